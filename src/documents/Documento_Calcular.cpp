@@ -269,7 +269,7 @@ TDatos_DiarioLinea* TCalcularRun::lineaDeNumero(int Linea) const
 
 void TCalcularRun::saveParcialLinea(TDatos_DiarioLinea& L)
 {
-    FTablaLin->Edit();
+    Global::Diario_EditReintentando(FTablaLin);
     L.SaveParcial(FTablaLin, FDiario, FCambiarAcabados, FRecalcular, FRecalcular, true, FRecalcular, true);
     FTablaLin->Post();
 }
@@ -435,7 +435,7 @@ void TCalcularRun::calculaLineas()
         if (!GeneralApollo::Apollo_Busca(FTablaLin, QStringLiteral("NUM"),
                                          Global::Diario_ClaveLinea(L.FNumero, L.FVersion, L.FLinea, FDiario)))
             throw EAbort();
-        FTablaLin->Edit();
+        Global::Diario_EditReintentando(FTablaLin);
         L.SaveParcial(FTablaLin, FDiario, false, false, false, false, false, true);
         FTablaLin->Post();
     }

@@ -11,6 +11,7 @@
 #include "documents/Documento_Numeracion.h"
 #include "documents/Documento_Ofertas.h"
 #include "documents/Global_Configuracion.h"
+#include "store/Global_Carpetas.h"
 #include "foundation/enums/Enums_Routines.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
@@ -494,7 +495,7 @@ void TConversion::conversionGeneral()
     }
     if (!GeneralApollo::Apollo_Busca(FCabK, kNum, claveNueva))
         throw EAbort();
-    FCabK->Edit();
+    Global::Diario_EditReintentando(FCabK);   // another workstation may have opened it meanwhile
     N.Save(FCabK, K, true);
     if (recalcula) {
         GeneralTable::TablaCampo_SetAsBoolean(FCabK, QStringLiteral("OKCALC"), false);

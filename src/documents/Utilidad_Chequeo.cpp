@@ -113,6 +113,32 @@ db::TField* campo(TApolloTable2* t, const char* nombre)
     return t->FieldByName(QLatin1String(nombre));
 }
 
+// An amount as the editor's panels show it: "1.372,40".
+QString importeTexto(double v)
+{
+    return General::Float_FormatNumber(v, 18, 2, true);
+}
+
+// The document of the current record of a table of journal J, named in a
+// repair: "2026/00001", "2026/00001.1" for a quote of version 1.
+QString numeroDe(TDatosDiario J, TApolloTable2* t)
+{
+    const int v = J == dd_Presupuestos ? campo(t, "VERSION")->AsInteger() : 0;
+    return Global::Diario_NumeroYVersion(campo(t, "NUMERO")->AsString().trimmed(), v);
+}
+
+// "Presupuesto 2026/00001.1".
+QString documento(TDatosDiario J, TApolloTable2* t)
+{
+    static const char* const kPalabras[] = {"Presupuesto", "Pedido", "Albarán", "Factura"};
+    return QString::fromUtf8(kPalabras[int(J) - int(dd_Presupuestos)]) + u' ' + numeroDe(J, t);
+}
+
+QString estadoTexto(TDatosDocumentoEstado e)
+{
+    return e == dedServido ? QStringLiteral("servido") : QStringLiteral("pendiente");
+}
+
 // The step's text on the first label, its bar moved as records go by.
 class TPaso {
 public:
@@ -155,12 +181,18 @@ void recorre(TApolloTable2* t, TPaso& paso, F cada)
     }
 }
 
-void borra(TApolloTable2* t, const std::vector<int>& registros)
+// The lines of journal J whose document is missing, deleted; each told.
+void borra(TApolloTable2* t, TDatosDiario J, const std::vector<int>& registros, QStringList& Hecho)
 {
+    static const char* const kDe[] = {"del presupuesto", "del pedido", "del albarán", "de la factura"};
     for (int r : registros) {
         t->Go(r);
-        if (!t->Eof() && !t->Deleted())
-            t->Delete();
+        if (t->Eof() || t->Deleted())
+            continue;
+        Hecho << QStringLiteral("Linea %1 %2 %3 borrada: ese documento no existe")
+                     .arg(campo(t, "LINEA")->AsInteger())
+                     .arg(QString::fromUtf8(kDe[int(J) - int(dd_Presupuestos)]), numeroDe(J, t));
+        t->Delete();
     }
 }
 
@@ -227,7 +259,7 @@ TCabeceras leeCabeceras(TApolloTable2* cab, TDatosDiario J, TPaso& paso)
 // gets every kept line with its quantity passed on reset to 0.
 template <class F>
 void leeLineas(TApolloTable2* lin, TDatosDiario J, const TCabeceras& cabeceras, TLineas* lineas, TPaso& paso,
-               F cada)
+               QStringList& Hecho, F cada)
 {
     db::TField* numero = campo(lin, "NUMERO");
     db::TField* version = J == dd_Presupuestos ? campo(lin, "VERSION") : nullptr;
@@ -255,12 +287,13 @@ void leeLineas(TApolloTable2* lin, TDatosDiario J, const TCabeceras& cabeceras, 
         }
         cada();
     });
-    borra(lin, huerfanas);
+    borra(lin, J, huerfanas, Hecho);
 }
 
-// The recomputed quantities passed on written where they changed, and each
-// header marked short when one of its lines is.
-void escribeServidos(TApolloTable2* lin, TLineas& lineas, TCabeceras& cabeceras)
+// The recomputed quantities passed on written where they changed (each
+// told), and each header marked short when one of its lines is.
+void escribeServidos(TApolloTable2* lin, TDatosDiario J, TLineas& lineas, TCabeceras& cabeceras,
+                     QStringList& Hecho)
 {
     std::vector<const TLinea*> cambiadas;
     for (const TLinea& l : std::as_const(lineas)) {
@@ -273,12 +306,20 @@ void escribeServidos(TApolloTable2* lin, TLineas& lineas, TCabeceras& cabeceras)
               [](const TLinea* a, const TLinea* b) { return a->Registro < b->Registro; });
     db::TField* servido = campo(lin, "CANTIDADSE");
     for (const TLinea* l : cambiadas)
-        modifica(lin, l->Registro, [&] { servido->SetAsFloat(l->Nuevo); });
+        modifica(lin, l->Registro, [&] {
+            Hecho << QStringLiteral("%1, linea %2: cantidad servida %3 corregida a %4")
+                         .arg(documento(J, lin))
+                         .arg(campo(lin, "LINEA")->AsInteger())
+                         .arg(importeTexto(l->Servido), importeTexto(l->Nuevo));
+            servido->SetAsFloat(l->Nuevo);
+        });
 }
 
-// Headers in pending or served state: served unless Servida says not.
+// Headers in pending or served state: served unless Servida says not; each
+// change told.
 template <class F>
-void escribeEstados(TApolloTable2* cab, const TCabeceras& cabeceras, TPaso& paso, F servida)
+void escribeEstados(TApolloTable2* cab, TDatosDiario J, const TCabeceras& cabeceras, TPaso& paso,
+                    QStringList& Hecho, F servida)
 {
     std::vector<std::pair<int, TDatosDocumentoEstado>> cambios;
     for (auto c = cabeceras.cbegin(); c != cabeceras.cend(); ++c) {
@@ -290,18 +331,18 @@ void escribeEstados(TApolloTable2* cab, const TCabeceras& cabeceras, TPaso& paso
     std::sort(cambios.begin(), cambios.end());
     db::TField* estado = campo(cab, "ESTADO");
     for (const auto& cambio : cambios)
-        modifica(cab, cambio.first, [&] { estado->SetAsInteger(int(cambio.second)); });
+        modifica(cab, cambio.first, [&] {
+            Hecho << QStringLiteral("%1: estado %2 corregido a %3")
+                         .arg(documento(J, cab),
+                              estadoTexto(DatosDocumentoEstado_DeInteger(estado->AsInteger())),
+                              estadoTexto(cambio.second));
+            estado->SetAsInteger(int(cambio.second));
+        });
 }
 
 QString clave(db::TField* numero)
 {
     return numero->AsString();
-}
-
-// An amount as the editor's panels show it: "1.372,40".
-QString importeTexto(double v)
-{
-    return General::Float_FormatNumber(v, 18, 2, true);
 }
 
 } // namespace
@@ -385,8 +426,9 @@ void ProcesaTablas(TData& Data, TUtilidad_Chequeo_Operacion Op, TUtilidad_Cheque
     }
 }
 
-void RecalculaRelaciones(TData& Data, TUtilidad_Chequeo_Avisos* Avisos)
+QStringList RecalculaRelaciones(TData& Data, TUtilidad_Chequeo_Avisos* Avisos)
 {
+    QStringList hecho;
     const auto grupo = [&](int g, TUtilidad_Chequeo_Avisos::TMarca m) {
         if (Avisos)
             Avisos->Grupo(g, m);
@@ -408,7 +450,7 @@ void RecalculaRelaciones(TData& Data, TUtilidad_Chequeo_Avisos* Avisos)
     TLineas lineasPre;
     {
         TPaso paso(Avisos, QStringLiteral("2/10 - Procesando presupuestos (lineas)"), preLin->RecCount());
-        leeLineas(preLin.get(), dd_Presupuestos, presupuestos, &lineasPre, paso, [] {});
+        leeLineas(preLin.get(), dd_Presupuestos, presupuestos, &lineasPre, paso, hecho, [] {});
     }
     grupo(0, TUtilidad_Chequeo_Avisos::um_Hecha);
 
@@ -425,7 +467,7 @@ void RecalculaRelaciones(TData& Data, TUtilidad_Chequeo_Avisos* Avisos)
         db::TField* deVer = campo(pedLin.get(), "VIENEDEVER");
         db::TField* deLin = campo(pedLin.get(), "VIENEDELIN");
         db::TField* cantidad = campo(pedLin.get(), "CANTIDAD");
-        leeLineas(pedLin.get(), dd_Pedidos, pedidos, &lineasPed, paso, [&] {
+        leeLineas(pedLin.get(), dd_Pedidos, pedidos, &lineasPed, paso, hecho, [&] {
             const QString n = clave(de);
             if (General::Str_IsBlank(n))
                 return;
@@ -434,11 +476,12 @@ void RecalculaRelaciones(TData& Data, TUtilidad_Chequeo_Avisos* Avisos)
             if (l != lineasPre.end())
                 l->Nuevo += cantidad->AsFloat();
         });
-        escribeServidos(preLin.get(), lineasPre, presupuestos);
+        escribeServidos(preLin.get(), dd_Presupuestos, lineasPre, presupuestos, hecho);
     }
     {
         TPaso paso(Avisos, QStringLiteral("5/10 - Procesando pedidos (presupuestos origen)"), presupuestos.size());
-        escribeEstados(preCab.get(), presupuestos, paso, [](const QString&, const TCabecera& c) { return !c.Corto; });
+        escribeEstados(preCab.get(), dd_Presupuestos, presupuestos, paso, hecho,
+                       [](const QString&, const TCabecera& c) { return !c.Corto; });
     }
     grupo(1, TUtilidad_Chequeo_Avisos::um_Hecha);
 
@@ -453,7 +496,7 @@ void RecalculaRelaciones(TData& Data, TUtilidad_Chequeo_Avisos* Avisos)
         db::TField* de = campo(albLin.get(), "VIENEDENUM");
         db::TField* deLin = campo(albLin.get(), "VIENEDELIN");
         db::TField* cantidad = campo(albLin.get(), "CANTIDAD");
-        leeLineas(albLin.get(), dd_Albaranes, albaranes, nullptr, paso, [&] {
+        leeLineas(albLin.get(), dd_Albaranes, albaranes, nullptr, paso, hecho, [&] {
             const QString n = clave(de);
             if (General::Str_IsBlank(n))
                 return;
@@ -461,11 +504,12 @@ void RecalculaRelaciones(TData& Data, TUtilidad_Chequeo_Avisos* Avisos)
             if (l != lineasPed.end())
                 l->Nuevo += cantidad->AsFloat();
         });
-        escribeServidos(pedLin.get(), lineasPed, pedidos);
+        escribeServidos(pedLin.get(), dd_Pedidos, lineasPed, pedidos, hecho);
     }
     {
         TPaso paso(Avisos, QStringLiteral("8/10 - Procesando albaranes (pedidos origen)"), pedidos.size());
-        escribeEstados(pedCab.get(), pedidos, paso, [](const QString&, const TCabecera& c) { return !c.Corto; });
+        escribeEstados(pedCab.get(), dd_Pedidos, pedidos, paso, hecho,
+                       [](const QString&, const TCabecera& c) { return !c.Corto; });
     }
     grupo(2, TUtilidad_Chequeo_Avisos::um_Hecha);
 
@@ -476,7 +520,7 @@ void RecalculaRelaciones(TData& Data, TUtilidad_Chequeo_Avisos* Avisos)
                    facCab->RecCount() + facLin->RecCount());
         const TCabeceras facturas = leeCabeceras(facCab.get(), dd_Facturas, paso);
         db::TField* de = campo(facLin.get(), "VIENEDENUM");
-        leeLineas(facLin.get(), dd_Facturas, facturas, nullptr, paso, [&] {
+        leeLineas(facLin.get(), dd_Facturas, facturas, nullptr, paso, hecho, [&] {
             const QString n = clave(de);
             if (!General::Str_IsBlank(n))
                 facturados.insert(Global::Diario_ClaveCabecera(n, 0, dd_Albaranes));
@@ -484,11 +528,12 @@ void RecalculaRelaciones(TData& Data, TUtilidad_Chequeo_Avisos* Avisos)
     }
     {
         TPaso paso(Avisos, QStringLiteral("10/10 - Procesando facturas (albaranes origen)"), albaranes.size());
-        escribeEstados(albCab.get(), albaranes, paso,
+        escribeEstados(albCab.get(), dd_Albaranes, albaranes, paso, hecho,
                        [&](const QString& k, const TCabecera&) { return facturados.contains(k); });
     }
     cambios.Commit();
     grupo(3, TUtilidad_Chequeo_Avisos::um_Hecha);
+    return hecho;
 }
 
 QStringList DocumentosDescuadrados(TData& Data, TUtilidad_Chequeo_Avisos* Avisos)
@@ -565,7 +610,14 @@ void Procesa(TData& Data, TUtilidad_Chequeo_Operacion Op, TUtilidad_Chequeo_Avis
         Progress_SetText(Avisos->LabPorcentaje2, QString());
         Progress_SetPosition(Avisos->Porcentaje2, 0);
     }
-    RecalculaRelaciones(Data, Avisos);
+    const QStringList reparado = RecalculaRelaciones(Data, Avisos);
+    if (!reparado.isEmpty()) {
+        ProgramLog::write(kReparadoTitulo);
+        for (const QString& r : reparado)
+            ProgramLog::write(r);
+        if (Avisos)
+            Avisos->Reparado(reparado);
+    }
     const QStringList descuadrados = DocumentosDescuadrados(Data, Avisos);
     if (Avisos && !descuadrados.isEmpty())
         Avisos->Descuadres(descuadrados);

@@ -47,6 +47,9 @@ public:
     virtual void Grupo(int /*Indice*/, TMarca /*Marca*/) {}
     // Now and then between records: let pending window messages through.
     virtual void Procesa() {}
+    // After the rebuild: what it corrected (RecalculaRelaciones), one text
+    // each; called only when there is something.
+    virtual void Reparado(const QStringList& /*Cambios*/) {}
     // After the check: the documents found wrong (DocumentosDescuadrados),
     // one text each; called only when there is one.
     virtual void Descuadres(const QStringList& /*Documentos*/) {}
@@ -82,8 +85,15 @@ void ProcesaTablas(TData& Data, TUtilidad_Chequeo_Operacion Op, TUtilidad_Cheque
 // order lines recomputed from the lines that name them; quotes, orders and
 // delivery notes in pending or served state set to pending or served from
 // those (a delivery note is served when an invoice line names it).  Only
-// records whose value changes are written.
-void RecalculaRelaciones(TData& Data, TUtilidad_Chequeo_Avisos* Avisos);
+// records whose value changes are written; each such change is returned as
+// a text naming the document, the line and the values before and after
+// ("Presupuesto 2026/00001, linea 1: cantidad servida 1,00 corregida a
+// 2,00"), in the order written.
+QStringList RecalculaRelaciones(TData& Data, TUtilidad_Chequeo_Avisos* Avisos);
+
+// The heading of what the rebuild corrected, in the window and the log.
+inline const QString kReparadoTitulo =
+    QStringLiteral("El chequeo ha corregido las relaciones entre documentos:");
 
 // The quotes, orders and delivery notes marked calculated whose lines do not
 // add up to their header: the header's amount before discount is its lines'
@@ -93,8 +103,9 @@ void RecalculaRelaciones(TData& Data, TUtilidad_Chequeo_Avisos* Avisos);
 // only; opens what it needs and closes it again.
 QStringList DocumentosDescuadrados(TData& Data, TUtilidad_Chequeo_Avisos* Avisos);
 
-// The operation's whole work: the tables, then for the check the rebuild and
-// the documents whose lines do not add up (told to Avisos).
+// The operation's whole work: the tables, then for the check the rebuild
+// (what it corrected written to the program's log and told to Avisos) and the
+// documents whose lines do not add up (told to Avisos).
 void Procesa(TData& Data, TUtilidad_Chequeo_Operacion Op, TUtilidad_Chequeo_Avisos* Avisos);
 
 } // namespace Utilidad_Chequeo

@@ -572,9 +572,12 @@ void TFichero_Edit_Form::GuardaClave()
     t->UpdateRecord();
     PostNuevo(t);
     try {
-        t->Edit();
+        // Taken again, waiting through the retry box for another workstation
+        // that took it meanwhile.
+        GeneralTable::Tabla_EditReintentando(t, FMaestro.Caption, t->FieldByName(kCodigo)->AsString());
     } catch (const talvex::Exception&) {
-        // Stored, but no longer ours to change: the form only shows it.
+        // Stored, but no longer ours to change (given up, or deleted
+        // elsewhere): the form only shows it.
         FEditMode = General::rem_Show;
     }
     FClaveGuardada = true;

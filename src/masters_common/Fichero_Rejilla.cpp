@@ -102,8 +102,10 @@ void TFichero_Form::Rejilla_Boton(int Boton, bool& DefProc)
     db::TField* codigo = t->FieldByName(kCodigo);
     switch (TMyDbGrid_Button(Boton)) {
     case mdgb_Edit:
-        // The row is edited in place with its code fixed.
+        // The row is edited in place with its code fixed, taken first (a row
+        // another workstation holds is waited for through the retry box).
         Maestro_CompruebaRequisitos(Maestro_RequisitosFicha(FMaestro, General::rem_Edit), t);
+        GeneralTable::Tabla_EditReintentando(t, FMaestro.Caption, codigo->AsString().trimmed());
         codigo->SetReadOnly(true);
         break;
     case mdgb_Add:

@@ -226,7 +226,8 @@ void Maestro_Renombrar(const TMaestro& Maestro, const QString& CodigoA)
         const GeneralApollo::TCursorEspera cursor;
         detalle->DisableControls();
         try {
-            GeneralApollo::Apollo_ModificaClave(detalle, kCod, Maestro_ClaveFilas(codigoDe), kCodigo, {CodigoA}, true);
+            GeneralApollo::Apollo_ModificaClave(detalle, kCod, Maestro_ClaveFilas(codigoDe), kCodigo, {CodigoA}, true,
+                                                Maestro.Caption);
         } catch (...) {
             detalle->EnableControls();
             throw;

@@ -4,6 +4,7 @@
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "graphics/RtfText.h"
+#include "platform/base/Guard.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Dates.h"
 #include "foundation/general/General_Files.h"
@@ -104,8 +105,10 @@ void Abrir(bool SoloSiNuevos)
         form->ShowModal();
         return true;
     });
+    // Telling it seen is part of the step: a failure is shown and the start
+    // goes on.
     if (mostrado && SoloSiNuevos)
-        MarcaVistos();
+        Guard::run([] { MarcaVistos(); });
 }
 
 } // namespace Dlg_UltimosCambios

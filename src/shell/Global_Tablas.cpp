@@ -193,9 +193,27 @@ void cierraTodas(TData& data, void (*modo)(TApolloTable2&))
         t->CierraSiempre();
         modo(*t);
     }
-    GuardarUsuario(data);
-    data.Usuarios.CierraSiempre();
-    modo(data.Usuarios);
+    // The users table is closed also when its settings could not be saved.
+    const auto cierraUsuarios = [&] {
+        try {
+            data.Usuarios.CierraSiempre();
+        } catch (...) {
+            modo(data.Usuarios);
+            throw;
+        }
+        modo(data.Usuarios);
+    };
+    try {
+        GuardarUsuario(data);
+    } catch (...) {
+        // The save's failure is the one told.
+        try {
+            cierraUsuarios();
+        } catch (...) {
+        }
+        throw;
+    }
+    cierraUsuarios();
 }
 
 } // namespace

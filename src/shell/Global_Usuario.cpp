@@ -3,6 +3,7 @@
 #include "controls/runtime/General_FormScale.h"
 #include "foundation/formatos/FileIni.h"
 #include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/general/General_Text.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
@@ -116,7 +117,9 @@ void GuardarUsuario(TData& data)
             General::Form_GetScale(m, d);
             Glo_ScaleM = m;
             Glo_ScaleD = d;
-            t.Edit();
+            // Another workstation may hold the record (the users' master
+            // open on it): waited for through the retry box.
+            GeneralTable::Tabla_EditReintentando(&t, QStringLiteral("Usuarios"), General::Str_TrimRight(UsuarioActual));
             campo(data, "VALORESDEF")->SetAsString(AjustesATexto());
             t.Post();
         }

@@ -324,6 +324,7 @@ void TUtilidad_Chequeo_Form::MuestraEstado()
 bool TUtilidad_Chequeo_Form::Ejecutar()
 {
     FTrabajando = true;
+    FReparado.clear();
     FDescuadres.clear();
     MuestraEstado();
     const bool hecho = Guard::run([this] {
@@ -335,11 +336,18 @@ bool TUtilidad_Chequeo_Form::Ejecutar()
     FHecho = hecho;
     limpia();
     MuestraEstado();
+    if (!FReparado.isEmpty())
+        General::Msg_WarningList(kReparadoTitulo, FReparado);
     if (!FDescuadres.isEmpty())
         General::Msg_WarningList(QStringLiteral("Documentos calculados cuyas lineas no suman lo que su cabecera: "
                                                 "vuelva a calcularlos"),
                                  FDescuadres);
     return hecho;
+}
+
+void TUtilidad_Chequeo_Form::Reparado(const QStringList& Cambios)
+{
+    FReparado = Cambios;
 }
 
 void TUtilidad_Chequeo_Form::Descuadres(const QStringList& Documentos)

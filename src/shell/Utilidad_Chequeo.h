@@ -79,6 +79,7 @@ public:
     void Grupo(int Indice, TMarca Marca) override;
     void Procesa() override;
     // Shown in a list once the run ended.
+    void Reparado(const QStringList& Cambios) override;
     void Descuadres(const QStringList& Documentos) override;
 
     QLabel* LabTitulo = nullptr;
@@ -104,6 +105,7 @@ private:
     bool FTrabajando = false;
     bool FHecho = false;
     TData* FData = nullptr;
+    QStringList FReparado;
     QStringList FDescuadres;
     std::unique_ptr<Progress> FBarra1, FBarra2, FEtiqueta1, FEtiqueta2;
 };

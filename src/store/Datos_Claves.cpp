@@ -3,6 +3,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/Pbkdf2.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/Field.h"
 #include "store/Data_Schema.h"
 
@@ -118,7 +119,16 @@ bool Usuario_VerificaClave(db::TDataSet* usuarios, const QString& clave)
     const bool coincide = a8(guardada) == a8(clave);
     if (!coincide || guardada.trimmed().isEmpty() || !campo(usuarios, DataSchema::CampoClaveHash))
         return coincide;
-    usuarios->Edit();
+    // The plain password is replaced by its hash when the record can be
+    // taken now; while another workstation holds it (the users' master open
+    // on it) the password stays as it is until a later log-in.
+    try {
+        usuarios->Edit();
+    } catch (const db::ERecordChanged&) {
+        throw;
+    } catch (const talvex::EMessageAbort&) {
+        return true;
+    }
     try {
         Usuario_PonClave(usuarios, clave);
         usuarios->Post();

@@ -179,6 +179,34 @@ TEST_F(Rebuild, LinesOfMissingDocumentsAreDeletedInEveryJournal)
     }
 }
 
+// The rebuild tells each record it corrected, in the order written: the
+// orphan lines of each journal, then per journal the quantities passed on
+// and the states. A folder already right gets nothing to tell. Before, it
+// corrected them in silence.
+TEST_F(Rebuild, TellsEachRecordItCorrected)
+{
+    Documento(dd_Presupuestos, P1, 0, dedServido, {{1, 10, 10}, {2, 4, 0}});
+    Documento(dd_Presupuestos, P2, 1, dedPendiente, {{1, 2, 0}});
+    Linea(dd_Presupuestos, QStringLiteral("2026/00099"), 0, TLin(3, 1));
+    Documento(dd_Pedidos, A1, 0, dedPendiente, {{1, 9, 0, P1, 0, 1}, {2, 4, 0, P1, 0, 2}, {3, 2, 0, P2, 1, 1}});
+    Documento(dd_Albaranes, D1, 0, dedServido, {{1, 9, 0, A1, 0, 1}});
+    Linea(dd_Facturas, QStringLiteral("2026/00098"), 0, TLin(2, 1, 0, D1));
+    const QStringList hecho = Utilidad_Chequeo::RecalculaRelaciones(*D, nullptr);
+    EXPECT_EQ(hecho, (QStringList{
+                         QStringLiteral("Linea 3 del presupuesto 2026/00099 borrada: ese documento no existe"),
+                         QStringLiteral("Presupuesto 2026/00001, linea 1: cantidad servida 10,00 corregida a 9,00"),
+                         QStringLiteral("Presupuesto 2026/00001, linea 2: cantidad servida 0,00 corregida a 4,00"),
+                         QStringLiteral("Presupuesto 2026/00002.1, linea 1: cantidad servida 0,00 corregida a 2,00"),
+                         QStringLiteral("Presupuesto 2026/00001: estado servido corregido a pendiente"),
+                         QStringLiteral("Presupuesto 2026/00002.1: estado pendiente corregido a servido"),
+                         QStringLiteral("Pedido 2026/00011, linea 1: cantidad servida 0,00 corregida a 9,00"),
+                         QStringLiteral("Linea 2 de la factura 2026/00098 borrada: ese documento no existe"),
+                         QStringLiteral("Albarán 2026/00021: estado servido corregido a pendiente"),
+                     }))
+        << hecho.join('\n').toStdString();
+    EXPECT_EQ(Utilidad_Chequeo::RecalculaRelaciones(*D, nullptr), QStringList());
+}
+
 TEST_F(Rebuild, ReportsItsTenStepsInFourGroups)
 {
     Documento(dd_Presupuestos, P1, 0, dedPendiente, {{1, 10}});
@@ -467,12 +495,13 @@ TEST_P(RandomChain, TheRebuildAgreesWithTheChainUpdates)
     // Something to agree on: documents served and left over on both sides.
     ASSERT_GT(Servidos(), 0);
     const auto antes = talvex_test::SnapshotTables(Todas());
-    Utilidad_Chequeo::RecalculaRelaciones(*D, nullptr);
+    // Nothing to correct, nothing told.
+    EXPECT_EQ(Utilidad_Chequeo::RecalculaRelaciones(*D, nullptr), QStringList());
     EXPECT_EQ(talvex_test::SnapshotDifference(antes, talvex_test::SnapshotTables(Todas())), "");
 
     Borrona();
     ASSERT_NE(talvex_test::SnapshotDifference(antes, talvex_test::SnapshotTables(Todas())), "");
-    Utilidad_Chequeo::RecalculaRelaciones(*D, nullptr);
+    EXPECT_FALSE(Utilidad_Chequeo::RecalculaRelaciones(*D, nullptr).isEmpty());
     EXPECT_EQ(talvex_test::SnapshotDifference(antes, talvex_test::SnapshotTables(Todas())), "");
 }
 

@@ -10,6 +10,7 @@
 // 1.168,86. At 45 %: 290 + 362,50 + 348 = 1.000,50; VAT 210,105, 210,11 in
 // cents; total 1.210,61.
 #include "TestChildProcess.h"
+#include "TestRegistroRetenido.h"
 #include "JournalTestSupport.h"
 #include "TestTables.h"
 #include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
@@ -191,6 +192,39 @@ TEST_F(Sesion, LeavingWithoutSavingPutsBackEveryLineTheSessionWrote)
     for (db::TApolloTable* t : Tablas())
         EXPECT_EQ(talvex_test::IndexDisagreement(*t), QString());
     EXPECT_TRUE(QDir(c.dir.path()).entryList({QStringLiteral("TVXUNDO_*")}, QDir::Files).isEmpty());
+}
+
+// Another workstation holds the quote's second line (its served quantity
+// being written by an order's save, say): "Calcular" and the customer's
+// discounts taken to the lines wait for it through the retry box, which
+// names the line as a document's; here the other workstation lets it go at
+// the first question and the work ends as without it. Before, both failed at
+// once with «…PRESUPU1.DBF: el registro 2 está bloqueado por otro usuario»
+// and "Calcular" left the document as saved.
+TEST_F(Sesion, ALineHeldByAnotherWorkstationIsWaitedForByCalcularAndTheDiscounts)
+{
+    const QString linea2 = Global::Diario_ClaveLinea(kNumero, 0, 2, dd_Presupuestos);
+    const QString esperado = QStringLiteral("Registro bloqueado en \"Presupuestos - lineas\" (\"2026/00090 linea 2\")");
+    {
+        talvex_test::RegistroRetenido otro(c.dir.path(), QStringLiteral("Presupu1"), QStringLiteral("NUM"), linea2);
+        ASSERT_TRUE(otro.Retenido());
+        auto reintento = std::make_shared<talvex_test::ReintentoQueSuelta>(&otro);
+        talvex_test::PreguntaReintento pregunta(reintento);
+        Calcula(45, true);
+        EXPECT_EQ(reintento->Textos, QStringList{esperado});
+    }
+    EsperaA45();
+    {
+        talvex_test::RegistroRetenido otro(c.dir.path(), QStringLiteral("Presupu1"), QStringLiteral("NUM"), linea2);
+        ASSERT_TRUE(otro.Retenido());
+        auto reintento = std::make_shared<talvex_test::ReintentoQueSuelta>(&otro);
+        talvex_test::PreguntaReintento pregunta(reintento);
+        auto e = Abre();
+        EXPECT_NO_THROW(e->AplicaDescuentosClienteALineas());
+        c.Cab(dd_Presupuestos)->Cancel();
+        EXPECT_EQ(reintento->Textos, QStringList{esperado});
+    }
+    EsperaA45();
 }
 
 // Where a killed session stops: before a write reaches the file or once it

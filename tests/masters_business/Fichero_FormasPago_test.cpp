@@ -5,6 +5,8 @@
 #include "demo/Demo_Maestros.h"
 #include "masters_business/Fichero_FormasPago.h"
 #include "masters_business/MastersBusiness.h"
+#include "TestPrint.h"
+#include "TestRegistroRetenido.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -150,5 +152,48 @@ TEST_F(Rejilla, AClickOnAnotherRowWhileANewRowIsEditedStaysOnTheNewRow)
     EXPECT_EQ(despues.size(), antes.size() + 1);
     for (const QString& r : antes)
         EXPECT_TRUE(despues.contains(r)) << r.toStdString();
+    EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+}
+
+// The VAT type the grid stands on is held by another workstation (a process
+// of its own); "Modificar" waits for it through the retry box (the other
+// lets it go at the first question) and the row is edited and stored.
+// Before, the edit failed at once with «…IVAS.DBF: el registro N está
+// bloqueado por otro usuario».
+TEST_F(Rejilla, ARowHeldElsewhereIsWaitedForWhenItsEditStarts)
+{
+    QString codigo;
+    QStringList textos;
+    int estado = -1;
+    d.Then([&](TForm& f) {
+        TMyDbGrid* g = test::Find<TMyDbGrid>(f, "Grid");
+        codigo = Campo(data().Ivas, "CODIGO");
+        talvex_test::RegistroRetenido otro(c.dir.path(), QStringLiteral("Ivas"), QStringLiteral("COD"),
+                                           General::Str_PadRight(codigo, 4));
+        ASSERT_TRUE(otro.Retenido());
+        auto reintento = std::make_shared<talvex_test::ReintentoQueSuelta>(&otro);
+        {
+            talvex_test::PreguntaReintento pregunta(reintento);
+            g->ButtonClicked(mdgb_Edit);
+            QApplication::processEvents();
+        }
+        textos = reintento->Textos;
+        estado = int(g->State());
+        if (g->State() == mdgs_Editing) {
+            g->setCurrentIndex(g->model()->index(g->currentIndex().row(), 1));
+            g->edit(g->currentIndex());
+            QApplication::processEvents();
+            Teclea(QStringLiteral("Cambiado tras esperar"));
+            g->ButtonClicked(mdgb_EditOk);
+            QApplication::processEvents();
+        }
+        QTest::keyClick(g, Qt::Key_Escape);
+    });
+    Fichero_TiposIva::Abrir(General::tem_Edit);
+    ASSERT_FALSE(codigo.isEmpty());
+    EXPECT_EQ(textos, QStringList{QStringLiteral("Registro bloqueado en \"Tipos de IVA\" (\"%1\")").arg(codigo)});
+    EXPECT_EQ(estado, int(mdgs_Editing));
+    EXPECT_TRUE(Busca(data().Ivas, codigo, 4));
+    EXPECT_EQ(Campo(data().Ivas, "NOMBRE"), QStringLiteral("Cambiado tras esperar"));
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
 }

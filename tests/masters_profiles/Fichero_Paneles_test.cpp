@@ -13,6 +13,7 @@
 #include "masters_common/Maestro.h"
 #include "masters_profiles/Fichero_Paneles.h"
 #include "masters_profiles/MastersProfiles.h"
+#include "foundation/general/UiHooks.h"
 #include "platform/base/Exceptions.h"
 
 #include <QHeaderView>
@@ -413,6 +414,53 @@ TEST_F(Paneles, AStoredPanelThatCannotBeTakenBackTurnsTheFormToShow)
     EXPECT_EQ(titulo, QStringLiteral("Mostrando panel"));
     EXPECT_FALSE(guardar);
     // Quietly: no message; the stored panel stays as it was stored.
+    EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+    EXPECT_TRUE(Existe(QStringLiteral("PAN50")));
+    EXPECT_EQ(data().Paneles.State(), db::dsBrowse);
+}
+
+TEST_F(Paneles, AStoredPanelTakenElsewhereForAMomentIsWaitedForAndStaysEditable)
+{
+    // Another workstation takes the panel as soon as it is stored and lets it
+    // go at the retry box's first question ("Reintentar"). Before, the form
+    // turned to show at once and the new panel's rows could not be added.
+    int negativas = 1;
+    data().Paneles.SetBeforeEdit([&](db::TDataSet*) {
+        if (negativas-- > 0)
+            throw talvex::EMessageAbort(QStringLiteral("PANELES.DBF: el registro 9 está bloqueado por otro usuario"));
+    });
+    class Reintenta : public UiHooks::RetryAsker {
+    public:
+        void Retry(const QString&, const QString& m, int) override { Textos << m; }
+        bool RetryCancel(const QString&, const QString& m, int) override
+        {
+            Textos << m;
+            return true;
+        }
+        QStringList Textos;
+    };
+    auto reintenta = std::make_shared<Reintenta>();
+    const auto antes = UiHooks::SetRetryAsker(reintenta);
+    bool guardar = false, anadir = false;
+    QString titulo;
+    d.Then([&](TForm& f) {
+        TecleaYSale(Edit(f, "EdCodigo"), QStringLiteral("PAN50"));
+        TecleaYSale(Edit(f, "EdNombre"), QStringLiteral("Panel 50"));
+        TecleaYSale(Edit(f, "EdProveedor"), QStringLiteral("4"));
+        GridDe(f)->setFocus();
+        QApplication::processEvents();
+        titulo = f.windowTitle();
+        guardar = test::Find<QWidget>(f, "Button_Save")->isEnabled();
+        anadir = GridDe(f)->ButtonsEnabled(mdgb_Add);
+        QTest::mouseClick(test::Find<QWidget>(f, "Button_Save"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(Fichero_Paneles_Edit::Abrir(General::rem_Add));
+    UiHooks::SetRetryAsker(antes);
+    data().Paneles.SetBeforeEdit({});
+    EXPECT_EQ(reintenta->Textos, QStringList{QStringLiteral("Registro bloqueado en \"Paneles\" (\"PAN50\")")});
+    EXPECT_EQ(titulo, QStringLiteral("Añadiendo panel"));
+    EXPECT_TRUE(guardar);
+    EXPECT_TRUE(anadir);
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
     EXPECT_TRUE(Existe(QStringLiteral("PAN50")));
     EXPECT_EQ(data().Paneles.State(), db::dsBrowse);

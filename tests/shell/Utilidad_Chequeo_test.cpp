@@ -319,7 +319,7 @@ TEST(ChequeoVentana, TheCheckRepairsTheChainOfTheDemoFolder)
     lin->Post();
 
     test::DialogScope dialogos;
-    QStringList marcas, descuadres;
+    QStringList marcas, reparado, descuadres;
     QString titulo;
     dialogos.Then([&](TForm& f) {
         titulo = f.windowTitle();
@@ -327,11 +327,12 @@ TEST(ChequeoVentana, TheCheckRepairsTheChainOfTheDemoFolder)
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(panel->isVisible());
         EXPECT_FALSE(test::Find<QProgressBar>(f, "Porcentaje1")->isVisible());
-        dialogos.Then([&](TForm& l) {
-            descuadres << test::Find<QLabel>(l, "Label_Caption")->text()
-                       << test::Find<QPlainTextEdit>(l, "Memo_Message")->toPlainText();
-            QTest::keyClick(&l, Qt::Key_Escape);
-        });
+        for (QStringList* lista : {&reparado, &descuadres})
+            dialogos.Then([&, lista](TForm& l) {
+                *lista << test::Find<QLabel>(l, "Label_Caption")->text()
+                       << test::Find<QPlainTextEdit>(l, "Memo_Message")->toPlainText().split(u'\n');
+                QTest::keyClick(&l, Qt::Key_Escape);
+            });
         QTest::mouseClick(test::Find<TMyButton>(f, "Button_Save"), Qt::LeftButton);
         for (int i = 1; i <= 38; ++i)
             marcas << test::Find<QLabel>(f, QStringLiteral("MarcaTabla%1").arg(i).toLatin1().constData())->text();
@@ -343,6 +344,20 @@ TEST(ChequeoVentana, TheCheckRepairsTheChainOfTheDemoFolder)
     EXPECT_EQ(titulo, QStringLiteral("Chequeo interno"));
     EXPECT_EQ(marcas, QStringList(42, Utilidad_Chequeo::Marca_Hecha()));
     EXPECT_TRUE(todasAbiertas(*c.data));
+    // What it corrected, first; before, in silence.
+    EXPECT_EQ(reparado, (QStringList{
+                            QStringLiteral("El chequeo ha corregido las relaciones entre documentos:"),
+                            QStringLiteral("Linea 1 del pedido 2026/90019 borrada: ese documento no existe"),
+                            QStringLiteral("Linea 2 del pedido 2026/90019 borrada: ese documento no existe"),
+                            QStringLiteral("Presupuesto 2026/90001, linea 1: cantidad servida 3,00 corregida a 10,00"),
+                            QStringLiteral("Presupuesto 2026/90002, linea 1: cantidad servida 8,00 corregida a 0,00"),
+                            QStringLiteral("Presupuesto 2026/90001: estado pendiente corregido a servido"),
+                            QStringLiteral("Presupuesto 2026/90002: estado servido corregido a pendiente"),
+                            QStringLiteral("Pedido 2026/90011, linea 1: cantidad servida 0,00 corregida a 4,00"),
+                            QStringLiteral("Pedido 2026/90011: estado servido corregido a pendiente"),
+                            QStringLiteral("Albarán 2026/90022: estado servido corregido a pendiente"),
+                        }))
+        << reparado.join('\n').toStdString();
     EXPECT_EQ(descuadres, (QStringList{QStringLiteral("Documentos calculados cuyas lineas no suman lo que su "
                                                       "cabecera: vuelva a calcularlos"),
                                        QStringLiteral("Presupuesto 2026/00001: sus lineas suman 2.472,24 y su "

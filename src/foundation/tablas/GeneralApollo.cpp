@@ -651,8 +651,11 @@ void Apollo_BorraClave(db::TApolloTable* Tabla, const QString& Indice, const QSt
 }
 
 void Apollo_ModificaClave(db::TApolloTable* Tabla, const QString& Indice, const QString& Clave,
-                          const QString& Campos, const QVariantList& Valores, bool Exacta)
+                          const QString& Campos, const QVariantList& Valores, bool Exacta, const QString& Nombre)
 {
+    const auto toma = [&] {
+        GeneralTable::Tabla_EditReintentando(Tabla, Nombre.isEmpty() ? Tabla->TableName() : Nombre, Clave.trimmed());
+    };
     QVector<db::TField*> fields;
     for (const QString& name : Campos.split(QLatin1Char(';')))
         if (db::TField* f = Tabla->FindField(name.trimmed()); f && !name.trimmed().isEmpty())
@@ -672,7 +675,7 @@ void Apollo_ModificaClave(db::TApolloTable* Tabla, const QString& Indice, const 
     try {
         if (Exacta) {
             while (Apollo_Busca(Tabla, Indice, Clave)) {
-                Tabla->Edit();
+                toma();
                 if (!asigna()) {
                     Tabla->Cancel();
                     break;
@@ -682,7 +685,7 @@ void Apollo_ModificaClave(db::TApolloTable* Tabla, const QString& Indice, const 
         } else {
             Apollo_Busca(Tabla, Indice, Clave);
             while (!Tabla->Eof() && Apollo_ClaveEs(Tabla, Clave)) {
-                Tabla->Edit();
+                toma();
                 asigna();
                 Tabla->Post();
                 Tabla->Next();

@@ -189,8 +189,11 @@ void Apollo_BorraClave(db::TApolloTable* Tabla, const QString& Indice, const QSt
 // Writes Valores into the fields named in Campos of every record of Clave.
 // Exacta: seeks again after every post (the values must move the record out
 // of Clave, as renaming a code does); stops when a record would not change.
+// A record another workstation holds is waited for through the retry box,
+// which names it as Nombre (the table's name when empty) and Clave.
 void Apollo_ModificaClave(db::TApolloTable* Tabla, const QString& Indice, const QString& Clave,
-                          const QString& Campos, const QVariantList& Valores, bool Exacta);
+                          const QString& Campos, const QVariantList& Valores, bool Exacta,
+                          const QString& Nombre = QString());
 
 // --- Whole files ------------------------------------------------------------
 

@@ -26,6 +26,12 @@ void TUndoScope::Commit()
     FLevel = 0;
 }
 
+void TUndoScope::Hold(std::initializer_list<const db::TApolloTable*> Mas)
+{
+    if (FLevel > 0)
+        db::Undo::Hold(Mas);
+}
+
 void TUndoScope::Rollback() noexcept
 {
     if (FLevel <= 0)

@@ -25,7 +25,7 @@
 // A scope given tables holds only what is changed through those table
 // objects (a form's session kept until the user saves it): the changes of
 // other tables are final at once, also those a scope opened inside it
-// commits.
+// commits, unless the scope is told to hold them too (Hold).
 #include <initializer_list>
 
 namespace db {
@@ -49,6 +49,9 @@ public:
     // does); the scope is over afterwards.
     void Rollback() noexcept;
     bool Active() const { return FLevel > 0; }
+    // A scope given tables holds these too from now on: their changes, also
+    // those a scope opened inside it commits, are kept or undone with it.
+    void Hold(std::initializer_list<const db::TApolloTable*> Mas);
 
 private:
     int FLevel = 0;

@@ -498,10 +498,15 @@ void TDiarioPresupuestos_Edit_Form::Form_OnShow()
     FImportes = std::make_unique<TDiarioImportesCentimos>(cab);
     // 3-6. The header's record, the last values, the blobs, the validators.
     FCabecera = std::make_unique<TDiarioPresupuestos_Edit_Cabecera>(FDiario, FEditMode);
-    if (FEditMode == General::rem_Add)
+    if (FEditMode == General::rem_Add) {
         FCabecera->Nuevo();
-    else if (FEditMode == General::rem_Edit)
+    } else if (FEditMode == General::rem_Edit) {
         Global::Diario_EditReintentando(cab);
+        // The snapshot of what the document passes on, taken under its lock:
+        // what another workstation saved before is in it.
+        FListaPrevios.clear();
+        DiarioPresupuestos::Previos_Guardar(FDiario, FListaPrevios);
+    }
     FCabecera->Carga();
     FCabecera->Escribible = [this](const QString& Campo) {
         const QString control = ER::ControlDeCampo(Campo);
@@ -690,7 +695,7 @@ bool TDiarioPresupuestos_Edit_Form::Form_OnCloseQuery(int modalResult)
     if (modalResult == mrOk) {
         const bool ok = Guard::run([this] {
             try {
-                FCabecera->Guarda();
+                FCabecera->Guarda(&FListaPrevios);
             } catch (const ERechazo& e) {
                 enfoca(e.Campo());
                 throw;
@@ -726,17 +731,11 @@ void TDiarioPresupuestos_Edit_Form::Form_OnHide()
 void TDiarioPresupuestos_Edit_Form::Form_OnDestroy()
 {
     Form_OnHide();
-    // The snapshot belongs to the document the editor opened, by its own key:
-    // after a cancel or a delete the table stands on another one; a new
-    // document never stored has nothing to apply.
-    if (FEditMode == General::rem_Add)
-        FClaveDocumento = FCabecera ? FCabecera->FClaveDocumento : QString();
+    // The served quantities went with "Guardar" (FCabecera->Guarda); a
+    // session ended otherwise is undone whole, so its lines are those of the
+    // opening and there is nothing to apply.
     FCabecera.reset();
     FSaved.reset();
-    // Saved or not, also after an exception: the lines now are those saved,
-    // or those of the opening when the session's changes were undone.
-    if ((FEditMode == General::rem_Edit || FEditMode == General::rem_Add) && !FClaveDocumento.isEmpty())
-        Guard::run([this] { DiarioPresupuestos::Previos_Aplicar(FDiario, FClaveDocumento, FListaPrevios); });
     FListaPrevios.clear();
 }
 
@@ -769,12 +768,6 @@ bool Abrir(TDatosDiario Diario, TRecordEditMode Modo)
         auto form = Form_Create<TDiarioPresupuestos_Edit_Form>(Dlg_Owner());
         form->FDiario = Diario;
         form->FEditMode = Modo;
-        if (Modo == General::rem_Edit) {
-            form->FClaveDocumento = Global::Diario_ClaveCabecera(
-                GeneralTable::TablaCampo_GetAsString(cab, QStringLiteral("NUMERO"), QString()),
-                GeneralTable::TablaCampo_GetAsInteger(cab, QStringLiteral("VERSION?"), 0), Diario);
-            DiarioPresupuestos::Previos_Guardar(Diario, form->FListaPrevios);
-        }
         General::Form_ScaleAndPlace(form.get(), 3);
         return form->ShowModal() == mrOk;
     });

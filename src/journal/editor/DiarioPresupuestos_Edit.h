@@ -82,9 +82,9 @@ public:
 
     Datos::TDatosDiario FDiario = Datos::dd_Unknow;
     General::TRecordEditMode FEditMode = General::rem_Show;
+    // Edit mode: what the document passed on when the editor took it
+    // (Previos_Guardar), applied by "Guardar".
     TDiarioPresupuestos_EtosPrevio FListaPrevios;
-    // The header key of the document the snapshot belongs to (edit mode).
-    QString FClaveDocumento;
     std::unique_ptr<TDiarioPresupuestos_Edit_Cabecera> FCabecera;
 
     TMyPanel* PanelCabecera = nullptr;

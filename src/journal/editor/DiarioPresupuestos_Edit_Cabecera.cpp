@@ -482,7 +482,8 @@ bool TDiarioPresupuestos_Edit_Cabecera::enLineas(const std::function<bool(db::TD
     GeneralTable::TUndoScope scope;
     if (GeneralApollo::Apollo_Busca(lin, kNum, clave)) {
         while (!lin->Eof() && GeneralApollo::Apollo_ClaveEs(lin, clave)) {
-            lin->Edit();
+            // A line another workstation holds (its served quantity) is waited for.
+            Global::Diario_EditReintentando(lin);
             if (Reescribe(lin)) {
                 lin->Post();
                 escrito = true;
@@ -875,17 +876,28 @@ void TDiarioPresupuestos_Edit_Cabecera::PostCabecera()
     FTablaCab->Post();
 }
 
-void TDiarioPresupuestos_Edit_Cabecera::Guarda()
+void TDiarioPresupuestos_Edit_Cabecera::Guarda(TDiarioPresupuestos_EtosPrevio* Previos)
 {
     if (editando(FTablaCab))
         PostCabecera();
     FClaveGuardada = true;
     FClaveDocumento = Clave();
-    // The header and the lines the session wrote are kept as one.
+    if (Previos && (FDiario == dd_Pedidos || FDiario == dd_Albaranes)) {
+        // The served quantities of the source lines are part of the save.
+        const TDatosDiario previo = TDatosDiario(int(FDiario) - 1);
+        if (FCambios)
+            FCambios->Hold({Global::Diario_TablaCabecera(previo), Global::Diario_TablaLineas(previo)});
+        TDiarioPresupuestos_EtosPrevio aplicados = *Previos;
+        DiarioPresupuestos::Previos_Aplicar(FDiario, FClaveDocumento, aplicados);
+    }
+    // The header, the lines the session wrote and what they passed on are
+    // kept as one.
     if (FCambios) {
         FCambios->Commit();
         FCambios.reset();
     }
+    if (Previos)
+        Previos->clear();
 }
 
 void TDiarioPresupuestos_Edit_Cabecera::GuardaClave()
@@ -895,7 +907,8 @@ void TDiarioPresupuestos_Edit_Cabecera::GuardaClave()
     PostCabecera();
     FClaveGuardada = true;
     FClaveDocumento = Clave();
-    FTablaCab->Edit();
+    // Another workstation may have taken the stored header meanwhile.
+    Global::Diario_EditReintentando(FTablaCab);
 }
 
 void TDiarioPresupuestos_Edit_Cabecera::SalirSinGuardar()

@@ -11,6 +11,9 @@
 // held from its start (edit and add modes) in an undo scope over those two
 // tables, and kept only by "Guardar": leaving without saving, or a process
 // killed at any moment before, leaves the document wholly as last saved.
+// What "Guardar" passes on to the previous journal's lines (the served
+// quantities of the document chain) is kept or undone with it.
+#include "documents/DiarioPresupuestos_Servido.h"
 #include "foundation/enums/Enums_Documents.h"
 #include "foundation/general/General_Types.h"
 #include "platform/base/Exceptions.h"
@@ -117,8 +120,12 @@ public:
     // until "Guardar"), OKCALC on. False when there was nothing to do.
     bool Calcular();
     // "Guardar": posts the header and keeps the session's changes, header and
-    // lines as one; stored from then on.
-    void Guarda();
+    // lines as one; stored from then on.  With Previos (an order's or delivery
+    // note's snapshot taken at the opening, Previos_Guardar) the differences
+    // are applied to the source lines and headers inside the same session,
+    // so that they are stored with the document or not at all; the list is
+    // then emptied (nothing left to apply).  A failure leaves it as it was.
+    void Guarda(TDiarioPresupuestos_EtosPrevio* Previos = nullptr);
     // Posts a new header so that lines can be attached; back in edit state.
     void GuardaClave();
 

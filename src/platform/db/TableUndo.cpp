@@ -339,6 +339,15 @@ int Level()
     return tScope ? tScope->level : 0;
 }
 
+void Hold(const std::vector<const TApolloTable*>& Tables)
+{
+    if (!tScope || tScope->only.empty())
+        return;
+    for (const TApolloTable* t : Tables)
+        if (t && std::find(tScope->only.begin(), tScope->only.end(), t) == tScope->only.end())
+            tScope->only.push_back(t);
+}
+
 QStringList Recover(const QString& dbfPath, const QByteArray& password)
 {
     const QFileInfo info(dbfPath);

@@ -50,6 +50,12 @@ void Commit(int level);
 QStringList Rollback(int level) noexcept;
 // The current level on this thread (0: no scope open).
 int Level();
+// Adds Tables to what the scope open on this thread holds, when it holds
+// only some tables: from now on their changes are the holding scope's, kept
+// by its Commit and undone by its rollback or a later open (what a save
+// carries to other tables, made part of the save).  Nothing when no scope
+// is open or the scope records every table.
+void Hold(const std::vector<const TApolloTable*>& Tables);
 
 // Plays back, for the table at dbfPath, what journals in its folder left by
 // writers that are gone still hold; a journal goes once it holds nothing

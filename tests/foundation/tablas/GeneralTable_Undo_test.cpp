@@ -578,6 +578,39 @@ TEST_F(UndoScopeTest, AScopeGivenTablesHoldsOnlyTheirChanges)
     EXPECT_TRUE(journals(folderOf(folders)).isEmpty());
 }
 
+// A holding scope told to hold another table: from then on that table's
+// changes, also those an inner scope commits, are the session's, undone with
+// it; what the table changed before stays final. Committed, all are kept.
+TEST_F(UndoScopeTest, ATableHeldLaterIsKeptOrUndoneWithTheSession)
+{
+    for (bool guarda : {false, true}) {
+        SCOPED_TRACE(guarda ? "guardada" : "deshecha");
+        auto t = fresh();
+        {
+            TUndoScope session({&t->cab});
+            addCab(t->cab, "0004", "Daniel", 1, "");
+            addLin(t->lin, "0004", 1, "Antes de tenerla");
+            session.Hold({&t->lin});
+            {
+                TUndoScope inner;
+                addLin(t->lin, "0004", 2, "Interior tenida");
+                inner.Commit();
+            }
+            addLin(t->lin, "0004", 3, "Tenida");
+            if (guarda)
+                session.Commit();
+        }
+        EXPECT_EQ(seek(t->cab, "NUM", "0004"), guarda);
+        EXPECT_TRUE(seek(t->lin, "NUM", lineKey("0004", 1)));
+        EXPECT_EQ(seek(t->lin, "NUM", lineKey("0004", 2)), guarda);
+        EXPECT_EQ(seek(t->lin, "NUM", lineKey("0004", 3)), guarda);
+        expectIndexesAgree(*t);
+        EXPECT_TRUE(journals(folderOf(folders)).isEmpty());
+        EXPECT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join('\n').toStdString();
+        t->close();
+    }
+}
+
 // A table whose records are enciphered keeps them so in the journal too.
 TEST_F(UndoScopeTest, EncryptedTablesAreJournalledEnciphered)
 {
