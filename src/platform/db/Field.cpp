@@ -385,6 +385,12 @@ void TField::SetText(const QString& v)
         double d = 0;
         if (!talvex::TypedText::ReadNumber(v, d))
             throw Errors::Invalid(DisplayLabel(), v.trimmed(), QStringLiteral("un número"));
+        // Taken at the decimals the column keeps, so what is used before the
+        // record is saved is what the table will hold (ties to even).
+        if (FWidth > 0 && std::isfinite(d)) {
+            const long double p = std::pow(10.0L, FDecimals);
+            d = double(std::nearbyint(static_cast<long double>(d) * p) / p);
+        }
         SetAsFloat(d);
     } else {
         int y = 0, m = 0, d = 0;

@@ -87,7 +87,8 @@ public:
     // Text for editing and for display, through OnGetText when assigned.
     QString Text() const;
     QString DisplayText() const;
-    // Sets the value from an edit's text, through OnSetText when assigned.
+    // Sets the value from an edit's text, through OnSetText when assigned; a
+    // number of a fixed-width column is taken at its decimals.
     void SetText(const QString& value);
 
     // Blobs: size in bytes and stream access (see TDataSet::CreateBlobStream).
