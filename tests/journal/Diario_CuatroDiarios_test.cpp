@@ -6,6 +6,7 @@
 #include "catalogue/Inicio_Catalogo.h"
 #include "documents/Global_Configuracion.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
+#include "demo/Demo_Maestros.h"
 #include "journal/Diario_Instala.h"
 #include "journal/dialogs/DiarioPresupuestos_Buscar.h"
 #include "journal/dialogs/DiarioPresupuestos_ChangeColor.h"
@@ -47,7 +48,7 @@ struct TDocumento {
 
 const TDocumento kDocumentos[] = {{dd_Presupuestos, "presupuesto", Demo::kPresupuestoPendiente},
                                   {dd_Pedidos, "pedido", Demo::kPedidoPendiente},
-                                  {dd_Albaranes, "albarán", Demo::kAlbaranPendiente},
+                                  {dd_Albaranes, "albarán", Demo::kAlbaranFacturado},
                                   {dd_Facturas, "factura", Demo::kFacturaPagada}};
 
 // A dialog run on the current document or line, and the journals it opens in
@@ -102,6 +103,21 @@ protected:
                                                 Global::Diario_ClaveLinea(d.Numero, 0, 1, d.Diario)))
             << d.Nombre;
     }
+    // A visible-concept line 9 added to the current document, and current.
+    void LineaConcepto(const TDocumento& d)
+    {
+        GeneralApollo::TApolloTable2* lin = c.Lin(d.Diario);
+        lin->Append();
+        GeneralTable::TablaCampo_SetAsString(lin, QStringLiteral("NUMERO"), d.Numero);
+        lin->FieldByName(QStringLiteral("LINEA"))->SetAsInteger(9);
+        lin->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(dtlConcepto);
+        GeneralTable::TablaCampo_SetAsString(lin, QStringLiteral("CONCEPCODI?"), Demo::kConceptoColocacion);
+        lin->FieldByName(QStringLiteral("DESCRIPCIO"))->SetAsString(QStringLiteral("Colocación"));
+        lin->FieldByName(QStringLiteral("CANTIDAD"))->SetAsFloat(1);
+        lin->Post();
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"),
+                                                Global::Diario_ClaveLinea(d.Numero, 0, 9, d.Diario)));
+    }
     QStringList Mensajes() const { return dialogos.Reporter->messages; }
 };
 
@@ -137,6 +153,31 @@ TEST_F(CuatroDiarios, EveryDialogOpensWhereItsJournalHasIt)
         {"Línea de estructura", kTodos,
          [](TDatosDiario d) { Lin::Abrir(TDatosDiarioLinOEstructura(int(d)), General::rem_Show, dtlNormal); }},
     };
+    const TDialogo dialogosConcepto[] = {
+        {"Línea de concepto", kTodos,
+         [](TDatosDiario d) { DiarioPresupuestos_Edit_LineaConceptoVisible::Abrir(d, General::rem_Show); }},
+        {"Descripción del concepto", kTodos,
+         [](TDatosDiario d) {
+             DiarioPresupuestos_Edit_Linea_Descripcion::Abrir(TDatosDiarioLinOEstructura(int(d)), false);
+         }},
+        {"Costes e importes del concepto", kTodos,
+         [](TDatosDiario d) { DiarioPresupuestos_Edit_Linea_CostesEImportes::Abrir(d); }},
+        {"Copiar la línea de concepto", kPPA, [](TDatosDiario d) { DiarioPresupuestos_Edit_CopiarLinea::Abrir(d); }},
+    };
+    for (const TDocumento& d : kDocumentos) {
+        Situa(d);
+        LineaConcepto(d);
+        for (const TDialogo& k : dialogosConcepto) {
+            SCOPED_TRACE(std::string(k.Nombre) + " / " + d.Nombre);
+            ASSERT_TRUE(GeneralApollo::Apollo_Busca(c.Lin(d.Diario), QStringLiteral("NUM"),
+                                                    Global::Diario_ClaveLinea(d.Numero, 0, 9, d.Diario)));
+            const int antes = dialogos.Runner->Runs;
+            k.Abre(d.Diario);
+            EXPECT_EQ(dialogos.Runner->Runs - antes, (k.Diarios & bit(d.Diario)) ? 1 : 0);
+            EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+            dialogos.Reporter->messages.clear();
+        }
+    }
     for (const TDocumento& d : kDocumentos) {
         for (const TDialogo& k : dialogosDiario) {
             SCOPED_TRACE(std::string(k.Nombre) + " / " + d.Nombre);
