@@ -284,7 +284,7 @@ TEST(General_Controls, AValueShownComesBackUnchanged)
         double Valor;
         int Decimales;
         const char* Texto;
-    } casos[] = {{0.03125, 4, "0,0312"}, {0.03135, 4, "0,0314"}, {12.555, 2, "12,55"}, {2.5, 0, "2"},
+    } casos[] = {{0.03125, 4, "0,0312"}, {0.03135, 4, "0,0314"}, {12.5549, 2, "12,55"}, {2.5, 0, "2"},
                  {3.5, 0, "4"},         {1234.5, 2, "1.234,50"}, {-1.125, 2, "-1,12"}, {1e-13, 2, ""}};
     for (const auto& k : casos) {
         SCOPED_TRACE(k.Texto);

@@ -750,6 +750,45 @@ std::vector<TCajaNumerica> RecorreCajasNumericas(TForm& d)
     return r;
 }
 
+// A percentage typed with more decimals than its column keeps is taken as
+// the column keeps it at once: what the record holds when the dialog closes
+// (and the calculation uses) is what the table stores, 12,55 for "12,555".
+TEST_F(Detalles, APercentageTypedIsTakenAtTheDecimalsItsColumnKeeps)
+{
+    ASSERT_TRUE(c.Ve(dd_Pedidos, Demo::kPedidoPendiente));
+    Pon(dd_Pedidos, {{"PTJBENQUE", dpbqVarios}, {"PTJDTOQUEC", dpdqcVariosVisibles}});
+    const struct {
+        const char* Boton;
+        const char* Caja;
+        const char* Campo;
+        const char* Texto;
+        double Valor;
+    } casos[] = {{"beneficio", "EdPtjBenPer1", "PTJBENPER1", "12,555", 12.55},
+                 {"beneficio", "EdPtjBenVid1", "PTJBENVID1", "0,125", 0.12},
+                 {"descuento", "EdPtjDtoAcc1", "PTJDTOACC1", "7,3349", 7.33}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.Texto);
+        GeneralApollo::TApolloTable2* t = c.Cab(dd_Pedidos);
+        t->Edit();
+        double enDialogo = -1;
+        dialogos.Then([&](TForm& d) {
+            Escribe(Ctl<TMyDbEdit>(d, k.Caja), QString::fromLatin1(k.Texto), Qt::Key_Tab);
+            enDialogo = Valor(dd_Pedidos, k.Campo);
+            QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+        });
+        if (QLatin1String(k.Boton) == QLatin1String("beneficio"))
+            EXPECT_TRUE(DiarioPresupuestos_Edit_BeneficioPorcentajes::Abrir(ddcoc_Pedidos, true, QString()));
+        else
+            EXPECT_TRUE(DiarioPresupuestos_Edit_DescuentoPorcentajes::Abrir(ddcloc_Pedidos_Cab, true, QString()));
+        EXPECT_EQ(enDialogo, k.Valor);
+        const double usado = Valor(dd_Pedidos, k.Campo);
+        t->Post();
+        ASSERT_TRUE(c.Ve(dd_Pedidos, Demo::kPedidoPendiente));
+        EXPECT_EQ(usado, Valor(dd_Pedidos, k.Campo));
+    }
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
 TEST_F(Detalles, EveryNumberBoxOfTheDetailDialogsReadsAsItShows)
 {
     ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));

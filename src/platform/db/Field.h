@@ -68,6 +68,10 @@ public:
     void SetAsLargeInt(qint64 value);
     double AsFloat() const;
     void SetAsFloat(double value);
+    // A number the user typed: taken at the decimals a fixed-width column
+    // keeps (Width > 0), so what is used before the record is saved is what
+    // the table will hold.
+    void SetAsTypedFloat(double value);
     bool AsBoolean() const;
     void SetAsBoolean(bool value);
     // Date fields give midnight; null gives an invalid QDateTime.
@@ -88,7 +92,7 @@ public:
     QString Text() const;
     QString DisplayText() const;
     // Sets the value from an edit's text, through OnSetText when assigned; a
-    // number of a fixed-width column is taken at its decimals.
+    // number goes through SetAsTypedFloat.
     void SetText(const QString& value);
 
     // Blobs: size in bytes and stream access (see TDataSet::CreateBlobStream).
