@@ -224,11 +224,13 @@ public:
         PonTexto(d, QStringLiteral("LINEA"), F.Linea);
         PonTexto(d, QStringLiteral("COSTE"), General::Float_ToStrFixed(-1, 3, F.Coste));
         PonTexto(d, QStringLiteral("PTJDTO"), TextoDescuentosFila(F.Dto1, F.Dto2));
-        PonTexto(d, QStringLiteral("IMPORTECD"),
-                 General::Float_ToStrFixed(-1, 2, DiarioPresupuestos_Edit_Calcular::ImporteMostrado(F.ImporteCD)));
+        // Each row's amounts as printed, and the foot adds them up.
+        const double importe = DiarioPresupuestos_Edit_Calcular::ImporteMostrado(F.Importe);
+        const double importeCD = DiarioPresupuestos_Edit_Calcular::ImporteMostrado(F.ImporteCD);
+        PonTexto(d, QStringLiteral("IMPORTECD"), General::Float_ToStrFixed(-1, 2, importeCD));
         PonTexto(d, QStringLiteral("TEXTO"), F.Texto);
         d.Post();
-        FTotales.Add(F.Dto1, F.Dto2, F.Importe, F.ImporteCD);
+        FTotales.Add(F.Dto1, F.Dto2, importe, importeCD);
     }
 
 private:
