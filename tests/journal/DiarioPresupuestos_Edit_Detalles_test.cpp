@@ -249,11 +249,15 @@ TEST(CostesEImportesReglas, CellsOfTheHeaderAndLineBreakdowns)
     const int tot = TDatos_DiarioCostesEImportesCabecera::kTotal;
     cab.FCoste[Documento::catPer] = 1234.5;
     cab.FPtjBen[Documento::catPer] = 33.4;
-    // A percentage shown as any figure: 23,5 and a computed 23,4999999 both
-    // show 24 (23,4999999 showed 23 beside a stored 23,5 shown 24).
+    // A percentage is worked out and kept nowhere: rounded once, halves to
+    // even, as the program's formatter writes it.  23,49951 and 23,49949
+    // show alike (to 3 decimals first, the one became 23,5 and showed 24
+    // beside the other's 23).
     cab.FPtjBen[Documento::catAcc] = 23.5;
     cab.FPtjBen[Documento::catVid] = 23.4999999;
     cab.FPtjBen[Documento::catPan] = 22.5;
+    cab.FPtjBen[Documento::catLib] = 23.49951;
+    cab.FPtjBenC[Documento::catLib] = 23.49949;
     cab.FImporte[tot] = 0;
     cab.FImporte[Documento::catNoC] = 80;
     cab.FIva = 21;
@@ -270,8 +274,10 @@ TEST(CostesEImportesReglas, CellsOfTheHeaderAndLineBreakdowns)
         {"Cos", Documento::catPer, "1.234,500"},
         {"Pbe", Documento::catPer, "33"},        // no decimals
         {"Pbe", Documento::catAcc, "24"},
-        {"Pbe", Documento::catVid, "24"},
-        {"Pbe", Documento::catPan, "23"},        // halves away from zero, not to even
+        {"Pbe", Documento::catVid, "23"},
+        {"Pbe", Documento::catPan, "22"},        // halves to even
+        {"Pbe", Documento::catLib, "23"},
+        {"Pbc", Documento::catLib, "23"},
         {"Imp", tot, ""},                        // 0 is an empty cell
         {"Imp", Documento::catNoC, "80,00"},     // the amounts of the row as any other, in cents
         {"Cos", Documento::catNoC, ""},          // no lines left out of the calculation
