@@ -648,16 +648,23 @@ void ControlAValor_Double(QWidget* control, double& value, int decimals, double 
     value = defaultValue;
     if (!Control_GetVisible(control))
         return;
-    const QVariant mostrado = control->property(kValorMostrado);
-    if (mostrado.isValid() && control->property(kTextoMostrado).toString() == TextOf(control)) {
-        const double v = mostrado.toDouble();
+    double v = 0;
+    if (ControlValorMostrado(control, v)) {
         if (!std::isnan(v))
             value = v;
         return;
     }
-    double v = 0;
     if (ParseDouble(NoBlanks(TextOf(control), true), v))
         value = decimals >= 0 ? Float_Round(v, decimals) : v;
+}
+
+bool ControlValorMostrado(const QWidget* control, double& value)
+{
+    const QVariant mostrado = control ? control->property(kValorMostrado) : QVariant();
+    if (!mostrado.isValid() || control->property(kTextoMostrado).toString() != TextOf(control))
+        return false;
+    value = mostrado.toDouble();
+    return true;
 }
 
 void ControlAValor_Date(QWidget* control, TDateTime& value, TDateTime defaultValue)

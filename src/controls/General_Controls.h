@@ -56,6 +56,9 @@ void ControlAValor_Integer(QWidget* control, long long& value, long long default
 // The text read at decimals (>= 0); a text still as ControlDeValor_Double
 // showed it gives the value it showed, unrounded.
 void ControlAValor_Double(QWidget* control, double& value, int decimals, double defaultValue);
+// True, with the value, while the control's text is still the one
+// ControlDeValor_Double showed for it.
+bool ControlValorMostrado(const QWidget* control, double& value);
 void ControlAValor_Date(QWidget* control, TDateTime& value, TDateTime defaultValue);
 void ControlAValor_Boolean(QWidget* control, bool& value);
 void ControlAValor_ItemIndex(QWidget* control, int& index, int defaultValue);
