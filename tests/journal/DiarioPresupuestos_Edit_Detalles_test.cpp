@@ -913,6 +913,37 @@ TEST_F(Detalles, TheBreakdownsByRightAndState)
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
 }
 
+// A condition whose discounts have more decimals than their boxes show,
+// opened and saved untouched, keeps them; a discount typed is taken at two
+// decimals.
+TEST_F(Detalles, ASupplierConditionSavedUntouchedKeepsItsFigures)
+{
+    namespace C = DiarioPresupuestos_Edit_EditCondicionProveedor;
+    TDatos_CondicionesProveedores lista;
+    ASSERT_EQ(lista.Items_Add(dcptPerfilDescuento, Demo::kProveedorPerfiles, {}, {}, {}, 12.345, 2.5625), 0);
+    QString dato1, dato2;
+    dialogos.Then([&](TForm& d) {
+        dato1 = Ctl<QLineEdit>(d, "EdDato1")->text();
+        dato2 = Ctl<QLineEdit>(d, "EdDato2")->text();
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+    });
+    int item = 0;
+    EXPECT_TRUE(C::Abrir(&lista, General::rem_Edit, item));
+    EXPECT_EQ(dato1, QStringLiteral("12,34"));
+    EXPECT_EQ(dato2, QStringLiteral("2,56"));
+    EXPECT_EQ(lista.Items_Get(0)->Dato1, 12.345);
+    EXPECT_EQ(lista.Items_Get(0)->Dato2, 2.5625);
+
+    dialogos.Then([&](TForm& d) {
+        Escribe(Ctl<QLineEdit>(d, "EdDato2"), QStringLiteral("3,456"), Qt::Key_Tab);
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(C::Abrir(&lista, General::rem_Edit, item));
+    EXPECT_EQ(lista.Items_Get(0)->Dato1, 12.345);
+    EXPECT_EQ(lista.Items_Get(0)->Dato2, 3.46);
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
 TEST_F(Detalles, SupplierConditionsAddedEditedAndShown)
 {
     namespace C = DiarioPresupuestos_Edit_EditCondicionProveedor;

@@ -8,6 +8,7 @@
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "demo/Demo_Maestros.h"
 #include "journal/Diario_Instala.h"
+#include "journal/browser/DiarioPresupuestos.h"
 #include "journal/dialogs/DiarioPresupuestos_Buscar.h"
 #include "journal/dialogs/DiarioPresupuestos_ChangeColor.h"
 #include "journal/dialogs/DiarioPresupuestos_Copiar.h"
@@ -127,6 +128,8 @@ TEST_F(CuatroDiarios, EveryDialogOpensWhereItsJournalHasIt)
 {
     namespace Lin = DiarioPresupuestos_Edit_LineaEstructura;
     const TDialogo dialogosDiario[] = {
+        {"Diario", kTodos, [](TDatosDiario d) { DiarioPresupuestos::Abrir(d, QString()); }},
+        {"Impresión", kTodos, [](TDatosDiario d) { DiarioPresupuestos_Impreso::Abrir(d); }},
         {"Buscar", kPPA, [](TDatosDiario d) { DiarioPresupuestos_Buscar::Abrir(d); }},
         {"Cambiar acabado", kPPA, [](TDatosDiario d) { DiarioPresupuestos_ChangeColor::Abrir(d); }},
         {"Copiar documento", kPPA, [](TDatosDiario d) { DiarioPresupuestos_Copiar::Abrir(d); }},
