@@ -90,10 +90,12 @@ PENDIENTE="744,71"
 #   COR2H-CR70 two panes 752 x 1080 = 0,81216 m²: 2 x 0,81216 x 32,50 = 52,7904
 #   FIJO-MONT 864 x 432 (0,373248 m², billed 0,5) and 864 x 926 = 0,800064 m²:
 #     0,5 x 32,50 + 0,800064 x 32,50 = 16,25 + 26,00208 = 42,25208
-# Lines 170,29688 -> 170,30; less 12 % 149,8612544 -> base 149,86 (the
-# discount shown 170,30 - 149,86 = 20,44); VAT 10 % of 149,86 = 14,986 ->
-# 14,99; total 149,86 + 14,99 = 164,85.
-PEDIDO_VIDRIO=("170,30" "20,44" "149,86" "14,99" "164,85")
+# Each row in cents, before and after the 12 % off: 75,25 / 66,22, 52,79 /
+# 46,46, 16,25 / 14,30, 26,00 / 22,88.  Lines their sum 170,29; base the sum
+# of the rows as printed 149,86 (the discount shown 170,29 - 149,86 =
+# 20,43); VAT 10 % of 149,86 = 14,986 -> 14,99; total 149,86 + 14,99 =
+# 164,85.
+PEDIDO_VIDRIO=("170,29" "20,43" "149,86" "14,99" "164,85")
 ACABADO=BL
 CLAVE=clave-road
 

@@ -39,7 +39,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
 #include <functional>
@@ -110,6 +109,10 @@ const ClassRule& RuleOf(const QWidget* control, const char* routine)
 }
 
 const char* ClassOf(const QWidget* control) { return control->metaObject()->className(); }
+
+// What ControlDeValor_Double showed in a control: the value and its text.
+constexpr const char* kValorMostrado = "talvexValorMostrado";
+constexpr const char* kTextoMostrado = "talvexTextoMostrado";
 
 bool Is(const QWidget* control, std::initializer_list<const char*> names)
 {
@@ -538,24 +541,18 @@ void ControlDeValor_Double(QWidget* control, int decimals, double value, double 
     Check(control, "ControlDeValor_Double", {TEXT_CLASSES, "QLabel"});
     const bool blank = (std::isnan(value) && std::isnan(blankValue))
                        || (!std::isnan(blankValue) && !Float_NotEqual(value, blankValue));
-    if (blank) {
-        SetTextOf(control, QString());
-        return;
-    }
     QString text;
-    if (decimals < 0) {
+    if (blank)
+        text.clear();
+    else if (decimals < 0)
         text = QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-    } else {
-        QLocale es(QLocale::Spanish, QLocale::Spain);
-        es.setNumberOptions(QLocale::DefaultNumberOptions);
-        text = es.toString(value, 'f', decimals);
-        // Spanish groups four-digit numbers too (1.234), as the program always did.
-        const qsizetype comma = text.indexOf(QLatin1Char(','));
-        const QString whole = comma < 0 ? text : text.left(comma);
-        if (!whole.contains(QLatin1Char('.')) && NoBlanks(whole, false).remove(QLatin1Char('-')).size() == 4)
-            text = whole.left(whole.size() - 3) + QLatin1Char('.') + whole.right(3) + (comma < 0 ? QString() : text.mid(comma));
-    }
+    else
+        text = Float_FormatNumber(value, 15, decimals, true);
     SetTextOf(control, text);
+    // The value behind the text: read back untouched, it is the value shown,
+    // not the text's rounding of it.
+    control->setProperty(kValorMostrado, value);
+    control->setProperty(kTextoMostrado, TextOf(control));
 }
 
 void ControlDeValor_Date(QWidget* control, TDateTime value, TDateTime blankValue)
@@ -649,9 +646,25 @@ void ControlAValor_Double(QWidget* control, double& value, int decimals, double 
 {
     Check(control, "ControlAValor_Double", {TEXT_CLASSES, "QLabel"});
     value = defaultValue;
+    if (!Control_GetVisible(control))
+        return;
     double v = 0;
-    if (Control_GetVisible(control) && ParseDouble(NoBlanks(TextOf(control), true), v))
+    if (ControlValorMostrado(control, v)) {
+        if (!std::isnan(v))
+            value = v;
+        return;
+    }
+    if (ParseDouble(NoBlanks(TextOf(control), true), v))
         value = decimals >= 0 ? Float_Round(v, decimals) : v;
+}
+
+bool ControlValorMostrado(const QWidget* control, double& value)
+{
+    const QVariant mostrado = control ? control->property(kValorMostrado) : QVariant();
+    if (!mostrado.isValid() || control->property(kTextoMostrado).toString() != TextOf(control))
+        return false;
+    value = mostrado.toDouble();
+    return true;
 }
 
 void ControlAValor_Date(QWidget* control, TDateTime& value, TDateTime defaultValue)

@@ -43,6 +43,8 @@ void ControlesAbortSiNo_ItemIndex(const std::vector<QWidget*>& buttons);
 
 void ControlDeValor_String(QWidget* control, const QString& text);
 void ControlDeValor_Integer(QWidget* control, long long value, long long blankValue, bool grouped);
+// Decimals >= 0: grouped, ties to even (Float_Round's rule); < 0: the general
+// format.  The control keeps the value behind the text it shows.
 void ControlDeValor_Double(QWidget* control, int decimals, double value, double blankValue);
 void ControlDeValor_Date(QWidget* control, TDateTime value, TDateTime blankValue);
 void ControlDeValor_Boolean(QWidget* control, bool value);
@@ -51,7 +53,12 @@ void ControlesDeValor_ItemIndex(const std::vector<QWidget*>& buttons, int index)
 
 void ControlAValor_String(QWidget* control, QString& text);
 void ControlAValor_Integer(QWidget* control, long long& value, long long defaultValue);
+// The text read at decimals (>= 0); a text still as ControlDeValor_Double
+// showed it gives the value it showed, unrounded.
 void ControlAValor_Double(QWidget* control, double& value, int decimals, double defaultValue);
+// True, with the value, while the control's text is still the one
+// ControlDeValor_Double showed for it.
+bool ControlValorMostrado(const QWidget* control, double& value);
 void ControlAValor_Date(QWidget* control, TDateTime& value, TDateTime defaultValue);
 void ControlAValor_Boolean(QWidget* control, bool& value);
 void ControlAValor_ItemIndex(QWidget* control, int& index, int defaultValue);

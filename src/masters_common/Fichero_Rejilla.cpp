@@ -62,7 +62,7 @@ void TFichero_Form::Rejilla_Instala()
             if (FValidar && (v < r.Min || v > r.Max))
                 Rejilla_Refusa(campo, QString(),
                                General::Motivo_FueraDeRango(f->DisplayLabel(), r.Min, r.Max, f->Decimals()));
-            f->SetAsFloat(v);
+            f->SetAsTypedFloat(v);
         });
         f->SetOnValidate([this, &r, campo](db::TField* f) {
             if (FValidar && editando(f->DataSet()) && (f->AsFloat() < r.Min || f->AsFloat() > r.Max))

@@ -128,7 +128,7 @@ void NumeroEditable(db::TField* Campo, QWidget* Control, bool Agrupado)
                                                                           f->Decimals()));
             General::AbortSilent();
         }
-        f->SetAsFloat(v);
+        f->SetAsTypedFloat(v);
     });
 }
 

@@ -270,6 +270,44 @@ TEST(General_Controls, ReadingAndShowingValues)
 
 // A group of four options checks the last enabled one up to the index, else
 // the last enabled one after it; a hidden option is not enabled.
+// A figure is shown by the program's one rounding (ties to even, as
+// Float_Round); read back untouched it is the value shown, not the text's
+// rounding of it; a text changed is read at the decimals asked for.
+TEST(General_Controls, AValueShownComesBackUnchanged)
+{
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* edit = new QLineEdit(&w);
+    layout->addWidget(edit);
+    ShowActive(w);
+    const struct {
+        double Valor;
+        int Decimales;
+        const char* Texto;
+    } casos[] = {{0.03125, 4, "0,0312"}, {0.03135, 4, "0,0314"}, {12.5549, 2, "12,55"}, {2.5, 0, "2"},
+                 {3.5, 0, "4"},         {1234.5, 2, "1.234,50"}, {-1.125, 2, "-1,12"}, {1e-13, 2, ""}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.Texto);
+        ControlDeValor_Double(edit, k.Decimales, k.Valor, 0);
+        EXPECT_EQ(edit->text(), QString::fromUtf8(k.Texto));
+        double leido = -1;
+        ControlAValor_Double(edit, leido, k.Decimales, -1);
+        EXPECT_EQ(leido, k.Valor);
+    }
+    ControlDeValor_Double(edit, 4, 0.03125, 0);
+    double leido = 0;
+    edit->setText(QStringLiteral("0,03125"));
+    ControlAValor_Double(edit, leido, 4, -1);
+    EXPECT_DOUBLE_EQ(leido, 0.0312);
+    edit->setText(QStringLiteral("0,0313"));
+    ControlAValor_Double(edit, leido, 4, -1);
+    EXPECT_DOUBLE_EQ(leido, 0.0313);
+    // Typed back as it was shown, it is the value shown again.
+    edit->setText(QStringLiteral("0,0312"));
+    ControlAValor_Double(edit, leido, 4, -1);
+    EXPECT_EQ(leido, 0.03125);
+}
+
 TEST(General_Controls, GroupOfOptionsChecksTheLastEnabled)
 {
     QWidget w;

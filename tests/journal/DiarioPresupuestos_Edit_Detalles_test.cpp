@@ -249,11 +249,15 @@ TEST(CostesEImportesReglas, CellsOfTheHeaderAndLineBreakdowns)
     const int tot = TDatos_DiarioCostesEImportesCabecera::kTotal;
     cab.FCoste[Documento::catPer] = 1234.5;
     cab.FPtjBen[Documento::catPer] = 33.4;
-    // A percentage shown as any figure: 23,5 and a computed 23,4999999 both
-    // show 24 (23,4999999 showed 23 beside a stored 23,5 shown 24).
+    // A percentage is worked out and kept nowhere: rounded once, halves to
+    // even, as the program's formatter writes it.  23,49951 and 23,49949
+    // show alike (to 3 decimals first, the one became 23,5 and showed 24
+    // beside the other's 23).
     cab.FPtjBen[Documento::catAcc] = 23.5;
     cab.FPtjBen[Documento::catVid] = 23.4999999;
     cab.FPtjBen[Documento::catPan] = 22.5;
+    cab.FPtjBen[Documento::catLib] = 23.49951;
+    cab.FPtjBenC[Documento::catLib] = 23.49949;
     cab.FImporte[tot] = 0;
     cab.FImporte[Documento::catNoC] = 80;
     cab.FIva = 21;
@@ -270,8 +274,10 @@ TEST(CostesEImportesReglas, CellsOfTheHeaderAndLineBreakdowns)
         {"Cos", Documento::catPer, "1.234,500"},
         {"Pbe", Documento::catPer, "33"},        // no decimals
         {"Pbe", Documento::catAcc, "24"},
-        {"Pbe", Documento::catVid, "24"},
-        {"Pbe", Documento::catPan, "23"},        // halves away from zero, not to even
+        {"Pbe", Documento::catVid, "23"},
+        {"Pbe", Documento::catPan, "22"},        // halves to even
+        {"Pbe", Documento::catLib, "23"},
+        {"Pbc", Documento::catLib, "23"},
         {"Imp", tot, ""},                        // 0 is an empty cell
         {"Imp", Documento::catNoC, "80,00"},     // the amounts of the row as any other, in cents
         {"Cos", Documento::catNoC, ""},          // no lines left out of the calculation
@@ -750,6 +756,45 @@ std::vector<TCajaNumerica> RecorreCajasNumericas(TForm& d)
     return r;
 }
 
+// A percentage typed with more decimals than its column keeps is taken as
+// the column keeps it at once: what the record holds when the dialog closes
+// (and the calculation uses) is what the table stores, 12,55 for "12,555".
+TEST_F(Detalles, APercentageTypedIsTakenAtTheDecimalsItsColumnKeeps)
+{
+    ASSERT_TRUE(c.Ve(dd_Pedidos, Demo::kPedidoPendiente));
+    Pon(dd_Pedidos, {{"PTJBENQUE", dpbqVarios}, {"PTJDTOQUEC", dpdqcVariosVisibles}});
+    const struct {
+        const char* Boton;
+        const char* Caja;
+        const char* Campo;
+        const char* Texto;
+        double Valor;
+    } casos[] = {{"beneficio", "EdPtjBenPer1", "PTJBENPER1", "12,555", 12.55},
+                 {"beneficio", "EdPtjBenVid1", "PTJBENVID1", "0,125", 0.12},
+                 {"descuento", "EdPtjDtoAcc1", "PTJDTOACC1", "7,3349", 7.33}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.Texto);
+        GeneralApollo::TApolloTable2* t = c.Cab(dd_Pedidos);
+        t->Edit();
+        double enDialogo = -1;
+        dialogos.Then([&](TForm& d) {
+            Escribe(Ctl<TMyDbEdit>(d, k.Caja), QString::fromLatin1(k.Texto), Qt::Key_Tab);
+            enDialogo = Valor(dd_Pedidos, k.Campo);
+            QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+        });
+        if (QLatin1String(k.Boton) == QLatin1String("beneficio"))
+            EXPECT_TRUE(DiarioPresupuestos_Edit_BeneficioPorcentajes::Abrir(ddcoc_Pedidos, true, QString()));
+        else
+            EXPECT_TRUE(DiarioPresupuestos_Edit_DescuentoPorcentajes::Abrir(ddcloc_Pedidos_Cab, true, QString()));
+        EXPECT_EQ(enDialogo, k.Valor);
+        const double usado = Valor(dd_Pedidos, k.Campo);
+        t->Post();
+        ASSERT_TRUE(c.Ve(dd_Pedidos, Demo::kPedidoPendiente));
+        EXPECT_EQ(usado, Valor(dd_Pedidos, k.Campo));
+    }
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
 TEST_F(Detalles, EveryNumberBoxOfTheDetailDialogsReadsAsItShows)
 {
     ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
@@ -865,6 +910,37 @@ TEST_F(Detalles, TheBreakdownsByRightAndState)
     const int antes = dialogos.Runner->Runs;
     DiarioPresupuestos_Edit_Linea_CostesEImportes::Abrir(dd_Presupuestos);
     EXPECT_EQ(dialogos.Runner->Runs, antes);
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
+// A condition whose discounts have more decimals than their boxes show,
+// opened and saved untouched, keeps them; a discount typed is taken at two
+// decimals.
+TEST_F(Detalles, ASupplierConditionSavedUntouchedKeepsItsFigures)
+{
+    namespace C = DiarioPresupuestos_Edit_EditCondicionProveedor;
+    TDatos_CondicionesProveedores lista;
+    ASSERT_EQ(lista.Items_Add(dcptPerfilDescuento, Demo::kProveedorPerfiles, {}, {}, {}, 12.345, 2.5625), 0);
+    QString dato1, dato2;
+    dialogos.Then([&](TForm& d) {
+        dato1 = Ctl<QLineEdit>(d, "EdDato1")->text();
+        dato2 = Ctl<QLineEdit>(d, "EdDato2")->text();
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+    });
+    int item = 0;
+    EXPECT_TRUE(C::Abrir(&lista, General::rem_Edit, item));
+    EXPECT_EQ(dato1, QStringLiteral("12,34"));
+    EXPECT_EQ(dato2, QStringLiteral("2,56"));
+    EXPECT_EQ(lista.Items_Get(0)->Dato1, 12.345);
+    EXPECT_EQ(lista.Items_Get(0)->Dato2, 2.5625);
+
+    dialogos.Then([&](TForm& d) {
+        Escribe(Ctl<QLineEdit>(d, "EdDato2"), QStringLiteral("3,456"), Qt::Key_Tab);
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(C::Abrir(&lista, General::rem_Edit, item));
+    EXPECT_EQ(lista.Items_Get(0)->Dato1, 12.345);
+    EXPECT_EQ(lista.Items_Get(0)->Dato2, 3.46);
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
 }
 

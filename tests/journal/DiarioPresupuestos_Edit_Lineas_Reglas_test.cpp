@@ -135,6 +135,23 @@ TEST(LineasReglas, BarCellsShowTheWastePercentInShortFormat)
     EXPECT_EQ(LR::CortesBarra(nullptr), QString());
 }
 
+// A bar's waste percentage is worked out, kept nowhere: rounded once, as the
+// page's summary rounds it, 220 of 6.500 (3,3846 %) is 3,38 in both (rounded
+// to 3,385 first, the cell showed 3,39).
+TEST(LineasReglas, TheBarsWastePercentIsRoundedOnceAsTheSummarys)
+{
+    TDatos_Optimizacion_Barra b;
+    b.Medida = 6500;
+    b.MedidaSob = 200;
+    b.MedidaLibre = 20;
+    EXPECT_EQ(LR::CeldaOptimizacion(b, 4, {}), QStringLiteral("3,38"));
+    LR::TResumenOptimizacion r;
+    r.TotMedida = 6500;
+    r.TotMedidaDpt = 220;
+    EXPECT_TRUE(LR::ResumenOptimizacion(r, true, 0, 0).contains(QStringLiteral("Despunte=3,38%")))
+        << LR::ResumenOptimizacion(r, true, 0, 0).toStdString();
+}
+
 // The label lists at most kCortesEtiqueta pieces, whatever the counts: a
 // count of 2,000,000 (beyond any bar, and refused by the blob's reader) gives
 // the first 200 pieces and "  …" at once instead of freezing the editor.

@@ -520,3 +520,38 @@ TEST_F(Editor, FiguresShowAlikeBeforeAndAfterSaving)
     }
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
 }
+
+// The rows by category add up to "=Costes" and "=Importes" as shown beside
+// them: two categories of 100,125 each make 200,25, shown 100,13 + 100,12
+// (each in cents, 100,13 + 100,13 = 200,26, did not); the costs alike.
+TEST_F(Editor, TheRowsByCategoryAddUpToTheirTotals)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    auto* t = c.Cab(dd_Presupuestos);
+    t->Edit();
+    for (int i = 0; i < t->FieldCount(); ++i) {
+        db::TField* campo = t->Fields(i);
+        const QString n = campo->FieldName();
+        if (!campo->IsBlob() && campo->FieldKind() == db::fkData &&
+            (n.startsWith(QLatin1String("TOTCOS")) || n.startsWith(QLatin1String("TOTIMP")) ||
+             n.startsWith(QLatin1String("TOTDTO"))))
+            campo->SetAsFloat(0);
+    }
+    const std::pair<const char*, double> campos[] = {
+        {"TOTCOSPER", 50.005}, {"TOTCOSVID", 50.005}, {"TOTCOS", 100.01},      {"TOTIMPPER", 100.125},
+        {"TOTIMPVID", 100.125}, {"TOTIMP", 200.25},   {"TOTIMPCDTO", 200.25}, {"TOTIMPCIVA", 242.30}};
+    for (const auto& [n, v] : campos)
+        t->FieldByName(QLatin1String(n))->SetAsFloat(v);
+    t->FieldByName(QStringLiteral("OKCALC"))->SetAsBoolean(true);
+    t->Post();
+    QStringList vistos;
+    dialogos.Then([&](TForm& e) {
+        for (const char* n : {"EdTotCosPER", "EdTotCosVID", "EdTotCos", "EdTotImpPER", "EdTotImpVID", "EdTotImp",
+                              "EdTotDto", "EdTotImpCDto"})
+            vistos << Texto(e, n);
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+    });
+    DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Show);
+    EXPECT_EQ(vistos, (QStringList{"50,01", "50,00", "100,01", "100,13", "100,12", "200,25", "", "200,25"}));
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}

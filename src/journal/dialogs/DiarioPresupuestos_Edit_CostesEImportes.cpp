@@ -151,6 +151,12 @@ bool esDesconocida(const QString& c, bool Linea)
     return c == QLatin1String("Cos") || c == QLatin1String("Ben") || c == QLatin1String("Bec") ||
            (Linea && c == QLatin1String("Icu"));
 }
+// The percentages are worked out from the row's figures and kept nowhere:
+// rounded once.
+bool esPorcentaje(const QString& c)
+{
+    return c == QLatin1String("Pbe") || c == QLatin1String("Pdt") || c == QLatin1String("Pbc");
+}
 bool esPorcentajeDesconocido(const QString& c)
 {
     return c == QLatin1String("Pbe") || c == QLatin1String("Pbc");
@@ -172,6 +178,8 @@ QString Celda(const TDatos_DiarioCostesEImportesCabecera& D, const QString& Colu
         return D.FHayLineasNoCalcular ? QStringLiteral("*Desconocido*") : QString();
     if (Fila == kFilaNoC && esPorcentajeDesconocido(Columna))
         return D.FHayLineasNoCalcular ? QStringLiteral("*Des*") : QString();
+    if (esPorcentaje(Columna))
+        return General::Float_ToStrFixedBlank(0, c->Decimales, valor(D, Columna, std::size_t(Fila)));
     return numero(valor(D, Columna, std::size_t(Fila)), c->Decimales);
 }
 
@@ -186,6 +194,8 @@ QString Celda(const TDatos_DiarioCostesEImportesLinea& D, const QString& Columna
         return D.FNoCalcular ? QStringLiteral("*De*") : QString();
     if (Columna == QLatin1String("Icu"))
         return numero(centimos(D.FImporteCU[std::size_t(Fila)]), c->Decimales);
+    if (esPorcentaje(Columna))
+        return General::Float_ToStrFixedBlank(0, c->Decimales, valor(D, Columna, std::size_t(Fila)));
     return numero(valor(D, Columna, std::size_t(Fila)), c->Decimales);
 }
 

@@ -87,17 +87,6 @@ QString condNombreArticulo(CondR::TArticulo a, const QString& Codigo)
     return n;
 }
 
-QString condNumero(double v, int decimales)
-{
-    return v == 0 ? QString() : QString::number(v, 'f', decimales).replace(u'.', u',');
-}
-
-double condRedondea(double v, int decimales)
-{
-    const double f = std::pow(10.0, decimales);
-    return std::nearbyint(v * f) / f;
-}
-
 } // namespace
 
 TDiarioPresupuestos_Edit_EditCondicionProveedor_Form::TDiarioPresupuestos_Edit_EditCondicionProveedor_Form(
@@ -215,8 +204,9 @@ void TDiarioPresupuestos_Edit_EditCondicionProveedor_Form::Form_OnShow()
     EdSerie->setText(FParametros.Serie);
     EdAcabados->setText(FParametros.Acabados);
     const CondR::TDisposicion d = CondR::Disposicion(FParametros.Tipo);
-    EdDato1->setText(condNumero(FParametros.Dato1, d.Decimales));
-    EdDato2->setText(condNumero(FParametros.Dato2, 2));
+    // Shown by the one rounding; saved untouched, each keeps its value.
+    General::ControlDeValor_Double(EdDato1, d.Decimales, FParametros.Dato1, 0);
+    General::ControlDeValor_Double(EdDato2, 2, FParametros.Dato2, 0);
     const QPalette pal = palette();
     for (QWidget* w : std::initializer_list<QWidget*>{EdTipo, EdProveedor, EdCodigo, EdSerie, EdAcabados, EdDato1,
                                                       EdDato2})
@@ -365,15 +355,11 @@ void TDiarioPresupuestos_Edit_EditCondicionProveedor_Form::Form_OnHide()
     FParametros.Serie = d.Serie ? EdSerie->text().trimmed() : QString();
     FParametros.Acabados = d.Acabados ? EdAcabados->text().trimmed() : QString();
     // A price hidden from the user keeps its value.
-    if (EdDato1->isVisibleTo(this)) {
+    if (EdDato1->isVisibleTo(this))
         General::ControlAValor_Double(EdDato1, FParametros.Dato1, d.Decimales, 0);
-        FParametros.Dato1 = condRedondea(FParametros.Dato1, d.Decimales);
-    }
     FParametros.Dato2 = 0;
-    if (d.Dato2) {
+    if (d.Dato2)
         General::ControlAValor_Double(EdDato2, FParametros.Dato2, 2, 0);
-        FParametros.Dato2 = condRedondea(FParametros.Dato2, 2);
-    }
 }
 
 namespace DiarioPresupuestos_Edit_EditCondicionProveedor {

@@ -103,7 +103,7 @@ bool Abrir(TDatosDiarioLinOEstructura DiarioLOE, bool Modificar)
         if (DiarioLOE != ddloe_Estructuras) {
             const TDatosDiario d = TDatosDiario(int(DiarioLOE));
             db::TDataSet* cab = Global::Diario_TablaCabecera(d);
-            const QString n = QStringLiteral("NUMERO"), v = QStringLiteral("VERSION");
+            const QString n = QStringLiteral("NUMERO"), v = QStringLiteral("VERSION?");
             if (GeneralTable::TablaCampo_GetAsString(t, n, {}).trimmed() !=
                     GeneralTable::TablaCampo_GetAsString(cab, n, {}).trimmed() ||
                 GeneralTable::TablaCampo_GetAsInteger(t, v, 0) != GeneralTable::TablaCampo_GetAsInteger(cab, v, 0))

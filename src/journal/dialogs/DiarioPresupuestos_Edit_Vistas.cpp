@@ -171,7 +171,7 @@ bool Abrir(const TDatos_Optimizacion* Optimizacion, int Item)
         form->Fila("Subacabado", QStringLiteral("Subacabado"), p.Subacabado);
         form->Fila("MedidaBarra", QStringLiteral("Medida barra"), QString::number(p.MedidaBarra));
         form->Fila("MedidaDespunte", QStringLiteral("Despunte"), QString::number(p.MedidaDespunte));
-        form->Fila("PtjDespunte", QStringLiteral("% despunte"), General::Float_ToStrFixed(0, 2, DiarioPresupuestos_Edit_Calcular::CifraMostrada(p.PtjDespunte, 2)));
+        form->Fila("PtjDespunte", QStringLiteral("% despunte"), General::Float_ToStrFixed(0, 2, p.PtjDespunte));
         form->Fila("MedidaDescabezado", QStringLiteral("Descabezado"), QString::number(p.MedidaDescabezado));
         form->Fila("MedidaSierra", QStringLiteral("Sierra"), QString::number(p.MedidaSierra));
         form->Fila("Unidades", QStringLiteral("Unidades"), QString::number(p.Unidades));

@@ -63,7 +63,7 @@ void TDiarioCamposForm::AbreCampos(const QStringList& Campos, const std::vector<
                 General::Control_Refuse(control, Motivo(i));
                 General::Control_Abort(control);
             }
-            campo->SetAsFloat(v);
+            campo->SetAsTypedFloat(v);
         });
     }
 }

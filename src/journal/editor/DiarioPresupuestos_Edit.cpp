@@ -20,6 +20,7 @@
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/tablas/GeneralTable_Saved.h"
 #include "foundation/general/General_Abort.h"
+#include "foundation/general/General_Numbers.h"
 #include "foundation/general/General_NumberText.h"
 #include "documents/Documento_Categorias.h"
 #include "journal/Diario_Formas.h"
@@ -45,7 +46,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace talvex {
 
@@ -115,6 +118,41 @@ double suma(db::TDataSet* t, const char* expresion)
         centimos += (resta ? -1 : 1) * std::llround(v * 100);
     }
     return double(centimos) / 100.0;
+}
+
+// The category rows of a column in cents so that they add up to the column's
+// total as shown (Total, in cents): each row's figure as its columns keep it
+// (3 decimals) taken down to the cent, and the cents left over given one by
+// one to the rows with the largest remainders.  Figures that do not make up
+// the total (more cents apart than rows) are each shown in cents.
+std::vector<qint64> filasEnCentimos(db::TDataSet* t, const std::vector<const char*>& Filas, qint64 Total)
+{
+    std::vector<long double> exactos;
+    std::vector<qint64> r;
+    qint64 suelo = 0;
+    for (const char* fila : Filas) {
+        long double v = 0;
+        for (const QString& c : QString::fromLatin1(fila).split(u' ', Qt::SkipEmptyParts))
+            v += General::Float_RoundExt(GeneralTable::TablaCampo_GetAsFloat(t, c + u'?', 0), 3) * 100;
+        exactos.push_back(v);
+        r.push_back(qint64(std::floor(v)));
+        suelo += r.back();
+    }
+    const qint64 resto = Total - suelo;
+    if (resto < 0 || resto > qint64(Filas.size())) {
+        for (std::size_t i = 0; i < Filas.size(); ++i)
+            r[i] = std::llround(suma(t, Filas[i]) * 100);
+        return r;
+    }
+    std::vector<std::size_t> orden(Filas.size());
+    for (std::size_t i = 0; i < orden.size(); ++i)
+        orden[i] = i;
+    std::stable_sort(orden.begin(), orden.end(), [&](std::size_t a, std::size_t b) {
+        return exactos[a] - std::floor(exactos[a]) > exactos[b] - std::floor(exactos[b]);
+    });
+    for (qint64 n = 0; n < resto; ++n)
+        ++r[orden[std::size_t(n)]];
+    return r;
 }
 
 void colorTexto(QWidget* w, const QColor& c)
@@ -606,11 +644,21 @@ void TDiarioPresupuestos_Edit_Form::totales(bool Calculado)
         l->setText(Global::TextoNumero2Dec(v));
         colorTexto(l, Calculado ? kTeal : kRojo);
     };
+    // The rows by category add up to "=Costes" and "=Importes" as shown.
+    std::vector<const char*> cos, imp;
     for (const TCategoriaTotal& c : kCategoriasTotal) {
-        const QByteArray cos = QByteArray("EdTotCos") + c.Clave, imp = QByteArray("EdTotImp") + c.Clave;
-        muestra({cos.constData(), "", "", c.SumaCos});
-        muestra({imp.constData(), "", "", c.SumaImp});
+        cos.push_back(c.SumaCos);
+        imp.push_back(c.SumaImp);
     }
+    const std::vector<qint64> filasCos = filasEnCentimos(t, cos, std::llround(suma(t, "TOTCOS") * 100));
+    const std::vector<qint64> filasImp = filasEnCentimos(t, imp, std::llround(suma(t, "TOTIMP") * 100));
+    for (std::size_t i = 0; i < std::size(kCategoriasTotal); ++i)
+        for (const auto& [panel, centimos] : {std::pair{QByteArray("EdTotCos"), filasCos[i]},
+                                              std::pair{QByteArray("EdTotImp"), filasImp[i]}}) {
+            auto* l = findChild<QLabel*>(QLatin1String(panel + kCategoriasTotal[i].Clave));
+            l->setText(Global::TextoNumero2Dec(double(centimos) / 100.0));
+            colorTexto(l, Calculado ? kTeal : kRojo);
+        }
     for (const TTotal& k : kCostes)
         muestra(k);
     for (const TTotal& k : kImportes)

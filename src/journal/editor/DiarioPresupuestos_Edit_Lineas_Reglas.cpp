@@ -154,8 +154,8 @@ QString CeldaOptimizacion(const TDatos_Optimizacion_Barra& B, int Columna, const
     case 2: return B.SubAcabado;
     case 3: return General::Int_ToStrGrouped(B.Unidades);
     case 4:
-        return General::Float_ToStrShort0(
-            0, 2, DiarioPresupuestos_Edit_Calcular::CifraMostrada(B.Medida == 0 ? 0.0 : dpte * 100.0 / B.Medida, 2));
+        // Worked out here and kept nowhere: rounded once, as the summary's.
+        return General::Float_ToStrShort0(0, 2, B.Medida == 0 ? 0.0 : dpte * 100.0 / B.Medida);
     case 5: return QString::number(dpte);
     case 6: return QString::number(B.MedidaDescCab);
     case 7: return QString::number(B.MedidaDescCor);

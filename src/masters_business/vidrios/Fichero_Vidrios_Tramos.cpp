@@ -177,6 +177,9 @@ void TFichero_Vidrios_Edit_EditTramo_Form::Form_OnHide()
         Vidrios_TramoLeido(EdDesde->text(), EdValor->text(), EdEsPorcentaje->Checked());
     FParametros.Desde = t.Desde;
     FParametros.Valor = t.Valor;
+    // Shown and left untouched, a figure keeps its value.
+    General::ControlValorMostrado(EdDesde, FParametros.Desde);
+    General::ControlValorMostrado(EdValor, FParametros.Valor);
     FParametros.EsPorcentaje = t.EsPorcentaje;
 }
 

@@ -45,6 +45,10 @@ double LeeNumero(QLineEdit* Edit, const TVidrios_ValorDef& Def, const TVidrios_R
     if (!Vidrios_LeeNumero(Edit->text(), Rango, entero, v))
         General::Control_Refuse(
             Edit, Vidrios_MotivoNumero(QString::fromUtf8(Etiqueta ? Etiqueta : Def.Etiqueta), Edit->text(), Rango, entero));
+    // Shown and left untouched, a figure keeps its value.
+    double mostrado = 0;
+    if (!entero && General::ControlValorMostrado(Edit, mostrado))
+        return mostrado;
     return v;
 }
 

@@ -256,6 +256,16 @@ double TField::AsFloat() const
 
 void TField::SetAsFloat(double v) { setValue(v); }
 
+void TField::SetAsTypedFloat(double v)
+{
+    // Ties to even, as every rounding of the program.
+    if (FWidth > 0 && std::isfinite(v)) {
+        const long double p = std::pow(10.0L, std::max(FDecimals, 0));
+        v = double(std::nearbyint(static_cast<long double>(v) * p) / p);
+    }
+    setValue(v);
+}
+
 bool TField::AsBoolean() const
 {
     const QVariant v = value();
@@ -385,7 +395,7 @@ void TField::SetText(const QString& v)
         double d = 0;
         if (!talvex::TypedText::ReadNumber(v, d))
             throw Errors::Invalid(DisplayLabel(), v.trimmed(), QStringLiteral("un número"));
-        SetAsFloat(d);
+        SetAsTypedFloat(d);
     } else {
         int y = 0, m = 0, d = 0;
         if (!talvex::TypedText::ReadDate(v, QDate::currentDate().year(), y, m, d))

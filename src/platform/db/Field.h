@@ -68,6 +68,10 @@ public:
     void SetAsLargeInt(qint64 value);
     double AsFloat() const;
     void SetAsFloat(double value);
+    // A number the user typed: taken at the decimals a fixed-width column
+    // keeps (Width > 0), so what is used before the record is saved is what
+    // the table will hold.
+    void SetAsTypedFloat(double value);
     bool AsBoolean() const;
     void SetAsBoolean(bool value);
     // Date fields give midnight; null gives an invalid QDateTime.
@@ -87,7 +91,8 @@ public:
     // Text for editing and for display, through OnGetText when assigned.
     QString Text() const;
     QString DisplayText() const;
-    // Sets the value from an edit's text, through OnSetText when assigned.
+    // Sets the value from an edit's text, through OnSetText when assigned; a
+    // number goes through SetAsTypedFloat.
     void SetText(const QString& value);
 
     // Blobs: size in bytes and stream access (see TDataSet::CreateBlobStream).

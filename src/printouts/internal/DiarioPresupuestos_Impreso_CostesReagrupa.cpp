@@ -16,6 +16,7 @@
 #include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
 
+#include <map>
 #include <memory>
 
 namespace talvex::DiarioPresupuestos_Impreso_CostesReagrupa {
@@ -43,14 +44,24 @@ bool Imprimir(const TParametros& P, const GlobalFastReport::TFR_Parametros& FR, 
     return ImprimirInterno<TDiarioPresupuestos_Impreso_CostesReagrupa_Form>("CostesReagrupa", P, FR, Diario);
 }
 
-void TLista::Acumula(const QString& Linea, const QString& Referencia, const QString& Reagrupa, double Importe)
+namespace {
+
+void acumula(std::vector<TItem>& Items, const QString& Linea, const QString& Referencia, const QString& Reagrupa,
+             double Importe)
 {
-    for (TItem& i : FItems)
+    for (TItem& i : Items)
         if (i.Linea == Linea && i.Reagrupa == Reagrupa) {
             i.Importe += Importe;
             return;
         }
-    FItems.push_back({Linea, Referencia, Reagrupa, Importe});
+    Items.push_back({Linea, Referencia, Reagrupa, Importe});
+}
+
+} // namespace
+
+void TLista::Acumula(const QString& Linea, const QString& Referencia, const QString& Reagrupa, double Importe)
+{
+    acumula(FItems, Linea, Referencia, Reagrupa, Importe);
 }
 
 void TLista::Suma(const QString& Linea, const QString& Referencia, double Importe, const QString& Reagrupa)
@@ -58,6 +69,20 @@ void TLista::Suma(const QString& Linea, const QString& Referencia, double Import
     if (!FSoloTotales)
         Acumula(Linea, Referencia, Reagrupa, Importe);
     Acumula(QLatin1String(kLineaTotales), QString(), Reagrupa, Importe);
+    acumula(FGrupos, Linea, Referencia, Reagrupa, Importe);
+}
+
+std::vector<TItem> TLista::Filas(const std::function<double(double)>& Mostrado) const
+{
+    // In cents, so the sum is exact.
+    std::map<QString, qint64> documento;
+    for (const TItem& g : FGrupos)
+        documento[g.Reagrupa] += std::llround(Mostrado(g.Importe) * 100);
+    std::vector<TItem> r = FItems;
+    for (TItem& i : r)
+        i.Importe = i.Linea == QLatin1String(kLineaTotales) ? double(documento[i.Reagrupa]) / 100.0
+                                                            : Mostrado(i.Importe);
+    return r;
 }
 
 QString TextoGrupoDe(TDatosDiario Diario, const QString& Linea, const QString& Referencia)
@@ -174,7 +199,9 @@ void TDiarioPresupuestos_Impreso_CostesReagrupa_Form::GeneraLineas()
                      i.CalcReagrupa);
         }
     });
-    FLista = lista.Items();
+    // The amounts as shown, so that a group's total is the sum of its rows
+    // as printed, and the document's rows the sums of the groups' as printed.
+    FLista = lista.Filas([](double Importe) { return DiarioPresupuestos_Edit_Calcular::ImporteMostrado(Importe); });
 
     for (const TItem& i : FLista) {
         TmpLineas.Append();
@@ -184,8 +211,7 @@ void TDiarioPresupuestos_Impreso_CostesReagrupa_Form::GeneraLineas()
         QString nombre;
         Global::Reagrupa_Nombre(i.Reagrupa, nombre);
         DiarioPresupuestos_Impreso::PonTexto(TmpLineas, QStringLiteral("REAGRUPAT"), nombre);
-        // The amount as shown, so that a group's total is the sum of its rows as printed.
-        const double importe = DiarioPresupuestos_Edit_Calcular::ImporteMostrado(i.Importe);
+        const double importe = i.Importe;
         TmpLineas.FieldByName(QStringLiteral("IMPORTE"))->SetAsFloat(importe);
         DiarioPresupuestos_Impreso::PonTexto(TmpLineas, QStringLiteral("IMPORTET"),
                                              General::Float_ToStrFixed(-1, 2, importe));

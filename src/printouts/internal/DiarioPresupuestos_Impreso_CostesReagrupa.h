@@ -8,6 +8,7 @@
 #include "printouts/frame/DiarioPresupuestos_Impreso_Parametros.h"
 #include "printouts/internal/DiarioPresupuestos_Impreso_Interno.h"
 
+#include <functional>
 #include <vector>
 
 namespace talvex::DiarioPresupuestos_Impreso_CostesReagrupa {
@@ -44,10 +45,15 @@ public:
     // document's.
     void Suma(const QString& Linea, const QString& Referencia, double Importe, const QString& Reagrupa);
     const std::vector<TItem>& Items() const { return FItems; }
+    // The rows as printed: each line's and the offers' sum by Mostrado, each
+    // of the document's rows the sum of those of its regrouping, so the
+    // document adds up the groups as printed (also with only the totals).
+    std::vector<TItem> Filas(const std::function<double(double)>& Mostrado) const;
 
 private:
     bool FSoloTotales;
     std::vector<TItem> FItems;
+    std::vector<TItem> FGrupos;   // every line's and the offers' rows, printed or not
 };
 
 // A group's title: the journal's word for the document, "Ofertas de

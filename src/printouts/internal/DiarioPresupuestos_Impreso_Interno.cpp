@@ -105,7 +105,7 @@ QString TextoTotales(const TPaleta& Paleta, const TDatos_DiarioCostesEImportesCa
     t += pieza(" + conceptos ", importe(suma({catCoO, catCoV})));
     t += pieza(" = COSTE ", importe(Cab.FCoste[K::kTotal]));
     t += pieza(" + BENEFICIO ", importe(Cab.FBeneficio[K::kTotal]),
-               QStringLiteral(" (") + General::Float_ToStrFixed(-1, 2, CifraMostrada(Cab.FPtjBen[K::kTotal], 2)) +
+               QStringLiteral(" (") + General::Float_ToStrFixed(-1, 2, Cab.FPtjBen[K::kTotal]) +
                    QStringLiteral("%)"));
     if (Cab.FImporte[size_t(catNoC)] != 0)
         t += pieza(" + IMPORTE NO CALCULADO ", importe(Cab.FImporte[size_t(catNoC)]));

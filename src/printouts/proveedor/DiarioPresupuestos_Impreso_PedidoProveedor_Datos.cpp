@@ -224,11 +224,16 @@ public:
         PonTexto(d, QStringLiteral("LINEA"), F.Linea);
         PonTexto(d, QStringLiteral("COSTE"), General::Float_ToStrFixed(-1, 3, F.Coste));
         PonTexto(d, QStringLiteral("PTJDTO"), TextoDescuentosFila(F.Dto1, F.Dto2));
-        PonTexto(d, QStringLiteral("IMPORTECD"),
-                 General::Float_ToStrFixed(-1, 2, DiarioPresupuestos_Edit_Calcular::ImporteMostrado(F.ImporteCD)));
+        // Each row's amounts in cents, before and after its discounts: the
+        // base is the sum of the amounts printed in the rows, and the lines
+        // are the sum of the rows' amounts before discount, so an order
+        // without discounts shows none.
+        const double importe = DiarioPresupuestos_Edit_Calcular::ImporteMostrado(F.Importe);
+        const double importeCD = DiarioPresupuestos_Edit_Calcular::ImporteMostrado(F.ImporteCD);
+        PonTexto(d, QStringLiteral("IMPORTECD"), General::Float_ToStrFixed(-1, 2, importeCD));
         PonTexto(d, QStringLiteral("TEXTO"), F.Texto);
         d.Post();
-        FTotales.Add(F.Dto1, F.Dto2, F.Importe, F.ImporteCD);
+        FTotales.Add(F.Dto1, F.Dto2, importe, importeCD);
     }
 
 private:

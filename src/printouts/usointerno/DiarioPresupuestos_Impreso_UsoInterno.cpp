@@ -171,8 +171,11 @@ QStringList DefinicionLineas()
 
 QString TextoValor(TValor Valor, double X, bool Linea)
 {
-    const int decimales = esPorcentaje(Valor) ? (Linea ? 0 : 2) : 3;
-    return General::Float_ToStrFixedBlank(-1, decimales, DiarioPresupuestos_Edit_Calcular::CifraMostrada(X, decimales));
+    // A percentage is worked out from the amounts and kept nowhere: rounded
+    // once; a stored amount as its column keeps it, then shown.
+    if (esPorcentaje(Valor))
+        return General::Float_ToStrFixedBlank(-1, Linea ? 0 : 2, X);
+    return General::Float_ToStrFixedBlank(-1, 3, DiarioPresupuestos_Edit_Calcular::CifraMostrada(X, 3));
 }
 
 QString DescripcionLinea(const TDescripcion& D)

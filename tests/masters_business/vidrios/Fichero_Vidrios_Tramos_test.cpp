@@ -165,3 +165,30 @@ TEST(EditarTramo, WhatItShowsAndWhenItDoesNotOpen)
     ASSERT_EQ(vidrio.Coste_Tramos_M2_M_Count(), 1);
     EXPECT_EQ(*vidrio.Coste_Tramos_M2_M(0), (TDatos_Vidrio_CosteTramo_Eto{0, 0, false}));
 }
+
+// A step whose figures have more decimals than the boxes show, opened and
+// saved untouched, keeps them; a figure typed is taken as typed.
+TEST(EditarTramo, AStepSavedUntouchedKeepsItsFigures)
+{
+    test::DialogScope d;
+    TDatos_VidrioVid vidrio;
+    vidrio.Coste_Tramos_M2_M2_Add(2.5005, 10.0004, true);
+    QString desde;
+    d.Then([&](TForm& f) {
+        desde = test::Find<QLineEdit>(f, "EdDesde")->text();
+        QTest::mouseClick(test::Find<TMyButton>(f, "Button_Save"), Qt::LeftButton);
+    });
+    int item = 0;
+    EXPECT_TRUE(Fichero_Vidrios_Edit_EditTramo::Abrir(General::rem_Edit, &vidrio, 1, item));
+    EXPECT_EQ(desde, QStringLiteral("2,500"));
+    ASSERT_EQ(vidrio.Coste_Tramos_M2_M2_Count(), 1);
+    EXPECT_EQ(vidrio.Coste_Tramos_M2_M2(0)->Desde, 2.5005);
+    EXPECT_EQ(vidrio.Coste_Tramos_M2_M2(0)->Valor, 10.0004);
+    d.Then([&](TForm& f) {
+        test::Find<QLineEdit>(f, "EdValor")->setText(QStringLiteral("12"));
+        QTest::mouseClick(test::Find<TMyButton>(f, "Button_Save"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(Fichero_Vidrios_Edit_EditTramo::Abrir(General::rem_Edit, &vidrio, 1, item));
+    EXPECT_EQ(vidrio.Coste_Tramos_M2_M2(0)->Desde, 2.5005);
+    EXPECT_EQ(vidrio.Coste_Tramos_M2_M2(0)->Valor, 12);
+}

@@ -321,8 +321,8 @@ TEST_F(Puntos, WithTodosOneSeriesAndNoCodesCopyIsThirtyThreeBytes)
 // The point dialog whole at 1366 x 768 (the work area 1366 x 728): a
 // coupling of PR60-M with a sash, at X = 1234,5 and Y = −1050,25, including
 // the series PR60 and the profile PR60-H ("Hoja PR60"), not "Todos".
-// X and Y show one decimal, grouped by thousands, rounded half away from
-// zero: "1.234,5" and "-1.050,3" (seven and eight characters: no box may cut
+// X and Y show one decimal, grouped by thousands, rounded by the program's
+// one rule (ties to even): "1.234,5" and "-1.050,2" (seven and eight characters: no box may cut
 // them to six).  Every control shown is at least as wide as its contents:
 // "Todos" with its caption, each grid with all its columns, each label and
 // name panel with its text, each box with its figure; and the dialog lies
@@ -404,7 +404,7 @@ TEST_F(Puntos, ThePointDialogIsWholeAndItsTodosIsClickedWhereItShows)
         });
         EXPECT_FALSE(Fichero_Perfiles_Edit_EditPunto::Abrir(&v, caso.modo, p));
         EXPECT_EQ(x, QStringLiteral("1.234,5"));
-        EXPECT_EQ(y, QStringLiteral("-1.050,3"));
+        EXPECT_EQ(y, QStringLiteral("-1.050,2"));   // one decimal, ties to even
         EXPECT_EQ(codigo, QStringLiteral("Hoja PR60"));
         EXPECT_TRUE(dentro);
         EXPECT_TRUE(cortados.isEmpty()) << cortados.join(' ').toStdString();

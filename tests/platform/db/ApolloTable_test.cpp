@@ -165,6 +165,32 @@ TEST_F(ApolloTableTest, NumbersThatDoNotFitTheFieldAreRefused)
     EXPECT_EQ(t->FieldByName("CANTIDAD")->AsInteger(), -9999);
 }
 
+// A number typed into an N(10,2) field is taken at its two decimals at once:
+// what is read before the post is what the table keeps after it.
+TEST_F(ApolloTableTest, TypedNumbersAreTakenAtTheColumnsDecimals)
+{
+    add("A", "x", 5);
+    const struct {
+        const char* Texto;
+        double Valor;
+    } casos[] = {{"12,555", 12.55}, {"0,125", 0.12}, {"0,135", 0.14}, {"-2,675", -2.67}, {"1.234,5", 1234.5}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.Texto);
+        t->Edit();
+        t->FieldByName("PRECIO")->SetText(QString::fromLatin1(k.Texto));
+        const double tecleado = t->FieldByName("PRECIO")->AsFloat();
+        EXPECT_EQ(tecleado, k.Valor);
+        t->Post();
+        t->Refresh();
+        EXPECT_EQ(t->FieldByName("PRECIO")->AsFloat(), tecleado);
+    }
+    // A value set by the program is the table's to round, as before.
+    t->Edit();
+    t->FieldByName("PRECIO")->SetAsFloat(12.555);
+    EXPECT_EQ(t->FieldByName("PRECIO")->AsFloat(), 12.555);
+    t->Cancel();
+}
+
 TEST_F(ApolloTableTest, CharactersOutsideWindows1252AreRefused)
 {
     t->Append();

@@ -162,4 +162,39 @@ TEST_F(CostesReagrupaDocumento, EnPdf)
     EXPECT_TRUE(todo.contains("Linea 0001: SALON"));
 }
 
+// Three lines whose accessory costs 1,125 each: every line prints 1,13, and
+// the quote's row is the sum of the rows as printed, 3,39 (its own sum,
+// 3,375, printed 3,38), with the groups or only the totals; in the PDF too.
+TEST(CostesReagrupaCentimos, ElDocumentoSumaLasFilasComoSeImprimen)
+{
+    CarpetaPrograma p;
+    std::vector<LineaInterna> lineas(3);
+    for (int n = 0; n < 3; ++n) {
+        lineas[std::size_t(n)].Linea = n + 1;
+        lineas[std::size_t(n)].Accesorios = {Accesorio("BIS-PR", 1, 1.125, 0, Demo::kReagrupaPortes)};
+    }
+    CabeceraInterna d;
+    d.Numero = "2026/00088";
+    GuardaDocumento(p, d, lineas);
+    for (const bool soloTotales : {false, true}) {
+        SCOPED_TRACE(soloTotales);
+        Form f;
+        f.FParametros = parametros();
+        f.FParametros.SoloTotales = soloTotales;
+        Genera(f, dd_Presupuestos);
+        QStringList r;
+        for (const QVariantMap& m : Filas(f.TmpLineas))
+            r << m["LINEA"].toString() + u' ' + m["IMPORTET"].toString();
+        EXPECT_EQ(r, soloTotales ? QStringList{"ZZZZ 3,39"}
+                                 : QStringList({"0001 1,13", "0002 1,13", "0003 1,13", "ZZZZ 3,39"}));
+    }
+    ASSERT_TRUE(DiarioPresupuestos_Impreso_CostesReagrupa::Imprimir(parametros(), Pdf(), dd_Presupuestos));
+    const QStringList texto =
+        LineasTexto(talvex_test::PdfText(p.Listados() + "/Presupuesto 2026_00088 CostesPorReagrupamiento.pdf"));
+    const QString todo = texto.join(u'\n');
+    EXPECT_EQ(todo.count(QStringLiteral("1,13")), 6) << todo.toStdString();   // three rows, three totals
+    EXPECT_EQ(todo.count(QStringLiteral("3,39")), 2) << todo.toStdString();   // the quote's row and total
+    EXPECT_FALSE(todo.contains(QStringLiteral("3,38"))) << todo.toStdString();
+}
+
 } // namespace

@@ -115,12 +115,16 @@ TEST_F(InternosDemo, CostesEnPdf)
     const QStringList g = texto("CostesPorReagrupamiento");
     const QString todo = g.join(u'\n');
     EXPECT_TRUE(todo.contains("Linea 0001: SALON\n170,64\nTotal: 170,64")) << todo.toStdString();
-    EXPECT_TRUE(todo.contains("Presupuesto\n1.087,72\nTotal: 1.087,72"));
+    // The quote's row is the sum of the lines' rows as printed (170,64 +
+    // 384,26 + 97,41 + 188,75 + 246,65); its own sum, 1.087,7166, printed
+    // 1.087,72.
+    EXPECT_TRUE(todo.contains("Presupuesto\n1.087,71\nTotal: 1.087,71")) << todo.toStdString();
     EXPECT_FALSE(todo.contains("Ofertas de accesorios en cajas"));
 }
 
-// Line 0001's regrouping rows add up to its rows of the costs by element;
-// the document's group to all the groups.
+// Line 0001's regrouping rows add up to its rows of the costs by element
+// (each row in cents, so within half a cent a row); the document's group to
+// all the groups as printed.
 TEST_F(InternosDemo, ReagrupamientoSumaLosCostesPorElemento)
 {
     TDiarioPresupuestos_Impreso_CostesElemento_Form e;
@@ -130,6 +134,7 @@ TEST_F(InternosDemo, ReagrupamientoSumaLosCostesPorElemento)
     DiarioPresupuestos_Impreso_CostesReagrupa::Parametros_Init(r.FParametros, dd_Presupuestos);
     Genera(r, dd_Presupuestos);
     std::map<QString, double> porElemento, porReagrupa;
+    std::map<QString, int> filas;
     double total = 0, grupos = 0;
     for (const auto& m : e.FLista)
         porElemento[General::Int_ToStrZeros(m.Linea, 4)] += m.Coste;
@@ -138,14 +143,15 @@ TEST_F(InternosDemo, ReagrupamientoSumaLosCostesPorElemento)
             total += i.Importe;
         else {
             porReagrupa[i.Linea] += i.Importe;
+            ++filas[i.Linea];
             grupos += i.Importe;
         }
     }
-    EXPECT_NEAR(porReagrupa["0001"], 170.643544, 1e-6);
+    EXPECT_NEAR(porReagrupa["0001"], 170.64, 1e-9);   // 170,643544
     for (const auto& [linea, coste] : porElemento)
-        EXPECT_NEAR(porReagrupa[linea], coste, 1e-9) << linea.toStdString();
+        EXPECT_NEAR(porReagrupa[linea], coste, 0.005 * filas[linea] + 1e-9) << linea.toStdString();
     EXPECT_NEAR(total, grupos, 1e-9);
-    EXPECT_NEAR(total, 1087.7166282, 1e-6);
+    EXPECT_NEAR(total, 1087.71, 1e-9);   // 1.087,7166282 unrounded
 }
 
 // Page 1 of the cut list, printed at a fixed moment.

@@ -237,4 +237,34 @@ TEST_F(DatosPedido, DatasetsDeUnProveedor)
     EXPECT_EQ(cab("PIEPTJDTO"), "-10%-5%");
 }
 
+// Three panes of 0,1 m² at 3,35 €: each row prints 0,34 (0,335 in cents) and
+// the foot adds the rows as printed, 1,02 (their own sum, 1,005, printed
+// 1,01); the discount is what takes the lines to that base.
+TEST_F(DatosPedido, ElPieSumaLasFilasComoSeImprimen)
+{
+    CabeceraInterna c;
+    c.Numero = "2026/00071";
+    LineaInterna l1;
+    l1.Paneles = {PanelDe(dedp_Vidrio, "4-16-4", 100, 1000, 1, kVidriosa, 0.1, 3.35),
+                  PanelDe(dedp_Vidrio, "4-16-4", 200, 500, 1, kVidriosa, 0.1, 3.35),
+                  PanelDe(dedp_Vidrio, "4-16-4", 250, 400, 1, kVidriosa, 0.1, 3.35)};
+    GuardaDocumento(p, c, {l1});
+    TPedidoForm f;
+    GeneraListas(f, OpcionesPedido());
+    f.GeneraProveedor(kVidriosa);
+    db::TClientDataSet& t = f.TmpLineas;
+    QStringList filas;
+    for (t.First(); !t.Eof(); t.Next())
+        filas << t.FieldByName(QStringLiteral("IMPORTECD"))->AsString();
+    EXPECT_EQ(filas, QStringList({"0,34", "0,34", "0,34"}));
+    db::TClientDataSet& h = f.TmpCabeceras;
+    h.First();
+    auto cab = [&h](const char* n) { return h.FieldByName(QLatin1String(n))->AsString(); };
+    EXPECT_EQ(cab("PIEIMPLINE"), "1,02");
+    EXPECT_EQ(cab("PIEIMPDTO"), "");
+    EXPECT_EQ(cab("PIEIMPBASE"), "1,02");
+    EXPECT_EQ(cab("PIEIMPIVA"), "0,21");
+    EXPECT_EQ(cab("PIEIMPTOTA"), "1,23");
+}
+
 } // namespace

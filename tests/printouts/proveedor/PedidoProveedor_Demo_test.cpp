@@ -119,7 +119,8 @@ TEST_F(PedidoDemo, ValoradoEnPdf)
         "JUN-INT Junta interior de acristalamiento BL 40,59 0,400 -10 14,61",
         "UNION-T Unión de travesaño BL 2 1,200 -10 2,16",
         "Lineas - Dcto. (% en lineas) = Base imponible + IVA +21% =Total",
-        "1.036,34 146,27 890,07 186,91 1.076,98",
+        // The lines the rows' amounts before discount, each in cents.
+        "1.036,35 146,28 890,07 186,91 1.076,98",
     };
     for (const char* f : filas)
         EXPECT_TRUE(l.contains(QString::fromUtf8(f))) << f << "\n" << todo.toStdString();
@@ -133,7 +134,9 @@ TEST_F(PedidoDemo, ValoradoEnPdf)
     EXPECT_TRUE(v.contains("279,35 33,53 245,82 51,62 297,44")) << v.join(u'\n').toStdString();
     EXPECT_TRUE(v.contains(QString::fromUtf8("4-16-4 Cámara 4/16/4 0001: SALON 536 1.080 2 -12 33,11")));
     const QStringList h = texto(kHerrajes);
-    EXPECT_TRUE(h.contains("166,80 11,83 154,97 32,54 187,51")) << h.join(u'\n').toStdString();
+    // The base is the sum of the rows as printed, 154,96 (their own sum
+    // printed 154,97); the discount what takes the lines to it.
+    EXPECT_TRUE(h.contains("166,80 11,84 154,96 32,54 187,50")) << h.join(u'\n').toStdString();
     EXPECT_TRUE(h.contains(QString::fromUtf8("Precio cajón: 1,680 m² x 30 € = 50,400 €/unidad")));
 }
 

@@ -87,11 +87,15 @@ TEST(UsoInternoDatos, FormatosDeLasCeldas)
         {cvPtjBen, 25, false, "25,00"},          {cvPtjBen, 25, true, "25"},
         {cvPtjBenC, 12.4, false, "12,40"},       {cvPtjBenC, 12.4, true, "12"},
         {cvPtjDto, 12.6, true, "13"},
-        // One rounding of a figure shown, halves away from zero: 7,125 is
-        // 7,13; a 23,5 % is 24 wherever it prints, and so is a computed
-        // 23,4999999 % (it printed 23 beside a stored 23,5 printed 24).
-        {cvPtjDto, 7.125, false, "7,13"},        {cvPtjBen, 23.5, true, "24"},
-        {cvPtjBen, 23.4999999, true, "24"},      {cvPtjBenC, 22.5, true, "23"},
+        // A percentage is worked out and kept nowhere: rounded once, halves
+        // to even.  Two percentages on either side of 23,5 % print alike (to
+        // 3 decimals first, 23,49951 became 23,5 and printed 24 beside a
+        // 23,49949 printed 23).
+        {cvPtjDto, 7.125, false, "7,12"},        {cvPtjBen, 23.5, true, "24"},
+        {cvPtjBenC, 23.49951, true, "23"},       {cvPtjBenC, 23.49949, true, "23"},
+        {cvPtjBen, 22.5, true, "22"},            {cvPtjBenC, 23.50001, true, "24"},
+        // An amount as its column keeps it, then shown.
+        {cvImporte, 7.1254999, false, "7,125"},
         {cvImporte, 0, false, ""},               {cvPtjBen, 0, true, ""},
         {cvDescuento, 0, true, ""},
     };

@@ -164,3 +164,34 @@ TEST(EditConcepto, AmountWithProfitRangesBrowseAndShow)
     EXPECT_FALSE(EC::Abrir(General::rem_Add, nullptr, fuera, true, 0, false));
     EXPECT_EQ(dialogos.Runner->Runs, 4);
 }
+
+// A concept whose unit cost and quantity have more decimals than their boxes
+// show, opened and saved untouched, keeps them: showing a figure does not
+// change it.  A cost typed is taken at the box's four decimals.
+TEST(EditConcepto, AFigureShownAndSavedUntouchedIsKept)
+{
+    Entorno e;
+    DialogScope dialogos;
+    TDatos_Conceptos conceptos;
+    conceptos.Items_Add(1, Demo::kConceptoColocacion, QStringLiteral("Colocación"), 1.125, Demo::kReagrupaMontaje,
+                        0.03125, true);
+    int item = 0;
+    dialogos.Then([&](TForm& forma) {
+        auto& f = static_cast<Form&>(forma);
+        EXPECT_EQ(f.EdCalcCoste->text(), "0,0312");
+        EXPECT_EQ(f.EdUnidades->text(), "1,12");
+        clic(f.Button_Save);
+    });
+    ASSERT_TRUE(EC::Abrir(General::rem_Edit, &conceptos, item, true, 0, false));
+    EXPECT_EQ(conceptos.Items_Get(0)->CalcCoste, 0.03125);
+    EXPECT_EQ(conceptos.Items_Get(0)->Unidades, 1.125);
+
+    dialogos.Then([&](TForm& forma) {
+        auto& f = static_cast<Form&>(forma);
+        f.EdCalcCoste->setText(QStringLiteral("0,04126"));
+        clic(f.Button_Save);
+    });
+    ASSERT_TRUE(EC::Abrir(General::rem_Edit, &conceptos, item, true, 0, false));
+    EXPECT_EQ(conceptos.Items_Get(0)->CalcCoste, 0.0413);
+    EXPECT_EQ(conceptos.Items_Get(0)->Unidades, 1.125);
+}
