@@ -2609,7 +2609,12 @@ namespace {
 
 class KeyListStream final : public NsxKeyStream {
 public:
-    explicit KeyListStream(const NsxKeyList& list) : list_(list) {}
+    explicit KeyListStream(const NsxKeyList& list) : list_(list)
+    {
+        for (size_t i = 0; i < list.size(); ++i)
+            maxRec_ = std::max(maxRec_, list.recNo(i));
+    }
+    quint32 recordCount() const override { return maxRec_; }
     bool next(const unsigned char*& key, quint32& recNo) override
     {
         if (i_ >= list_.size())
@@ -2623,6 +2628,7 @@ public:
 private:
     const NsxKeyList& list_;
     size_t i_ = 0;
+    quint32 maxRec_ = 0;
 };
 
 // Pages of a new tree, written in runs of consecutive pages from one buffer
@@ -2664,18 +2670,20 @@ private:
 };
 
 // The leaf the bulk loader fills, encoded entry by entry as the keys come
-// (as Page::encodeInto would encode it).
+// (as Page::encodeInto would encode it) with the record-number width the
+// fill is judged by; written with the narrowest width its own records take.
 class BulkLeaf {
 public:
-    BulkLeaf(int keySize, unsigned char fill)
-        : ks_(keySize), fill_(fill), keys_(size_t(kMaxEntries) * size_t(keySize)), recs_(size_t(kMaxEntries)),
-          before_(size_t(keySize))
+    BulkLeaf(int keySize, unsigned char fill, int judgedLength)
+        : ks_(keySize), fill_(fill), rl_(judgedLength), keys_(size_t(kMaxEntries) * size_t(keySize)),
+          recs_(size_t(kMaxEntries)), before_(size_t(keySize))
     {
     }
     int count() const { return count_; }
     const unsigned char* key(int i) const { return keys_.data() + size_t(i) * size_t(ks_); }
     quint32 rec(int i) const { return recs_[size_t(i)]; }
-    int recLength() const { return rl_; }
+    // The bytes the leaf takes at the judged width.
+    int bytes() const { return pos_; }
     // The key before the leaf in the tree's order (nullptr: none), which its
     // first entry is stored against; the leaf is empty.
     void setBefore(const unsigned char* k)
@@ -2684,60 +2692,57 @@ public:
         if (k)
             std::memcpy(before_.data(), k, size_t(ks_));
     }
-    // Encodes k (after the leaf's last key) at the end of the leaf with
-    // record-number length rl, without adding it yet; returns its size.
-    int tryEntry(const unsigned char* k, quint32 r, int rl)
+    // Encodes k (after the leaf's last key) at the end of the leaf, without
+    // adding it yet; returns its size at the judged width.
+    int tryEntry(const unsigned char* k, quint32 r)
     {
-        return encodeEntry(stage_ + pos_, k, keyBefore(count()), r, rl);
+        return encodeLeafEntry(stage_ + pos_, k, keyBefore(count()), r, rl_, ks_, fill_);
     }
-    // Adds the entry tryEntry measured (size bytes with length rl).
-    void accept(const unsigned char* k, quint32 r, int size, int rl)
+    // Adds the entry tryEntry measured (size bytes).
+    void accept(const unsigned char* k, quint32 r, int size)
     {
         std::memcpy(keys_.data() + size_t(count_) * size_t(ks_), k, size_t(ks_));
         recs_[size_t(count_)] = r;
+        maxRec_ = std::max(maxRec_, r);
         ++count_;
-        if (rl == rl_)
-            pos_ += size;
-        else
-            reencode(rl);
+        pos_ += size;
     }
-    // Drops the last entry; the record-number length follows the rest.
+    // Drops the last entry.
     void dropLast()
     {
         --count_;
-        quint32 maxRec = 0;
-        for (int i = 0; i < count_; ++i)
-            maxRec = std::max(maxRec, recs_[size_t(i)]);
-        reencode(recNoLength(maxRec));
+        maxRec_ = 0;
+        pos_ = kLeafHeader;
+        for (int i = 0; i < count_; ++i) {
+            maxRec_ = std::max(maxRec_, recs_[size_t(i)]);
+            pos_ += encodeLeafEntry(stage_ + pos_, key(i), keyBefore(i), rec(i), rl_, ks_, fill_);
+        }
     }
     // Writes the page to p (zeroed) and empties the leaf.
     void close(unsigned char* p, bool root)
     {
+        const int rl = std::min(rl_, recNoLength(maxRec_));
+        int used = pos_;
+        if (rl == rl_) {
+            std::memcpy(p + kLeafHeader, stage_ + kLeafHeader, size_t(pos_ - kLeafHeader));
+        } else {
+            used = kLeafHeader;
+            for (int i = 0; i < count(); ++i)
+                used += encodeLeafEntry(p + used, key(i), keyBefore(i), rec(i), rl, ks_, fill_);
+        }
         p[0] = root ? 3 : 2;
-        p[1] = uchar(rl_);
+        p[1] = uchar(rl);
         put16(p + 2, quint16(count()));
-        put16(p + 4, quint16(std::min(pos_, 0xFFFF)));
-        std::memcpy(p + kLeafHeader, stage_ + kLeafHeader, size_t(pos_ - kLeafHeader));
+        put16(p + 4, quint16(std::min(used, 0xFFFF)));
         count_ = 0;
-        rl_ = 2;
+        maxRec_ = 0;
         pos_ = kLeafHeader;
     }
 
 private:
-    int encodeEntry(unsigned char* p, const unsigned char* k, const unsigned char* prev, quint32 r, int rl) const
-    {
-        return encodeLeafEntry(p, k, prev, r, rl, ks_, fill_);
-    }
     const unsigned char* keyBefore(int i) const
     {
         return i > 0 ? key(i - 1) : hasBefore_ ? before_.data() : nullptr;
-    }
-    void reencode(int rl)
-    {
-        rl_ = rl;
-        pos_ = kLeafHeader;
-        for (int i = 0; i < count(); ++i)
-            pos_ += encodeEntry(stage_ + pos_, key(i), keyBefore(i), rec(i), rl);
     }
 
     // Entries a leaf holds at most (each takes a record number and a size
@@ -2745,9 +2750,10 @@ private:
     static constexpr int kMaxEntries = (NsxFile::kPageSize - kLeafHeader) / 3 + 1;
     int ks_;
     unsigned char fill_;
-    int rl_ = 2;
+    int rl_; // the judged width
     int pos_ = kLeafHeader;
     int count_ = 0;
+    quint32 maxRec_ = 0;
     std::vector<unsigned char> keys_; // the entries' keys, kMaxEntries of room
     std::vector<quint32> recs_;
     std::vector<unsigned char> before_;
@@ -2906,7 +2912,12 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
 
     // Bottom-up load.  Leaves are filled in order until the next key does not
     // fit; that key separates the leaf from the next one and goes to the
-    // branch pages, made as the leaves come (BranchBuilder).
+    // branch pages, made as the leaves come (BranchBuilder).  Whether a key
+    // fits is judged with every entry's record number as wide as the
+    // stream's record count needs, as the independent engine judges (and
+    // writes) every leaf of its builds, so that both fill their leaves
+    // alike; a leaf is written with the narrowest width its own records
+    // take, which both engines read.
     PageWriter out([this](quint32 offset, const unsigned char* bytes, qsizetype size) { writeRaw(offset, bytes, size); });
     const unsigned char fill = fillOf(info.keyType);
     BranchBuilder branches(
@@ -2920,14 +2931,8 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
     int leaves = 0;
     quint32 lastLeaf = 0;
     std::vector<unsigned char> sep(static_cast<size_t>(ks));
-    auto leafPtr = std::make_unique<BulkLeaf>(ks, fill);
+    auto leafPtr = std::make_unique<BulkLeaf>(ks, fill, recNoLength(sorted.recordCount()));
     BulkLeaf& leaf = *leafPtr;
-    // The size the fit of the next key is judged by: the encoded size, except
-    // that a leaf whose record-number length grew counts every entry at the
-    // full key size while that fits (as the tree was always built).
-    int leafBytes = kLeafHeader;
-    int leafBody = 0; // the entries' bytes without record numbers
-    quint32 leafMaxRec = 0;
     auto closeLeaf = [&](bool root) {
         const quint32 offset = allocPage();
         leaf.close(out.slot(offset), root);
@@ -2935,9 +2940,6 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
         branches.child(offset);
         lastLeaf = offset;
         ++leaves;
-        leafBytes = kLeafHeader;
-        leafBody = 0;
-        leafMaxRec = 0;
     };
     // The key between the leaf just closed and the next, which the next
     // leaf's first entry is stored against.
@@ -2956,22 +2958,9 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
         const unsigned char* k = cur.data();
         const quint32 r = nr;
         more = sorted.next(nk, nr);
-        const int rl = recNoLength(std::max(leafMaxRec, r));
-        const int size = leaf.tryEntry(k, r, rl);
-        const int body = size - rl;
-        int bytes;
-        if (rl != recNoLength(leafMaxRec) && leaf.count() > 0) {
-            const int n = leaf.count() + 1;
-            const int worst = kLeafHeader + n * (4 + 2 + ks);
-            bytes = worst <= kPageSize ? worst : kLeafHeader + n * rl + leafBody + body;
-        } else {
-            bytes = leafBytes + size;
-        }
-        if (bytes <= kPageSize) {
-            leaf.accept(k, r, size, rl);
-            leafBytes = bytes;
-            leafBody += body;
-            leafMaxRec = std::max(leafMaxRec, r);
+        const int size = leaf.tryEntry(k, r);
+        if (leaf.bytes() + size <= kPageSize) {
+            leaf.accept(k, r, size);
             continue;
         }
         if (!more) {
@@ -2983,7 +2972,7 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
             leaf.dropLast();
             closeLeaf(false);
             separate(lastKey.data(), lastRec);
-            leaf.accept(k, r, leaf.tryEntry(k, r, recNoLength(r)), recNoLength(r));
+            leaf.accept(k, r, leaf.tryEntry(k, r));
             break;
         }
         closeLeaf(false);

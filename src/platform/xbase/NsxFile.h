@@ -101,6 +101,10 @@ class NsxKeyStream {
 public:
     virtual ~NsxKeyStream() = default;
     virtual bool next(const unsigned char*& key, quint32& recNo) = 0;
+    // The records the keys were taken from (a table's count; at least the
+    // highest record number given): the record-number width the fill of
+    // every leaf is judged by.
+    virtual quint32 recordCount() const = 0;
 };
 
 class NsxFile {
