@@ -328,9 +328,9 @@ QString heavyDuplicatesTable(const QString& dir, quint32 n)
         codes[r] = r > 1000 && r % 1000 == 17 ? codes[r - 1000] : QByteArray(code);
         char name[48];
         if (r <= 30000)
-            std::snprintf(name, sizeof name, "Ana Mar\xeda Garc\xeda %03u", r % 150);
+            std::snprintf(name, sizeof name, "Ana Mar\xed" "a Garc\xed" "a %03u", r % 150);
         else
-            std::snprintf(name, sizeof name, "Luis P\xe9rez Ord\xf3\xf1\x65z %03u", r % 250);
+            std::snprintf(name, sizeof name, "Luis P\xe9rez Ord\xf3\xf1" "ez %03u", r % 250);
         block += ' ';
         block += codes[r].leftJustified(13, ' ');
         block += QByteArray(name).leftJustified(40, ' ');
