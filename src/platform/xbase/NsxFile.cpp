@@ -428,6 +428,14 @@ void NsxFile::Page::insertAt(int i, const unsigned char* k, quint32 recNo)
         inserted = i;
     else
         asStored = false;
+    if (recNos.size() == recNos.capacity() || keys.size() + size_t(keySize) > keys.capacity()) {
+        // Room for a few more entries, not for as many again: a decoded page
+        // takes a few keys between writes, and the pages a run of keys
+        // changes would otherwise weigh twice what they hold.
+        const size_t room = recNos.size() + std::max<size_t>(8, recNos.size() / 8);
+        recNos.reserve(room);
+        keys.reserve(room * size_t(keySize));
+    }
     keys.insert(keys.begin() + ptrdiff_t(i) * keySize, k, k + keySize);
     recNos.insert(recNos.begin() + i, recNo);
 }
@@ -1276,7 +1284,7 @@ void NsxFile::trimCache()
             ++it;
         }
     }
-    if (cache_.size() > cachePages_ / 2)
+    if (cache_.size() > cacheBound() / 2)
         cache_.clear();
     ++generation_; // cursors find their entry again
 }
@@ -1385,9 +1393,9 @@ void NsxFile::Lock::acquire(bool write, bool appending)
     if (file.lockDepth_ == 0) {
         // Pages held back by a file used alone are written before the
         // cache is trimmed (no other process, so no lock to take).
-        if (file.cache_.size() > file.cachePages_ && !file.dirty_.empty() && !file.shared_ && !file.readOnly_)
+        if (file.cache_.size() > file.cacheBound() && !file.dirty_.empty() && !file.shared_ && !file.readOnly_)
             file.endWrite(true);
-        if (file.cache_.size() > file.cachePages_ && file.dirty_.empty())
+        if (file.cache_.size() > file.cacheBound() && file.dirty_.empty())
             file.trimCache();
         file.lockFile(write);
         file.writeLocked_ = write;
@@ -3407,8 +3415,9 @@ void NsxFile::insertHeld()
 {
     if (held_.count() == 0 || merging_)
         return;
-    // Many keys leave their blocks' room in the heap: given back after
-    // them (declared first, so it runs last).
+    // A run of keys leaves the room of its blocks and of the pages it
+    // decoded in the heap: given back after them (declared first, so it
+    // runs last), not kept through whatever the process does next.
     struct ReturnMemory {
         bool many;
         ~ReturnMemory()
@@ -3416,7 +3425,7 @@ void NsxFile::insertHeld()
             if (many)
                 talvex::returnFreeMemory();
         }
-    } const release{held_.blocks() >= kReturnPages};
+    } const release{held_.count() >= kReadAheadKeys || held_.blocks() >= kReturnPages};
     // Taken out: the insert levels below hold none (their rollbacks leave
     // these be), and whatever happens they are gone when this ends.
     const HeldKeys held = std::exchange(held_, HeldKeys());
@@ -3435,7 +3444,9 @@ void NsxFile::insertHeld()
         int c = compareKeys(ea + 5, eb + 5, t.keySize, t.keyType);
         if (c != 0)
             return c < 0;
-        return le32(ea + 1) < le32(eb + 1);
+        if (le32(ea + 1) != le32(eb + 1))
+            return le32(ea + 1) < le32(eb + 1);
+        return a < b; // in the order they were held (refs grow as keys come)
     };
     auto done = [&] {
         merging_ = false;
@@ -3456,12 +3467,13 @@ void NsxFile::insertHeld()
         if (!known || order.size() != count)
             damaged(QStringLiteral("claves retenidas de etiquetas que ya no están"));
         if (count <= 16) {
-            // The few of an append or two: sorted in place, as stably.
+            // The few of an append or two: sorted by insertion.
             for (size_t i = 1; i < order.size(); ++i)
                 for (size_t j = i; j > 0 && entryLess(order[j], order[j - 1]); --j)
                     std::swap(order[j], order[j - 1]);
         } else {
-            std::stable_sort(order.begin(), order.end(), entryLess);
+            // In place (a stable sort takes a buffer of half the refs more).
+            std::sort(order.begin(), order.end(), entryLess);
         }
         // A few keys (an append or two before a read) go in as one level;
         // a run takes a level a key, so that no level holds the images of
