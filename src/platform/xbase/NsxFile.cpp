@@ -428,6 +428,14 @@ void NsxFile::Page::insertAt(int i, const unsigned char* k, quint32 recNo)
         inserted = i;
     else
         asStored = false;
+    if (recNos.size() == recNos.capacity() || keys.size() + size_t(keySize) > keys.capacity()) {
+        // Room for a few more entries, not for as many again: a decoded page
+        // takes a few keys between writes, and the pages a run of keys
+        // changes would otherwise weigh twice what they hold.
+        const size_t room = recNos.size() + std::max<size_t>(8, recNos.size() / 8);
+        recNos.reserve(room);
+        keys.reserve(room * size_t(keySize));
+    }
     keys.insert(keys.begin() + ptrdiff_t(i) * keySize, k, k + keySize);
     recNos.insert(recNos.begin() + i, recNo);
 }
@@ -1276,7 +1284,7 @@ void NsxFile::trimCache()
             ++it;
         }
     }
-    if (cache_.size() > cachePages_ / 2)
+    if (cache_.size() > cacheBound() / 2)
         cache_.clear();
     ++generation_; // cursors find their entry again
 }
@@ -1385,9 +1393,9 @@ void NsxFile::Lock::acquire(bool write, bool appending)
     if (file.lockDepth_ == 0) {
         // Pages held back by a file used alone are written before the
         // cache is trimmed (no other process, so no lock to take).
-        if (file.cache_.size() > file.cachePages_ && !file.dirty_.empty() && !file.shared_ && !file.readOnly_)
+        if (file.cache_.size() > file.cacheBound() && !file.dirty_.empty() && !file.shared_ && !file.readOnly_)
             file.endWrite(true);
-        if (file.cache_.size() > file.cachePages_ && file.dirty_.empty())
+        if (file.cache_.size() > file.cacheBound() && file.dirty_.empty())
             file.trimCache();
         file.lockFile(write);
         file.writeLocked_ = write;
@@ -2609,7 +2617,12 @@ namespace {
 
 class KeyListStream final : public NsxKeyStream {
 public:
-    explicit KeyListStream(const NsxKeyList& list) : list_(list) {}
+    explicit KeyListStream(const NsxKeyList& list) : list_(list)
+    {
+        for (size_t i = 0; i < list.size(); ++i)
+            maxRec_ = std::max(maxRec_, list.recNo(i));
+    }
+    quint32 recordCount() const override { return maxRec_; }
     bool next(const unsigned char*& key, quint32& recNo) override
     {
         if (i_ >= list_.size())
@@ -2623,6 +2636,7 @@ public:
 private:
     const NsxKeyList& list_;
     size_t i_ = 0;
+    quint32 maxRec_ = 0;
 };
 
 // Pages of a new tree, written in runs of consecutive pages from one buffer
@@ -2664,18 +2678,20 @@ private:
 };
 
 // The leaf the bulk loader fills, encoded entry by entry as the keys come
-// (as Page::encodeInto would encode it).
+// (as Page::encodeInto would encode it) with the record-number width the
+// fill is judged by; written with the narrowest width its own records take.
 class BulkLeaf {
 public:
-    BulkLeaf(int keySize, unsigned char fill)
-        : ks_(keySize), fill_(fill), keys_(size_t(kMaxEntries) * size_t(keySize)), recs_(size_t(kMaxEntries)),
-          before_(size_t(keySize))
+    BulkLeaf(int keySize, unsigned char fill, int judgedLength)
+        : ks_(keySize), fill_(fill), rl_(judgedLength), keys_(size_t(kMaxEntries) * size_t(keySize)),
+          recs_(size_t(kMaxEntries)), before_(size_t(keySize))
     {
     }
     int count() const { return count_; }
     const unsigned char* key(int i) const { return keys_.data() + size_t(i) * size_t(ks_); }
     quint32 rec(int i) const { return recs_[size_t(i)]; }
-    int recLength() const { return rl_; }
+    // The bytes the leaf takes at the judged width.
+    int bytes() const { return pos_; }
     // The key before the leaf in the tree's order (nullptr: none), which its
     // first entry is stored against; the leaf is empty.
     void setBefore(const unsigned char* k)
@@ -2684,60 +2700,57 @@ public:
         if (k)
             std::memcpy(before_.data(), k, size_t(ks_));
     }
-    // Encodes k (after the leaf's last key) at the end of the leaf with
-    // record-number length rl, without adding it yet; returns its size.
-    int tryEntry(const unsigned char* k, quint32 r, int rl)
+    // Encodes k (after the leaf's last key) at the end of the leaf, without
+    // adding it yet; returns its size at the judged width.
+    int tryEntry(const unsigned char* k, quint32 r)
     {
-        return encodeEntry(stage_ + pos_, k, keyBefore(count()), r, rl);
+        return encodeLeafEntry(stage_ + pos_, k, keyBefore(count()), r, rl_, ks_, fill_);
     }
-    // Adds the entry tryEntry measured (size bytes with length rl).
-    void accept(const unsigned char* k, quint32 r, int size, int rl)
+    // Adds the entry tryEntry measured (size bytes).
+    void accept(const unsigned char* k, quint32 r, int size)
     {
         std::memcpy(keys_.data() + size_t(count_) * size_t(ks_), k, size_t(ks_));
         recs_[size_t(count_)] = r;
+        maxRec_ = std::max(maxRec_, r);
         ++count_;
-        if (rl == rl_)
-            pos_ += size;
-        else
-            reencode(rl);
+        pos_ += size;
     }
-    // Drops the last entry; the record-number length follows the rest.
+    // Drops the last entry.
     void dropLast()
     {
         --count_;
-        quint32 maxRec = 0;
-        for (int i = 0; i < count_; ++i)
-            maxRec = std::max(maxRec, recs_[size_t(i)]);
-        reencode(recNoLength(maxRec));
+        maxRec_ = 0;
+        pos_ = kLeafHeader;
+        for (int i = 0; i < count_; ++i) {
+            maxRec_ = std::max(maxRec_, recs_[size_t(i)]);
+            pos_ += encodeLeafEntry(stage_ + pos_, key(i), keyBefore(i), rec(i), rl_, ks_, fill_);
+        }
     }
     // Writes the page to p (zeroed) and empties the leaf.
     void close(unsigned char* p, bool root)
     {
+        const int rl = std::min(rl_, recNoLength(maxRec_));
+        int used = pos_;
+        if (rl == rl_) {
+            std::memcpy(p + kLeafHeader, stage_ + kLeafHeader, size_t(pos_ - kLeafHeader));
+        } else {
+            used = kLeafHeader;
+            for (int i = 0; i < count(); ++i)
+                used += encodeLeafEntry(p + used, key(i), keyBefore(i), rec(i), rl, ks_, fill_);
+        }
         p[0] = root ? 3 : 2;
-        p[1] = uchar(rl_);
+        p[1] = uchar(rl);
         put16(p + 2, quint16(count()));
-        put16(p + 4, quint16(std::min(pos_, 0xFFFF)));
-        std::memcpy(p + kLeafHeader, stage_ + kLeafHeader, size_t(pos_ - kLeafHeader));
+        put16(p + 4, quint16(std::min(used, 0xFFFF)));
         count_ = 0;
-        rl_ = 2;
+        maxRec_ = 0;
         pos_ = kLeafHeader;
     }
 
 private:
-    int encodeEntry(unsigned char* p, const unsigned char* k, const unsigned char* prev, quint32 r, int rl) const
-    {
-        return encodeLeafEntry(p, k, prev, r, rl, ks_, fill_);
-    }
     const unsigned char* keyBefore(int i) const
     {
         return i > 0 ? key(i - 1) : hasBefore_ ? before_.data() : nullptr;
-    }
-    void reencode(int rl)
-    {
-        rl_ = rl;
-        pos_ = kLeafHeader;
-        for (int i = 0; i < count(); ++i)
-            pos_ += encodeEntry(stage_ + pos_, key(i), keyBefore(i), rec(i), rl);
     }
 
     // Entries a leaf holds at most (each takes a record number and a size
@@ -2745,9 +2758,10 @@ private:
     static constexpr int kMaxEntries = (NsxFile::kPageSize - kLeafHeader) / 3 + 1;
     int ks_;
     unsigned char fill_;
-    int rl_ = 2;
+    int rl_; // the judged width
     int pos_ = kLeafHeader;
     int count_ = 0;
+    quint32 maxRec_ = 0;
     std::vector<unsigned char> keys_; // the entries' keys, kMaxEntries of room
     std::vector<quint32> recs_;
     std::vector<unsigned char> before_;
@@ -2906,7 +2920,12 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
 
     // Bottom-up load.  Leaves are filled in order until the next key does not
     // fit; that key separates the leaf from the next one and goes to the
-    // branch pages, made as the leaves come (BranchBuilder).
+    // branch pages, made as the leaves come (BranchBuilder).  Whether a key
+    // fits is judged with every entry's record number as wide as the
+    // stream's record count needs, as the independent engine judges (and
+    // writes) every leaf of its builds, so that both fill their leaves
+    // alike; a leaf is written with the narrowest width its own records
+    // take, which both engines read.
     PageWriter out([this](quint32 offset, const unsigned char* bytes, qsizetype size) { writeRaw(offset, bytes, size); });
     const unsigned char fill = fillOf(info.keyType);
     BranchBuilder branches(
@@ -2920,14 +2939,8 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
     int leaves = 0;
     quint32 lastLeaf = 0;
     std::vector<unsigned char> sep(static_cast<size_t>(ks));
-    auto leafPtr = std::make_unique<BulkLeaf>(ks, fill);
+    auto leafPtr = std::make_unique<BulkLeaf>(ks, fill, recNoLength(sorted.recordCount()));
     BulkLeaf& leaf = *leafPtr;
-    // The size the fit of the next key is judged by: the encoded size, except
-    // that a leaf whose record-number length grew counts every entry at the
-    // full key size while that fits (as the tree was always built).
-    int leafBytes = kLeafHeader;
-    int leafBody = 0; // the entries' bytes without record numbers
-    quint32 leafMaxRec = 0;
     auto closeLeaf = [&](bool root) {
         const quint32 offset = allocPage();
         leaf.close(out.slot(offset), root);
@@ -2935,9 +2948,6 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
         branches.child(offset);
         lastLeaf = offset;
         ++leaves;
-        leafBytes = kLeafHeader;
-        leafBody = 0;
-        leafMaxRec = 0;
     };
     // The key between the leaf just closed and the next, which the next
     // leaf's first entry is stored against.
@@ -2956,22 +2966,9 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
         const unsigned char* k = cur.data();
         const quint32 r = nr;
         more = sorted.next(nk, nr);
-        const int rl = recNoLength(std::max(leafMaxRec, r));
-        const int size = leaf.tryEntry(k, r, rl);
-        const int body = size - rl;
-        int bytes;
-        if (rl != recNoLength(leafMaxRec) && leaf.count() > 0) {
-            const int n = leaf.count() + 1;
-            const int worst = kLeafHeader + n * (4 + 2 + ks);
-            bytes = worst <= kPageSize ? worst : kLeafHeader + n * rl + leafBody + body;
-        } else {
-            bytes = leafBytes + size;
-        }
-        if (bytes <= kPageSize) {
-            leaf.accept(k, r, size, rl);
-            leafBytes = bytes;
-            leafBody += body;
-            leafMaxRec = std::max(leafMaxRec, r);
+        const int size = leaf.tryEntry(k, r);
+        if (leaf.bytes() + size <= kPageSize) {
+            leaf.accept(k, r, size);
             continue;
         }
         if (!more) {
@@ -2983,7 +2980,7 @@ int NsxFile::addTag(const NsxTagInfo& infoIn, NsxKeyStream& sorted)
             leaf.dropLast();
             closeLeaf(false);
             separate(lastKey.data(), lastRec);
-            leaf.accept(k, r, leaf.tryEntry(k, r, recNoLength(r)), recNoLength(r));
+            leaf.accept(k, r, leaf.tryEntry(k, r));
             break;
         }
         closeLeaf(false);
@@ -3418,8 +3415,9 @@ void NsxFile::insertHeld()
 {
     if (held_.count() == 0 || merging_)
         return;
-    // Many keys leave their blocks' room in the heap: given back after
-    // them (declared first, so it runs last).
+    // A run of keys leaves the room of its blocks and of the pages it
+    // decoded in the heap: given back after them (declared first, so it
+    // runs last), not kept through whatever the process does next.
     struct ReturnMemory {
         bool many;
         ~ReturnMemory()
@@ -3427,7 +3425,7 @@ void NsxFile::insertHeld()
             if (many)
                 talvex::returnFreeMemory();
         }
-    } const release{held_.blocks() >= kReturnPages};
+    } const release{held_.count() >= kReadAheadKeys || held_.blocks() >= kReturnPages};
     // Taken out: the insert levels below hold none (their rollbacks leave
     // these be), and whatever happens they are gone when this ends.
     const HeldKeys held = std::exchange(held_, HeldKeys());
@@ -3446,7 +3444,9 @@ void NsxFile::insertHeld()
         int c = compareKeys(ea + 5, eb + 5, t.keySize, t.keyType);
         if (c != 0)
             return c < 0;
-        return le32(ea + 1) < le32(eb + 1);
+        if (le32(ea + 1) != le32(eb + 1))
+            return le32(ea + 1) < le32(eb + 1);
+        return a < b; // in the order they were held (refs grow as keys come)
     };
     auto done = [&] {
         merging_ = false;
@@ -3467,12 +3467,13 @@ void NsxFile::insertHeld()
         if (!known || order.size() != count)
             damaged(QStringLiteral("claves retenidas de etiquetas que ya no están"));
         if (count <= 16) {
-            // The few of an append or two: sorted in place, as stably.
+            // The few of an append or two: sorted by insertion.
             for (size_t i = 1; i < order.size(); ++i)
                 for (size_t j = i; j > 0 && entryLess(order[j], order[j - 1]); --j)
                     std::swap(order[j], order[j - 1]);
         } else {
-            std::stable_sort(order.begin(), order.end(), entryLess);
+            // In place (a stable sort takes a buffer of half the refs more).
+            std::sort(order.begin(), order.end(), entryLess);
         }
         // A few keys (an append or two before a read) go in as one level;
         // a run takes a level a key, so that no level holds the images of

@@ -101,6 +101,10 @@ class NsxKeyStream {
 public:
     virtual ~NsxKeyStream() = default;
     virtual bool next(const unsigned char*& key, quint32& recNo) = 0;
+    // The records the keys were taken from (a table's count; at least the
+    // highest record number given): the record-number width the fill of
+    // every leaf is judged by.
+    virtual quint32 recordCount() const = 0;
 };
 
 class NsxFile {
@@ -365,6 +369,10 @@ private:
     void dropCache();
     void trimCache();
     size_t cachePages_ = 256;
+    // Decoded pages kept between accesses: half as many while a run of held
+    // keys goes in, whose blocks are held meanwhile (its leaves are met in
+    // order, each once).
+    size_t cacheBound() const { return merging_ && readAhead_ ? std::max<size_t>(cachePages_ / 2, 4) : cachePages_; }
     // Raw pages: the bytes up to the last non-zero one (the rest of the
     // page is zero).  Filled by reads, kept current by our writes, dropped
     // with the decoded cache when another process changed the file.

@@ -415,8 +415,10 @@ bool forEachRecord(Table& table, Each&& each, AfterBlock&& afterBlock)
 void collectKeys(Table& table, const std::vector<KeyCollect>& tags, const NsxIndex::Progress& progress)
 {
     const quint32 count = table.recCount();
-    for (const KeyCollect& t : tags)
+    for (const KeyCollect& t : tags) {
         t.sorter->reserve(count);
+        t.sorter->setRecordCount(count);
+    }
     QByteArray key;
     char fixed[KeyExpr::kMaxKeySize];
     int shown = -1;

@@ -160,6 +160,7 @@ void NsxKeySorter::addPacked(PackedKeys<Item>& items, const char* key, quint32 r
 
 void NsxKeySorter::add(const char* key, quint32 recNo)
 {
+    recordCount_ = std::max(recordCount_, recNo);
     if (held() >= capacity_)
         spill();
     if (keySize_ <= 8)

@@ -42,6 +42,11 @@ public:
     size_t capacity() const { return capacity_; }
     // Room for about n keys (at most what the budget holds).
     void reserve(size_t n);
+    // The records the keys come from (a table's count, a condition's
+    // records among them); recordCount() is at least the highest record
+    // number added.
+    void setRecordCount(quint32 count) { recordCount_ = std::max(recordCount_, count); }
+    quint32 recordCount() const override { return recordCount_; }
     // key: keySize() bytes.
     void add(const char* key, quint32 recNo);
     // Ends the input; next() then gives the keys in order.
@@ -147,6 +152,7 @@ private:
     quint64 lastP2_ = 0;
     bool haveLast_ = false;
     int spilled_ = 0;
+    quint32 recordCount_ = 0;
 };
 
 } // namespace xbase

@@ -6,7 +6,8 @@
 // engines read), for
 // awkward record contents: numbers written in every way a data file may hold
 // them, blank and invalid dates, accented text, deleted records, record
-// numbers past 65535 (a leaf's record-number width grows while it fills),
+// numbers past 65535 (every leaf filled as with 3-byte record numbers, those
+// whose records allow it stored with 2),
 // every key kind and order, FOR tags.
 #include "NsxTestSupport.h"
 #include "platform/xbase/KeyExpr.h"
@@ -223,10 +224,12 @@ TEST(NsxBuildBytes, TagBuildsGiveTheEarlierIndexBytes)
     for (size_t budget : {size_t(64) << 20, size_t(256) << 10, size_t(6000)}) {
         SCOPED_TRACE(budget);
         // The earlier builds' bytes of these tags all ascending, with the
-        // descending words of CODD, NOMD, IMPU and DTO set.
+        // descending words of CODD, NOMD, IMPU and DTO set (every leaf filled
+        // as with 3-byte record numbers, as the reference engine fills them
+        // past 65,535 records).
         const auto [tagBuilds, reindexed] = buildAll(t, budget);
-        EXPECT_EQ(tagBuilds, "b5bff7a28432ad1b605012aa8d4543e62d2c6e84");
-        EXPECT_EQ(reindexed, "b5bff7a28432ad1b605012aa8d4543e62d2c6e84");
+        EXPECT_EQ(tagBuilds, "351af5e381745df92854efd3e24f83887db5cb29");
+        EXPECT_EQ(reindexed, "351af5e381745df92854efd3e24f83887db5cb29");
         EXPECT_EQ(firstDisagreement(t), "");
     }
     EXPECT_EQ(QDir(dir.path()).entryList({"*.tmp"}).size(), 0) << "temporary runs left behind";

@@ -5,12 +5,15 @@
 #include "NsxTestSupport.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/Memory.h"
 #include "platform/xbase/NsxCursor.h"
 #include "platform/xbase/NsxFile.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <set>
 #include <utility>
@@ -345,4 +348,95 @@ TEST(NsxHeldKeys, KeysGoingInKeepTheirRoomAmongTheRawPages)
     EXPECT_EQ(file->rawSlotsTaken(), NsxRawPages::kBlockPages);
     file->verify(tag);
     EXPECT_EQ(walked(*file, tag), ordered(model));
+}
+
+namespace {
+
+// The process's resident memory now and at its peak since resetPeak(), in KiB.
+struct Resident {
+    long now = 0;
+    long peak = 0;
+};
+
+Resident resident()
+{
+    Resident r;
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                r.now = line.mid(6).trimmed().split(' ').value(0).toLong();
+            else if (line.startsWith("VmHWM:"))
+                r.peak = line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    return r;
+}
+
+// The peak starts again from the memory resident now; false where the
+// system cannot.
+bool resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+} // namespace
+
+// A run of keys going in holds their blocks and order and the leaves it
+// changes, decoded: while it goes in, half as many decoded pages are kept as
+// at other times, a leaf that takes keys takes room for a few more (not for
+// as many again), and the heap the run used is given back when it ends.
+// Before, the leaves such a run decoded, with 40-byte keys that share most
+// of their bytes (a page of some 150 entries decoded into 6 KiB), took twice
+// their keys' room as soon as they took a second key, and what the run freed
+// stayed resident after it.
+TEST(NsxHeldKeys, ARunOfKeysGoingInGivesBackTheMemoryItTook)
+{
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the allocator here keeps what is freed its own way";
+#endif
+    if (!resetPeak())
+        GTEST_SKIP() << "the peak resident memory cannot be reset here";
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("P.NSX");
+    constexpr int kKeySize = 40;
+    auto clientKey = [](quint32 n) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "CLIENTE %08u", n);
+        return QByteArray(buf).leftJustified(kKeySize, ' ');
+    };
+    constexpr quint32 kBuilt = 200000;
+    auto file = NsxFile::create(path, false);
+    file->setRawPages(0); // what the raw pages take has its own bound
+    int tag = 0;
+    {
+        std::vector<NsxEntry> sorted;
+        for (quint32 r = 1; r <= kBuilt; ++r)
+            sorted.push_back({clientKey(r * 2), r});
+        tag = file->addTag(tagOf("T", kKeySize), sorted);
+    }
+    int leaves = 0;
+    ASSERT_EQ(nsxtest::leafPackedOtherwise(path, tag, &leaves), "");
+    // A decoded leaf: its keys and record numbers.
+    const long leafKiB = long(kBuilt / quint32(leaves) * (kKeySize + 4) / 1024 + 1);
+    ASSERT_GE(leafKiB, 5);
+    talvex::returnFreeMemory();
+    ASSERT_TRUE(resetPeak());
+    const Resident before = resident();
+    std::mt19937 rng(128);
+    constexpr int kRun = 3000;
+    for (int i = 0; i < kRun; ++i)
+        file->appendKey(tag, clientKey(rng() % (2 * kBuilt)), kBuilt + 1 + quint32(i));
+    file->flushPending();
+    EXPECT_EQ(file->keysHeld(), 0u);
+    const Resident after = resident();
+    // The run's keys (5 bytes each beside the key, and their order), the
+    // 128 leaves decoded at once with room for an eighth more, and some
+    // slack for the heap's own; after it, what stays decoded.
+    const long keysKiB = kRun * (kKeySize + 5 + 4) / 1024;
+    const long decodedKiB = 128 * leafKiB * 9 / 8;
+    EXPECT_LE(after.peak - before.now, keysKiB + decodedKiB + 512);
+    EXPECT_LE(after.now - before.now, decodedKiB + 512);
+    file->verify(tag);
+    EXPECT_EQ(file->walk(tag).size(), size_t(kBuilt + kRun));
 }

@@ -234,6 +234,177 @@ TEST(NsxPacking, BuildsOfEverySizeLeaveNoBranchPageWithoutAKey)
     EXPECT_GE(oneChildEnds, 10);
 }
 
+// ------------------------------------------------- leaves past 65,535 records
+
+// The leaves the reference engine's build makes of a tag's entries (the
+// tree's order), written apart from the engine: each leaf takes entries while
+// the next one, stored with record numbers as wide as the table's record
+// count needs (2 bytes below 65,536, 3 below 2^24, else 4) and packed as
+// referencePacking packs it, fits its 1,024 bytes; the entry that does not
+// goes up between the leaf and the next, whose first entry is stored against
+// it.  The last entry never stands alone in the rightmost leaf: the leaf
+// before gives its own last entry to go up instead.  Each leaf: its entries
+// and its bytes after the header at that width.
+struct ReferenceLeaf {
+    std::vector<NsxEntry> entries;
+    QByteArray body;
+};
+
+QByteArray referenceEntry(const NsxEntry& e, const QByteArray* before, int rl, unsigned char fill)
+{
+    QByteArray out;
+    for (int b = 0; b < rl; ++b)
+        out += char(e.recNo >> (8 * b));
+    QByteArray rest;
+    const int dup = nsxtest::referencePacking(e.key, before, fill, rest);
+    if (dup == e.key.size())
+        return out + char(rl + 1);
+    out += char((rl + 2 + rest.size()) & 0xFF);
+    out += char(dup);
+    return out + rest;
+}
+
+std::vector<ReferenceLeaf> referenceLeaves(const std::vector<NsxEntry>& entries, quint32 recordCount,
+                                           unsigned char fill)
+{
+    const int rl = recordCount < 0x10000 ? 2 : recordCount < 0x1000000 ? 3 : 4;
+    std::vector<ReferenceLeaf> leaves(1);
+    const QByteArray* before = nullptr; // the key the next entry is stored against
+    QByteArray separator;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        ReferenceLeaf& leaf = leaves.back();
+        const QByteArray bytes = referenceEntry(entries[i], before, rl, fill);
+        if (6 + leaf.body.size() + bytes.size() <= 1024) {
+            leaf.entries.push_back(entries[i]);
+            leaf.body += bytes;
+            before = &entries[i].key;
+            continue;
+        }
+        if (i + 1 == entries.size()) {
+            // The leaf's last entry goes up; the last entry starts a leaf after it.
+            const NsxEntry up = leaf.entries.back();
+            leaf.entries.pop_back();
+            leaf.body.clear();
+            const QByteArray* b = leaves.size() > 1 ? &separator : nullptr;
+            for (const NsxEntry& e : leaf.entries) {
+                leaf.body += referenceEntry(e, b, rl, fill);
+                b = &e.key;
+            }
+            separator = up.key;
+        } else {
+            separator = entries[i].key;
+        }
+        leaves.emplace_back();
+        before = &separator;
+        if (i + 1 == entries.size()) {
+            leaves.back().entries.push_back(entries[i]);
+            leaves.back().body = referenceEntry(entries[i], before, rl, fill);
+        }
+    }
+    return leaves;
+}
+
+// A table of 100,000 records (record numbers past 65,535), CODIGO C 13 and
+// NOMBRE C 40, as the reference tables' generator makes them: random
+// 13-digit codes, every thousandth repeating the one a thousand records
+// before, and names with many records each: 150 names among the first
+// 30,000 records only (their leaves' records all below 65,536), 250 among
+// the rest, each name's records on both sides of 65,536.
+QString heavyDuplicatesTable(const QString& dir, quint32 n)
+{
+    const QString path = QDir(dir).filePath("GRANDE.DBF");
+    Table::create(path, {{"CODIGO", 'C', 13, 0}, {"NOMBRE", 'C', 40, 0}});
+    QFile f(path);
+    f.open(QIODevice::ReadWrite);
+    const QByteArray head = f.read(12);
+    const int headerLen = quint8(head[8]) | quint8(head[9]) << 8;
+    f.seek(headerLen);
+    std::mt19937_64 rng(128);
+    std::vector<QByteArray> codes(n + 1);
+    QByteArray block;
+    for (quint32 r = 1; r <= n; ++r) {
+        char code[16];
+        std::snprintf(code, sizeof code, "84%011llu", (unsigned long long)(rng() % 100000000000ull));
+        codes[r] = r > 1000 && r % 1000 == 17 ? codes[r - 1000] : QByteArray(code);
+        char name[48];
+        if (r <= 30000)
+            std::snprintf(name, sizeof name, "Ana Mar\xed" "a Garc\xed" "a %03u", r % 150);
+        else
+            std::snprintf(name, sizeof name, "Luis P\xe9rez Ord\xf3\xf1" "ez %03u", r % 250);
+        block += ' ';
+        block += codes[r].leftJustified(13, ' ');
+        block += QByteArray(name).leftJustified(40, ' ');
+        if (block.size() >= (64 << 10) || r == n) {
+            f.write(block);
+            block.clear();
+        }
+    }
+    f.write("\x1a", 1);
+    const char count[4] = {char(n), char(n >> 8), char(n >> 16), char(n >> 24)};
+    f.seek(4);
+    f.write(count, 4);
+    return path;
+}
+
+// Past 65,535 records the reference engine stores every leaf's record numbers
+// 3 bytes wide and judges each leaf's fill so; a build fills its leaves
+// alike (the same entries in each leaf, so the same number of leaves),
+// storing them 2 bytes wide where all of a leaf's records allow it (both
+// engines read either).  Where the widths agree the leaves are the
+// reference's byte for byte.  Tags with many records a key filled their
+// leaves short before: their leaves' record numbers widened as they filled,
+// and every entry was counted as a whole key from then on.
+TEST(NsxPacking, LeavesPastTwoByteRecordNumbersAreFilledAsTheReferenceFillsThem)
+{
+    QTemporaryDir dir;
+    constexpr quint32 kRecords = 100000;
+    const QString dbf = heavyDuplicatesTable(dir.path(), kRecords);
+    const QString nsx = NsxIndex::structuralPath(dbf);
+    Table table;
+    table.open(dbf, {true, false, {}});
+    for (const bool reindex : {false, true}) {
+        SCOPED_TRACE(reindex ? "reindex" : "tag builds");
+        {
+            NsxIndex idx(table);
+            if (reindex) {
+                idx.reindex();
+            } else {
+                ASSERT_EQ(idx.indexTag("", "COD", "CODIGO", 0, false, ""), 1);
+                ASSERT_EQ(idx.indexTag("", "NOM", "UPPER(NOMBRE)", 0, false, ""), 2);
+            }
+        }
+        int narrow = 0, sameBytes = 0;
+        for (int tag = 0; tag < 2; ++tag) {
+            const NsxTagInfo info = NsxFile::open(nsx, true, false)->tagInfo(tag);
+            SCOPED_TRACE(info.name.toStdString());
+            const std::vector<ReferenceLeaf> want =
+                referenceLeaves(nsxtest::entriesFromRecords(table, info), kRecords, ' ');
+            std::vector<nsxtest::StoredLeaf> ours;
+            ASSERT_EQ(nsxtest::forEachStoredLeaf(nsx, tag, [&](const nsxtest::StoredLeaf& l) { ours.push_back(l); }),
+                      "");
+            ASSERT_EQ(ours.size(), want.size());
+            EXPECT_EQ(nsxtest::leafPackedOtherwise(nsx, tag), "");
+            for (size_t i = 0; i < ours.size(); ++i) {
+                const nsxtest::StoredLeaf& l = ours[i];
+                ASSERT_EQ(l.keys.size(), want[i].entries.size()) << "leaf " << i;
+                for (size_t k = 0; k < l.keys.size(); ++k) {
+                    ASSERT_EQ(l.keys[k], want[i].entries[k].key) << "leaf " << i << " entry " << k;
+                    ASSERT_EQ(l.recs[k], want[i].entries[k].recNo) << "leaf " << i << " entry " << k;
+                }
+                if (uchar(l.page[1]) == 3) {
+                    const int used = int(uchar(l.page[4])) | int(uchar(l.page[5])) << 8;
+                    EXPECT_TRUE(l.page.mid(6, used - 6) == want[i].body) << "leaf " << i;
+                    ++sameBytes;
+                } else {
+                    ++narrow;
+                }
+            }
+        }
+        EXPECT_GT(narrow, 50);     // leaves of 2-byte record numbers, filled at 3
+        EXPECT_GT(sameBytes, 500); // leaves stored as the reference stores them
+    }
+}
+
 // ---------------------------------------------------------------- updates
 
 // A tag of 20-byte keys "CLIENTE 000nnnnn": neighbours share most of their
