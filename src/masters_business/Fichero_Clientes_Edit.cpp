@@ -175,7 +175,8 @@ void TFichero_Clientes_Edit_Form::PtjDtoQueC_OnChange(db::TField* Sender)
     db::TDataSet* t = Sender->DataSet();
     const int a = Sender->AsInteger();
     const Clientes::TCambio c = Clientes::CambiaModoCabecera(FLast_PTJDTOQUEC, a, entero(t, kQueL));
-    General::Control_RefuseIf(EdPtjDtoQueC, c.Refusado, General::Motivo_Vacio(General::Control_Label(EdPtjDtoQueC)));
+    General::Control_RefuseIf(EdPtjDtoQueC, c.Refusado,
+                              General::Motivo_Vacio(General::Control_Label(EdPtjDtoQueC)));
     if (entero(t, kQueL) != c.QueL)
         t->FieldByName(kQueL)->SetAsInteger(c.QueL);
     Conserva(t, c.Conserva.Unicos, c.Conserva.Categorias, c.Conserva.NoCalculado);
@@ -195,7 +196,8 @@ void TFichero_Clientes_Edit_Form::PtjDtoQueL_OnChange(db::TField* Sender)
     db::TDataSet* t = Sender->DataSet();
     const int b = Sender->AsInteger();
     const Clientes::TCambio c = Clientes::CambiaModoLinea(b);
-    General::Control_RefuseIf(EdPtjDtoQueL, c.Refusado, General::Motivo_Vacio(General::Control_Label(EdPtjDtoQueL)));
+    General::Control_RefuseIf(EdPtjDtoQueL, c.Refusado,
+                              General::Motivo_Vacio(General::Control_Label(EdPtjDtoQueL)));
     Conserva(t, c.Conserva.Unicos, c.Conserva.Categorias, false);
     FLast_PTJDTOQUEL = b;
     ActualizaControles();

@@ -620,8 +620,11 @@ void TFichero_Edit_Form::Nombre_OnValidate(db::TField* Sender)
 {
     if (!FValidar || !escribible(EdNombre))
         return;
-    General::Control_RefuseIf(EdNombre, General::Str_IsBlank(Sender->AsString()),
-                              General::Motivo_Vacio(General::Control_Label(EdNombre)));
+    // A name without a label of its own (beside the code) is named by its field's.
+    QString etiqueta = General::Control_Label(EdNombre);
+    if (etiqueta.isEmpty())
+        etiqueta = Sender->DisplayLabel();
+    General::Control_RefuseIf(EdNombre, General::Str_IsBlank(Sender->AsString()), General::Motivo_Vacio(etiqueta));
 }
 
 void TFichero_Edit_Form::MuestraNombre(const TMaestro_Referencia& r)

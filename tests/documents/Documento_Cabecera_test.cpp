@@ -239,7 +239,8 @@ TEST_F(DocumentoCabeceraTest, ATotalThatDoesNotFitIsToldByWhatItIs)
         const QString dicho =
             talvex_test::MessageOrSilent([&] { c.Save(Cabecera(dd_Presupuestos), dd_Presupuestos, false); });
         Cabecera(dd_Presupuestos)->Cancel();
-        EXPECT_TRUE(dicho.contains(QStringLiteral("«%1»").arg(QString::fromUtf8(caso.Nombre)))) << dicho.toStdString();
+        EXPECT_TRUE(dicho.contains(QStringLiteral("«%1»").arg(QString::fromUtf8(caso.Nombre))))
+            << dicho.toStdString();
         EXPECT_FALSE(dicho.contains(QStringLiteral("«TOT"))) << dicho.toStdString();
     }
 }

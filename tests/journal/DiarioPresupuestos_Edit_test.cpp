@@ -227,9 +227,16 @@ TEST_F(Editor, LeavingAnUnchangedDocumentAsksNothing)
         preguntas.clear();
         ASSERT_TRUE(c.Ve(caso.Diario, caso.Numero));
         const QString observac = c.Campo(caso.Diario, "OBSERVAC");
-        dialogos.Then([&](TForm& e) { QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton); });
+        int cerrado = mrNone;
+        const int antes = dialogos.Runner->Runs;
+        dialogos.Then([&](TForm& e) {
+            QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+            cerrado = e.ModalResult();
+        });
         EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(caso.Diario, General::rem_Edit));
-        EXPECT_TRUE(preguntas.isEmpty()) << preguntas.join(u'|').toStdString();
+        // The editor alone: no question was shown, and it closed.
+        EXPECT_EQ(dialogos.Runner->Runs, antes + 1);
+        EXPECT_EQ(cerrado, mrCancel);
         EXPECT_EQ(c.Cab(caso.Diario)->State(), db::dsBrowse);
 
         ASSERT_TRUE(c.Ve(caso.Diario, caso.Numero));

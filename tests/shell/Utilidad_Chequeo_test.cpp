@@ -385,7 +385,7 @@ TEST(ChequeoVentana, LeavingWithExitRunsNothing)
 
 
 // A pack whose swap of files fails once the old ones were set aside (the
-// disk fills as the swap's journal is marked): the copies set aside
+// disk fills as the swap's journal marks the renames done): the copies set aside
 // ("#OLD_…") are gone once every table opened again, the user is told once,
 // and no record is lost.  A copy set aside before the run is not the run's
 // and stays.
@@ -403,7 +403,7 @@ TEST(Chequeo, AFailedPackLeavesNoCopiesSetAsideAndSaysItOnce)
     test::DialogScope dialogos;
     int swp = 0;
     const auto anterior = xbase::setWriteFault([&](const QString& p, qint64, qint64) {
-        return p.endsWith(QStringLiteral(".SWP")) && ++swp == 2 ? ENOSPC : 0;
+        return p.endsWith(QStringLiteral(".SWP")) && ++swp == 3 ? ENOSPC : 0;
     });
     const QString lanzado =
         talvex_test::MessageOrSilent([&] { Utilidad_Chequeo::Ejecutar(*c.data, uco_Comprimir, nullptr); });
@@ -412,7 +412,7 @@ TEST(Chequeo, AFailedPackLeavesNoCopiesSetAsideAndSaysItOnce)
     if (lanzado != QStringLiteral("<silent>"))
         dichos << lanzado;
     ASSERT_EQ(dichos.size(), 1) << dichos.join('\n').toStdString();
-    EXPECT_TRUE(dichos[0].contains(QStringLiteral("USUARIOS"))) << dichos[0].toStdString();
+    EXPECT_TRUE(dichos[0].contains(QStringLiteral("USUARIOS.SWP"))) << dichos[0].toStdString();
     EXPECT_EQ(QDir(c.dir.path()).entryList({QStringLiteral("#OLD_*")}, QDir::Files),
               QStringList{QStringLiteral("#OLD_PREVIO.DBF")});
     EXPECT_TRUE(todasAbiertas(*c.data));

@@ -107,6 +107,7 @@ void TVidrios_Edit_Form::Construye(TDatos_Vidrio_Registro* Registro)
     MaestroFormas::Mayusculas(EdCodigo);
     EdNombre = new QLineEdit(cabecera);
     EdNombre->setObjectName(QStringLiteral("EdNombre"));
+    EdNombre->setAccessibleName(QStringLiteral("Nombre"));   // no label of its own
     EdNombre->setMaxLength(50);
     EdNombre->setMinimumWidth(380);
     EdObservaciones = new QLineEdit(cabecera);
@@ -298,7 +299,8 @@ void TVidrios_Edit_Form::Edit_OnExit(QWidget* Sender)
     if (Sender == EdCodigo) {
         const QString codigo = General::Str_Upper(General::Str_Trim(EdCodigo->text()));
         db::TApolloTable* gemela = FMaestro.TablaGemela();
-        General::Control_RefuseIf(EdCodigo, codigo.isEmpty(), General::Motivo_Vacio(General::Control_Label(EdCodigo)));
+        General::Control_RefuseIf(EdCodigo, codigo.isEmpty(),
+                                  General::Motivo_Vacio(General::Control_Label(EdCodigo)));
         General::Control_RefuseIf(EdCodigo, codigo.size() > FMaestro.Ancho,
                                   General::Motivo_Largo(General::Control_Label(EdCodigo), FMaestro.Ancho));
         const QString rechazo = Global::CodigoTecleado_Rechazo(codigo);
