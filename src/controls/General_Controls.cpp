@@ -158,9 +158,13 @@ QString TextOf(const QWidget* control)
 
 void SetTextOf(QWidget* control, const QString& text)
 {
-    if (auto* e = qobject_cast<QLineEdit*>(control))
-        e->setText(e->inputMask().isEmpty() ? TrimRight(text) : text);
-    else if (auto* m = qobject_cast<QPlainTextEdit*>(control))
+    if (auto* e = qobject_cast<QLineEdit*>(control)) {
+        const QString t = e->inputMask().isEmpty() ? TrimRight(text) : text;
+        // Never cut: the box takes the value whole and its check refuses it.
+        if (e->inputMask().isEmpty() && t.size() > e->maxLength())
+            e->setMaxLength(int(t.size()));
+        e->setText(t);
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(control))
         m->setPlainText(TrimRight(text));
     else if (auto* l = qobject_cast<QLabel*>(control))
         l->setText(text);
@@ -519,7 +523,7 @@ void ControlesAbortSiNo_ItemIndex(const std::vector<QWidget*>& buttons)
         }
     }
     if (firstEnabled)
-        Control_Abort(firstEnabled);
+        Control_Refuse(firstEnabled, QStringLiteral("Elija una de las opciones."));
 }
 
 // --- Showing values -----------------------------------------------------

@@ -41,6 +41,9 @@ void ControlAbortSiNo_Date(QWidget* control, bool allowBlank);
 void ControlAbortSiNo_ItemIndex(QWidget* control);
 void ControlesAbortSiNo_ItemIndex(const std::vector<QWidget*>& buttons);
 
+// A value put into a box is never cut: a line edit whose maximum length is
+// shorter than the text takes the text whole (its checks refuse what does
+// not fit, saying why).
 void ControlDeValor_String(QWidget* control, const QString& text);
 void ControlDeValor_Integer(QWidget* control, long long value, long long blankValue, bool grouped);
 // Decimals >= 0: grouped, ties to even (Float_Round's rule); < 0: the general

@@ -1,5 +1,6 @@
 #include "documents/Documento_Columnas.h"
 
+#include "documents/Documento_Categorias.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/DataSet.h"
@@ -81,10 +82,52 @@ void TEscritor::Entero(const QString& Col, int Tablas, int Valor, int, TGrupo g)
         TablaCampo_SetAsInteger(FTabla, Literal(Col, Tablas, true), Valor);
 }
 
+namespace {
+
+// The figure a total column keeps, in the words of the breakdown ("Coste de
+// Conceptos visibles"); empty for any other column.
+QString nombreTotal(const QString& Col)
+{
+    static const struct {
+        const char* Prefijo;
+        const char* Nombre;
+    } kFamilias[] = {{"TOTCOS", "Coste"},           {"TOTIMP", "Importe"},          {"TOTDTOO", "Descuento oculto"},
+                     {"TOTDTOV", "Descuento visible"}, {"TOTDTO", "Descuento"}};
+    if (Col == QLatin1String("TOTIMPCDTO"))
+        return QStringLiteral("Importe con descuento");
+    if (Col == QLatin1String("TOTIMPCIVA"))
+        return QStringLiteral("Total con impuestos");
+    for (const auto& f : kFamilias) {
+        const QLatin1String prefijo(f.Prefijo);
+        if (!Col.startsWith(prefijo))
+            continue;
+        const QString clave = Col.mid(prefijo.size());
+        if (clave.isEmpty())
+            return QString::fromUtf8(f.Nombre) + QStringLiteral(" total");
+        for (int c = Documento::catPrP; c <= Documento::catOfV; ++c)
+            if (Documento::Categoria_Clave(Documento::TCategoria(c)).toUpper() == clave)
+                return QString::fromUtf8(f.Nombre) + QStringLiteral(" de ") +
+                       Documento::Categoria_Etiqueta(Documento::TCategoria(c));
+    }
+    return {};
+}
+
+} // namespace
+
 void TEscritor::Doble(const QString& Col, int Tablas, double Valor, TGrupo g)
 {
-    if (escribe(g))
+    if (!escribe(g))
+        return;
+    try {
         TablaCampo_SetAsFloat(FTabla, Literal(Col, Tablas, true), Valor);
+    } catch (const EMessageAbort& e) {
+        // A total that does not fit is told by what it is, not by its column.
+        const QString nombre = nombreTotal(Col);
+        const QString columna = QStringLiteral("«%1»").arg(Col);
+        if (nombre.isEmpty() || !e.message().contains(columna))
+            throw;
+        throw EMessageAbort(QString(e.message()).replace(columna, QStringLiteral("«%1»").arg(nombre)));
+    }
 }
 
 void TEscritor::Logico(const QString& Col, int Tablas, bool Valor, TGrupo g)

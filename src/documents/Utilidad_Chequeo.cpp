@@ -380,13 +380,13 @@ QString Operacion_Encabezado(TUtilidad_Chequeo_Operacion Op)
     }
 }
 
-int Operacion_Permiso(TUtilidad_Chequeo_Operacion Op)
+QList<int> Operacion_Permisos(TUtilidad_Chequeo_Operacion Op)
 {
     switch (Op) {
-    case uco_Comprimir: return 208;
+    case uco_Comprimir: return {207, 208};
     case uco_Chequeo:
-    case uco_Indexar: return 207;
-    default: return 0;
+    case uco_Indexar: return {207};
+    default: return {};
     }
 }
 

@@ -71,9 +71,10 @@ QString Grupo_Texto(int Indice);
 // Window caption and heading of the table list of an operation.
 QString Operacion_Titulo(TUtilidad_Chequeo_Operacion Op);
 QString Operacion_Encabezado(TUtilidad_Chequeo_Operacion Op);
-// The permission the menu's run of an operation needs (0: none, the
-// unattended reindex of missing indexes).
-int Operacion_Permiso(TUtilidad_Chequeo_Operacion Op);
+// The permissions the menu's run of an operation needs, in the order they
+// are checked: 207 for every operation, packing 208 too (the menu's); none
+// for the unattended reindex of missing indexes.
+QList<int> Operacion_Permisos(TUtilidad_Chequeo_Operacion Op);
 
 // Packs or reindexes every maintainable table of the list as Op asks
 // (missing index files only for uco_IndexarEliminados); every table is

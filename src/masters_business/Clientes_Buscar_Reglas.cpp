@@ -73,6 +73,15 @@ bool Coincide(int En, const QString& Preparado, const QString& Valor)
     return Pliega(Valor).contains(Preparado);
 }
 
+QString Motivo(int En, const QString& Buscar)
+{
+    if (Valida(En, Buscar))
+        return {};
+    if (General::Str_IsBlank(Buscar))
+        return QStringLiteral("Escriba lo que quiere buscar.");
+    return QStringLiteral("Escriba alguna cifra del teléfono.");
+}
+
 bool Valida(int En, const QString& Buscar)
 {
     if (En < 0 || En >= en_Cuantos || General::Str_IsBlank(Buscar))

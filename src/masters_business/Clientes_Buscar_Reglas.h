@@ -30,5 +30,7 @@ bool Coincide(int En, const QString& Preparado, const QString& Valor);
 // Why the dialog would not close with OK: no place chosen, a blank text, a
 // telephone without digits.  True when the search may run.
 bool Valida(int En, const QString& Buscar);
+// Why Valida refuses, empty when it does not.
+QString Motivo(int En, const QString& Buscar);
 
 } // namespace talvex::ClientesBuscar

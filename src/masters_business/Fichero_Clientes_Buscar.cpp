@@ -16,6 +16,7 @@
 #include "foundation/general/UiHooks.h"
 #include "masters_business/Clientes_Buscar_Reglas.h"
 #include "masters_common/Maestro_Formas.h"
+#include "platform/base/Guard.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Global_Permisos.h"
@@ -117,15 +118,11 @@ bool TFichero_Clientes_Buscar_Form::Form_OnCloseQuery(int ModalResult)
     if (ModalResult != mrOk)
         return true;
     DeControles();
-    if (FParametros.En < 0) {
-        EdEn[0]->setFocus();
-        return false;
-    }
-    if (!ClientesBuscar::Valida(FParametros.En, FParametros.Buscar)) {
-        EdBuscar->setFocus();
-        return false;
-    }
-    return true;
+    return Guard::run([&] {
+        General::Control_RefuseIf(EdEn[0], FParametros.En < 0, QStringLiteral("Elija dónde buscar."));
+        General::Control_RefuseIf(EdBuscar, !ClientesBuscar::Valida(FParametros.En, FParametros.Buscar),
+                                  ClientesBuscar::Motivo(FParametros.En, FParametros.Buscar));
+    });
 }
 
 void TFichero_Clientes_Buscar_Form::Form_OnHide()

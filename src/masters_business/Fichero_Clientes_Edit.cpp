@@ -1,6 +1,7 @@
 #include "masters_business/Fichero_Clientes_Edit.h"
 
 #include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyDbComboBox.h"
@@ -8,6 +9,7 @@
 #include "foundation/enums/Enums_Documents.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 #include "masters_business/Clientes_Reglas.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Formas.h"
@@ -173,7 +175,8 @@ void TFichero_Clientes_Edit_Form::PtjDtoQueC_OnChange(db::TField* Sender)
     db::TDataSet* t = Sender->DataSet();
     const int a = Sender->AsInteger();
     const Clientes::TCambio c = Clientes::CambiaModoCabecera(FLast_PTJDTOQUEC, a, entero(t, kQueL));
-    General::Control_AbortIf(EdPtjDtoQueC, c.Refusado);
+    General::Control_RefuseIf(EdPtjDtoQueC, c.Refusado,
+                              General::Motivo_Vacio(General::Control_Label(EdPtjDtoQueC)));
     if (entero(t, kQueL) != c.QueL)
         t->FieldByName(kQueL)->SetAsInteger(c.QueL);
     Conserva(t, c.Conserva.Unicos, c.Conserva.Categorias, c.Conserva.NoCalculado);
@@ -193,7 +196,8 @@ void TFichero_Clientes_Edit_Form::PtjDtoQueL_OnChange(db::TField* Sender)
     db::TDataSet* t = Sender->DataSet();
     const int b = Sender->AsInteger();
     const Clientes::TCambio c = Clientes::CambiaModoLinea(b);
-    General::Control_AbortIf(EdPtjDtoQueL, c.Refusado);
+    General::Control_RefuseIf(EdPtjDtoQueL, c.Refusado,
+                              General::Motivo_Vacio(General::Control_Label(EdPtjDtoQueL)));
     Conserva(t, c.Conserva.Unicos, c.Conserva.Categorias, false);
     FLast_PTJDTOQUEL = b;
     ActualizaControles();

@@ -3,6 +3,7 @@
 #include "controls/General_Controls.h"
 #include "controls/dialogs/General_Dialogs.h"
 #include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/inputs/MyDbEdit.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
@@ -94,12 +95,14 @@ void TFichero_Terceros_Edit_Form::Codigo_OnChange(db::TField* Sender)
         return;
     const TSinValidarTerceros sinValidar(FValidar);
     QString siguiente;
-    if (General::Str_IsBlank(Sender->AsString()))
+    const QString tecleado = Sender->AsString();
+    if (General::Str_IsBlank(tecleado))
         CodigoSiguiente(siguiente);
-    const Terceros::TCodigo c = Terceros::Codigo_Normaliza(Sender->AsString(), siguiente);
-    if (c.Codigo != General::Str_TrimRight(Sender->AsString()))
+    const Terceros::TCodigo c = Terceros::Codigo_Normaliza(tecleado, siguiente);
+    if (c.Codigo != General::Str_TrimRight(tecleado))
         Sender->SetAsString(c.Codigo);
-    General::Control_AbortIf(EdCodigo, !c.Valido);
+    General::Control_RefuseIf(EdCodigo, !c.Valido,
+                              Terceros::Codigo_Motivo(General::Control_Label(EdCodigo), tecleado));
     if (GeneralApollo::Apollo_Repetido(Maestro().TablaPrincipal(), Maestro().TablaGemela(), kCod,
                                        Maestro().Clave(c.Codigo)))
         General::Control_Error(EdCodigo, Maestro().MensajeDuplicado);

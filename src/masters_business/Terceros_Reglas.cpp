@@ -20,6 +20,16 @@ TCodigo Codigo_Normaliza(const QString& Texto, const QString& Siguiente)
     return r;
 }
 
+QString Codigo_Motivo(const QString& Label, const QString& Texto)
+{
+    if (General::Str_IsBlank(Texto))
+        return QStringLiteral("No queda ningún código libre: escriba uno.");
+    return QStringLiteral("«%1» tiene que ser un número de hasta %2 cifras («%3» no lo es).")
+        .arg(Label)
+        .arg(kAnchoCodigo)
+        .arg(General::Str_Trim(Texto));
+}
+
 TCifNif CifNif_Revisa(const QString& Texto, const QString& Pais)
 {
     TCifNif r;

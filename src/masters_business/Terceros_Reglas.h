@@ -18,6 +18,9 @@ struct TCodigo {
     bool operator==(const TCodigo&) const = default;
 };
 TCodigo Codigo_Normaliza(const QString& Texto, const QString& Siguiente);
+// Why a code that is not valid is refused, the box named by Label; "" for a
+// blank one when there is no next free code.
+QString Codigo_Motivo(const QString& Label, const QString& Texto);
 
 // What a tax id asks before it is kept: nothing, "empty" or "incorrect"
 // (the Spanish rules, for Spain only; other countries' ids are never

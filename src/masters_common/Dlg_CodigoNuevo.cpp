@@ -4,6 +4,7 @@
 #include "controls/dialogs/General_Dialogs.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyPanel.h"
@@ -16,6 +17,7 @@
 #include "masters_common/Maestro_Operaciones.h"
 #include "masters_common/Maestro_Reglas.h"
 #include "masters_common/Maestro_Usos.h"
+#include "platform/base/Guard.h"
 #include "platform/db/Field.h"
 #include "store/Global_Ajustes.h"
 
@@ -135,12 +137,10 @@ bool TDlg_CodigoNuevo_Form::Form_OnCloseQuery(int ModalResult)
         return true;
     FCodigoA = EdCodigoA->text();
     db::TApolloTable* aux = FTablaAux;
-    const bool valido = Maestro_CodigoNuevoValido(FCodigoA, FCodigoDe, FLen, [aux](const QString& clave) {
-        return aux && GeneralApollo::Apollo_Busca(aux, QStringLiteral("COD"), clave);
-    });
-    if (!valido)
-        EdCodigoA->setFocus();
-    return valido;
+    const QString rechazo = Maestro_CodigoNuevoRechazo(
+        FCodigoA, FCodigoDe, FLen, General::Control_Label(EdCodigoA),
+        [aux](const QString& clave) { return aux && GeneralApollo::Apollo_Busca(aux, QStringLiteral("COD"), clave); });
+    return Guard::run([&] { General::Control_RefuseIf(EdCodigoA, !rechazo.isEmpty(), rechazo); });
 }
 
 TDlg_CopiarEnFichero_Form::TDlg_CopiarEnFichero_Form(QWidget* parent) : TDlg_CodigoNuevo_Form(parent)

@@ -623,7 +623,8 @@ void TFichero_Edit_Form::Codigo_OnValidate(db::TField* Sender)
     if (!FValidar || !escribible(EdCodigo))
         return;
     const QString codigo = Sender->AsString();
-    General::Control_AbortIf(EdCodigo, General::Str_IsBlank(codigo));
+    General::Control_RefuseIf(EdCodigo, General::Str_IsBlank(codigo),
+                              General::Motivo_Vacio(General::Control_Label(EdCodigo)));
     const QString rechazo = Global::CodigoTecleado_Rechazo(codigo);
     if (!rechazo.isEmpty())
         General::Control_Error(EdCodigo, rechazo);
@@ -635,7 +636,11 @@ void TFichero_Edit_Form::Nombre_OnValidate(db::TField* Sender)
 {
     if (!FValidar || !escribible(EdNombre))
         return;
-    General::Control_AbortIf(EdNombre, General::Str_IsBlank(Sender->AsString()));
+    // A name without a label of its own (beside the code) is named by its field's.
+    QString etiqueta = General::Control_Label(EdNombre);
+    if (etiqueta.isEmpty())
+        etiqueta = Sender->DisplayLabel();
+    General::Control_RefuseIf(EdNombre, General::Str_IsBlank(Sender->AsString()), General::Motivo_Vacio(etiqueta));
 }
 
 void TFichero_Edit_Form::MuestraNombre(const TMaestro_Referencia& r)
@@ -668,18 +673,19 @@ void TFichero_Edit_Form::Referencia_OnChange(const TMaestro_Referencia& r)
     const bool blanco = codigo.isEmpty();
     const bool hallado = !blanco && gemela && gemela->Active() && GeneralApollo::Apollo_Busca(gemela, kCod, otro.Clave(codigo));
     const TMaestro_Busqueda busqueda = Maestro_Busqueda(r, blanco, hallado);
-    if (busqueda == mbu_Rehusa) {
+    // A code no record has, or a blank one that must be given, with no
+    // choice made in the browse, is refused naming the box.
+    const auto rehusa = [&] {
         MuestraNombre(r);
-        General::Control_Abort(control);
+        General::Control_Refuse(control, General::Motivo_NoExiste(General::Control_Label(control), codigo));
         General::AbortSilent();
-    }
+    };
+    if (busqueda == mbu_Rehusa)
+        rehusa();
     if (busqueda == mbu_AbreBrowse) {
         const Global::TAbrirFichero& abrir = Global::AbrirFichero(r.Fichero);
-        if (!abrir || !abrir(General::tem_SelectOne) || !gemela || !GeneralTable::Tabla_EnRegistroValido(gemela)) {
-            MuestraNombre(r);
-            General::Control_Abort(control);
-            General::AbortSilent();
-        }
+        if (!abrir || !abrir(General::tem_SelectOne) || !gemela || !GeneralTable::Tabla_EnRegistroValido(gemela))
+            rehusa();
         f->SetAsString(General::Str_TrimRight(gemela->FieldByName(kCodigo)->AsString()));
     }
     MuestraNombre(r);

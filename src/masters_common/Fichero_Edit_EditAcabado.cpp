@@ -4,6 +4,7 @@
 #include "controls/General_Controls.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyCheckBox.h"
@@ -14,6 +15,7 @@
 #include "foundation/tablas/GeneralTable_Saved.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Formas.h"
 #include "masters_common/Maestro_Operaciones.h"
@@ -199,7 +201,7 @@ void TFichero_Edit_EditAcabado_Form::Acabado_OnChange(db::TField* Sender)
         const Global::TAbrirFichero& abrir = Global::AbrirFichero(Global::fm_Acabados);
         if (!abrir || !abrir(General::tem_SelectOne) || !gemela || !GeneralTable::Tabla_EnRegistroValido(gemela)) {
             MuestraAcabado();
-            General::Control_Abort(EdAcabado);
+            General::Control_Refuse(EdAcabado, General::Motivo_NoExiste(General::Control_Label(EdAcabado), codigo));
             General::AbortSilent();
         }
         Sender->SetAsString(General::Str_TrimRight(gemela->FieldByName(kCodigo)->AsString()));

@@ -91,16 +91,22 @@ std::vector<TMaestro_Requisito> Maestro_RequisitosRenombrar(const TMaestro& Maes
     return Maestro_RequisitosFicha(Maestro, rem_Edit);
 }
 
-bool Maestro_CodigoNuevoValido(const QString& Nuevo, const QString& Viejo, int Ancho,
-                               const std::function<bool(const QString&)>& Existe)
+QString Maestro_CodigoNuevoRechazo(const QString& Nuevo, const QString& Viejo, int Ancho, const QString& Label,
+                                   const std::function<bool(const QString&)>& Existe)
 {
-    if (Nuevo.isEmpty() || Nuevo.size() > Ancho)
-        return false;
-    if (Nuevo != Str_Trim(Nuevo))
-        return false;
+    if (Str_IsBlank(Nuevo))
+        return General::Motivo_Vacio(Label);
+    if (Nuevo.size() > Ancho)
+        return General::Motivo_Largo(Label, Ancho);
+    if (const QString rechazo = Global::CodigoTecleado_Rechazo(Nuevo); !rechazo.isEmpty())
+        return rechazo;
+    if (Nuevo != Str_TrimRight(Nuevo))
+        return QStringLiteral("El código no puede terminar con un espacio en blanco");
     if (Nuevo == Str_TrimRight(Viejo))
-        return false;
-    return !Existe(Str_PadRight(Nuevo, Ancho));
+        return QStringLiteral("No puede ser el mismo código");
+    if (Existe(Str_PadRight(Nuevo, Ancho)))
+        return QStringLiteral("Ya existe el código nuevo");
+    return {};
 }
 
 QString Maestro_CodigoReferencia(const QString& Codigo, int Ancho, bool CerosIzquierda)

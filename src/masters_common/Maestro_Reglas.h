@@ -50,11 +50,13 @@ std::vector<TMaestro_Requisito> Maestro_RequisitosBorrar(const TMaestro& Maestro
 std::vector<TMaestro_Requisito> Maestro_RequisitosCopiar(const TMaestro& Maestro);
 std::vector<TMaestro_Requisito> Maestro_RequisitosRenombrar(const TMaestro& Maestro);
 
-// A new code typed into the copy or change-code dialog is accepted when it
-// is not empty, has no leading or trailing blanks, differs from the old code
-// and no record has it (Existe is asked with the code padded to the width).
-bool Maestro_CodigoNuevoValido(const QString& Nuevo, const QString& Viejo, int Ancho,
-                               const std::function<bool(const QString& Clave)>& Existe);
+// Why a new code typed into the copy or change-code dialog is refused, empty
+// when it is accepted: it must not be empty nor wider than the code, have
+// no leading or trailing blanks nor a character the table cannot hold,
+// differ from the old code, and no record may have it (Existe is asked with
+// the code padded to the width).  Label names the box.
+QString Maestro_CodigoNuevoRechazo(const QString& Nuevo, const QString& Viejo, int Ancho, const QString& Label,
+                                   const std::function<bool(const QString& Clave)>& Existe);
 
 // A looked-up code as it is stored: trimmed; with CerosIzquierda a shorter
 // non-blank code is left-padded with "0" to the width.

@@ -1,5 +1,7 @@
 #include "report/ReportFiles.h"
 
+#include "platform/base/WholeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -28,12 +30,12 @@ void splitName(const QString& fileName, QString& base, QString& suffix)
 
 bool SaveWhole(const QString& fileName, const QByteArray& bytes, QString* error)
 {
-    // Unbuffered: each write reaches the file at once, so a short one is seen.
+    // Unbuffered: each write reaches the file at once, so a short one is seen
+    // and written on until the system says why it stops.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(error, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+    if (const QString reason = talvex::WriteWhole(file, bytes); !reason.isEmpty()) {
         file.cancelWriting();
         return fail(error, QStringLiteral("No se ha podido escribir todo el fichero (%1)").arg(reason));
     }

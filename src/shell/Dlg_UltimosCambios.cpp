@@ -8,6 +8,7 @@
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Dates.h"
 #include "foundation/general/General_Files.h"
+#include "platform/base/WholeFile.h"
 #include "shell/Global_Usuario.h"
 #include "shell/Shell_Formas.h"
 #include "store/Data.h"
@@ -15,7 +16,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -65,8 +65,7 @@ bool Instala()
     if (actual.open(QIODevice::ReadOnly) && actual.readAll() == propio)
         return true;
     actual.close();
-    QSaveFile f(Fichero());
-    return f.open(QIODevice::WriteOnly) && f.write(propio) == propio.size() && f.commit();
+    return SaveWhole(Fichero(), propio).isEmpty();
 }
 
 bool HayNuevos(General::TDateTime FechaFichero, General::TDateTime Vistos)

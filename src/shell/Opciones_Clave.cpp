@@ -83,8 +83,7 @@ bool TOpciones_Clave_Form::Form_OnCloseQuery(int modalResult)
     if (error == ce_Ok)
         return true;
     QLineEdit* foco = error == ce_ActualIncorrecta ? EdClaveActual : EdClave1;
-    if (error != ce_Distintas)
-        General::Msg_Error(Clave_Mensaje(error));
+    General::Msg_Error(Clave_Mensaje(error));
     foco->setFocus();
     foco->selectAll();
     return false;

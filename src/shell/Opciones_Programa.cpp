@@ -2,6 +2,7 @@
 
 #include "catalogue/costes/Datos_CondicionesProveedores.h"
 #include "catalogue/vidrios/Datos_DistanciasVidrios.h"
+#include "controls/General_Controls.h"
 #include "controls/inputs/ButtonGlyphs.h"
 #include "controls/inputs/DbRichEditExt.h"
 #include "controls/dialogs/DlgBase.h"
@@ -931,8 +932,10 @@ void TOpciones_Programa_Form::muestraConfiguracion()
     FCarpetas[0]->setText(c.Folder_ImgLogos);
     FCarpetas[1]->setText(c.Folder_ImgMateriales);
     for (const TTamanyo& t : kTamanyos) {
-        FTamanyos.value(QLatin1String(t.Clave) + QStringLiteral("_W"))->setText(QString::number(c.*t.W));
-        FTamanyos.value(QLatin1String(t.Clave) + QStringLiteral("_H"))->setText(QString::number(c.*t.H));
+        General::ControlDeValor_String(FTamanyos.value(QLatin1String(t.Clave) + QStringLiteral("_W")),
+                                       QString::number(c.*t.W));
+        General::ControlDeValor_String(FTamanyos.value(QLatin1String(t.Clave) + QStringLiteral("_H")),
+                                       QString::number(c.*t.H));
     }
     const QSignalBlocker b(EdPrintBmp);
     EdPrintBmp->setChecked(c.PrintBmp);
@@ -965,8 +968,10 @@ void TOpciones_Programa_Form::imprimirBitmapCambiado()
                 continue;
             const TTamanyoImpreso m =
                 QLatin1String(t.Clave) == QLatin1String("HojaTaller") ? kTamanyoHojaTaller : kTamanyoImpreso;
-            FTamanyos.value(QLatin1String(t.Clave) + QStringLiteral("_W"))->setText(QString::number(m.W));
-            FTamanyos.value(QLatin1String(t.Clave) + QStringLiteral("_H"))->setText(QString::number(m.H));
+            General::ControlDeValor_String(FTamanyos.value(QLatin1String(t.Clave) + QStringLiteral("_W")),
+                                           QString::number(m.W));
+            General::ControlDeValor_String(FTamanyos.value(QLatin1String(t.Clave) + QStringLiteral("_H")),
+                                           QString::number(m.H));
         }
     }
     Configuracion_Aplica();

@@ -1,6 +1,7 @@
 #include "shell/Opciones_Programa_EditDistanciaVidrio.h"
 
 #include "catalogue/vidrios/Datos_DistanciasVidrios.h"
+#include "controls/General_Controls.h"
 #include "controls/dialogs/DlgBase.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/inputs/MyButton.h"
@@ -79,8 +80,8 @@ void TOpciones_Programa_EditDistanciaVidrio_Form::Form_OnShow()
         const TDatos_DistanciasVidrios_Item* i = FDistancias.Items_Get(FItem);
         EdDescripcion->setText(i->Descripcion);
         EdPerfiles->setPlainText(i->Perfiles);
-        EdVidrios->setText(QString::number(i->VidrioInc));
-        EdPaneles->setText(QString::number(i->PanelInc));
+        General::ControlDeValor_String(EdVidrios, QString::number(i->VidrioInc));
+        General::ControlDeValor_String(EdPaneles, QString::number(i->PanelInc));
     } else {
         EdVidrios->setText(QStringLiteral("0"));
         EdPaneles->setText(QStringLiteral("0"));
@@ -103,7 +104,10 @@ bool TOpciones_Programa_EditDistanciaVidrio_Form::Form_OnCloseQuery(int modalRes
     const QString error = Valida(FDistancias, FModo, EdDescripcion->text(), EdPerfiles->toPlainText(),
                                  EdVidrios->text(), EdPaneles->text(), vid, pan, duplicado);
     if (duplicado) {
-        EdDescripcion->setFocus();
+        Guard::run([&] {
+            General::Control_Refuse(EdDescripcion,
+                                    QStringLiteral("Ya existe una distancia con esta descripción y estos perfiles"));
+        });
         return false;
     }
     if (!error.isEmpty()) {

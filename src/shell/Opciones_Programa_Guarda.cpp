@@ -1,4 +1,5 @@
 // Saving the program options: everything or nothing.
+#include "platform/base/WholeFile.h"
 #include "shell/Opciones_Programa.h"
 
 #include "catalogue/costes/Datos_CondicionesProveedores.h"
@@ -9,7 +10,6 @@
 #include "store/Datos_Configuracion.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace talvex::Opciones_Programa {
@@ -46,10 +46,9 @@ QString iniNuevo(const QString& Fichero, const Datos_Configuracion::TDatos_Confi
 // Writes the file whole: empty, or the file and the system's reason.
 QString escribe(const QString& Fichero, const QByteArray& Bytes)
 {
-    QSaveFile f(Fichero);
-    if (f.open(QIODevice::WriteOnly) && f.write(Bytes) == Bytes.size() && f.commit())
-        return QString();
-    return Fichero + QStringLiteral(" (") + f.errorString() + u')';
+    if (const QString motivo = talvex::SaveWhole(Fichero, Bytes); !motivo.isEmpty())
+        return Fichero + QStringLiteral(" (") + motivo + u')';
+    return QString();
 }
 
 } // namespace

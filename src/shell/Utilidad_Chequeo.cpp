@@ -7,6 +7,7 @@
 #include "controls/inputs/MyPanel.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/general/General_Abort.h"
+#include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 #include "platform/base/Progress.h"
 #include "shell/Global_Tablas.h"
@@ -14,6 +15,8 @@
 #include "store/Data.h"
 #include "store/Global_Permisos.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -65,31 +68,55 @@ void reabre(TData& data, TUtilidad_Chequeo_Avisos* avisos)
         Progress_SetText(avisos->LabPorcentaje1, QString());
 }
 
+// The copies a pack or a reindex sets aside ("#OLD_" and a random name) in
+// the data folder.
+QStringList apartados(const TData& data)
+{
+    return QDir(data.CarpetaDatos()).entryList({QStringLiteral("#OLD_*")}, QDir::Files);
+}
+
+// Once every table opened again its files are in place: a copy set aside
+// during the run (a pack or a reindex that failed halfway may leave one)
+// holds nothing the tables need and goes.
+void quitaApartados(const TData& data, const QStringList& antes)
+{
+    const QDir carpeta(data.CarpetaDatos());
+    for (const QString& f : apartados(data))
+        if (!antes.contains(f))
+            QFile::remove(carpeta.filePath(f));
+}
+
 } // namespace
 
 void Ejecutar(TData& Data, TUtilidad_Chequeo_Operacion Op, TUtilidad_Chequeo_Avisos* Avisos)
 {
     General::AbortIf(Op < uco_Comprimir || Op > uco_IndexarEliminados);
-    if (const int permiso = Operacion_Permiso(Op))
+    for (const int permiso : Operacion_Permisos(Op))
         Global::CompruebaPermiso(permiso, false);
+    const QStringList antes = apartados(Data);
     try {
         Global::CerrarTablasExclusivo(Data);
         Procesa(Data, Op, Avisos);
     } catch (...) {
-        // The tables come back whatever failed; the first failure is the one
-        // the caller reports, and one of the reopening too unless it says the
-        // same (a full disk refuses both alike): told once.
+        // The tables come back whatever failed, and the user is told once:
+        // the first failure, with the reopening's when it says something
+        // else (a full disk refuses both).
         const std::exception_ptr primero = std::current_exception();
+        QString otro;
         try {
             reabre(Data, Avisos);
         } catch (...) {
-            const QString otro = Guard::messageOf(std::current_exception());
-            if (otro != Guard::messageOf(primero))
-                Guard::report(otro);
+            otro = Guard::messageOf(std::current_exception());
         }
-        throw;
+        if (otro.isEmpty())
+            quitaApartados(Data, antes);
+        const QString dicho = Guard::messageOf(primero);
+        if (otro.isEmpty() || otro == dicho)
+            std::rethrow_exception(primero);
+        throw EMessageAbort(dicho.isEmpty() ? otro : dicho + QLatin1Char('\n') + otro);
     }
     reabre(Data, Avisos);
+    quitaApartados(Data, antes);
 }
 
 bool Abrir(TUtilidad_Chequeo_Operacion Op)
@@ -106,7 +133,7 @@ bool Abrir(TData& Data, TUtilidad_Chequeo_Operacion Op)
         General::AbortIf(Op < uco_Comprimir || Op > uco_IndexarEliminados);
         if (Op != uco_IndexarEliminados)
             Global::CompruebaIniciado();
-        if (const int permiso = Operacion_Permiso(Op))
+        for (const int permiso : Operacion_Permisos(Op))
             Global::CompruebaPermiso(permiso, false);
         auto form = Form_Create<TUtilidad_Chequeo_Form>(Dlg_Owner());
         form->SetOperacion(Op);

@@ -15,6 +15,8 @@ namespace DatosClaves {
 namespace {
 
 const QString kPrefijo = QStringLiteral("PBKDF2-SHA256");
+// A hash made from a legacy plain password: it keeps that password's rule.
+const QString kPrefijoAntigua = QStringLiteral("PBKDF2-SHA256-8");
 constexpr int kLongSal = 16;
 constexpr int kLongHash = 32;
 // Bounds on what a stored hash may ask for (the table is outside input).
@@ -24,6 +26,27 @@ constexpr int kRondasMax = 5000000;
 QByteArray deriva(const QString& clave, const QByteArray& sal, int rondas)
 {
     return talvex::Pbkdf2HmacSha256(clave.toUtf8(), sal, rondas, kLongHash);
+}
+
+// A legacy password as it was compared: its first 8 characters, trailing
+// blanks ignored.
+QString comoAntigua(const QString& clave)
+{
+    QString t = clave.left(8);
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    return t;
+}
+
+QString hashCon(const QString& prefijo, const QString& clave)
+{
+    QByteArray sal(kLongSal, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(sal.data()),
+                                         reinterpret_cast<quint32*>(sal.data() + sal.size()));
+    const QByteArray hash = deriva(clave, sal, Rondas);
+    return QStringList{prefijo, QString::number(Rondas), QString::fromLatin1(sal.toBase64()),
+                       QString::fromLatin1(hash.toBase64())}
+        .join(QLatin1Char('$'));
 }
 
 bool igualesTiempoConstante(const QByteArray& a, const QByteArray& b)
@@ -53,20 +76,20 @@ QString valor(db::TDataSet* usuarios, const char* nombre)
 
 QString Clave_Hash(const QString& clave)
 {
-    QByteArray sal(kLongSal, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(sal.data()),
-                                         reinterpret_cast<quint32*>(sal.data() + sal.size()));
-    const QByteArray hash = deriva(clave, sal, Rondas);
-    return QStringList{kPrefijo, QString::number(Rondas), QString::fromLatin1(sal.toBase64()),
-                       QString::fromLatin1(hash.toBase64())}
-        .join(QLatin1Char('$'));
+    return hashCon(kPrefijo, clave);
+}
+
+QString Clave_HashAntigua(const QString& clave)
+{
+    return hashCon(kPrefijoAntigua, comoAntigua(clave));
 }
 
 bool Clave_Verifica(const QString& clave, const QString& hash)
 {
     const QStringList partes = hash.trimmed().split(QLatin1Char('$'));
-    if (partes.size() != 4 || partes[0] != kPrefijo)
+    if (partes.size() != 4 || (partes[0] != kPrefijo && partes[0] != kPrefijoAntigua))
         return false;
+    const QString texto = partes[0] == kPrefijoAntigua ? comoAntigua(clave) : clave;
     bool ok = false;
     const int rondas = partes[1].toInt(&ok);
     if (!ok || rondas < kRondasMin || rondas > kRondasMax)
@@ -76,7 +99,7 @@ bool Clave_Verifica(const QString& clave, const QString& hash)
         QByteArray::fromBase64Encoding(partes[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!sal || !esperado || sal.decoded.isEmpty() || esperado.decoded.size() != kLongHash)
         return false;
-    return igualesTiempoConstante(deriva(clave, sal.decoded, rondas), esperado.decoded);
+    return igualesTiempoConstante(deriva(texto, sal.decoded, rondas), esperado.decoded);
 }
 
 QString MarcaClave()
@@ -115,9 +138,9 @@ bool Usuario_VerificaClave(db::TDataSet* usuarios, const QString& clave)
     // compared as it always was: both cut or padded with blanks to 8.
     db::TField* plano = usuarios->FieldByName(QStringLiteral("CLAVE"));
     const QString guardada = plano->AsString();
-    const auto a8 = [](const QString& t) { return t.leftJustified(8, QLatin1Char(' '), true); };
-    const bool coincide = a8(guardada) == a8(clave);
-    if (!coincide || guardada.trimmed().isEmpty() || !campo(usuarios, DataSchema::CampoClaveHash))
+    const bool coincide = comoAntigua(guardada) == comoAntigua(clave);
+    db::TField* campoHash = campo(usuarios, DataSchema::CampoClaveHash);
+    if (!coincide || guardada.trimmed().isEmpty() || !campoHash)
         return coincide;
     // The plain password is replaced by its hash when the record can be
     // taken now; while another workstation holds it (the users' master open
@@ -130,7 +153,8 @@ bool Usuario_VerificaClave(db::TDataSet* usuarios, const QString& clave)
         return true;
     }
     try {
-        Usuario_PonClave(usuarios, clave);
+        campoHash->SetAsString(Clave_HashAntigua(clave));
+        plano->SetAsString(MarcaClave());
         usuarios->Post();
     } catch (...) {
         usuarios->Cancel();

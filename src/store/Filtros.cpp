@@ -194,6 +194,29 @@ QString Motivo_Double(const QString& texto, double min, double max)
     return gramatica;
 }
 
+QString Motivo_String(const QString& texto, int padLen)
+{
+    TFiltros_Strings items;
+    if (Items_String(texto, items, padLen) != ftitError)
+        return {};
+    QStringList textos;
+    const TFiltros_TextoItemsTipo kind = TextoItems(texto, textos);
+    if (kind != ftitError) {
+        for (qsizetype i = 0; i < textos.size(); ++i) {
+            const QString& s = textos[i];
+            if (padLen > 0 && s.size() > padLen)
+                return QStringLiteral("«%1» tiene más de %2 caracteres.").arg(s).arg(padLen);
+            if (kind == ftitVarios)
+                for (qsizetype j = 0; j < i; ++j)
+                    if (General::Str_Equal(textos[j], s))
+                        return QStringLiteral("el valor «%1» está repetido.").arg(s);
+        }
+        if (kind == ftitRangoDeA)
+            return QStringLiteral("el rango «%1 .. %2» tiene que ir de menor a mayor.").arg(textos[0], textos[1]);
+    }
+    return QStringLiteral("escriba un valor, varios separados por comas o un rango «desde .. hasta».");
+}
+
 TFiltros_TextoItemsTipo Items_Date(const QString& texto, TFiltros_Dates& items)
 {
     return readItems(

@@ -49,6 +49,9 @@ bool Str_IsWholeNumber(const QString& text);
 // grammar, a value that is no number or lies outside Min … Max (when they
 // are not both 0), a range whose ends are not in order, a value twice.
 QString Motivo_Double(const QString& texto, double min, double max);
+// The same for Items_String: the grammar, a value longer than padLen (when
+// it is above 0), a range whose ends are not in order, a value twice.
+QString Motivo_String(const QString& texto, int padLen);
 
 // "C010.N002": groups of kind letter, 3-digit width and separator. False
 // (and no items) for an invalid or empty format.

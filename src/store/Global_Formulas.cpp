@@ -109,6 +109,11 @@ QString TextoNumero2Dec(double X)
     return General::Float_FormatNumber(X, 18, 2, true);
 }
 
+QString TextoImporte2Dec(double X)
+{
+    return X == 0 ? QStringLiteral("0,00") : General::Float_FormatNumber(X, 18, 2, true);
+}
+
 void AnyadePorcentaje(QString& Texto, double X)
 {
     anyadeNumero(Texto, X, true);

@@ -26,6 +26,8 @@ double ConvierteMoneda(bool DeEuros, bool AEuros, double Valor);
 
 // "1.234,50"; empty for exactly 0.
 QString TextoNumero2Dec(double X);
+// The same with "0,00" for 0: a figure that is always printed (a base, a total).
+QString TextoImporte2Dec(double X);
 // Appends "+10%", "-2,50%" … (nothing for zero).
 void AnyadePorcentaje(QString& Texto, double X);
 // The same without the "%".

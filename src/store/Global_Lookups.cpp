@@ -6,6 +6,7 @@
 #include "foundation/general/General_NumberText.h"
 #include "foundation/general/General_Text.h"
 #include "foundation/enums/Enums_Routines.h"
+#include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
@@ -233,9 +234,15 @@ QString ClaveCodigo(const QString& Codigo, int Ancho)
 
 QString CodigoTecleado_Rechazo(const QString& Codigo)
 {
-    if (Codigo.isEmpty() || General::Str_IsBlank(Codigo) || !Codigo.front().isSpace())
+    if (Codigo.isEmpty() || General::Str_IsBlank(Codigo))
         return {};
-    return QStringLiteral("El código no puede empezar con un espacio en blanco");
+    if (Codigo.front().isSpace())
+        return QStringLiteral("El código no puede empezar con un espacio en blanco");
+    if (const qsizetype i = talvex::Cp1252::firstUnencodable(Codigo); i >= 0) {
+        const qsizetype n = Codigo[i].isHighSurrogate() && i + 1 < Codigo.size() ? 2 : 1;
+        return QStringLiteral("El código no admite el carácter \"%1\"").arg(Codigo.mid(i, n));
+    }
+    return {};
 }
 
 // ---- Names ----

@@ -211,8 +211,9 @@ QString ClaveCodigo(const QString& Codigo, int Ancho);
 // Why a code typed for a new record cannot be stored as typed, or empty when
 // it can: every key and lookup takes a code trimmed (ClaveCodigo), so a code
 // kept with a leading blank (" CJ1") would stand beside "CJ1", escape the
-// duplicate check and never be found.  Every form that stores a typed code
-// refuses such a code with this reason.
+// duplicate check and never be found; a character the tables' one-byte
+// texts cannot hold would be refused only when the record is written.
+// Every form that stores a typed code refuses such a code with this reason.
 QString CodigoTecleado_Rechazo(const QString& Codigo);
 
 } // namespace talvex::Global

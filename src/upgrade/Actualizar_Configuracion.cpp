@@ -12,6 +12,7 @@
 #include "foundation/general/General_NumberText.h"
 #include "foundation/general/General_Numbers.h"
 #include "platform/base/Cp1252.h"
+#include "platform/base/WholeFile.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
 #include "store/Datos_Configuracion.h"
@@ -20,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace talvex::Actualizar {
 
@@ -204,11 +204,9 @@ void Reformatear_Configuracion(TActualizar& A)
     A.ConvierteTabla(c);
 
     const QString temp = A.CarpetaDatos() + QStringLiteral("#ACT_") + QFileInfo(A.FicheroIni()).fileName();
-    QSaveFile f(temp);
-    const QByteArray texto = ini.AsAnsiString();
-    General::AbortMsgIf(!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size() || !f.commit(),
-                        QStringLiteral("No se ha podido escribir el fichero: ") + temp + QStringLiteral(" (") +
-                            f.errorString() + u')');
+    const QString motivo = SaveWhole(temp, ini.AsAnsiString());
+    General::AbortMsgIf(!motivo.isEmpty(), QStringLiteral("No se ha podido escribir el fichero: ") + temp +
+                                               QStringLiteral(" (") + motivo + u')');
     A.Sustituye(A.FicheroIni(), temp);
 }
 

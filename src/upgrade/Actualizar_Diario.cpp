@@ -2,11 +2,11 @@
 
 #include "foundation/general/General_Abort.h"
 #include "platform/base/FileNames.h"
+#include "platform/base/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace talvex::Actualizar {
 
@@ -131,10 +131,9 @@ void TDiarioActualizacion::Escribe(const QString& Fichero) const
     const QString ajeno = FicheroAjeno(Fichero);
     General::AbortMsgIf(!ajeno.isEmpty(), QStringLiteral("No se ha podido escribir el diario de la actualización: ") +
                                               Fichero + QStringLiteral(" (") + ajeno + QLatin1Char(')'));
-    QSaveFile f(Fichero);
-    const bool ok = f.open(QIODevice::WriteOnly) && f.write(texto) == texto.size() && f.commit();
-    General::AbortMsgIf(!ok, QStringLiteral("No se ha podido escribir el diario de la actualización: ") + Fichero +
-                                 QStringLiteral(" (") + f.errorString() + u')');
+    const QString motivo = SaveWhole(Fichero, texto);
+    General::AbortMsgIf(!motivo.isEmpty(), QStringLiteral("No se ha podido escribir el diario de la actualización: ") +
+                                               Fichero + QStringLiteral(" (") + motivo + u')');
 }
 
 } // namespace talvex::Actualizar

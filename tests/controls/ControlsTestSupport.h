@@ -3,10 +3,12 @@
 // installed for one test, and a clock the test ticks by hand.
 #include "controls/dialogs/DlgRetry.h"
 #include "controls/runtime/FormRuntime.h"
+#include "controls/runtime/General_Focus.h"
 #include "platform/base/Guard.h"
 
 #include <QApplication>
 #include <QTest>
+#include <QToolTip>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -110,6 +112,21 @@ private:
     Ticker* FCurrent = nullptr;
     SecondTickerFactory FOld;
 };
+
+// What a refusal made while act ran said, beside its control (the tool tip)
+// or in the status line of window; empty when nothing was said.
+inline QString SaidWhy(QWidget* window, const std::function<void()>& act)
+{
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return QStringLiteral("<a tool tip stays shown>");
+    const QString before = window ? General::Form_StatusText(window) : QString();
+    act();
+    if (QToolTip::isVisible())
+        return QToolTip::text();
+    const QString after = window ? General::Form_StatusText(window) : QString();
+    return after != before ? after : QString();
+}
 
 template <class T>
 T* Find(QWidget& form, const char* name)

@@ -192,6 +192,28 @@ TEST(General_Controls, ChecksSayWhyNamingTheBox)
     otro->setText("1.000");
     EXPECT_EQ(motivo([&] { ControlAbortSiNo_Integer(otro, false, 0, 10); }),
               QStringLiteral("«Descuento» tiene que estar entre 0 y 10."));
+
+    // A value put into a box narrower than it is shown whole, never cut to
+    // what fits, and its check refuses it.
+    coste->setMaxLength(4);
+    ControlDeValor_Integer(coste, 10000, 0, false);
+    EXPECT_EQ(coste->text(), QStringLiteral("10000"));
+    EXPECT_EQ(motivo([&] { ControlAbortSiNo_Integer(coste, false, 0, 9999); }),
+              QStringLiteral("«Coste» tiene que estar entre 0 y 9.999."));
+    ControlDeValor_Double(coste, 2, 12345.5, 0);
+    EXPECT_EQ(coste->text(), QStringLiteral("12.345,50"));
+    ControlDeValor_String(coste, QStringLiteral("ABCDEF"));
+    EXPECT_EQ(coste->text(), QStringLiteral("ABCDEF"));
+
+    // A group of options with none chosen says so on its first one.
+    auto* si = new QRadioButton("Sí", &w);
+    auto* no = new QRadioButton("No", &w);
+    layout->addRow(si);
+    layout->addRow(no);
+    si->show();
+    no->show();
+    EXPECT_EQ(motivo([&] { ControlesAbortSiNo_ItemIndex({si, no}); }), QStringLiteral("Elija una de las opciones."));
+    EXPECT_TRUE(si->hasFocus());
 }
 
 TEST(General_Controls, ReadingAndShowingValues)

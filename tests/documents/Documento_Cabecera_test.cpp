@@ -1,6 +1,7 @@
 #include "documents/Documento_Cabecera.h"
 
 #include "DocumentoRegistrosTestSupport.h"
+#include "TestMessages.h"
 #include "catalogue/costes/Datos_CondicionesProveedores.h"
 #include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_Ofertas.h"
@@ -217,6 +218,31 @@ TEST_F(DocumentoCabeceraTest, TablesKeepThreeDecimalsForTotalsAndTwoForPercentag
     EXPECT_DOUBLE_EQ(l.PtjBen(ptjUni, 1), 12.35);
     EXPECT_DOUBLE_EQ(l.FTotCosCat[catVid], 1.235);
     EXPECT_DOUBLE_EQ(l.FTotImpCIva, 99.999);
+}
+
+// A total its column cannot hold (11 characters with 3 decimals) is refused
+// naming the figure in the words of the breakdown, not its column.
+TEST_F(DocumentoCabeceraTest, ATotalThatDoesNotFitIsToldByWhatItIs)
+{
+    const struct {
+        void (*Pon)(TDatos_DiarioCabecera&);
+        const char* Nombre;
+    } casos[] = {
+        {[](TDatos_DiarioCabecera& c) { c.FTotCosCat[catCoV] = 12345678.5; }, "Coste de Conceptos visibles"},
+        {[](TDatos_DiarioCabecera& c) { c.FTotImp = 12345678.5; }, "Importe total"},
+        {[](TDatos_DiarioCabecera& c) { c.FTotImpCIva = -12345678.5; }, "Total con impuestos"},
+    };
+    for (const auto& caso : casos) {
+        TDatos_DiarioCabecera c;
+        caso.Pon(c);
+        Cabecera(dd_Presupuestos)->Append();
+        const QString dicho =
+            talvex_test::MessageOrSilent([&] { c.Save(Cabecera(dd_Presupuestos), dd_Presupuestos, false); });
+        Cabecera(dd_Presupuestos)->Cancel();
+        EXPECT_TRUE(dicho.contains(QStringLiteral("«%1»").arg(QString::fromUtf8(caso.Nombre))))
+            << dicho.toStdString();
+        EXPECT_FALSE(dicho.contains(QStringLiteral("«TOT"))) << dicho.toStdString();
+    }
 }
 
 // Strict loads zero the percentages and labour values the modes leave

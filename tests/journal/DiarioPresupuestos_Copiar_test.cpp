@@ -6,6 +6,7 @@
 #include "controls/dialogs/DlgSelectOptionsList.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/grids/MyDbGrid.h"
+#include "documents/Documento_Numeracion.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/general/General_Dates.h"
 #include "journal/browser/DiarioPresupuestos.h"
@@ -118,7 +119,8 @@ TEST_F(Copiar, QuoteToItsNextVersionWithOneLine)
     EXPECT_EQ(c.Estado(dd_Presupuestos, Demo::kPresupuestoServido, 0), dedServido);
 }
 
-TEST_F(Copiar, RefusalsKeepTheDialogOpen)
+// Each refusal keeps the dialog open on its box and says why.
+TEST_F(Copiar, RefusalsKeepTheDialogOpenAndSayWhy)
 {
     ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente, 0));
     dialogos.Then([](TForm& f) {
@@ -127,12 +129,12 @@ TEST_F(Copiar, RefusalsKeepTheDialogOpen)
         // Versions 0 and 1 exist: 2 is proposed; 1 is refused on OK.
         EXPECT_EQ(version->text(), QStringLiteral("2"));
         version->setText(QStringLiteral("1"));
-        ok(f);
+        EXPECT_EQ(test::SaidWhy(&f, [&] { ok(f); }), QStringLiteral("Ya existe un documento con esta numeración"));
         EXPECT_EQ(f.ModalResult(), mrNone);
         EXPECT_TRUE(f.focusWidget() == numero);
         // Out of range (two characters at most).
         version->setText(QStringLiteral("-1"));
-        ok(f);
+        EXPECT_EQ(test::SaidWhy(&f, [&] { ok(f); }), QString::fromUtf8("«Versión» tiene que estar entre 0 y 99."));
         EXPECT_EQ(f.ModalResult(), mrNone);
         EXPECT_TRUE(f.focusWidget() == version);
         // Not a number; then a short suffix, written in its normal form.
@@ -140,10 +142,13 @@ TEST_F(Copiar, RefusalsKeepTheDialogOpen)
         // A year of fewer than four digits is no year ("0024/00007" before).
         for (const char* malo : {"2026-7", "24/7"}) {
             numero->setText(QLatin1String(malo));
-            ok(f);
+            EXPECT_EQ(test::SaidWhy(&f, [&] { ok(f); }), Documento::NumeroTextoRechazo()) << malo;
             EXPECT_EQ(f.ModalResult(), mrNone) << malo;
             EXPECT_TRUE(f.focusWidget() == numero) << malo;
         }
+        numero->setText(QStringLiteral("  "));
+        EXPECT_EQ(test::SaidWhy(&f, [&] { ok(f); }), QString::fromUtf8("«Copiar a» no puede quedar vacío."));
+        EXPECT_EQ(f.ModalResult(), mrNone);
         numero->setText(QStringLiteral("2026/7"));
         ok(f);
     });
@@ -159,7 +164,8 @@ TEST_F(Copiar, NoLineChosenIsRefused)
         // Orders: next number of this year, no versions.
         EXPECT_FALSE(edicion(f, "EdAVersion")->isVisible());
         f.findChild<TMyButton*>(QStringLiteral("Button_Select"))->Click();
-        ok(f);
+        EXPECT_EQ(test::SaidWhy(&f, [&] { ok(f); }),
+                  QString::fromUtf8("No hay ninguna línea seleccionada para copiar"));
         EXPECT_EQ(f.ModalResult(), mrNone);
         // The list's dialog took the activation: the number is the form's focus.
         EXPECT_EQ(f.focusWidget(), edicion(f, "EdANumero"));

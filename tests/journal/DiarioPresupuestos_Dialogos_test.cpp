@@ -4,6 +4,7 @@
 #include "TestPrint.h"
 #include "controls/inputs/MyButton.h"
 #include "journal/dialogs/DiarioPresupuestos_Buscar.h"
+#include "journal/dialogs/DiarioPresupuestos_Edit_CopiarLinea.h"
 #include "journal/dialogs/DiarioPresupuestos_Pagar.h"
 #include "foundation/general/General_Text.h"
 
@@ -272,4 +273,43 @@ TEST_F(Dialogos, AnotherUsersInvoiceNeedsItsRight)
     EXPECT_EQ(dialogos.Reporter->messages, QStringList{QStringLiteral("No tiene permiso para la operación.")});
     EXPECT_EQ(dialogos.Runner->Runs, 0);
     EXPECT_EQ(Pagado(), 1000);
+}
+
+// The copy-line dialog after line 9999: the proposal 10000 shows whole and
+// OK refuses it saying why (the box of four characters cut it to 1000, and
+// the line was copied as line 1000 in silence); a number in use is refused
+// saying so; a free one is taken.
+TEST_F(Dialogos, CopyLineRefusesANumberThatDoesNotFitAndSaysWhy)
+{
+    const TDatosDiario d = dd_Pedidos;
+    ASSERT_TRUE(c.Ve(d, Demo::kPedidoPendiente));
+    auto* lin = c.Lin(d);
+    const QString num = QStringLiteral("NUM");
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, num, Global::Diario_ClaveLinea(Demo::kPedidoPendiente, 0, 1, d)));
+    lin->Edit();
+    lin->FieldByName(QStringLiteral("LINEA"))->SetAsInteger(9999);
+    lin->Post();
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, num, Global::Diario_ClaveLinea(Demo::kPedidoPendiente, 0, 9999, d)));
+    QString propuesta, grande, usada;
+    int resultadoGrande = -1, resultadoUsada = -1;
+    dialogos.Then([&](TForm& f) {
+        auto* a = f.findChild<QLineEdit*>(QStringLiteral("EdALinea"));
+        propuesta = a->text();
+        grande = test::SaidWhy(&f, [&] { Guarda(f); });
+        resultadoGrande = f.ModalResult();
+        a->setText(QStringLiteral("9999"));
+        usada = test::SaidWhy(&f, [&] { Guarda(f); });
+        resultadoUsada = f.ModalResult();
+        a->setText(QStringLiteral("5"));
+        Guarda(f);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit_CopiarLinea::Abrir(d));
+    EXPECT_EQ(propuesta, QStringLiteral("10000"));
+    EXPECT_EQ(resultadoGrande, mrNone);
+    EXPECT_EQ(grande, QString::fromUtf8("«A linea» tiene que estar entre 0 y 9.999."));
+    EXPECT_EQ(resultadoUsada, mrNone);
+    EXPECT_EQ(usada, QString::fromUtf8("Ya existe una línea con este número"));
+    EXPECT_EQ(c.Servido(d, Demo::kPedidoPendiente, 0, 1000), -99999);   // no line 1000
+    EXPECT_NE(c.Servido(d, Demo::kPedidoPendiente, 0, 5), -99999);
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
 }

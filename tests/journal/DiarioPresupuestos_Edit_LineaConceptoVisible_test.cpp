@@ -384,6 +384,38 @@ TEST_F(ConceptoVisible, QuantityLimitAndLeavingWithoutSaving)
     EXPECT_EQ(Lin()->State(), db::dsBrowse);
 }
 
+// A line whose cost (units × unit cost) the document's totals cannot hold
+// (9.999.999,999) is refused in the box it is typed in, saying why, not by
+// "Calcular" naming a column; at the limit it is taken.
+TEST_F(ConceptoVisible, ALineCostTheDocumentCannotHoldIsRefusedWhereTyped)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    QString porCantidad, porCoste;
+    bool abierto = false;
+    dialogos.Then([&](TForm& f) {
+        TMyDbEdit* coste = edit(f, "EdConcepCost");
+        TMyDbEdit* cantidad = edit(f, "EdCantidad");
+        coste->setText(QStringLiteral("500.000"));
+        cantidad->setText(QStringLiteral("20,01"));
+        porCantidad = test::SaidWhy(&f, [&] { boton(f, "Button_Save")->Click(); });
+        abierto = f.ModalResult() == mrNone;
+        cantidad->setText(QStringLiteral("20"));
+        coste->setText(QStringLiteral("500.000,001"));
+        porCoste = test::SaidWhy(&f, [&] { boton(f, "Button_Save")->Click(); });
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        coste->setText(QStringLiteral("499.999,9999"));
+        boton(f, "Button_Exit")->Click();
+    });
+    dialogos.Then(journaltest::Responde(&preguntas, mrOk));
+    EXPECT_FALSE(DiarioPresupuestos_Edit_LineaConceptoVisible::Abrir(dd_Presupuestos, General::rem_Add));
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(porCantidad, QString::fromUtf8("Unidades por coste ud.med. dan 10.005.000,000: el documento no guarda un "
+                                             "coste de más de 9.999.999,999."));
+    EXPECT_TRUE(porCoste.startsWith(QString::fromUtf8("Unidades por coste ud.med. dan 10.000.000,0"))) << porCoste.toStdString();
+    EXPECT_TRUE(R::MotivoCosteLinea(20, 499999.9999).isEmpty());
+    EXPECT_FALSE(R::MotivoCosteLinea(20, 500000.0001).isEmpty());
+}
+
 TEST_F(ConceptoVisible, EntryChecks)
 {
     // Editing an invoice line is refused before the form opens; a line of

@@ -323,12 +323,12 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
     EXPECT_EQ(pista, QStringLiteral("Pulse para añadir un registro (<Ins>)"));
     // The first line's editor: each refused width says why, the focus kept on
     // it and the line not saved; once right the status line empties; a save
-    // stopped by the empty series names it.
+    // stopped by the empty series says why.
     EXPECT_EQ(rechazos, (QStringList{"«Ancho»: escriba un número entero («abc» no lo es).",
                                      "«Ancho» tiene que estar entre 0 y 32.767.",
                                      "«Ancho» tiene que estar entre 0 y 32.767.",
                                      "«Ancho» tiene que estar entre 0 y 32.767.", "",
-                                     "No se ha guardado: revise «Serie»."}));
+                                     "«Serie» no puede quedar vacío."}));
     // Money to the customer in cents.
     EXPECT_EQ(total, QStringLiteral("1.045,95"));
     const struct {

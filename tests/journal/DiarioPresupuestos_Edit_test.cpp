@@ -212,6 +212,47 @@ TEST_F(Editor, LeavingANewQuoteAsksAndStoresNothing)
     EXPECT_EQ(c.Cab(dd_Presupuestos)->State(), db::dsBrowse);
 }
 
+// "Salir" right after opening a document to modify asks nothing: nothing
+// changed.  Once a box changed, it asks; answered "Sí", the document is as
+// it was.  On every journal.
+TEST_F(Editor, LeavingAnUnchangedDocumentAsksNothing)
+{
+    const struct {
+        TDatosDiario Diario;
+        QString Numero;
+    } casos[] = {{dd_Presupuestos, Demo::kPresupuestoSinCalcular}, {dd_Pedidos, Demo::kPedidoPendiente},
+                 {dd_Albaranes, Demo::kAlbaranPendiente}, {dd_Facturas, Demo::kFacturaPagada}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(int(caso.Diario));
+        preguntas.clear();
+        ASSERT_TRUE(c.Ve(caso.Diario, caso.Numero));
+        const QString observac = c.Campo(caso.Diario, "OBSERVAC");
+        int cerrado = mrNone;
+        const int antes = dialogos.Runner->Runs;
+        dialogos.Then([&](TForm& e) {
+            QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+            cerrado = e.ModalResult();
+        });
+        EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(caso.Diario, General::rem_Edit));
+        // The editor alone: no question was shown, and it closed.
+        EXPECT_EQ(dialogos.Runner->Runs, antes + 1);
+        EXPECT_EQ(cerrado, mrCancel);
+        EXPECT_EQ(c.Cab(caso.Diario)->State(), db::dsBrowse);
+
+        ASSERT_TRUE(c.Ve(caso.Diario, caso.Numero));
+        dialogos.Then([&](TForm& e) {
+            EXPECT_TRUE(TecleaYSale(Ctl<TMyDbEdit>(e, "EdObservac"), QStringLiteral("Otra observación")));
+            Responde(mrOk);
+            QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+        });
+        EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(caso.Diario, General::rem_Edit));
+        EXPECT_EQ(preguntas, QStringList{QStringLiteral("¿ Está seguro de salir sin guardar los cambios ?")});
+        ASSERT_TRUE(c.Ve(caso.Diario, caso.Numero));
+        EXPECT_EQ(c.Campo(caso.Diario, "OBSERVAC"), observac);
+    }
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
 TEST_F(Editor, ADuplicateNumberKeepsTheEditorOpenOnTheNumber)
 {
     QString foco;

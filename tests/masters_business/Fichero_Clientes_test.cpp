@@ -294,15 +294,19 @@ TEST_F(Clientes, ANewSupplierStartsFromTheConfigurationAndKeepsItsDiscountsInRan
     ASSERT_TRUE(Global::Proveedo_CodigoSiguiente(siguiente));
     QString propuesto, pais, iva, pago;
     bool codigoMal = false, dto100 = true, dtoBien = false;
+    QString motivoCodigo, motivoNombre;
     d.Then([&](TForm& f) {
         propuesto = Edit(f, "EdCodigo")->text();
         pais = Edit(f, "EdPais")->text().trimmed();
         iva = Edit(f, "EdTipoiva")->text().trimmed();
         pago = Edit(f, "EdFormapago")->text().trimmed();
-        // "4A" is padded but is no number; "42" becomes "000000042".
-        codigoMal = !TecleaYSale(Edit(f, "EdCodigo"), QStringLiteral("4A"));
+        // "4A" is padded but is no number, and says so; "42" becomes "000000042".
+        motivoCodigo =
+            test::SaidWhy(&f, [&] { codigoMal = !TecleaYSale(Edit(f, "EdCodigo"), QStringLiteral("4A")); });
         EXPECT_TRUE(TecleaYSale(Edit(f, "EdCodigo"), QStringLiteral("42")));
         EXPECT_EQ(Edit(f, "EdCodigo")->text(), QStringLiteral("000000042"));
+        // A blank name is refused saying so.
+        motivoNombre = test::SaidWhy(&f, [&] { TecleaYSale(Edit(f, "EdNombre"), QStringLiteral(" ")); });
         EXPECT_TRUE(TecleaYSale(Edit(f, "EdNombre"), QStringLiteral("Vidrios del Sur, S.A.")));
         // A valid company id, typed in small letters: no question.
         EXPECT_TRUE(TecleaYSale(Edit(f, "EdCifnif"), QStringLiteral("b12345674")));
@@ -319,6 +323,9 @@ TEST_F(Clientes, ANewSupplierStartsFromTheConfigurationAndKeepsItsDiscountsInRan
     EXPECT_EQ(iva, Demo::kIvaGeneral);
     EXPECT_EQ(pago, Demo::kFormaPagoContado);
     EXPECT_TRUE(codigoMal);
+    EXPECT_EQ(motivoCodigo,
+              QString::fromUtf8("«Proveedor» tiene que ser un número de hasta 9 cifras («4A» no lo es)."));
+    EXPECT_EQ(motivoNombre, QString::fromUtf8("«Nombre» no puede quedar vacío."));
     EXPECT_FALSE(dto100);
     EXPECT_TRUE(dtoBien);
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();

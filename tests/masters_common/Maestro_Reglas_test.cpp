@@ -129,20 +129,32 @@ TEST(MaestroReglas, EachOperationNamesItsRights)
     EXPECT_TRUE(Maestro_RequisitosBorrar(libre).empty());
 }
 
+// Every refusal of a new code says why, the box named by its label.
 TEST(MaestroReglas, NewCodeOfTheDialogs)
 {
     const QSet<QString> existen = {QStringLiteral("CAJ180       "), QStringLiteral("OTRO         ")};
     const auto existe = [&](const QString& clave) { return existen.contains(clave); };
     const struct {
         const char* nuevo;
-        bool valido;
+        const char* rechazo;   // "": accepted
     } casos[] = {
-        {"", false},       {" CAJ200", false}, {"CAJ200 ", false}, {"CAJ180", false}, {"OTRO", false},
-        {"CAJ200", true},  {"CAJ 200", true},  {"ABCDEFGHIJKLM", true}, {"ABCDEFGHIJKLMN", false},
+        {"", "«Copia» no puede quedar vacío."},
+        {"   ", "«Copia» no puede quedar vacío."},
+        {" CAJ200", "El código no puede empezar con un espacio en blanco"},
+        {"CAJ200 ", "El código no puede terminar con un espacio en blanco"},
+        {"CAJ180", "No puede ser el mismo código"},
+        {"OTRO", "Ya existe el código nuevo"},
+        {"ČX", "El código no admite el carácter \"Č\""},
+        {"ABCDEFGHIJKLMN", "«Copia» admite como mucho 13 caracteres."},
+        {"CAJ200", ""},
+        {"CAJ 200", ""},
+        {"ABCDEFGHIJKLM", ""},
+        {"AÑO€", ""},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(Maestro_CodigoNuevoValido(QString::fromUtf8(c.nuevo), QStringLiteral("CAJ180       "), 13, existe),
-                  c.valido)
+        EXPECT_EQ(Maestro_CodigoNuevoRechazo(QString::fromUtf8(c.nuevo), QStringLiteral("CAJ180       "), 13,
+                                             QStringLiteral("Copia"), existe),
+                  QString::fromUtf8(c.rechazo))
             << c.nuevo;
 }
 

@@ -43,6 +43,7 @@ TEST_F(Cajones, ANewUserAddsCopiesRenamesAndDeletesABox)
 {
     c.Entra(QStringLiteral("ANA"), Permisos({7, 95, 96, 97, 98, 100}));
     QString titulo, info;
+    QStringList rechazosCopia;
     bool botonBorrar = true;
     // 1. The browse from the menu: "Fichero de cajones", by code (order 0 saved by nobody).
     d.Then([&](TForm& f) {
@@ -88,8 +89,17 @@ TEST_F(Cajones, ANewUserAddsCopiesRenamesAndDeletesABox)
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Copiar cajón"));
         EXPECT_EQ(test::Find<QLineEdit>(f, "EdCodigoDe")->text(), QStringLiteral("CAJ200"));
         EXPECT_EQ(Texto(f, "PanCodigoDe"), QStringLiteral("Cajón 200 aluminio"));
-        QTest::keyClicks(test::Find<QLineEdit>(f, "EdCodigoA"), QStringLiteral("caj200b"));
-        QTest::keyClick(test::Find<QLineEdit>(f, "EdCodigoA"), Qt::Key_Return);
+        // Refused codes say why, and the dialog stays.
+        auto* a = test::Find<QLineEdit>(f, "EdCodigoA");
+        const auto ok = [&](const QString& texto) {
+            a->setText(texto);
+            return test::SaidWhy(&f, [&] { QTest::keyClick(a, Qt::Key_Return); });
+        };
+        rechazosCopia << ok(QStringLiteral(" CAJ201")) << ok(QStringLiteral("CAJ200")) << ok(QString());
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        a->clear();
+        QTest::keyClicks(a, QStringLiteral("caj200b"));
+        QTest::keyClick(a, Qt::Key_Return);
         EXPECT_EQ(f.ModalResult(), mrOk);
     });
     // 4. F4 on the copy: its code becomes CAJ210.
@@ -101,6 +111,9 @@ TEST_F(Cajones, ANewUserAddsCopiesRenamesAndDeletesABox)
     });
     EXPECT_FALSE(Fichero_Cajones::Abrir(General::tem_Edit));
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+    EXPECT_EQ(rechazosCopia, (QStringList{QStringLiteral("El código no puede empezar con un espacio en blanco"),
+                                          QStringLiteral("No puede ser el mismo código"),
+                                          QString::fromUtf8("«Copia» no puede quedar vacío.")}));
     EXPECT_EQ(titulo, QStringLiteral("Fichero de cajones (ordenado por código)"));
     EXPECT_FALSE(botonBorrar);
     EXPECT_EQ(d.Runner->Runs, 4);

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 using namespace report;
@@ -230,6 +232,10 @@ TEST(ReportOutput, AFileThatCannotBeWrittenLeavesNothingAndSaysSo)
     EXPECT_FALSE(written);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 0) << "no temporary file left";
+    // The system's reason, not an unknown error: the write cut short is
+    // written on until the system says why.
+    EXPECT_EQ(error, QStringLiteral("No se ha podido escribir todo el fichero (%1)")
+                         .arg(QString::fromLocal8Bit(std::strerror(EFBIG))));
 }
 
 } // namespace

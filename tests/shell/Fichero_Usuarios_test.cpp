@@ -307,8 +307,12 @@ TEST_F(Arrancado, PasswordChangeAsksTheCurrentOneFirst)
         f.SetModalResult(mrOk);
     });
     EsperaMensaje(&error);
+    QString distintas;
+    EsperaMensaje(&distintas);
     Opciones_Clave::Abrir();
     EXPECT_EQ(error, QStringLiteral("La clave actual no es correcta."));
+    // Two boxes that differ are told, not refused in silence.
+    EXPECT_EQ(distintas, QStringLiteral("Las dos claves nuevas no coinciden."));
     ASSERT_TRUE(Busca(QStringLiteral("ANA")));
     // Stored as typed, leading blank included, and the log-in asks it so.
     EXPECT_TRUE(DatosClaves::Usuario_VerificaClave(&c.data->Usuarios, QStringLiteral(" nueva")));

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <functional>
 
 using namespace talvex;
 using namespace talvex::Datos;
@@ -32,13 +33,17 @@ public:
     void Tabla(int i, TMarca m) override
     {
         Tablas << QStringLiteral("%1%2").arg(m == um_Hecha ? '+' : '-').arg(i);
-        if (FallaEn == i)
+        if (FallaEn == i) {
+            if (AlFallar)
+                AlFallar();
             throw std::runtime_error("fallo provocado");
+        }
     }
     void Grupo(int i, TMarca m) override { Grupos << QStringLiteral("%1%2").arg(m == um_Hecha ? '+' : '-').arg(i); }
     int Hechas() const { return int(Tablas.filter(QStringLiteral("+")).size()); }
     QStringList Tablas, Grupos;
     int FallaEn = -1;
+    std::function<void()> AlFallar;
 };
 
 QDateTime modificado(const QString& fichero)
@@ -186,24 +191,26 @@ TEST(Chequeo, ReindexingMissingIndexesRebuildsOnlyThoseAndMarksAll)
     EXPECT_TRUE(todasAbiertas(*c.data));
 }
 
-// Packing takes permission 208, the check and the reindex 207; a refusal
-// shows the message and leaves every table open as it was.
+// The check and the reindex take permission 207; packing 207 as well as
+// the menu's 208.  A refusal shows the message and leaves every table open
+// as it was.
 TEST(Chequeo, EachOperationChecksItsOwnRight)
 {
     struct TCaso {
         TUtilidad_Chequeo_Operacion Op;
-        int Concedido;
+        std::initializer_list<int> Concedidos;
         bool Corre;
     };
-    const TCaso casos[] = {{uco_Comprimir, 208, true}, {uco_Comprimir, 207, false}, {uco_Chequeo, 207, true},
-                           {uco_Chequeo, 208, false},  {uco_Indexar, 208, false}};
+    const TCaso casos[] = {{uco_Comprimir, {207, 208}, true}, {uco_Comprimir, {208}, false},
+                           {uco_Comprimir, {207}, false},     {uco_Chequeo, {207}, true},
+                           {uco_Chequeo, {208}, false},       {uco_Indexar, {208}, false}};
     for (const TCaso& k : casos) {
         shelltest::Carpeta c;
         Global::AbrirTablas(*c.data);
-        Global::Sesion_Inicia(QStringLiteral("ANA"), QStringLiteral("Ana"), Permisos({k.Concedido}));
+        Global::Sesion_Inicia(QStringLiteral("ANA"), QStringLiteral("Ana"), Permisos(k.Concedidos));
         MarcasChequeo marcas;
         const bool corrio = Guard::run([&] { Utilidad_Chequeo::Ejecutar(*c.data, k.Op, &marcas); });
-        EXPECT_EQ(corrio, k.Corre) << int(k.Op) << " con " << k.Concedido;
+        EXPECT_EQ(corrio, k.Corre) << int(k.Op) << " con " << *k.Concedidos.begin() << " de " << k.Concedidos.size();
         EXPECT_EQ(marcas.Hechas(), k.Corre ? 38 : 0);
         EXPECT_TRUE(todasAbiertas(*c.data));
     }
@@ -388,5 +395,69 @@ TEST(ChequeoVentana, LeavingWithExitRunsNothing)
     });
     EXPECT_FALSE(Utilidad_Chequeo::Abrir(uco_Comprimir));
     EXPECT_EQ(c.Estado(dd_Presupuestos, QStringLiteral("2026/90002")), dedServido);
+    EXPECT_TRUE(todasAbiertas(*c.data));
+}
+
+
+// A pack whose swap of files fails once the old ones were set aside (the
+// disk fills as the swap's journal marks the renames done): the copies set aside
+// ("#OLD_…") are gone once every table opened again, the user is told once,
+// and no record is lost.  A copy set aside before the run is not the run's
+// and stays.
+TEST(Chequeo, AFailedPackLeavesNoCopiesSetAsideAndSaysItOnce)
+{
+    shelltest::Carpeta c;
+    Global::AbrirTablas(*c.data);
+    Global::Sesion_Inicia(QStringLiteral("SUPER"), QStringLiteral("Superusuario"), QString());
+    const int usuarios = c.data->Usuarios.RecCount();
+    const QString previo = c.Fichero(QStringLiteral("#OLD_PREVIO.DBF"));
+    {
+        QFile f(previo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    test::DialogScope dialogos;
+    int swp = 0;
+    const auto anterior = xbase::setWriteFault([&](const QString& p, qint64, qint64) {
+        return p.endsWith(QStringLiteral(".SWP")) && ++swp == 3 ? ENOSPC : 0;
+    });
+    const QString lanzado =
+        talvex_test::MessageOrSilent([&] { Utilidad_Chequeo::Ejecutar(*c.data, uco_Comprimir, nullptr); });
+    xbase::setWriteFault(anterior);
+    QStringList dichos = dialogos.Reporter->messages;
+    if (lanzado != QStringLiteral("<silent>"))
+        dichos << lanzado;
+    ASSERT_EQ(dichos.size(), 1) << dichos.join('\n').toStdString();
+    EXPECT_TRUE(dichos[0].contains(QStringLiteral("USUARIOS.SWP"))) << dichos[0].toStdString();
+    EXPECT_EQ(QDir(c.dir.path()).entryList({QStringLiteral("#OLD_*")}, QDir::Files),
+              QStringList{QStringLiteral("#OLD_PREVIO.DBF")});
+    EXPECT_TRUE(todasAbiertas(*c.data));
+    EXPECT_EQ(c.data->Usuarios.RecCount(), usuarios);
+}
+
+// A run that fails and whose reopening fails too, saying something else:
+// one message with both reasons, not two.
+TEST(Chequeo, AFailureAndAFailedReopeningAreToldInOneMessage)
+{
+    shelltest::Carpeta c;
+    Global::AbrirTablas(*c.data);
+    Global::Sesion_Inicia(QStringLiteral("SUPER"), QStringLiteral("Superusuario"), QString());
+    test::DialogScope dialogos;
+    MarcasChequeo marcas;
+    marcas.FallaEn = 10;
+    bool cerrar = false;
+    // Once the run failed, no table can be opened for writing.
+    marcas.AlFallar = [&] { cerrar = true; };
+    const auto anterior = xbase::setOpenFault([&](const QString&) { return cerrar ? EACCES : 0; });
+    const QString lanzado =
+        talvex_test::MessageOrSilent([&] { Utilidad_Chequeo::Ejecutar(*c.data, uco_Comprimir, &marcas); });
+    xbase::setOpenFault(anterior);
+    QStringList dichos = dialogos.Reporter->messages;
+    if (lanzado != QStringLiteral("<silent>"))
+        dichos << lanzado;
+    ASSERT_EQ(dichos.size(), 1) << dichos.join(QStringLiteral(" || ")).toStdString();
+    EXPECT_TRUE(dichos[0].startsWith(QStringLiteral("fallo provocado\n"))) << dichos[0].toStdString();
+    EXPECT_GT(dichos[0].size(), QStringLiteral("fallo provocado\n").size());
+    Global::CerrarTablas(*c.data);
+    Global::AbrirTablas(*c.data);
     EXPECT_TRUE(todasAbiertas(*c.data));
 }

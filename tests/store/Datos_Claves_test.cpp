@@ -41,7 +41,7 @@ TEST(DatosClaves, MalformedHashesNeverVerify)
         return p.join(QLatin1Char('$'));
     };
     const QString casos[] = {
-        QString(), QStringLiteral("x"), con(0, QStringLiteral("MD5")), con(1, QStringLiteral("1000")),
+        QString(), QStringLiteral("x"), con(0, QStringLiteral("MD5")), con(0, QStringLiteral("PBKDF2-SHA256-9")), con(1, QStringLiteral("1000")),
         con(1, QStringLiteral("999999999")), con(1, QStringLiteral("abc")), con(2, QString()),
         con(2, QStringLiteral("@@@")), con(3, QStringLiteral("AAAA")), bueno + QStringLiteral("$extra"),
     };
@@ -108,6 +108,7 @@ TEST_F(UsuariosTest, LegacyPlainPasswordIsVerifiedOnceAndReplaced)
     EXPECT_TRUE(Usuario_VerificaClave(&D->Usuarios, QStringLiteral("abc  ")));
     EXPECT_EQ(Campo("CLAVE"), MarcaClave());
     EXPECT_TRUE(Clave_Verifica(QStringLiteral("abc  "), Campo(DataSchema::CampoClaveHash)));
+    EXPECT_FALSE(Campo(DataSchema::CampoClaveHash).contains(QStringLiteral("abc")));
     EXPECT_EQ(D->Usuarios.State(), db::dsBrowse);
 
     // Stored: read again from the file.
@@ -116,7 +117,8 @@ TEST_F(UsuariosTest, LegacyPlainPasswordIsVerifiedOnceAndReplaced)
     D->Usuarios.First();
     EXPECT_EQ(Campo("CLAVE"), MarcaClave());
     EXPECT_TRUE(Usuario_VerificaClave(&D->Usuarios, QStringLiteral("abc  ")));
-    EXPECT_FALSE(Usuario_VerificaClave(&D->Usuarios, QStringLiteral("abc")));   // now exact
+    EXPECT_TRUE(Usuario_VerificaClave(&D->Usuarios, QStringLiteral("abc")));   // the same rule
+    EXPECT_FALSE(Usuario_VerificaClave(&D->Usuarios, QStringLiteral("abd")));
     D->Usuarios.CierraSiempre();
 
     QString error;
@@ -127,30 +129,53 @@ TEST_F(UsuariosTest, LegacyPlainPasswordIsVerifiedOnceAndReplaced)
 }
 
 // A legacy plain password compares on 8 characters, both sides cut or
-// padded with blanks; a hashed one in full.
-TEST_F(UsuariosTest, LegacyPlainPasswordComparesOnEightCharacters)
+// padded with blanks; the hash it is replaced by keeps that rule, so every
+// text that opened before still opens and no other does.
+TEST_F(UsuariosTest, LegacyPlainPasswordKeepsItsRuleOnceHashed)
 {
     const struct {
         const char* Guardada;
-        const char* Tecleada;
+        const char* Tecleada;   // the first log-in, which re-keys it
         bool Entra;
     } casos[] = {
         {"ABCDEFGH", "ABCDEFGHXYZ", true}, {"ABCDEFGH", "ABCDEFGH", true},  {"ABCDEFGH", "ABCDEFG", false},
         {"ABCDEFGH", "ABCDEFGX", false},   {"ABCDEFGH", "abcdefghXYZ", false}, {"abc", "abc     extra", true},
-        {"abc", "abc", true},              {"abc", "abcd", false},
+        {"abc", "abc", true},              {"abc", "abcd", false},          {"abc", "abc ", true},
+        {"secreto1", "secreto1X", true},   {" abc", "abc", false},
     };
+    // Texts tried after the first log-in.
+    const char* const despues[] = {"ABCDEFGH", "ABCDEFGHXYZ", "ABCDEFGH ", "ABCDEFG", "abc", "abc ", "abc     extra",
+                                   "abc!",     "abcd",        " abc",      "secreto1", "secreto1X", "secreto",
+                                   "SECRETO1", ""};
+    const auto a8 = [](const QString& t) { return t.leftJustified(8, QLatin1Char(' '), true); };
     int n = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.Guardada) + " / " + c.Tecleada);
-        Alta(QStringLiteral("U%1").arg(++n), QString::fromLatin1(c.Guardada));   // the current record
+        const QString guardada = QString::fromLatin1(c.Guardada);
+        Alta(QStringLiteral("U%1").arg(++n), guardada);   // the current record
         EXPECT_EQ(Usuario_VerificaClave(&D->Usuarios, QString::fromLatin1(c.Tecleada)), c.Entra);
-        // Once hashed, the typed text is the password, in full.
         EXPECT_EQ(Campo(DataSchema::CampoClaveHash).isEmpty(), !c.Entra);
-        if (c.Entra) {
-            EXPECT_TRUE(Usuario_VerificaClave(&D->Usuarios, QString::fromLatin1(c.Tecleada)));
-            EXPECT_FALSE(Usuario_VerificaClave(&D->Usuarios, QString::fromLatin1(c.Tecleada) + QLatin1Char('!')));
+        EXPECT_EQ(Campo("CLAVE"), c.Entra ? MarcaClave() : guardada);
+        for (const char* t : despues) {
+            SCOPED_TRACE(t);
+            const QString texto = QString::fromLatin1(t);
+            EXPECT_EQ(Usuario_VerificaClave(&D->Usuarios, texto), a8(texto) == a8(guardada));
         }
     }
+}
+
+// A password set after the re-keying is compared in full again.
+TEST_F(UsuariosTest, PasswordSetAfterLegacyIsExact)
+{
+    Alta(QStringLiteral("PEPE"), QStringLiteral("secreto1"));
+    ASSERT_TRUE(Usuario_VerificaClave(&D->Usuarios, QStringLiteral("secreto1X")));
+    EXPECT_TRUE(Campo(DataSchema::CampoClaveHash).startsWith(QStringLiteral("PBKDF2-SHA256-8$")));
+    D->Usuarios.Edit();
+    Usuario_PonClave(&D->Usuarios, QStringLiteral("secreto1X"));
+    D->Usuarios.Post();
+    EXPECT_TRUE(Usuario_VerificaClave(&D->Usuarios, QStringLiteral("secreto1X")));
+    EXPECT_FALSE(Usuario_VerificaClave(&D->Usuarios, QStringLiteral("secreto1")));
+    EXPECT_FALSE(Usuario_VerificaClave(&D->Usuarios, QStringLiteral("secreto1Y")));
 }
 
 TEST(DatosClavesSinCampo, OlderLayoutVerifiesButNeverStoresInClear)

@@ -87,15 +87,28 @@ public:
     }
 };
 
-TFileXmlTreeView::TFileXmlTreeView(TFileXml& document, QObject* parent) : QObject(parent), FDocument(document)
+TFileXmlTreeView::TFileXmlTreeView(TFileXml& document, QObject* parent) : QObject(parent), FDocument(&document)
 {
-    FDocument.SetOnAfterLoad([this](TFileXml&) { TreeView_Refresh(); });
+    FDocument->SetOnAfterLoad([this](TFileXml&) { TreeView_Refresh(); });
+    FDocument->SetOnKeysGone([this](TFileXml&, bool destroying) { KeysGone(destroying); });
 }
 
 TFileXmlTreeView::~TFileXmlTreeView()
 {
-    FDocument.SetOnAfterLoad(nullptr);
+    if (FDocument) {
+        FDocument->SetOnAfterLoad(nullptr);
+        FDocument->SetOnKeysGone(nullptr);
+    }
     SetTreeView(nullptr);
+}
+
+void TFileXmlTreeView::KeysGone(bool Destroying)
+{
+    // The nodes point at the keys.
+    if (FTreeView)
+        FTreeView->clear();
+    if (Destroying)
+        FDocument = nullptr;
 }
 
 QString TFileXmlTreeView::KeyLabel(const TFileXml_Key& key)
@@ -178,8 +191,8 @@ void TFileXmlTreeView::TreeView_Refresh()
     FTreeView->setUpdatesEnabled(false);
     try {
         FTreeView->clear();
-        for (int i = 0; i < FDocument.KeysCount(); ++i)
-            AddKey(*FDocument.Keys(i), nullptr);
+        for (int i = 0; FDocument && i < FDocument->KeysCount(); ++i)
+            AddKey(*FDocument->Keys(i), nullptr);
         FTreeView->expandAll();
         if (FTreeView->topLevelItemCount() > 0) {
             FTreeView->setCurrentItem(FTreeView->topLevelItem(0));

@@ -2,7 +2,8 @@
 // The tree display of an XML document: one node per key with an image per
 // key kind, and a caption drawn in pieces (name, attributes in italics with
 // their values in bold italics, the text in bold) in colours by kind.  The
-// document refills the view when it is attached and after every load.
+// document refills the view when it is attached and after every load; its
+// nodes go before the document's keys do (Clear, the document destroyed).
 #include "foundation/formatos/FileXml.h"
 
 #include <QColor>
@@ -34,7 +35,8 @@ public:
 private:
     class Delegate;
     void AddKey(TFileXml_Key& key, QTreeWidgetItem* parent);
-    TFileXml& FDocument;
+    void KeysGone(bool Destroying);
+    TFileXml* FDocument;   // nil once destroyed
     QTreeWidget* FTreeView = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Guard.h"
+#include "platform/base/WholeFile.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -17,7 +18,6 @@
 #include <QFontDialog>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenu>
@@ -439,10 +439,9 @@ void TDbRichEditExt::SaveFile()
         return;
     const QByteArray bytes = FCarpetaUnica.isEmpty() ? Rtf::Write(*FEditor->document())
                                                      : Cp1252::encode(f->AsString());
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    if (const QString motivo = SaveWhole(fileName, bytes); !motivo.isEmpty())
         throw EMessageAbort(QStringLiteral("Imposible escribir en el fichero ") + fileName + QStringLiteral(" (") +
-                            out.errorString() + u')');
+                            motivo + u')');
 }
 
 void TDbRichEditExt::DataChange()

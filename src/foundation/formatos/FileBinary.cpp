@@ -3,6 +3,7 @@
 #include "foundation/formatos/FileBinary_Blob.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/WholeFile.h"
 
 #include "platform/db/Field.h"
 
@@ -794,10 +795,9 @@ void TFileBinary::SaveTo_File(const QString& fileName) const
     const QByteArray bytes = encoded();
     // A failed save never leaves a half-written file in place of the old one.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fileError("Imposible crear el fichero ", fileName, file.errorString());
-    if (!bytes.isEmpty() && file.write(bytes) != bytes.size()) {
-        const QString text = file.errorString();
+    if (const QString text = WriteWhole(file, bytes); !text.isEmpty()) {
         file.cancelWriting();
         fileError("Imposible escribir en el fichero ", fileName, text);
     }

@@ -262,10 +262,16 @@ QString TFileXml::CodifyEntities(const QString& text) const
 
 TFileXml::TFileXml() { Clear(); }
 
-TFileXml::~TFileXml() = default;
+TFileXml::~TFileXml()
+{
+    if (FOnKeysGone)
+        FOnKeysGone(*this, true);
+}
 
 void TFileXml::Clear()
 {
+    if (FOnKeysGone)
+        FOnKeysGone(*this, false);
     FKeys.clear();
     FEntities = {
         {QStringLiteral("amp"), QStringLiteral("&"), QStringLiteral("&")},

@@ -251,6 +251,11 @@ public:
     // Called after every load, successful or not (the tree display hooks here).
     const std::function<void(TFileXml&)>& OnAfterLoad() const { return FOnAfterLoad; }
     void SetOnAfterLoad(std::function<void(TFileXml&)> handler) { FOnAfterLoad = std::move(handler); }
+    // Called before the keys go, by Clear (Destroying false) and by the
+    // destructor (true): whoever holds a key must let it go.
+    using TOnKeysGone = std::function<void(TFileXml&, bool Destroying)>;
+    const TOnKeysGone& OnKeysGone() const { return FOnKeysGone; }
+    void SetOnKeysGone(TOnKeysGone handler) { FOnKeysGone = std::move(handler); }
 
     int KeysCount() const { return int(FKeys.size()); }
     TFileXml_Key* Keys(int index) const
@@ -468,6 +473,7 @@ private:
     std::vector<std::unique_ptr<TFileXml_Key>> FKeys;
     QList<TFileXml_Entity> FEntities;
     std::function<void(TFileXml&)> FOnAfterLoad;
+    TOnKeysGone FOnKeysGone;
 };
 
 } // namespace talvex

@@ -45,6 +45,22 @@ QString Motivo_Vacio(const QString& label)
     return nombre.isEmpty() ? QStringLiteral("Falta un valor.") : nombre + QStringLiteral(" no puede quedar vacío.");
 }
 
+QString Motivo_Largo(const QString& label, int max)
+{
+    const QString nombre = boxName(label);
+    return (nombre.isEmpty() ? QStringLiteral("El texto") : nombre) + QStringLiteral(" admite como mucho ") +
+           QString::number(max) + (max == 1 ? QStringLiteral(" carácter.") : QStringLiteral(" caracteres."));
+}
+
+QString Motivo_NoExiste(const QString& label, const QString& code)
+{
+    if (Str_IsBlank(code))
+        return Motivo_Vacio(label);
+    const QString nombre = boxName(label);
+    return (nombre.isEmpty() ? QStringLiteral("N") : nombre + QStringLiteral(": n")) +
+           QStringLiteral("o existe el código «") + Str_Trim(code) + QStringLiteral("».");
+}
+
 QString Motivo_FueraDeRango(const QString& label, double min, double max, int decimals)
 {
     const QString nombre = boxName(label);

@@ -25,5 +25,10 @@ QString Motivo_FueraDeRango(const QString& label, double min, double max, int de
 // no puede quedar vacío."
 QString Motivo_NoEsFecha(const QString& label, const QString& text);
 QString Motivo_Vacio(const QString& label);
+// "«Label» admite como mucho 13 caracteres."
+QString Motivo_Largo(const QString& label, int max);
+// A code that names no record: "«Label»: no existe el código «X»."; a blank
+// one, which had to be given, as Motivo_Vacio.
+QString Motivo_NoExiste(const QString& label, const QString& code);
 
 } // namespace General

@@ -348,7 +348,7 @@ QString Apollo_CompruebaFormato(const QString& FileName, const QStringList& Defs
         auto tabla = abreParaComprobar(FileName);
         const int n = tabla->ApolloFieldCount();
         if (n != DefsCampos.size())
-            return QStringLiteral("No conicide el número de campos (tiene ") + QString::number(n) +
+            return QStringLiteral("No coincide el número de campos (tiene ") + QString::number(n) +
                    QStringLiteral(" en vez de ") + QString::number(DefsCampos.size()) + QStringLiteral(")");
         for (const QString& s : DefsCampos) {
             TDefCampo def;
@@ -384,8 +384,8 @@ QString diferenciaIndices(const QVector<db::TApolloIndexDef>& defs, const QStrin
                           const std::function<QString(const db::TApolloIndexDef&)>& expresion)
 {
     if (defs.size() != DefsTags.size())
-        return QStringLiteral("No conicide el número de indices (tiene ") + QString::number(defs.size()) +
-               QStringLiteral(" en vez de  ") + QString::number(DefsTags.size()) + QStringLiteral(")");
+        return QStringLiteral("No coincide el número de indices (tiene ") + QString::number(defs.size()) +
+               QStringLiteral(" en vez de ") + QString::number(DefsTags.size()) + QStringLiteral(")");
     for (const QString& s : DefsTags) {
         TDefTag def;
         if (!Apollo_LeeDefTag(s, def))
@@ -398,7 +398,7 @@ QString diferenciaIndices(const QVector<db::TApolloIndexDef>& defs, const QStrin
         if (!found)
             return QStringLiteral("Falta el indice '") + def.Tag + QStringLiteral("'");
         if (expresion(*found).trimmed().toUpper() != def.Expresion.toUpper())
-            return QStringLiteral("No coindice la expresión del indice '") + def.Tag + QStringLiteral("'");
+            return QStringLiteral("No coincide la expresión del indice '") + def.Tag + QStringLiteral("'");
     }
     return {};
 }

@@ -3,12 +3,14 @@
 #include "controls/dialogs/DlgBase.h"
 #include "controls/dialogs/General_Dialogs.h"
 #include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/inputs/MyButton.h"
 #include "documents/Documento_CambiarAcabados.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 #include "journal/Diario_Formas.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
@@ -127,8 +129,9 @@ void TDiarioPresupuestos_ChangeColor_Form::EdAcabado_OnExit(int I)
     // The profile finish is required; the others may stay empty.
     if (!codigo.isEmpty() || I == 0) {
         if (codigo.isEmpty() || !Global::Acabados_Existe(codigo)) {
+            const QString tecleado = codigo;
             if (!Global::Acabados_Selecciona(&codigo))
-                General::Control_Abort(ed);
+                General::Control_Refuse(ed, General::Motivo_NoExiste(General::Control_Label(ed), tecleado));
             codigo = codigo.trimmed();
             ed->setText(codigo);
         }

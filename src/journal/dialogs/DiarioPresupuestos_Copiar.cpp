@@ -4,11 +4,13 @@
 #include "controls/General_Controls.h"
 #include "controls/dialogs/General_Dialogs.h"
 #include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/inputs/MyButton.h"
 #include "documents/Documento_Numeracion.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 #include "journal/Diario_Formas.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
@@ -99,17 +101,19 @@ void TDiarioPresupuestos_Copiar_Form::Form_OnShow()
     Diario_Hint(Button_Exit, QStringLiteral("Pulse para salir sin copiar (<Esc>)"));
     Diario_Hint(Button_Select, QStringLiteral("Pulse para elegir las líneas que se copian"));
     EdDeNumero->setText(FParametros.DeNumero);
-    EdDeVersion->setText(QString::number(FParametros.DeVersion));
+    General::ControlDeValor_String(EdDeVersion, QString::number(FParametros.DeVersion));
     EdANumero->setText(FParametros.ANumero);
-    EdAVersion->setText(QString::number(FParametros.AVersion));
+    General::ControlDeValor_String(EdAVersion, QString::number(FParametros.AVersion));
     // The source edits take no focus: it lands on the exit button.
     Button_Exit->setFocus();
 }
 
 void TDiarioPresupuestos_Copiar_Form::EdANumero_OnExit()
 {
+    General::Control_RefuseIf(EdANumero, General::Str_IsBlank(EdANumero->text()),
+                              General::Motivo_Vacio(General::Control_Label(EdANumero)));
     const std::optional<QString> numero = Documento::NumeroNormaliza(EdANumero->text());
-    General::Control_AbortIf(EdANumero, General::Str_IsBlank(EdANumero->text()) || !numero);
+    General::Control_RefuseIf(EdANumero, !numero, Documento::NumeroTextoRechazo());
     EdANumero->setText(*numero);
 }
 
@@ -139,7 +143,7 @@ bool TDiarioPresupuestos_Copiar_Form::Form_OnCloseQuery(int modalResult)
         General::ControlAValor_Integer(EdAVersion, version, 0);
         p.AVersion = FDiario == dd_Presupuestos ? int(version) : 0;
         const DP::TCopiarRechazo r = DP::Copiar_Comprueba(FDiario, p);
-        General::Control_AbortIf(EdANumero, r != DP::TCopiarRechazo::Ninguno);
+        General::Control_RefuseIf(EdANumero, r != DP::TCopiarRechazo::Ninguno, DP::Copiar_TextoRechazo(r));
     });
 }
 

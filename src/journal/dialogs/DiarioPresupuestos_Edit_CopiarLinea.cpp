@@ -3,6 +3,7 @@
 #include "controls/dialogs/DlgBase.h"
 #include "controls/General_Controls.h"
 #include "controls/inputs/MyButton.h"
+#include "controls/runtime/General_Focus.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/general/General_Abort.h"
@@ -69,8 +70,9 @@ TDiarioPresupuestos_Edit_CopiarLinea_Form::TDiarioPresupuestos_Edit_CopiarLinea_
 void TDiarioPresupuestos_Edit_CopiarLinea_Form::Form_OnShow()
 {
     setWindowTitle(QStringLiteral("Copiar linea de ") + DiarioPresupuestos_Edit_Reglas::Palabra(FDiario));
-    EdDeLinea->setText(QString::number(FParametros.DeLinea));
-    EdALinea->setText(QString::number(FParametros.ALinea));
+    // A proposal past 9999 shows whole, for OK to refuse it.
+    General::ControlDeValor_String(EdDeLinea, QString::number(FParametros.DeLinea));
+    General::ControlDeValor_String(EdALinea, QString::number(FParametros.ALinea));
     EdALinea->setFocus();
     EdALinea->selectAll();
 }
@@ -83,8 +85,10 @@ bool TDiarioPresupuestos_Edit_CopiarLinea_Form::Form_OnCloseQuery(int modalResul
         General::ControlAbortSiNo_Integer(EdALinea, true, 0, DiarioPresupuestos_Edit_CopiarLinea::kLineaMaxima);
         long long a = 0;
         General::ControlAValor_Integer(EdALinea, a, 0);
-        if (DiarioPresupuestos_Edit_CopiarLinea::LineaExiste(FDiario, FParametros.Numero, FParametros.Version, int(a)))
-            General::AbortSilent();
+        General::Control_RefuseIf(
+            EdALinea,
+            DiarioPresupuestos_Edit_CopiarLinea::LineaExiste(FDiario, FParametros.Numero, FParametros.Version, int(a)),
+            QStringLiteral("Ya existe una línea con este número"));
     });
     if (!ok)
         EdALinea->setFocus();

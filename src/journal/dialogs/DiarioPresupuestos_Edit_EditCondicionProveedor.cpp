@@ -7,12 +7,14 @@
 #include "controls/General_Controls.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyComboBox.h"
 #include "controls/inputs/MyPanel.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/general/General_Abort.h"
+#include "foundation/general/General_Typed.h"
 #include "journal/Diario_Formas.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Dialogos_Reglas.h"
 #include "platform/base/Guard.h"
@@ -261,9 +263,11 @@ void TDiarioPresupuestos_Edit_EditCondicionProveedor_Form::Proveedor_Valida()
 {
     QString codigo = EdProveedor->text().trimmed();
     if (codigo.isEmpty() || !condExiste(Data->ProveedoAUX, codigo, kAnchoProveedor)) {
-        General::Control_AbortIf(EdProveedor,
-                                 !condElige(Global::fm_Proveedores, &Global::Proveedo_Selecciona, codigo) ||
-                                     codigo.isEmpty());
+        const QString tecleado = codigo;
+        General::Control_RefuseIf(EdProveedor,
+                                  !condElige(Global::fm_Proveedores, &Global::Proveedo_Selecciona, codigo) ||
+                                      codigo.isEmpty(),
+                                  General::Motivo_NoExiste(General::Control_Label(EdProveedor), tecleado));
         EdProveedor->setText(codigo);
     }
     nombres();
@@ -275,7 +279,9 @@ void TDiarioPresupuestos_Edit_EditCondicionProveedor_Form::Codigo_Valida()
     if (!codigo.isEmpty()) {
         const TArticuloMaestro m = condMaestro(CondR::Articulo(TipoElegido()));
         if (!condExiste(*m.Twin, codigo, kAnchoArticulo)) {
-            General::Control_AbortIf(EdCodigo, !condElige(m.Fichero, m.Selecciona, codigo) || codigo.isEmpty());
+            const QString tecleado = codigo;
+            General::Control_RefuseIf(EdCodigo, !condElige(m.Fichero, m.Selecciona, codigo) || codigo.isEmpty(),
+                                      General::Motivo_NoExiste(General::Control_Label(EdCodigo), tecleado));
             EdCodigo->setText(codigo);
         }
         EdSerie->clear();
@@ -288,9 +294,11 @@ void TDiarioPresupuestos_Edit_EditCondicionProveedor_Form::Serie_Valida()
     QString serie = EdSerie->text().trimmed();
     if (!serie.isEmpty()) {
         if (!condExiste(Data->SeriesAUX, serie, kAnchoSerie)) {
-            General::Control_AbortIf(EdSerie,
-                                     !condElige(Global::fm_Series, &Global::Series_Selecciona, serie) ||
-                                         serie.isEmpty());
+            const QString tecleada = serie;
+            General::Control_RefuseIf(EdSerie,
+                                      !condElige(Global::fm_Series, &Global::Series_Selecciona, serie) ||
+                                          serie.isEmpty(),
+                                      General::Motivo_NoExiste(General::Control_Label(EdSerie), tecleada));
             EdSerie->setText(serie);
         }
         EdCodigo->clear();
@@ -301,10 +309,13 @@ void TDiarioPresupuestos_Edit_EditCondicionProveedor_Form::Serie_Valida()
 void TDiarioPresupuestos_Edit_EditCondicionProveedor_Form::Acabados_Valida()
 {
     TFiltros_Strings items;
+    const QString etiqueta = General::Control_Label(EdAcabados);
     const TFiltros_TextoItemsTipo t = Filtros::Items_String(EdAcabados->text(), items, kAnchoAcabado);
-    General::Control_AbortIf(EdAcabados, t == ftitError);
+    General::Control_RefuseIf(
+        EdAcabados, t == ftitError,
+        QStringLiteral("«%1»: %2").arg(etiqueta, Filtros::Motivo_String(EdAcabados->text(), kAnchoAcabado)));
     for (const QString& a : items)
-        General::Control_AbortIf(EdAcabados, !Global::Acabados_Existe(a));
+        General::Control_RefuseIf(EdAcabados, !Global::Acabados_Existe(a), General::Motivo_NoExiste(etiqueta, a));
 }
 
 void TDiarioPresupuestos_Edit_EditCondicionProveedor_Form::Dato1_Valida()
@@ -340,7 +351,8 @@ bool TDiarioPresupuestos_Edit_EditCondicionProveedor_Form::Form_OnCloseQuery(int
         const int i = FCondiciones->Items_Index(TipoElegido(), EdProveedor->text(), EdCodigo->text(),
                                                 d.Serie ? EdSerie->text() : QString(),
                                                 d.Acabados ? EdAcabados->text() : QString());
-        General::Control_AbortIf(EdTipo, i >= 0 && (FEditMode == General::rem_Add || i != FItem));
+        General::Control_RefuseIf(EdTipo, i >= 0 && (FEditMode == General::rem_Add || i != FItem),
+                                  QStringLiteral("Ya existe otra condición igual para este proveedor"));
     });
 }
 

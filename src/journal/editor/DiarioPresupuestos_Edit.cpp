@@ -609,6 +609,7 @@ void TDiarioPresupuestos_Edit_Form::Form_OnShow()
 
     // 16. Refresh, page "Principal", the first focusable of number, date, "Salir".
     Refresca();
+    FCabecera->AnotaApertura();
     Paginas->setCurrentWidget(PagPrincipal);
     for (QWidget* w : {static_cast<QWidget*>(EdNumero), static_cast<QWidget*>(EdFecha),
                        static_cast<QWidget*>(Button_Exit)})
@@ -755,6 +756,9 @@ bool TDiarioPresupuestos_Edit_Form::Form_OnCloseQuery(int modalResult)
         }
         return ok;
     }
+    // Nothing changed since the document was opened to modify: nothing to ask.
+    if (FCabecera->SinCambios())
+        return Guard::run([this] { FCabecera->SalirSinGuardar(); });
     if (!FCabecera->FCanCancel && !FGuardarFallido)
         return false;
     const QString pregunta =

@@ -911,6 +911,34 @@ void TDiarioPresupuestos_Edit_Cabecera::GuardaClave()
     Global::Diario_EditReintentando(FTablaCab);
 }
 
+namespace {
+// The values of the header's stored fields, blobs included.
+QVariantList valoresCabecera(db::TDataSet* t)
+{
+    QVariantList v;
+    for (int i = 0; i < t->FieldCount(); ++i)
+        if (db::TField* f = t->Fields(i); f->FieldKind() == db::fkData)
+            v << f->AsVariant();
+    return v;
+}
+} // namespace
+
+void TDiarioPresupuestos_Edit_Cabecera::AnotaApertura()
+{
+    FAnotada = FEditMode == General::rem_Edit && editando(FTablaCab);
+    if (!FAnotada)
+        return;
+    FApertura = valoresCabecera(FTablaCab);
+    FAperturaOptimizacion = FOptimizacion->SaveTo_Bytes();
+}
+
+bool TDiarioPresupuestos_Edit_Cabecera::SinCambios() const
+{
+    // Lines and conditions written clear FCanCancel.
+    return FAnotada && FCanCancel && editando(FTablaCab) && valoresCabecera(FTablaCab) == FApertura &&
+           FOptimizacion->SaveTo_Bytes() == FAperturaOptimizacion;
+}
+
 void TDiarioPresupuestos_Edit_Cabecera::SalirSinGuardar()
 {
     db::TDataSet* t = FTablaCab;

@@ -129,6 +129,12 @@ public:
     // Posts a new header so that lines can be attached; back in edit state.
     void GuardaClave();
 
+    // The document as the editor opened it (edit mode): its header's values,
+    // noted once the form is ready.  SinCambios: nothing of it changed since,
+    // header, lines, conditions or optimisation, so leaving asks nothing.
+    void AnotaApertura();
+    bool SinCambios() const;
+
     // Leaving without saving: the header's pending changes dropped and every
     // change of the session undone, so the document is as last saved; a new
     // header stored for its lines goes, with any line left under its key.
@@ -183,6 +189,9 @@ private:
     // The session's changes of the header and line tables, until "Guardar".
     std::unique_ptr<GeneralTable::TUndoScope> FCambios;
     bool FEnganchado = false;
+    bool FAnotada = false;
+    QVariantList FApertura;
+    QByteArray FAperturaOptimizacion;
     QHash<QString, std::function<void(db::TField*)>> FAnterioresValidate, FAnterioresChange;
     std::function<void(db::TField*, const QString&)> FAnteriorSetText;
     std::function<void(db::TDataSet*)> FAnteriorBeforePost;

@@ -3,6 +3,7 @@
 #include "controls/dialogs/DlgBase.h"
 #include "controls/General_Controls.h"
 #include "controls/dialogs/General_Dialogs.h"
+#include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
@@ -301,9 +302,21 @@ TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::TDiarioPresupuestos_Edit_Lin
 
     FPasos.Agrega(EdConcepCodi, [this] { ConcepCodi_OnExit(); });
     FPasos.Agrega(EdConcepReag, [this] { ConcepReag_OnExit(); });
-    FPasos.Agrega(EdConcepCost, [this] { General::ControlAbortSiNo_Double(EdConcepCost, true, 0, 999999.999); });
-    FPasos.Agrega(EdCantidad, [this] {
+    // A line whose cost the document cannot hold is refused where it is typed.
+    const auto costeLinea = [this](QWidget* caja) {
+        double coste = 0, unidades = 0;
+        General::ControlAValor_Double(EdConcepCost, coste, 4, 0);
+        General::ControlAValor_Double(EdCantidad, unidades, 2, 0);
+        const QString motivo = RC::MotivoCosteLinea(unidades, coste);
+        General::Control_RefuseIf(caja, !motivo.isEmpty(), motivo);
+    };
+    FPasos.Agrega(EdConcepCost, [this, costeLinea] {
+        General::ControlAbortSiNo_Double(EdConcepCost, true, 0, 999999.999);
+        costeLinea(EdConcepCost);
+    });
+    FPasos.Agrega(EdCantidad, [this, costeLinea] {
         General::ControlAbortSiNo_Double(EdCantidad, true, 0, RC::kCantidadMaxima);
+        costeLinea(EdCantidad);
         RefrescaCifras();
     });
     FPasos.Agrega(EdPtjDtoQueL, [this] { PtjDtoQueL_OnExit(); });

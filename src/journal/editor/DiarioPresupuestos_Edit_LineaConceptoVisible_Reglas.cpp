@@ -185,6 +185,15 @@ TEstado Estado(const TEntradaEstado& E)
     return s;
 }
 
+QString MotivoCosteLinea(double Unidades, double CosteUnitario)
+{
+    const double coste = Unidades * CosteUnitario;
+    if (!(std::abs(coste) > kCosteLineaMaximo))
+        return {};
+    return QStringLiteral("Unidades por coste ud.med. dan %1: el documento no guarda un coste de más de %2.")
+        .arg(General::Float_ToStrFixed(0, 3, coste), General::Float_ToStrFixed(0, 3, kCosteLineaMaximo));
+}
+
 TCifras Cifras(const std::function<double(const QString&)>& Campo, bool Permiso7)
 {
     const QString c = Permiso7 ? QStringLiteral("TOTCOS") : QStringLiteral("TOTIMP");

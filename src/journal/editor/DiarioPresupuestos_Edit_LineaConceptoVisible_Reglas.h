@@ -37,6 +37,11 @@ bool PuedeAbrir(TDatosDiario Diario, General::TRecordEditMode Modo);
 inline constexpr double kCantidadMaxima = 999999.99;
 inline constexpr double kPtjMaximo = 100;          // a discount above 100 % has no meaning
 inline constexpr double kImporteMaximo = 9999999.99;
+// The largest cost the document's total columns hold (11 characters with 3
+// decimals): a line of units × unit cost above it is refused as typed.
+inline constexpr double kCosteLineaMaximo = 9999999.999;
+// Why the line's cost is refused, empty when it fits.
+QString MotivoCosteLinea(double Unidades, double CosteUnitario);
 
 // The customer of the header as the customers' file gives it.
 struct TCliente {

@@ -254,10 +254,11 @@ bool TFichero_Vidrios_ModoFamilia_Form::Form_OnCloseQuery(int ModalResult)
     if (ModalResult != mrOk)
         return true;
     const int linea = Grid->LineSelected();
-    if (linea < 0 || linea == FSelected) {
-        Grid->setFocus();
-        return false;
-    }
+    if (linea < 0 || linea == FSelected)
+        return Guard::run([&] {
+            General::Control_Refuse(Grid, linea < 0 ? QStringLiteral("Elija una de las familias.")
+                                                    : QStringLiteral("Ya se ven así: elija otra de las familias."));
+        });
     FSelected = linea;
     return true;
 }

@@ -10,6 +10,7 @@
 #include "controls/inputs/MyPanel.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Style.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/general/General_Abort.h"
@@ -350,7 +351,10 @@ void TVidrios_Calc_Form::Edit_OnExit(QWidget* Sender)
         const bool vidrios = Sender == EdFiltroVidrios;
         const QString texto = General::Str_Trim(e->text());
         db::TApolloTable* gemela = Data ? (vidrios ? &Data->VidriosAUX : &Data->VidriosFamAUX) : nullptr;
-        General::Control_AbortIf(e, !Vidrios_FiltroValido(texto, existeEn(gemela)));
+        const QString motivo = Vidrios_FiltroRechazo(
+            texto, vidrios ? QStringLiteral("ningún vidrio") : QStringLiteral("ninguna familia"), existeEn(gemela));
+        General::Control_RefuseIf(e, !motivo.isEmpty(),
+                                  QStringLiteral("«%1»: %2").arg(General::Control_Label(e), motivo));
         TFiltros_String& f = vidrios ? *FiltroVidrios() : FiltroFamilias();
         f.SetTexto(texto);
         e->setText(f.Texto());
@@ -387,7 +391,8 @@ bool TVidrios_Calc_Form::Form_OnCloseQuery(int ModalResult)
         for (QWidget* w : Orden())
             Edit_OnExit(w);
         if (!AlgoCambia()) {
-            General::Control_Abort(FFamilias ? static_cast<QWidget*>(Cambios[vva_Proveedor]) : EdFamilia_Change);
+            General::Control_Refuse(FFamilias ? static_cast<QWidget*>(Cambios[vva_Proveedor]) : EdFamilia_Change,
+                                    QStringLiteral("No ha marcado ningún valor que cambiar"));
             General::AbortSilent();
         }
         const bool todos = FiltroFamilias().Vacio() && (!FiltroVidrios() || FiltroVidrios()->Vacio());

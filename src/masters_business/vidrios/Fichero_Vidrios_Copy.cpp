@@ -2,10 +2,12 @@
 
 #include "controls/dialogs/DlgBase.h"
 #include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_Labels.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 #include "masters_business/vidrios/Fichero_Vidrios.h"
 #include "masters_business/vidrios/Fichero_VidriosFam.h"
 #include "masters_business/vidrios/Vidrios_Operaciones.h"
@@ -16,6 +18,7 @@
 #include "masters_common/Maestro_Reglas.h"
 #include "platform/base/Guard.h"
 #include "platform/db/Field.h"
+#include "store/Global_Lookups.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -45,8 +48,11 @@ bool TFichero_Vidrios_Copy_Form::Form_OnCloseQuery(int ModalResult)
             Vidrios_CompruebaCodigoNuevo(EdCodigoA->text(), FCodigoDe, FRenombra, [aux](const QString& clave) {
                 return aux && GeneralApollo::Apollo_Busca(aux, MaestroFormas::kCod, clave);
             });
-        if (r == vcnVacio)
-            General::Control_Abort(EdCodigoA);
+        General::Control_RefuseIf(EdCodigoA, r == vcnVacio,
+                                  General::Motivo_Vacio(General::Control_Label(EdCodigoA)));
+        // A code the table cannot hold is refused here, not once the dialog closed.
+        const QString rechazo = Global::CodigoTecleado_Rechazo(General::Str_Trim(EdCodigoA->text()));
+        General::Control_RefuseIf(EdCodigoA, !rechazo.isEmpty(), rechazo);
         if (r != vcnAcepta)
             General::Control_Error(EdCodigoA, Vidrios_MensajeCodigoNuevo(r));
         if (r != vcnAcepta)

@@ -10,12 +10,15 @@
 #include "controls/inputs/MyPanel.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Style.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Turno.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/general/General_Abort.h"
+#include "foundation/formatos/FileBinary.h"
 #include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 #include "masters_business/vidrios/Fichero_Vidrios.h"
 #include "masters_business/vidrios/Fichero_Vidrios_Tramos.h"
 #include "masters_business/vidrios/Vidrios_Casillas.h"
@@ -29,6 +32,7 @@
 #include "store/Data.h"
 #include "store/Global_Ajustes.h"
 #include "store/Global_Carpetas.h"
+#include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
 
 #include <QApplication>
@@ -106,6 +110,7 @@ void TVidrios_Edit_Form::Construye(TDatos_Vidrio_Registro* Registro)
     MaestroFormas::Mayusculas(EdCodigo);
     EdNombre = new QLineEdit(cabecera);
     EdNombre->setObjectName(QStringLiteral("EdNombre"));
+    EdNombre->setAccessibleName(QStringLiteral("Nombre"));   // no label of its own
     EdNombre->setMaxLength(50);
     EdNombre->setMinimumWidth(380);
     EdObservaciones = new QLineEdit(cabecera);
@@ -297,15 +302,27 @@ void TVidrios_Edit_Form::Edit_OnExit(QWidget* Sender)
     if (Sender == EdCodigo) {
         const QString codigo = General::Str_Upper(General::Str_Trim(EdCodigo->text()));
         db::TApolloTable* gemela = FMaestro.TablaGemela();
-        General::Control_AbortIf(EdCodigo, codigo.isEmpty() || codigo.size() > FMaestro.Ancho);
-        General::Control_AbortIf(EdCodigo, gemela && gemela->Active() &&
-                                               GeneralApollo::Apollo_Busca(gemela, kCod, FMaestro.Clave(codigo)));
+        General::Control_RefuseIf(EdCodigo, codigo.isEmpty(),
+                                  General::Motivo_Vacio(General::Control_Label(EdCodigo)));
+        General::Control_RefuseIf(EdCodigo, codigo.size() > FMaestro.Ancho,
+                                  General::Motivo_Largo(General::Control_Label(EdCodigo), FMaestro.Ancho));
+        const QString rechazo = Global::CodigoTecleado_Rechazo(codigo);
+        General::Control_RefuseIf(EdCodigo, !rechazo.isEmpty(), rechazo);
+        General::Control_RefuseIf(
+            EdCodigo, gemela && gemela->Active() && GeneralApollo::Apollo_Busca(gemela, kCod, FMaestro.Clave(codigo)),
+            FMaestro.Fichero == Global::fm_VidriosFam ? QStringLiteral("Ya existe otra familia con este código")
+                                                      : QStringLiteral("Ya existe otro vidrio con este código"));
         FRegistro->SetCodigo(codigo);
         EdCodigo->setText(codigo);
     } else if (Sender == EdNombre) {
-        General::Control_AbortIf(EdNombre, General::Str_IsBlank(EdNombre->text()));
+        General::Control_RefuseIf(EdNombre, General::Str_IsBlank(EdNombre->text()),
+                                  General::Motivo_Vacio(General::Control_Label(EdNombre)));
+        const QString rechazo = TFileBinary::Ansi8_Refusal(EdNombre->text());
+        General::Control_RefuseIf(EdNombre, !rechazo.isEmpty(), rechazo);
         FRegistro->SetNombre(General::Str_TrimRight(EdNombre->text()));
     } else if (Sender == EdObservaciones) {
+        const QString rechazo = TFileBinary::Ansi8_Refusal(EdObservaciones->text());
+        General::Control_RefuseIf(EdObservaciones, !rechazo.isEmpty(), rechazo);
         FRegistro->SetObservaciones(General::Str_TrimRight(EdObservaciones->text()));
     } else if (Sender == EdNotas) {
         FRegistro->SetNotas(EdNotas->toPlainText());

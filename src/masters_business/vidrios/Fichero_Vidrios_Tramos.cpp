@@ -13,6 +13,7 @@
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
+#include "foundation/general/General_Abort.h"
 #include "masters_business/vidrios/Vidrios_Reglas.h"
 #include "masters_common/Maestro_Formas.h"
 #include "platform/base/Guard.h"
@@ -165,7 +166,7 @@ bool TFichero_Vidrios_Edit_EditTramo_Form::Form_OnCloseQuery(int ModalResult)
         case vtrValor: General::Control_Refuse(EdValor, Vidrios_MotivoTramo(r, desde, valor)); break;
         case vtrExiste: General::Control_Error(EdDesde, QStringLiteral("Ya existe este registro")); break;
         }
-        General::Control_Abort(nullptr);
+        General::AbortSilent();
     });
 }
 

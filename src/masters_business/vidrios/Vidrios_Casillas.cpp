@@ -6,6 +6,7 @@
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Formas.h"
 #include "platform/db/ApolloTable.h"
@@ -32,7 +33,7 @@ QLineEdit* Crea(QWidget* Parent, const TVidrios_ValorDef& Def, bool ConMayuscula
 void Muestra(QLineEdit* Edit, const TVidrios_ValorDef& Def, const QVariant& Valor, const TVidrios_Rango& Rango)
 {
     switch (Def.Tipo) {
-    case vti_Codigo: Edit->setText(Valor.toString()); break;
+    case vti_Codigo: General::ControlDeValor_String(Edit, Valor.toString()); break;
     case vti_Entero: General::ControlDeValor_Integer(Edit, std::llround(Valor.toDouble()), 0, false); break;
     case vti_Real: General::ControlDeValor_Double(Edit, Rango.Decimales, Valor.toDouble(), 0); break;
     }
@@ -55,7 +56,9 @@ double LeeNumero(QLineEdit* Edit, const TVidrios_ValorDef& Def, const TVidrios_R
 QString LeeCodigo(QLineEdit* Edit, const TVidrios_ValorDef& Def)
 {
     QString codigo;
-    General::Control_AbortIf(Edit, !Vidrios_LeeCodigo(Edit->text(), Def, codigo));
+    const QString etiqueta = QString::fromUtf8(Def.Etiqueta);
+    General::Control_RefuseIf(Edit, !Vidrios_LeeCodigo(Edit->text(), Def, codigo),
+                              General::Motivo_Largo(etiqueta, Def.Largo));
     const TMaestro& otro = Maestro_Basico(Def.Fichero);
     db::TApolloTable* gemela = otro.TablaGemela();
     const bool hallado = !codigo.isEmpty() && gemela && gemela->Active() &&
@@ -63,7 +66,7 @@ QString LeeCodigo(QLineEdit* Edit, const TVidrios_ValorDef& Def)
     if (!hallado && (!codigo.isEmpty() || Def.Obligatorio)) {
         const Global::TAbrirFichero& abrir = Global::AbrirFichero(Def.Fichero);
         if (!abrir || !abrir(General::tem_SelectOne) || !gemela || !GeneralTable::Tabla_EnRegistroValido(gemela)) {
-            General::Control_Abort(Edit);
+            General::Control_Refuse(Edit, General::Motivo_NoExiste(etiqueta, codigo));
             General::AbortSilent();
         }
         codigo = General::Str_TrimRight(gemela->FieldByName(MaestroFormas::kCodigo)->AsString());

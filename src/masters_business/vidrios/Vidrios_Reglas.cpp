@@ -98,8 +98,9 @@ TVidrios_Rango Vidrios_Rango(const TVidrios_ValorDef& Def, int Como)
         return {Def.Min, Def.Max, 0};
     if (Def.ConModo && Como == 1)
         return {-Def.Max, Def.Max, 3};
+    // A percentage is kept with 2 decimals: its bounds are numbers it holds.
     if (Def.ConModo && Como == 2)
-        return {-999.999, 999.99, 2};
+        return {-999.99, 999.99, 2};
     return {Def.Min, Def.Max, 3};
 }
 
@@ -317,13 +318,19 @@ QString Vidrios_MensajeCodigoNuevo(TVidrios_CodigoNuevo Rechazo)
 
 bool Vidrios_FiltroValido(const QString& Texto, const std::function<bool(const QString&)>& Existe)
 {
+    return Vidrios_FiltroRechazo(Texto, QString(), Existe).isEmpty();
+}
+
+QString Vidrios_FiltroRechazo(const QString& Texto, const QString& Que,
+                              const std::function<bool(const QString&)>& Existe)
+{
     TFiltros_Strings codigos;
     if (Filtros::Items_String(Texto, codigos, kAnchoCodigo) == ftitError)
-        return false;
+        return Filtros::Motivo_String(Texto, kAnchoCodigo);
     for (const QString& c : codigos)
         if (!Existe(Global::ClaveCodigo(c, kAnchoCodigo)))
-            return false;
-    return true;
+            return QStringLiteral("no existe %1 con el código «%2».").arg(Que, c);
+    return {};
 }
 
 const QStringList& Vidrios_Modos()

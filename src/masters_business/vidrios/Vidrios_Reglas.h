@@ -194,6 +194,11 @@ QString Vidrios_MensajeCodigoNuevo(TVidrios_CodigoNuevo Rechazo);
 // asked with the code padded with blanks to 13).  The text is never query
 // text: its codes become keys.
 bool Vidrios_FiltroValido(const QString& Texto, const std::function<bool(const QString& Clave)>& Existe);
+// Why the filter is refused ("" when it is not): the filter's own reason or
+// the first code that names no record; Que names the records ("ningún
+// vidrio", "ninguna familia").
+QString Vidrios_FiltroRechazo(const QString& Texto, const QString& Que,
+                              const std::function<bool(const QString& Clave)>& Existe);
 // The items of a mode combo (modes 0, 1, 2).
 const QStringList& Vidrios_Modos();
 

@@ -89,7 +89,8 @@ void ColumnRange(int width, int decimals, double& min, double& max)
     const int whole = width - (decimals > 0 ? decimals + 1 : 0);
     const double step = std::pow(10.0, -std::max(decimals, 0));
     max = std::pow(10.0, whole) - step;
-    min = -(std::pow(10.0, whole - 1) - step);
+    // A negative number needs the sign and at least one digit before the point.
+    min = whole >= 2 ? -(std::pow(10.0, whole - 1) - step) : 0;
 }
 
 int CenturyYear(int twoDigitYear, int currentYear)

@@ -21,7 +21,9 @@ bool ReadInteger(QStringView text, long long& value);
 QString Write(double value, int decimals);
 
 // The numbers an N column of width characters with decimals decimals holds
-// (a sign takes one of them): N 7.3 holds -99,999 to 999,999.
+// (a sign takes one of them, and a fraction is written with its leading
+// "0"): N 7.3 holds -99,999 to 999,999, N 5.3 0 to 9,999 (-0,5 is "-0.500",
+// six characters).
 void ColumnRange(int width, int decimals, double& min, double& max);
 
 // A year typed with one or two digits falls within the hundred years from

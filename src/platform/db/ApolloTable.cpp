@@ -407,6 +407,19 @@ qint64 TApolloTable::InternalBlobSize(int slot)
     return ptr.state == xbase::SmtPointer::State::NeverSet ? 0 : qint64(ptr.length);
 }
 
+namespace {
+
+// A character the table's one-byte texts cannot hold, named with the box's
+// label (the field's display label) and whole when it is two code units.
+talvex::EMessageAbort noAdmite(const TField& field, const QString& text, qsizetype bad)
+{
+    const qsizetype n = text[bad].isHighSurrogate() && bad + 1 < text.size() ? 2 : 1;
+    return talvex::EMessageAbort(
+        QStringLiteral("«%1» no admite el carácter \"%2\"").arg(field.DisplayLabel(), text.mid(bad, n)));
+}
+
+} // namespace
+
 void TApolloTable::CheckFieldValue(const TField& field, const QVariant& value) const
 {
     if (value.metaType().id() != QMetaType::QString)
@@ -414,8 +427,7 @@ void TApolloTable::CheckFieldValue(const TField& field, const QVariant& value) c
     const QString s = value.toString();
     const qsizetype bad = talvex::Cp1252::firstUnencodable(s);
     if (bad >= 0)
-        throw talvex::EMessageAbort(
-            QStringLiteral("El campo \"%1\" no admite el carácter \"%2\"").arg(field.FieldName(), s.mid(bad, 1)));
+        throw noAdmite(field, s, bad);
 }
 
 QByteArray TApolloTable::EncodeMemo(const TField& field, const QString& text) const
@@ -423,9 +435,7 @@ QByteArray TApolloTable::EncodeMemo(const TField& field, const QString& text) co
     bool ok = true;
     const QByteArray bytes = talvex::Cp1252::encode(text, &ok);
     if (!ok) {
-        const qsizetype bad = talvex::Cp1252::firstUnencodable(text);
-        throw talvex::EMessageAbort(
-            QStringLiteral("El campo \"%1\" no admite el carácter \"%2\"").arg(field.FieldName(), text.mid(bad, 1)));
+        throw noAdmite(field, text, talvex::Cp1252::firstUnencodable(text));
     }
     return bytes;
 }

@@ -339,7 +339,7 @@ TPieDocumento PonImportesPie(db::TDataSet& Cabeceras, const TDatos_DiarioCostesE
     const TPieDocumento pie = Cab.Pie();
     PonTexto(Cabeceras, QStringLiteral("PIEPTJSDTO"), Cab.FCadenaDescuentoLarga);
     PonTexto(Cabeceras, QStringLiteral("PIEIMPLINE"), Global::TextoNumero2Dec(pie.Lineas));
-    PonTexto(Cabeceras, QStringLiteral("PIEIMPBASE"), Global::TextoNumero2Dec(pie.Base));
+    PonTexto(Cabeceras, QStringLiteral("PIEIMPBASE"), Global::TextoImporte2Dec(pie.Base));
     PonTexto(Cabeceras, QStringLiteral("PIEIMPIVA"), Global::TextoNumero2Dec(pie.Iva));
     PonTexto(Cabeceras, QStringLiteral("PIEPTJIVA"), General::Discounts_ToStr(Cab.FPtjIva, Cab.FPtjRec, 0, 0));
     PonTexto(Cabeceras, QStringLiteral("PIEIMPRETE"), Global::TextoNumero2Dec(pie.Ret));

@@ -10,6 +10,7 @@
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
 #include "foundation/general/General_NumberText.h"
+#include "platform/base/Guard.h"
 #include "store/Global_Permisos.h"
 
 #include <QHBoxLayout>
@@ -94,6 +95,16 @@ TRechazo Rechazo(const TDatosEstructura_QueElementos& Elementos, std::optional<i
     if (IndiceCotas && *IndiceCotas < 0)
         return trCotas;
     return trNinguno;
+}
+
+QString TextoRechazo(TRechazo Rechazo)
+{
+    switch (Rechazo) {
+    case trElementos: return QStringLiteral("«Elementos»: elija al menos un tipo de material.");
+    case trLinea: return QStringLiteral("«Linea»: elija una línea o < Todas >.");
+    case trCotas: return QStringLiteral("«Cotas»: elija cuántas cotas quiere.");
+    default: return {};
+    }
 }
 
 bool AbreOpciones(bool Quiere, int Permiso, const QString& Nombre, const QString& Caption,
@@ -310,13 +321,14 @@ bool TDiarioPresupuestos_Impreso_Opciones_Form::Form_OnCloseQuery(int modalResul
     if (modalResult != mrOk)
         return true;
     auto indice = [](const TMyComboBox* c) { return c ? std::optional<int>(c->ItemIndex()) : std::nullopt; };
-    switch (Rechazo(ElementosDeSeleccion(seleccion()), indice(EdLinea), indice(EdCotas))) {
-    case trNinguno: return true;
-    case trElementos: EdQueElementos->setFocus(); break;
-    case trLinea: EdLinea->setFocus(); break;
-    case trCotas: EdCotas->setFocus(); break;
-    }
-    return false;
+    const TRechazo r = Rechazo(ElementosDeSeleccion(seleccion()), indice(EdLinea), indice(EdCotas));
+    QWidget* control = r == trElementos ? static_cast<QWidget*>(EdQueElementos)
+                       : r == trLinea   ? static_cast<QWidget*>(EdLinea)
+                       : r == trCotas   ? static_cast<QWidget*>(EdCotas)
+                                        : nullptr;
+    if (!control)
+        return true;
+    return Guard::run([&] { General::Control_Refuse(control, TextoRechazo(r)); });
 }
 
 void TDiarioPresupuestos_Impreso_Opciones_Form::Form_OnHide()

@@ -71,6 +71,9 @@ const std::array<const char*, 4>& ItemsCotas();
 enum TRechazo { trNinguno, trElementos, trLinea, trCotas };
 TRechazo Rechazo(const Datos::TDatosEstructura_QueElementos& Elementos, std::optional<int> IndiceLinea,
                  std::optional<int> IndiceCotas);
+// What the refusal says (the supplier order's options say the same of its
+// elements).
+QString TextoRechazo(TRechazo Rechazo);
 
 // The options dialogs' top bar, first in Raiz: the panel PanelBotones with
 // Button_Exit and Button_Save at its left.

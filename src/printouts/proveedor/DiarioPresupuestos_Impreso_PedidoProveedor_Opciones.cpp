@@ -239,7 +239,8 @@ bool TDiarioPresupuestos_Impreso_PedidoProveedor_Opciones_Form::Form_OnCloseQuer
         return true;
     // Each failing check takes the focus to its control, saying why.
     try {
-        General::Control_AbortIf(EdQueElementos, !Interno::PuedeAceptar(Interno::ElementosDeSeleccion(seleccion())));
+        General::Control_RefuseIf(EdQueElementos, !Interno::PuedeAceptar(Interno::ElementosDeSeleccion(seleccion())),
+                                  Interno::TextoRechazo(Interno::trElementos));
         General::ControlAbortSiNo_ItemIndex(EdProveedor);
         General::ControlAbortSiNo_ItemIndex(EdDespunteModo);
         General::ControlAbortSiNo_Date(EdFecha, true);

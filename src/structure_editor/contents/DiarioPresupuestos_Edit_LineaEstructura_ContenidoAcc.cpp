@@ -129,11 +129,11 @@ void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::Form_OnShow()
     FParametros = ReglasAcc::ParametrosDe(*FEstructura, FEditMode, FE, FZ, FS, FN);
     const ReglasAcc::TParametros& p = FParametros;
     EdCodigo->setText(p.Codigo);
-    EdCantidad->setText(QString::number(p.Cantidad));
-    EdFactor->setText(ReglasAcc::FactorTexto(p.Factor));
-    EdUnidadesMinimas->setText(QString::number(p.UnidadesMinimas));
-    EdMedidaDe->setText(QString::number(p.MedidaDe));
-    EdMedidaA->setText(QString::number(p.MedidaA));
+    General::ControlDeValor_String(EdCantidad, QString::number(p.Cantidad));
+    General::ControlDeValor_String(EdFactor, ReglasAcc::FactorTexto(p.Factor));
+    General::ControlDeValor_String(EdUnidadesMinimas, QString::number(p.UnidadesMinimas));
+    General::ControlDeValor_String(EdMedidaDe, QString::number(p.MedidaDe));
+    General::ControlDeValor_String(EdMedidaA, QString::number(p.MedidaA));
     EdMicroventilacion->SetChecked(p.Microventilacion);
     muestraNombre();
     for (QWidget* w : std::initializer_list<QWidget*>{EdCodigo, EdCantidad, EdFactor, EdUnidadesMinimas, EdMedidaDe,

@@ -1,5 +1,6 @@
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan.h"
 
+#include "controls/General_Controls.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
@@ -198,8 +199,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form::Form_OnShow()
     EdHorizontal->SetChecked(p.Horizontal);
     EdCodigo->setText(p.Codigo);
     EdCodigoBarrotillo->setText(p.CodigoBarrotillo);
-    EdBarrotillosHor->setText(QString::number(p.BarrotillosHor));
-    EdBarrotillosVer->setText(QString::number(p.BarrotillosVer));
+    General::ControlDeValor_String(EdBarrotillosHor, QString::number(p.BarrotillosHor));
+    General::ControlDeValor_String(EdBarrotillosVer, QString::number(p.BarrotillosVer));
     EdCodigoFrailero->setText(p.CodigoFrailero);
     FCuales->Muestra(EstructuraEditor::TCuales(p.Cuales), edita);
     muestraNombres();

@@ -1,5 +1,6 @@
 #include "structure_editor/design/DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto.h"
 
+#include "controls/General_Controls.h"
 #include "controls/dialogs/DlgBase.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
@@ -191,7 +192,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_DisenyoEto_Form::EdTipo_OnClick(TM
     EdHojaPle_ManHoja->setVisible(p.Plegable);
     EdHojaPle_ManIzq->setVisible(p.Plegable);
     if (p.Divisiones) {
-        EdZonasNum->setText(QString::number(p.ZonasNumDefecto));
+        General::ControlDeValor_String(EdZonasNum, QString::number(p.ZonasNumDefecto));
         EdZonasHor->SetChecked(p.ZonasHorDefecto);
     }
     if (p.Plegable) {
@@ -251,17 +252,26 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_DisenyoEto_Form::Form_OnCloseQuery
     p.ZonasNum = {EdZonasNum->text(), General::Control_GetVisible(EdZonasNum)};
     p.ManHoja = {EdHojaPle_ManHoja->text(), General::Control_GetVisible(EdHojaPle_ManHoja)};
     p.Apertura = AperturaElegida();
-    const QString refusado = ReglasEto::Comprueba(FForma, p);
-    if (refusado.isEmpty())
+    const EstructuraEditor::TRechazo r = ReglasEto::Rechazo(FForma, p);
+    if (r.Control.isEmpty())
         return true;
-    if (refusado == QLatin1String("PanelAperturas")) {
+    // The opening buttons and the type buttons are refused as a group: the
+    // first one that can take the focus says why.
+    QWidget* grupo = nullptr;
+    if (r.Control == QLatin1String("PanelAperturas")) {
         for (TMyButton* b : Button_Apertura)
-            if (!b->isHidden()) {
-                General::Control_SetFocus(b);
-                break;
-            }
+            if (!grupo && !b->isHidden())
+                grupo = b;
+    } else if (r.Control == QLatin1String("EdTipo")) {
+        for (TMyRadioButton* b : EdTipo)
+            if (!grupo && b->isEnabled())
+                grupo = b;
+    }
+    if (grupo && General::Control_GetFocusable(grupo)) {
+        General::Control_SetFocus(grupo);
+        General::Control_SayWhy(grupo, r.Motivo);
     } else {
-        EstructuraEditor::Enfoca(this, refusado);
+        EstructuraEditor::Enfoca(this, r.Control, r.Motivo);
     }
     return false;
 }

@@ -165,21 +165,31 @@ TEstructuraElementoInfo InfoNeutra()
 
 QString Comprueba(TDatosEstructura_ElementoForma Forma, const TPantalla& P)
 {
+    return Rechazo(Forma, P).Control;
+}
+
+EstructuraEditor::TRechazo Rechazo(TDatosEstructura_ElementoForma Forma, const TPantalla& P)
+{
+    using EstructuraEditor::MotivoEntero;
     if (P.Tipo == deetUnknow)
-        return QStringLiteral("EdTipo");
+        return {QStringLiteral("EdTipo"), QStringLiteral("Elija el tipo de elemento.")};
     const bool divisor = Forma == deef_DivisorV || Forma == deef_DivisorH;
-    if (!EstructuraEditor::EnteroValido(P.ZonasNum, false, divisor ? 2 : 1, 99))
-        return QStringLiteral("EdZonasNum");
+    const int minimo = divisor ? 2 : 1;
+    if (!EstructuraEditor::EnteroValido(P.ZonasNum, false, minimo, 99))
+        return {QStringLiteral("EdZonasNum"), MotivoEntero(P.ZonasNum, false, minimo, 99)};
     if (P.ManHoja.Visible) {
         // The handle leaf must be one of the leaves; with one leaf that is
         // leaf 1 (an equal range would otherwise accept any number).
         const long long hojas = EstructuraEditor::ValorEntero(P.ZonasNum, 1);
         const std::optional<long long> m = EstructuraEditor::LeeEntero(P.ManHoja.Texto);
-        if (!m || *m < 1 || *m > hojas)
-            return QStringLiteral("EdHojaPle_ManHoja");
+        if (!m || *m < 1 || *m > hojas) {
+            return {QStringLiteral("EdHojaPle_ManHoja"),
+                    m ? QStringLiteral("La maneta tiene que ir en una de las %1 hojas.").arg(hojas)
+                      : MotivoEntero(P.ManHoja, false, 1, hojas)};
+        }
     }
     if (esHoja(P.Tipo) && P.Tipo != deetHojaPlegable && P.Apertura <= 0)
-        return QStringLiteral("PanelAperturas");
+        return {QStringLiteral("PanelAperturas"), QStringLiteral("Elija la apertura de la hoja.")};
     return {};
 }
 

@@ -69,6 +69,8 @@ struct TPantalla {
 // the sashes that have them ("PanelAperturas"). The name of the first
 // refusal, empty when all pass.
 QString Comprueba(Datos::TDatosEstructura_ElementoForma Forma, const TPantalla& P);
+// The same refusal with what the dialog says.
+EstructuraEditor::TRechazo Rechazo(Datos::TDatosEstructura_ElementoForma Forma, const TPantalla& P);
 
 struct TRespuesta {
     Datos::TDatosEstructura_ElementoTipo Tipo = Datos::deetUnknow;

@@ -1,5 +1,6 @@
 #include "structure_editor/design/DiarioPresupuestos_Edit_LineaEstructura_Modulos.h"
 
+#include "controls/General_Controls.h"
 #include "controls/dialogs/DlgBase.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
@@ -177,16 +178,16 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Modulos_Form::Form_OnShow()
     General::MyStyle_SetButtons_ExitOk(Button_Exit, Button_Save, true, true, true);
     FParametros = ReglasMod::ParametrosDe(*FEstructura);
     const ReglasMod::TParametros& p = FParametros;
-    EdCount->setText(QString::number(p.Count));
+    General::ControlDeValor_String(EdCount, QString::number(p.Count));
     EdPrecercoHay->SetChecked(p.PrecercoHay);
     EdPrecercoAbajo->SetChecked(p.PrecercoAbajo);
     EdTapajuntasHay->SetChecked(p.TapajuntasHay);
     EdTapajuntasAbajo->SetChecked(p.TapajuntasAbajo);
     EdCajonHay->SetChecked(p.CajonHay);
     for (int k = 0; k < kModulos; ++k) {
-        EdAncho[size_t(k)]->setText(QString::number(p.Ancho[size_t(k)]));
-        EdAlto[size_t(k)]->setText(QString::number(p.Alto[size_t(k)]));
-        EdSuelo[size_t(k)]->setText(QString::number(p.Suelo[size_t(k)]));
+        General::ControlDeValor_String(EdAncho[size_t(k)], QString::number(p.Ancho[size_t(k)]));
+        General::ControlDeValor_String(EdAlto[size_t(k)], QString::number(p.Alto[size_t(k)]));
+        General::ControlDeValor_String(EdSuelo[size_t(k)], QString::number(p.Suelo[size_t(k)]));
         if (k + 1 < kModulos)
             EdDivisor[size_t(k)]->SetChecked(p.Divisor[size_t(k)]);
     }

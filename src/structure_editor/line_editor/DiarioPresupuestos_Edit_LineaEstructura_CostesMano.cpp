@@ -105,7 +105,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_CostesMano_Form::Operario_OnValida
     };
     if (!codigo.isEmpty() && !busca(codigo)) {
         QString t = codigo;
-        General::Control_AbortIf(FEdits[0], !Global::Operario_Selecciona(&t) || !busca(t));
+        General::Control_RefuseIf(FEdits[0], !Global::Operario_Selecciona(&t) || !busca(t),
+                                  General::Motivo_NoExiste(General::Control_Label(FEdits[0]), codigo));
         codigo = t.trimmed();
         f->SetAsString(codigo);
         elegido = true;

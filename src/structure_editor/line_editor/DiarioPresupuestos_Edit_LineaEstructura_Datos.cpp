@@ -19,6 +19,7 @@
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 #include "platform/base/Guard.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -570,7 +571,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
         if (EsLinea())
             return;
         const QString codigo = f->AsString();
-        General::Control_AbortIf(c, General::Str_IsBlank(codigo));
+        General::Control_RefuseIf(c, General::Str_IsBlank(codigo), General::Motivo_Vacio(EtiquetaDe(c)));
         const QString rechazo = Global::CodigoTecleado_Rechazo(codigo);
         General::Control_ErrorIf(c, !rechazo.isEmpty(), rechazo);
         General::Control_ErrorIf(c,
@@ -580,12 +581,13 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
         return;
     }
     case Reglas::trDescripcion:
-        General::Control_AbortIf(c, !EsLinea() && General::Str_IsBlank(f->AsString()));
+        General::Control_RefuseIf(c, !EsLinea() && General::Str_IsBlank(f->AsString()),
+                                  General::Motivo_Vacio(EtiquetaDe(c)));
         return;
     case Reglas::trSerie: {
         const QString codigo = f->AsString().trimmed();
         if (!busca(!codigo.isEmpty() && Global::Series_Existe(codigo), Global::Series_Selecciona))
-            General::Control_Abort(c);
+            General::Control_Refuse(c, General::Motivo_NoExiste(EtiquetaDe(c), codigo));
         if (!EsLinea())
             if (auto* p = qobject_cast<QLabel*>(ControlDatos(QStringLiteral("Dat0_PanSerie")))) {
                 QString nombre;
@@ -622,13 +624,13 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
     case Reglas::trVidrio: {
         const QString codigo = f->AsString().trimmed();
         if (!codigo.isEmpty() && !busca(Global::Vidrios_Existe(codigo), Global::Vidrios_Selecciona))
-            General::Control_Abort(c);
+            General::Control_Refuse(c, General::Motivo_NoExiste(EtiquetaDe(c), codigo));
         cambiada(f->AsString().trimmed() != e.Vidrio().trimmed(), [&] { e.SetVidrio(f->AsString().trimmed()); });
         return;
     }
     case Reglas::trVidrioCant: {
         const TDatosEstructura_VidrioCantos v = DatosEstructura_VidrioCantos_DeInteger(f->AsInteger());
-        General::Control_AbortIf(c, v == devcUnknow);
+        General::Control_RefuseIf(c, v == devcUnknow, General::Motivo_Vacio(EtiquetaDe(c)));
         cambiada(v != e.VidrioCantos(), [&] { e.SetVidrioCantos(v); });
         return;
     }
@@ -675,7 +677,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
             return;
         QString t = codigo;
         const bool elegido = Global::Acabados_Selecciona(&t);
-        General::Control_AbortIf(c, !elegido || !permitido(t));
+        General::Control_RefuseIf(c, !elegido, General::Motivo_NoExiste(EtiquetaDe(c), codigo));
+        General::Control_RefuseIf(c, !permitido(t), Reglas::MotivoAcabado(EtiquetaDe(c), t.trimmed()));
         f->SetAsString(t.trimmed());
         return;
     }
@@ -693,7 +696,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
         return;
     case Reglas::trLados: {
         const TDatosManoObra_Lados v = DatosManoObra_Lados_DeInteger(f->AsInteger());
-        General::Control_AbortIf(c, v == dmolUnknow);
+        General::Control_RefuseIf(c, v == dmolUnknow, General::Motivo_Vacio(EtiquetaDe(c)));
         if (Regla.Campo == QLatin1String("MANOQSEE"))
             cambiada(v != e.MetrosSelladoExtQue(), [&] { e.SetMetrosSelladoExtQue(v); });
         else
@@ -713,7 +716,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
             ceros({QStringLiteral("PTJDTOUNI1"), QStringLiteral("PTJDTOUNI2")});
         if (cambio.CeroDetallados)
             ceros(Reglas::CamposPtjDetallados());
-        General::Control_AbortIf(c, cambio.Rechazado);
+        General::Control_RefuseIf(c, cambio.Rechazado, General::Motivo_Vacio(EtiquetaDe(c)));
         if (!EnPost)
             ActualizaControles();
         return;
@@ -779,9 +782,9 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Estructu_OnChange()
     if (!Global::Estructu_Existe(codigo)) {
         QString t = codigo;
         if (!Global::Estructu_Selecciona(&t))
-            General::Control_Abort(c);
+            General::Control_Refuse(c, General::Motivo_NoExiste(EtiquetaDe(c), codigo));
         f->SetAsString(t.trimmed());
-        General::Control_AbortIf(c, !Global::Estructu_Existe(t));
+        General::Control_RefuseIf(c, !Global::Estructu_Existe(t), General::Motivo_NoExiste(EtiquetaDe(c), t));
     }
     if (f->AsString().trimmed() == FOld_Estructu.trimmed())
         return;

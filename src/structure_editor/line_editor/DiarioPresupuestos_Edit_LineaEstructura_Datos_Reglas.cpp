@@ -446,6 +446,12 @@ QString MotivoMedida(const QString& Etiqueta, long long Valor)
            QLatin1Char('.');
 }
 
+QString MotivoAcabado(const QString& Etiqueta, const QString& Acabado)
+{
+    return nombre(Etiqueta) + QStringLiteral(": el acabado «") + Acabado +
+           QStringLiteral("» no está marcado para este uso en el fichero de acabados.");
+}
+
 QString MotivoGuardar(const QString& Etiqueta)
 {
     if (Etiqueta.isEmpty())

@@ -142,6 +142,9 @@ QString MotivoEntero(const QString& Etiqueta, const QString& Texto, long long Mi
 QString MotivoRango(const QString& Etiqueta, double Min, double Max, int Decimales);
 // A measure the structure could not take (its layout refused it).
 QString MotivoMedida(const QString& Etiqueta, long long Valor);
+// A finish chosen for a field whose use the finish does not allow (its
+// master's flag for that use is off).
+QString MotivoAcabado(const QString& Etiqueta, const QString& Acabado);
 // "Guardar" stopped on a field whose check said nothing itself (a code left
 // empty or not chosen, a blank description).
 QString MotivoGuardar(const QString& Etiqueta);

@@ -145,7 +145,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_VidrioDef_Form::Valida(int Campo)
         const QString codigo = f->AsString().trimmed();
         if (!codigo.isEmpty() && !Global::Vidrios_Existe(codigo)) {
             QString t = codigo;
-            General::Control_AbortIf(c, !Global::Vidrios_Selecciona(&t));
+            General::Control_RefuseIf(c, !Global::Vidrios_Selecciona(&t),
+                                      General::Motivo_NoExiste(General::Control_Label(c), codigo));
             f->SetAsString(t.trimmed());
         }
         QString nombre;

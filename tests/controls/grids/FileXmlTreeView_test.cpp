@@ -5,6 +5,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace talvex;
 
 TEST(FileXmlTreeView, ShowsKeysAndRefreshesAfterLoad)
@@ -53,5 +55,35 @@ TEST(FileXmlTreeView, ShowsKeysAndRefreshesAfterLoad)
     EXPECT_EQ(pedido->child(0)->text(0), "LINEA  Puerta");
 
     display.SetTreeView(nullptr);
+    EXPECT_EQ(view.topLevelItemCount(), 0);
+}
+
+// The nodes point at the document's keys: they go when the keys do, on a
+// Clear and when the document is destroyed before the display.
+TEST(FileXmlTreeView, NodesGoWithTheKeys)
+{
+    auto doc = std::make_unique<TFileXml>();
+    auto* root = new TFileXml_Key(doc.get(), nullptr, fxkt_Element, "PRESUPUESTO", "");
+    new TFileXml_Key(doc.get(), root, fxkt_Element, "LINEA", "Ventana");
+    QTreeWidget view;
+    view.resize(400, 200);
+    {
+        TFileXmlTreeView display(*doc);
+        display.SetTreeView(&view);
+        ASSERT_EQ(view.topLevelItemCount(), 1);
+        doc->Clear();
+        EXPECT_EQ(view.topLevelItemCount(), 0);
+        view.grab();
+        new TFileXml_Key(doc.get(), nullptr, fxkt_Element, "PEDIDO", "");
+        display.TreeView_Refresh();
+        ASSERT_EQ(view.topLevelItemCount(), 1);
+        EXPECT_EQ(view.topLevelItem(0)->text(0), "PEDIDO");
+
+        doc.reset();
+        EXPECT_EQ(view.topLevelItemCount(), 0);
+        view.grab();
+        display.TreeView_Refresh();   // no document: nothing to show
+        EXPECT_EQ(view.topLevelItemCount(), 0);
+    }   // the display goes after its document
     EXPECT_EQ(view.topLevelItemCount(), 0);
 }

@@ -152,7 +152,7 @@ TEST_F(ApolloFilesTest, FormatCheckReportsTheFirstDifference)
     EXPECT_EQ(changed(3, "PRECIO; N; 10; 9"), QString("Error en parámetros de 'Apollo_CompruebaFormato'"));
     EXPECT_EQ(changed(7, "DATOS; M"), QString());   // a binary blob is a memo of width 10 in the file
     EXPECT_EQ(Apollo_CompruebaFormato(file, defs.mid(0, 7)),
-              QString("No conicide el número de campos (tiene 8 en vez de 7)"));
+              QString("No coincide el número de campos (tiene 8 en vez de 7)"));
     EXPECT_EQ(Apollo_CompruebaFormato(path("NOHAY.DBF"), defs), QString("NO SE HA PODIDO ABRIR LA TABLA"));
 }
 
@@ -163,7 +163,7 @@ TEST_F(ApolloFilesTest, ElevenFieldsAgainstTenDefinitions)
         defs << QString("F%1; C; 2").arg(i);
     ASSERT_TRUE(Apollo_CreaFichero(path("ONCE.DBF"), defs, {}, true));
     EXPECT_EQ(Apollo_CompruebaFormato(path("ONCE.DBF"), defs.mid(0, 10)),
-              QString("No conicide el número de campos (tiene 11 en vez de 10)"));
+              QString("No coincide el número de campos (tiene 11 en vez de 10)"));
 }
 
 TEST_F(ApolloFilesTest, IndexCheckReportsTheFirstDifference)
@@ -172,10 +172,10 @@ TEST_F(ApolloFilesTest, IndexCheckReportsTheFirstDifference)
     const QString file = path("ARTICULO.DBF");
     EXPECT_EQ(Apollo_CompruebaIndices(file, {"cod; codigo", "NOM; upper(nombre)"}), QString());
     EXPECT_EQ(Apollo_CompruebaIndices(file, {"COD; CODIGO"}),
-              QString("No conicide el número de indices (tiene 2 en vez de  1)"));
+              QString("No coincide el número de indices (tiene 2 en vez de 1)"));
     EXPECT_EQ(Apollo_CompruebaIndices(file, {"COD; CODIGO", "NAM; UPPER(NOMBRE)"}), QString("Falta el indice 'NAM'"));
     EXPECT_EQ(Apollo_CompruebaIndices(file, {"COD; CODIGO+NOMBRE", "NOM; UPPER(NOMBRE)"}),
-              QString("No coindice la expresión del indice 'COD'"));
+              QString("No coincide la expresión del indice 'COD'"));
     EXPECT_EQ(Apollo_CompruebaIndices(file, {"COD", "NOM; UPPER(NOMBRE)"}),
               QString("Error en parámetros de 'Apollo_CompruebaIndices'"));
     EXPECT_EQ(Apollo_CompruebaIndices(path("NOHAY.DBF"), {"COD; CODIGO"}), QString("NO SE HA PODIDO ABRIR LA TABLA"));

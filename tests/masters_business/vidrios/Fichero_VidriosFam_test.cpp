@@ -418,3 +418,63 @@ TEST_F(VidriosII, AFamilyBulkChangePassesAnInheritedValueToItsGlasses)
     EXPECT_FALSE(Fichero_VidriosFam_Calc::Abrir());
     EXPECT_TRUE(rechazado);
 }
+
+// Every refusal of the glass form, its copy and its bulk change says why
+// beside the box (each refused in silence before); a code the table cannot
+// hold is refused in the copy dialog, not once it closed.
+TEST_F(VidriosII, RefusalsOfTheGlassFormsSayWhy)
+{
+    QStringList ficha, copia, calc;
+    d.Then([&](TForm& f) {
+        const auto dice = [&](const char* caja, const char* texto) {
+            return test::SaidWhy(&f, [&] { TecleaYSale(Edit(f, caja), QString::fromUtf8(texto)); });
+        };
+        ficha << dice("EdCodigo", "4-16-4") << dice("EdCodigo", "ČX") << dice("EdCodigo", " ")
+              << (TecleaYSale(Edit(f, "EdCodigo"), QStringLiteral("6-12-6")) ? QStringLiteral("ok") : QString())
+              << dice("EdNombre", " ") << dice("EdNombre", "Cámara Ω");
+        f.SetModalResult(mrCancel);
+    });
+    QString salir;
+    Responde(d, true, &salir);
+    EXPECT_FALSE(Fichero_Vidrios_Edit::Abrir(General::rem_Add));
+    EXPECT_EQ(salir, QStringLiteral("¿ Esta seguro de salir sin guardar los cambios ?"));
+
+    ASSERT_TRUE(Busca(data().Vidrios, QStringLiteral("4-16-4"), 13));
+    d.Then([&](TForm& f) {
+        auto* a = Edit(f, "EdCodigoA");
+        for (const char* texto : {"ČX", ""}) {
+            a->setText(QString::fromUtf8(texto));
+            copia << test::SaidWhy(&f, [&] { f.SetModalResult(mrOk); });
+        }
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(Fichero_Vidrios_Copy::Abrir());
+
+    d.Then([&](TForm& f) {
+        auto* filtro = Edit(f, "EdFiltroVidrios");
+        for (const char* texto : {"NOEXISTE", "12345678901234", "4-16-4 .. 33.1-14-4, A"}) {
+            filtro->setText(QString::fromUtf8(texto));
+            calc << test::SaidWhy(&f, [&] { f.SetModalResult(mrOk); });
+        }
+        filtro->setText(QStringLiteral("4-16-4"));
+        calc << test::SaidWhy(&f, [&] { f.SetModalResult(mrOk); });
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(Fichero_Vidrios_Calc::Abrir());
+
+    EXPECT_EQ(ficha, (QStringList{QStringLiteral("Ya existe otro vidrio con este código"),
+                                  QString::fromUtf8("El código no admite el carácter \"Č\""),
+                                  QString::fromUtf8("«Vidrio» no puede quedar vacío."), QStringLiteral("ok"),
+                                  QString::fromUtf8("«Nombre» no puede quedar vacío."),
+                                  QString::fromUtf8("El texto no admite el carácter \"Ω\"")}));
+    EXPECT_EQ(copia, (QStringList{QString::fromUtf8("El código no admite el carácter \"Č\""),
+                                  QString::fromUtf8("«A» no puede quedar vacío.")}));
+    EXPECT_EQ(calc, (QStringList{QString::fromUtf8("«Vidrios»: no existe ningún vidrio con el código "
+                                                   "«NOEXISTE»."),
+                                 QString::fromUtf8("«Vidrios»: «12345678901234» tiene más de 13 caracteres."),
+                                 QString::fromUtf8("«Vidrios»: escriba un valor, varios separados por comas o un "
+                                                   "rango «desde .. hasta»."),
+                                 QStringLiteral("No ha marcado ningún valor que cambiar")}));
+    EXPECT_FALSE(Busca(data().Vidrios, QStringLiteral("ČX"), 13));
+    EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+}

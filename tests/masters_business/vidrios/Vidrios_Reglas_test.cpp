@@ -179,6 +179,7 @@ TEST(VidriosReglas, TheRangeOfACostFollowsItsMode)
         {&base, 2, "10", true, 10},
         {&base, 2, "-999,99", true, -999.99},
         {&base, 2, "-999,999", false, 0},     // kept with two decimals it would be -1.000
+        {&base, 2, "-999,991", false, 0},     // below -999,99, the lowest it keeps
         {&base, 2, "999,99", true, 999.99},
         {&base, 2, "999,999", false, 0},      // a percentage up to 999,99
         {&base, 2, "5,556", true, 5.56},      // two decimals
@@ -193,6 +194,11 @@ TEST(VidriosReglas, TheRangeOfACostFollowsItsMode)
         }
     }
     EXPECT_EQ(Vidrios_Rango(base, 2).Decimales, 2);
+    // The refusal names bounds the box takes itself.
+    EXPECT_EQ(Vidrios_MotivoNumero(QStringLiteral("Base"), QStringLiteral("-1.000"), Vidrios_Rango(base, 2), false),
+              QString::fromUtf8("«Base» tiene que estar entre -999,99 y 999,99."));
+    double v = 0;
+    EXPECT_TRUE(Vidrios_LeeNumero(QStringLiteral("-999,99"), Vidrios_Rango(base, 2), false, v));
     EXPECT_EQ(Vidrios_Rango(base, 1).Decimales, 3);
     EXPECT_EQ(Vidrios_Modos(),
               (QStringList{"Cambiar valor", "Valor +/ cantidad", "Valor +/- porcentaje"}));

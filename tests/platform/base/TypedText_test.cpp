@@ -3,6 +3,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace talvex;
 
 // Every box reads a number the way the program writes it: "." thousands,
@@ -89,4 +91,29 @@ TEST(TypedText, WrittenAsTheBoxesShowThem)
     double back = 0;
     ASSERT_TRUE(TypedText::ReadNumber(TypedText::Write(-1234567.891, 3), back));
     EXPECT_DOUBLE_EQ(back, -1234567.891);
+}
+
+// The bounds of a column are numbers it holds: each bound written with the
+// column's decimals fits its width, and one step beyond does not (a negative
+// fraction needs the sign and the "0": N 5.3 holds no negative number).
+TEST(TypedText, ColumnRangeBoundsFitTheColumn)
+{
+    const struct {
+        int width, decimals;
+        double min, max;
+    } cases[] = {
+        {5, 3, 0, 9.999}, {6, 3, -9.999, 99.999}, {7, 3, -99.999, 999.999}, {10, 2, -999999.99, 9999999.99},
+        {5, 0, -9999, 99999}, {1, 0, 0, 9}, {2, 0, -9, 99}, {4, 2, 0, 9.99},
+    };
+    for (const auto& c : cases) {
+        double min = 1, max = -1;
+        TypedText::ColumnRange(c.width, c.decimals, min, max);
+        EXPECT_DOUBLE_EQ(min, c.min) << c.width << "." << c.decimals;
+        EXPECT_DOUBLE_EQ(max, c.max) << c.width << "." << c.decimals;
+        const double step = std::pow(10.0, -c.decimals);
+        const auto fits = [&](double v) { return QString::number(v, 'f', c.decimals).size() <= c.width; };
+        EXPECT_TRUE(fits(min) && fits(max)) << c.width << "." << c.decimals;
+        EXPECT_FALSE(fits(max + step)) << c.width << "." << c.decimals;
+        EXPECT_FALSE(fits(min - step)) << c.width << "." << c.decimals;
+    }
 }

@@ -191,11 +191,16 @@ TEST_F(ApolloTableTest, TypedNumbersAreTakenAtTheColumnsDecimals)
     t->Cancel();
 }
 
+// The refusal names the box by the field's label (its name without one)
+// and the character whole.
 TEST_F(ApolloTableTest, CharactersOutsideWindows1252AreRefused)
 {
     t->Append();
-    EXPECT_TRUE(MessageOrSilent([&] { t->FieldByName("NOMBRE")->SetAsString(QStringLiteral("Ωmega")); }).contains("NOMBRE"));
-    EXPECT_TRUE(MessageOrSilent([&] { t->FieldByName("NOTAS")->SetAsString(QStringLiteral("日本")); }).contains("NOTAS"));
+    t->FieldByName("NOMBRE")->SetDisplayLabel(QStringLiteral("Nombre"));
+    EXPECT_EQ(MessageOrSilent([&] { t->FieldByName("NOMBRE")->SetAsString(QStringLiteral("Ωmega")); }),
+              QString::fromUtf8("«Nombre» no admite el carácter \"Ω\""));
+    EXPECT_EQ(MessageOrSilent([&] { t->FieldByName("NOTAS")->SetAsString(QStringLiteral("a 🙂")); }),
+              QString::fromUtf8("«NOTAS» no admite el carácter \"🙂\""));
     t->FieldByName("NOMBRE")->SetAsString(QStringLiteral("Año €"));
     t->Post();
     EXPECT_EQ(t->FieldByName("NOMBRE")->AsString(), QStringLiteral("Año €"));

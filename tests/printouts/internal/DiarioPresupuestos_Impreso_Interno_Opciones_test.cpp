@@ -86,11 +86,12 @@ TEST_F(OpcionesInternas, DespieceElegirYAceptar)
         EXPECT_FALSE(soloPer->isVisible());
         EXPECT_NE(Find<TMyCheckBox>(f, "EdDesglosarOfertas"), nullptr);
         EXPECT_EQ(Find<TMyCheckBox>(f, "EdSoloTotales"), nullptr);
-        // Nothing selected: OK does not close, silently.
+        // Nothing selected: OK does not close, saying why beside the list.
         for (int i = 0; i < 6; ++i)
             clicItem(l, i);
         EXPECT_TRUE(l->selectedItems().isEmpty());
-        clic(Find<TMyButton>(f, "Button_Save"));
+        EXPECT_EQ(talvex::test::SaidWhy(&f, [&] { clic(Find<TMyButton>(f, "Button_Save")); }),
+                  QString::fromUtf8("«Elementos»: elija al menos un tipo de material."));
         EXPECT_EQ(f.ModalResult(), mrNone);
         EXPECT_EQ(f.focusWidget(), l);
         EXPECT_TRUE(dialogos.Reporter->messages.isEmpty());

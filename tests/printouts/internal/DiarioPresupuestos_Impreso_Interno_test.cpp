@@ -201,6 +201,25 @@ TEST(InternoCabecera, CamposDelDocumento)
     EXPECT_TRUE(Campo(c, "PIETOTALES").contains(QStringLiteral("1.000,000")));
 }
 
+// A discount of 100 %: the base and the total print their 0,00, not blanks
+// beside the discount that took them there.
+TEST(InternoCabecera, BaseYTotalCeroConDescuentoTotal)
+{
+    CarpetaPrograma p;
+    CabeceraInterna d;
+    d.Importes[catCoV] = 500;
+    d.Descuento = 500;
+    d.PtjDto = 100;
+    GuardaDocumento(p, d, {});
+    InternoPrueba f;
+    Genera(f, dd_Presupuestos);
+    db::TClientDataSet& c = f.TmpCabeceras;
+    EXPECT_EQ(Campo(c, "PIEIMPLINE"), QStringLiteral("500,00"));
+    EXPECT_EQ(Campo(c, "PIEIMPDTO"), QStringLiteral("500,00"));
+    EXPECT_EQ(Campo(c, "PIEIMPBASE"), QStringLiteral("0,00"));
+    EXPECT_EQ(Campo(c, "PIEIMPTOTA"), QString::fromUtf8("0,00 €"));
+}
+
 // A credit note among the delivery notes prints "ABONO" in the amount row;
 // a delivery note has neither expected date nor priority.
 TEST(InternoCabecera, AbonoDeAlbaran)

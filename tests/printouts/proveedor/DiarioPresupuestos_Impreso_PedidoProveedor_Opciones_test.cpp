@@ -232,7 +232,7 @@ TEST_F(PedidoOpciones, MuestraElProveedorGuardado)
 TEST_F(PedidoOpciones, ComprobacionAlCerrar)
 {
     const auto antes = P;
-    QString motivoFecha;
+    QString motivoFecha, motivoElementos;
     dialogos.Then([&](TForm& f) {
         QListWidget* elementos = Find<QListWidget>(f, "EdQueElementos");
         for (int i = 0; i < 6; ++i)
@@ -240,7 +240,10 @@ TEST_F(PedidoOpciones, ComprobacionAlCerrar)
         Find<QListWidget>(f, "EdProveedor")->setCurrentRow(-1);
         Find<TMyComboBox>(f, "EdDespunteModo")->setCurrentIndex(-1);
         escribe(Find<QLineEdit>(f, "EdFecha"), "3/13/2026");
+        QToolTip::hideText();
         rechaza(f, "EdQueElementos");
+        // No kind ticked says so.
+        motivoElementos = QToolTip::isVisible() ? QToolTip::text() : QString();
         clicItem(elementos, 3);
         rechaza(f, "EdProveedor");
         clicItem(Find<QListWidget>(f, "EdProveedor"), 1);
@@ -256,6 +259,7 @@ TEST_F(PedidoOpciones, ComprobacionAlCerrar)
     EXPECT_EQ(P.SoloProveedor, antes.SoloProveedor);
     EXPECT_EQ(P.DespunteModo, antes.DespunteModo);
     EXPECT_EQ(motivoFecha, QStringLiteral("«Fecha»: escriba una fecha como 31/12/2024 («3/13/2026» no lo es)."));
+    EXPECT_EQ(motivoElementos, QString::fromUtf8("«Elementos»: elija al menos un tipo de material."));
 }
 
 // A two-digit year falls in the hundred years round today, as every date

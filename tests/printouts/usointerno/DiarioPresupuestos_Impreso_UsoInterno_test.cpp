@@ -253,7 +253,7 @@ TEST(UsoInternoCabecera, TotalCeroSinIvaYSinMensaje)
     auto f = GeneraUso(dd_Presupuestos);
     Global::Glo_VariosUsuarios = false;
     db::TClientDataSet& c = f->TmpCabeceras;
-    EXPECT_EQ(Campo(c, "PIEIMPTOTA"), QString::fromUtf8(" €"));
+    EXPECT_EQ(Campo(c, "PIEIMPTOTA"), QString::fromUtf8("0,00 €"));
     EXPECT_EQ(Campo(c, "PIEPTJIVA"), QStringLiteral("0%"));
     EXPECT_EQ(Campo(c, "PIEIMPRETE"), QString());
     EXPECT_EQ(Campo(c, "PIEPTJRETE"), QStringLiteral("0%"));

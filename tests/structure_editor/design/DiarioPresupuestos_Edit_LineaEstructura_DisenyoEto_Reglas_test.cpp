@@ -121,6 +121,27 @@ TEST(DisenyoEtoReglas, SaveChecks)
     EXPECT_EQ(Comprueba(deef_Recuadro, abi), "PanelAperturas");
 }
 
+// Each refusal of Save says why.
+TEST(DisenyoEtoReglas, SaveRefusalsSayWhy)
+{
+    EXPECT_EQ(Rechazo(deef_Recuadro, TPantalla{}).Motivo, QStringLiteral("Elija el tipo de elemento."));
+    TPantalla div = pantalla(deetDivisor, deef_DivisorV);
+    div.ZonasNum.Texto = QStringLiteral("1");
+    EXPECT_EQ(Rechazo(deef_DivisorV, div).Motivo, QString::fromUtf8("Escriba un número de 2 a 99."));
+    div.ZonasNum.Texto = QStringLiteral("dos");
+    EXPECT_EQ(Rechazo(deef_DivisorV, div).Motivo, QString::fromUtf8("«dos» no es un número entero."));
+    TPantalla ple = pantalla(deetHojaPlegable, deef_Recuadro);
+    ple.ZonasNum.Texto = QStringLiteral("2");
+    ple.ManHoja.Texto = QStringLiteral("3");
+    EXPECT_EQ(Rechazo(deef_Recuadro, ple).Motivo, QString::fromUtf8("La maneta tiene que ir en una de las 2 hojas."));
+    ple.ManHoja.Texto = QString();
+    EXPECT_EQ(Rechazo(deef_Recuadro, ple).Motivo, QString::fromUtf8("Escriba un número."));
+    TPantalla abi = pantalla(deetHojaAbisagrada, deef_Recuadro);
+    abi.Apertura = 0;
+    EXPECT_EQ(Rechazo(deef_Recuadro, abi).Motivo, QString::fromUtf8("Elija la apertura de la hoja."));
+    EXPECT_EQ(Rechazo(deef_Recuadro, pantalla(deetCerco, deef_Recuadro)).Motivo, QString());
+}
+
 TEST(DisenyoEtoReglas, AnswersByFormAndType)
 {
     TEstructuraElementoInfo neutra = InfoNeutra();

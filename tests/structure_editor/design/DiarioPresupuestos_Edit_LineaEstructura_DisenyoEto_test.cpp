@@ -120,19 +120,21 @@ TEST(DisenyoEto, ADivisorNeedsTwoDivisionsAndStacksForTheHorizontalForm)
 {
     DialogScope d;
     bool abiertoTrasRechazo = false;
+    QString motivo;
     d.Then([&](TForm& f) {
         auto& e = static_cast<Form&>(f);
         EXPECT_EQ(e.TipoElegido(), deetDivisor);
         EXPECT_EQ(e.EdZonasNum->text(), "2");
         EXPECT_FALSE(e.EdZonasHor->isVisible());
         e.EdZonasNum->setText(QStringLiteral("1"));
-        f.SetModalResult(mrOk);
+        motivo = test::SaidWhy(&f, [&] { f.SetModalResult(mrOk); });
         abiertoTrasRechazo = f.ModalResult() == mrNone;
         e.EdZonasNum->setText(QStringLiteral("3"));
         f.SetModalResult(mrOk);
     });
     const Respuesta r = abre(deef_DivisorH);
     EXPECT_TRUE(abiertoTrasRechazo);
+    EXPECT_EQ(motivo, QString::fromUtf8("Escriba un número de 2 a 99."));
     EXPECT_TRUE(r.Ok);
     EXPECT_EQ(r.Tipo, deetDivisor);
     EXPECT_EQ(r.Zonas, 3);
@@ -143,6 +145,7 @@ TEST(DisenyoEto, FoldingSashChecksItsHandleLeaf)
 {
     DialogScope d;
     bool abierto = false;
+    QString motivo;
     d.Then([&](TForm& f) {
         auto& e = static_cast<Form&>(f);
         Find<TMyRadioButton>(f, "EdTipo_HojaPlegable")->Click();
@@ -150,14 +153,16 @@ TEST(DisenyoEto, FoldingSashChecksItsHandleLeaf)
         EXPECT_FALSE(e.EdHojaPle_Interno->Checked());
         e.EdZonasNum->setText(QStringLiteral("3"));
         e.EdHojaPle_ManHoja->setText(QStringLiteral("4"));
-        f.SetModalResult(mrOk);
+        motivo = test::SaidWhy(&f, [&] { f.SetModalResult(mrOk); });
         abierto = f.ModalResult() == mrNone;
+        EXPECT_TRUE(e.EdHojaPle_ManHoja->hasFocus());
         e.EdHojaPle_ManHoja->setText(QStringLiteral("2"));
         e.EdHojaPle_ManIzq->SetChecked(true);
         f.SetModalResult(mrOk);
     });
     const Respuesta r = abre(deef_Recuadro);
     EXPECT_TRUE(abierto);
+    EXPECT_EQ(motivo, QString::fromUtf8("La maneta tiene que ir en una de las 3 hojas."));
     EXPECT_EQ(r.Tipo, deetHojaPlegable);
     EXPECT_EQ(r.Zonas, 3);
     EXPECT_FALSE(r.Info.HojaPle_Interno);
