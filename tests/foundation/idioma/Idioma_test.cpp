@@ -409,6 +409,17 @@ TEST_F(IdiomaTest, GlobalTextoLines)
     EXPECT_EQ(Global::Texto(999, 5), "");
 }
 
+TEST_F(IdiomaTest, StartUpListsTheLanguageFiles)
+{
+    Idioma::Idiomas_Busca(); // an empty folder: no list left from elsewhere
+    ASSERT_EQ(Idioma::Idiomas_Count(), 0);
+    copyFixtures({"Idioma.ES", "Idioma.FR"});
+    Global::CargarIdioma();
+    ASSERT_EQ(Idioma::Idiomas_Count(), 2);
+    EXPECT_EQ(Idioma::Idiomas_GetId(0), "ES");
+    EXPECT_EQ(Idioma::Idiomas_GetId(1), "FR");
+}
+
 TEST_F(IdiomaTest, CargarIdiomaRebuildsTheMenuOrReportsTheError)
 {
     struct CountingMenu : Main::MenuHooks {
