@@ -22,7 +22,7 @@ namespace FileText {
 // The character format that belongs to a text format.
 TFileCharFormat CharFormatOf(TFileTextFormat format);
 // Sets the stream's character format for a text in format; an 8-bit text is
-// Windows-1252 ("ANSI"), unlike the low-byte rule of binary records.
+// Windows-1252 ("ANSI"), as in the binary records.
 void SetCharFormat(TFileBinary& file, TFileTextFormat format);
 // The byte-order mark written before the characters (empty when none).
 QByteArray MarkOf(TFileTextFormat format);

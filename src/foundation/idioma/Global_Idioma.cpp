@@ -9,6 +9,10 @@ namespace talvex::Global {
 
 void CargarIdioma()
 {
+    // The first load is the start-up's: the list of language files is taken
+    // with it.
+    if (!Idioma::IdiomaGlobal())
+        Idioma::Idiomas_Busca();
     TIdioma_Idioma& idioma = Idioma::IdiomaGlobal_Crea();
     const QString id = QStringLiteral("ES");
     if (!idioma.LoadFn(id, false))

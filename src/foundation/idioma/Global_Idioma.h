@@ -5,8 +5,10 @@
 namespace talvex::Global {
 
 // Loads the base language (ES) into Idioma::IdiomaGlobal, creating it when
-// needed, then re-applies the main menu (Main::Menu_AplicaPermisos). On
-// failure throws the message "Error leyendo idioma 'IDIOMA.ES'".
+// needed (and then, at start-up, listing the language files with
+// Idioma::Idiomas_Busca), then re-applies the main menu
+// (Main::Menu_AplicaPermisos). On failure throws the message
+// "Error leyendo idioma 'IDIOMA.ES'".
 void CargarIdioma();
 
 // Id of the loaded language; empty when there is none.

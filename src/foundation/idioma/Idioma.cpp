@@ -53,24 +53,27 @@ void checkFileId(const char* routine, const QString& id)
 
 const QString kEs = QStringLiteral("ES");
 
-// A value that the 8-bit file cannot hold or read back.
-void checkStorable(const QString& s, int set, int text)
+// A value that the 8-bit file cannot hold or read back; what names it in the
+// message ("un texto del conjunto 3", "el nombre").
+void checkStorable(const QString& s, const QString& what)
 {
     const bool tooLong = s.size() > kMaxLenStr;
     const bool wide = !TFileBinary::Ansi8_CanHold(s);
     if (!tooLong && !wide)
         return;
-    QString where = QStringLiteral("conjunto %1").arg(set);
+    throw EMessageAbort(
+        tooLong ? QStringLiteral("El idioma no se puede guardar: %1 tiene más de %2 caracteres")
+                      .arg(what)
+                      .arg(kMaxLenStr)
+                : QStringLiteral("El idioma no se puede guardar: %1 tiene caracteres no admitidos").arg(what));
+}
+
+QString textoDel(int set, int text)
+{
+    QString where = QStringLiteral("un texto del conjunto %1").arg(set);
     if (text >= 0)
         where += QStringLiteral(", texto %1").arg(text);
-    throw EMessageAbort(
-        tooLong ? QStringLiteral("El idioma no se puede guardar: un texto del %1 tiene más de %2 "
-                                 "caracteres")
-                      .arg(where)
-                      .arg(kMaxLenStr)
-                : QStringLiteral("El idioma no se puede guardar: un texto del %1 tiene caracteres "
-                                 "no admitidos")
-                      .arg(where));
+    return where;
 }
 
 } // namespace
@@ -211,18 +214,23 @@ void TIdioma_Idioma::SaveTo_File(const QString& fileName) const
     const QString id = General::Str_Upper(General::Str_Trim(FId));
     const bool es = id == kEs;
     const auto nSets = std::min<std::size_t>(FConjuntos.size(), kMaxCount);
+    const QString idBase = General::Str_Upper(General::Str_Trim(FIdBase));
+    const QString nombre = General::Str_Trim(FNombre);
+    checkStorable(id, QStringLiteral("el identificador"));
+    checkStorable(idBase, QStringLiteral("el identificador del idioma base"));
+    checkStorable(nombre, QStringLiteral("el nombre"));
     TFileBinary w;
     prepare(w);
     w.Write_Shortint(1);
     w.Write_Shortint(0);
     w.Write_String(id);
-    w.Write_String(General::Str_Upper(General::Str_Trim(FIdBase)));
-    w.Write_String(General::Str_Trim(FNombre));
+    w.Write_String(idBase);
+    w.Write_String(nombre);
     w.Write_Smallint(qint16(nSets));
     for (std::size_t i = 0; i < nSets; ++i) {
         const TIdioma_Conjunto& c = FConjuntos[i];
         w.Write_Longint(c.Id);
-        checkStorable(es ? c.Descripcion : QString(), c.Id, -1);
+        checkStorable(es ? c.Descripcion : QString(), textoDel(c.Id, -1));
         w.Write_String(es ? c.Descripcion : QString());
         std::vector<const TIdioma_Texto*> textos;
         for (const TIdioma_Texto& t : c.Textos)
@@ -230,8 +238,8 @@ void TIdioma_Idioma::SaveTo_File(const QString& fileName) const
                 textos.push_back(&t);
         w.Write_Smallint(qint16(textos.size()));
         for (const TIdioma_Texto* t : textos) {
-            checkStorable(es ? t->Descripcion : QString(), c.Id, t->Id);
-            checkStorable(t->Texto, c.Id, t->Id);
+            checkStorable(es ? t->Descripcion : QString(), textoDel(c.Id, t->Id));
+            checkStorable(t->Texto, textoDel(c.Id, t->Id));
             w.Write_Longint(t->Id);
             w.Write_String(es ? t->Descripcion : QString());
             w.Write_String(t->Texto);
@@ -630,7 +638,7 @@ void ParseSource(const QString& source, TIdioma_Idioma& idioma)
         if (s.endsWith(QLatin1Char('\r')))
             s.chop(1);
         const int lineNo = int(i) + 1;
-        if (std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() > 0xFF; }))
+        if (!TFileBinary::Ansi8_CanHold(s))
             fail(lineNo, QStringLiteral("carácter no admitido"));
         if (s.startsWith(QLatin1Char('|'))) {
             if (!text)

@@ -135,7 +135,8 @@ QString Idiomas_GetNombre(int Index);
 //   151 Description           a text of the last set: id and description
 //   |first line               the text's lines, one per "|" line (none: empty text)
 //   |second line
-// Ids ascend within their list; characters must fit one byte (up to U+00FF).
+// Ids ascend within their list; every character must have its byte in the
+// 8-bit file (Windows-1252: "€" has one, "Ω" none).
 // Throws EMessageAbort naming the line of the first error.
 void ParseSource(const QString& source, TIdioma_Idioma& idioma);
 // The shipped Spanish texts (built into the program).

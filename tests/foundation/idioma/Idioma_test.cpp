@@ -268,6 +268,45 @@ TEST_F(IdiomaTest, SaveRefusesTextsTheFileCannotHold)
     EXPECT_FALSE(QFile::exists(path("Idioma.ES")));
 }
 
+TEST_F(IdiomaTest, SaveRefusesAHeaderTheFileCannotHold)
+{
+    // The name, the id and the base id go through the same 8-bit file as the
+    // texts: none may come back as "?".
+    const struct {
+        const char* id;
+        const char* idBase;
+        const char* nombre;
+        const char* error;
+    } cases[] = {
+        {"CS", "ES", "Čeština", "El idioma no se puede guardar: el nombre tiene caracteres no admitidos"},
+        {"ČZ", "ES", "Czech", "El idioma no se puede guardar: el identificador tiene caracteres no admitidos"},
+        {"CS", "ŁA", "Czech",
+         "El idioma no se puede guardar: el identificador del idioma base tiene caracteres no admitidos"},
+    };
+    for (const auto& c : cases) {
+        TIdioma_Idioma l;
+        l.SetId(QString::fromUtf8(c.id));
+        l.SetIdBase(QString::fromUtf8(c.idBase));
+        l.SetNombre(QString::fromUtf8(c.nombre));
+        try {
+            l.Save();
+            ADD_FAILURE() << c.nombre << " saved";
+        } catch (const EMessageAbort& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.error));
+        }
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 0) << c.nombre;
+    }
+    // "€" and the accents of Western names have their byte and read back.
+    TIdioma_Idioma fr;
+    fr.SetId(QStringLiteral("FR"));
+    fr.SetIdBase(QStringLiteral("ES"));
+    fr.SetNombre(QStringLiteral("Français €"));
+    fr.Save();
+    Idioma::Idiomas_Busca();
+    ASSERT_EQ(Idioma::Idiomas_Count(), 1);
+    EXPECT_EQ(Idioma::Idiomas_GetNombre(0), QStringLiteral("Français €"));
+}
+
 TEST_F(IdiomaTest, EditOperations)
 {
     TIdioma_Idioma es;
@@ -370,6 +409,17 @@ TEST_F(IdiomaTest, GlobalTextoLines)
     EXPECT_EQ(Global::Texto(999, 5), "");
 }
 
+TEST_F(IdiomaTest, StartUpListsTheLanguageFiles)
+{
+    Idioma::Idiomas_Busca(); // an empty folder: no list left from elsewhere
+    ASSERT_EQ(Idioma::Idiomas_Count(), 0);
+    copyFixtures({"Idioma.ES", "Idioma.FR"});
+    Global::CargarIdioma();
+    ASSERT_EQ(Idioma::Idiomas_Count(), 2);
+    EXPECT_EQ(Idioma::Idiomas_GetId(0), "ES");
+    EXPECT_EQ(Idioma::Idiomas_GetId(1), "FR");
+}
+
 TEST_F(IdiomaTest, CargarIdiomaRebuildsTheMenuOrReportsTheError)
 {
     struct CountingMenu : Main::MenuHooks {
@@ -408,7 +458,7 @@ TEST_F(IdiomaTest, SourceFormatErrorsNameTheLine)
         {"1 texto\n", "línea 1: texto fuera de un conjunto"},
         {"[1] a\n|x\n", "línea 2: línea de texto sin número de texto"},
         {"[x] a\n", "línea 1: número no válido"},
-        {"[1] a\n1 b\n|10 \u20ac\n", "línea 3: carácter no admitido"},
+        {"[1] a\n1 b\n|10 \u03a9\n", "línea 3: carácter no admitido"},
     };
     for (const auto& c : cases) {
         TIdioma_Idioma l;
@@ -425,6 +475,14 @@ TEST_F(IdiomaTest, SourceFormatErrorsNameTheLine)
     EXPECT_EQ(l.GetTexto(7, 3), "\r\nb");
     EXPECT_EQ(l.GetTextoDescripcion(0, 1), QStringLiteral("vacío"));
     EXPECT_EQ(l.GetTexto(7, 4), "");
+
+    // What the 8-bit file holds, the source takes: "€" is stored and read back.
+    TIdioma_Idioma euro;
+    Idioma::ParseSource(QStringLiteral("[1] Precios\n1 Unidad\n|€/m2\n"), euro);
+    euro.Save();
+    TIdioma_Idioma leido;
+    leido.Load(QStringLiteral("ES"), true);
+    EXPECT_EQ(leido.GetTexto(1, 1), QStringLiteral("€/m2"));
 }
 
 // Every (set, text) written in the sources as IdiomaRef{…} or as a literal
