@@ -473,7 +473,18 @@ static bool busca(db::TApolloTable* Tabla, const QString& Indice, const QString&
 {
     const SeekSettings settings(Tabla, soft);
     seleccionaIndice(Tabla, Indice);
-    return Tabla->Seek(Clave);
+    const bool found = Tabla->Seek(Clave);
+    // A character that no table can hold is sought as "?": no stored key is
+    // that key, whatever the seek landed on.
+    if (found && !talvex::Cp1252::canEncode(Clave)) {
+        if (!soft) {
+            Tabla->Last();
+            if (!Tabla->Eof())
+                Tabla->Next();
+        }
+        return false;
+    }
+    return found;
 }
 
 bool Apollo_Busca(db::TApolloTable* Tabla, const QString& Indice, const QString& Clave)

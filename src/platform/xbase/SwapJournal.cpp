@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
@@ -178,6 +179,28 @@ bool SwapJournal::recover(const QString& dbfPath)
             continue;
         steps.push_back({ folder.filePath(fromName), toName.isEmpty() ? QString() : folder.filePath(toName) });
     }
+    // A file goes aside (renamed to a name the section then removes) before
+    // any new file comes in: while one is still to go aside, every new file
+    // must be here.  Otherwise the journal is not this folder's swap (a hard
+    // link to another folder's journal, a copy without its new files), and
+    // playing it would leave the table without its files.
+    auto removed = [&](const QString& file) {
+        return std::any_of(steps.begin(), steps.end(), [&](const Step& s) { return s.to.isEmpty() && s.from == file; });
+    };
+    const bool asidePending = std::any_of(steps.begin(), steps.end(), [&](const Step& s) {
+        return !s.to.isEmpty() && removed(s.to) && QFile::exists(s.from) && !QFile::exists(s.to);
+    });
+    if (asidePending)
+        for (const Step& s : steps)
+            if (!s.to.isEmpty() && !removed(s.to) && !QFile::exists(s.from)) {
+                const QString missing = QFileInfo(s.from).fileName();
+                talvex::ProgramLog::write(QStringLiteral("Diario de sustitución de ficheros rechazado (%1): falta %2, "
+                                                         "que sustituye a %3.")
+                                              .arg(path, missing, QFileInfo(s.to).fileName()));
+                throw talvex::EMessageAbort(QStringLiteral("La sustitución de ficheros pendiente de la tabla %1 no es "
+                                                           "de sus ficheros (falta %2): no se ha aplicado.")
+                                                .arg(dbfPath, missing));
+            }
     for (const Step& s : steps)
         if (!playStep(s.from, s.to))
             throw talvex::EMessageAbort(QStringLiteral("No se puede terminar la sustitución de ficheros de %1 (%2)")

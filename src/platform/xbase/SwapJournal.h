@@ -48,8 +48,10 @@ public:
     void end();
 
     // Plays a journal left by a killed process.  True when there was one.
-    // A journal naming a file outside its folder is refused (EMessageAbort
-    // naming the table) and kept: nothing is renamed or removed.
+    // A journal naming a file outside its folder, or one that would move a
+    // file aside while a new file of its section is missing (another
+    // folder's swap), is refused (EMessageAbort naming the table) and kept:
+    // nothing is renamed or removed.
     static bool recover(const QString& dbfPath);
 
 private:

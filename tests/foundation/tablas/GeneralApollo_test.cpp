@@ -126,6 +126,25 @@ TEST_F(ApolloTest, SeeksFindKeysAndRestoreTheEngineSettings)
     }
 }
 
+// A key with a character no table can hold ("Ł") is no stored key: the
+// engine seeks it with "?" in its place, which must not find "?X".
+TEST_F(ApolloTest, AKeyWithACharacterNoTableHoldsIsNeverFound)
+{
+    fill({"?X", "B"});
+    const QString clave = QString::fromUtf8("ŁX");
+    EXPECT_FALSE(Apollo_Busca(t.get(), "COD", clave));
+    EXPECT_TRUE(t->Eof());
+    EXPECT_FALSE(Apollo_BuscaAproximado(t.get(), "COD", clave));
+    EXPECT_FALSE(Apollo_Existe(t.get(), "COD", clave));
+    EXPECT_EQ(Apollo_Lookup(t.get(), "COD", clave, "NOMBRE", true), QVariant(QString()));
+    t->Append();
+    EXPECT_FALSE(Apollo_Repetido(t.get(), twin.get(), "COD", clave));
+    t->Cancel();
+    Apollo_ModificaClave(t.get(), "COD", clave, "CODIGO", {QString("Z")}, true);
+    EXPECT_TRUE(Apollo_Busca(t.get(), "COD", "?X"));
+    EXPECT_FALSE(Apollo_Busca(t.get(), "COD", "Z"));
+}
+
 TEST_F(ApolloTest, BuscaUltimoStandsOnTheLastRecordOfTheKey)
 {
     fill({"B", "A", "B", "C", "B", "BB"});

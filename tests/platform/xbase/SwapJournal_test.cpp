@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <map>
+#include <unistd.h>
 
 using namespace xbase;
 using namespace xbase_test;
@@ -296,5 +297,68 @@ TEST(SwapJournal, AJournalNamingAFileOutsideItsFolderIsRefusedAndChangesNothing)
             EXPECT_FALSE(QFile::exists(SwapJournal::pathFor(dbf)));
         }
         EXPECT_EQ(folderFiles(other), theirs);
+    }
+}
+
+// A journal that is not this folder's own swap (a hard link to another
+// folder's journal whose writer died, or one copied without the new files
+// it brings in) moves nothing aside here: the table stays, the open is
+// refused with a message naming it, and the owner's open still finishes its
+// own swap.
+TEST(SwapJournal, AJournalWhoseNewFilesAreNotHereMovesNothingAside)
+{
+    for (const bool hardLink : { true, false }) {
+        SCOPED_TRACE(hardLink ? "a hard link to the other folder's journal" : "a copy without the new files");
+        QTemporaryDir dir;
+        const QString owner = dir.path() + "/propia";
+        const QString stray = dir.path() + "/otra";
+        ASSERT_TRUE(QDir().mkpath(owner) && QDir().mkpath(stray));
+        const QString dbf = owner + "/T.DBF";
+        makeTable(dbf, "VIEJO", "memo viejo");
+        makeTable(owner + "/#NEW_1.DBF", "NUEVO", "memo nuevo");
+        const QString strayDbf = stray + "/T.DBF";
+        makeTable(strayDbf, "AJENO", "memo ajeno");
+        const std::vector<SwapJournal::Step> steps {
+            { dbf, owner + "/#OLD_1.DBF" },
+            { owner + "/T.SMT", owner + "/#OLD_1.SMT" },
+            { owner + "/#NEW_1.DBF", dbf },
+            { owner + "/#NEW_1.SMT", owner + "/T.SMT" },
+            { owner + "/#OLD_1.DBF", {} },
+            { owner + "/#OLD_1.SMT", {} },
+        };
+        ChildProcess child([&](const ChildProcess::Channel&) {
+            SwapJournal j;
+            j.begin(dbf, steps);
+            std::rename(QFile::encodeName(steps[0].from).constData(), QFile::encodeName(steps[0].to).constData());
+            ::_exit(0); // killed after the data file went aside
+            return 0;
+        });
+        ASSERT_EQ(child.wait(), 0);
+        const QString strayJournal = SwapJournal::pathFor(strayDbf);
+        if (hardLink)
+            ASSERT_EQ(::link(QFile::encodeName(SwapJournal::pathFor(dbf)).constData(),
+                             QFile::encodeName(strayJournal).constData()),
+                      0);
+        else
+            writeFile(strayJournal, ReadFile(SwapJournal::pathFor(dbf)));
+        const auto before = folderFiles(stray);
+        Table t;
+        try {
+            t.open(strayDbf, { false, false, {} });
+            ADD_FAILURE() << "the journal was played";
+        } catch (const talvex::EMessageAbort& e) {
+            EXPECT_TRUE(e.message().contains(strayDbf) && e.message().contains("no se ha aplicado"))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(folderFiles(stray), before);
+
+        Table own;
+        own.open(dbf, { false, false, {} });
+        own.go(1);
+        EXPECT_EQ(own.getString("CODIGO").trimmed(), "NUEVO");
+        EXPECT_EQ(own.getMemo(1), "memo nuevo");
+        own.close();
+        EXPECT_EQ(QDir(owner).entryList(QDir::Files), QStringList({ "T.DBF", "T.SMT" }));
+        EXPECT_EQ(folderFiles(stray), before);
     }
 }
