@@ -7,6 +7,7 @@
 #include "foundation/general/General_Text.h"
 #include "foundation/enums/Enums_Routines.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/Guard.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Global_Direcciones.h"
@@ -125,6 +126,8 @@ bool selecciona(QString* textoEdit, GeneralApollo::TApolloTable2 TData::*miembro
             return true;
         }
     } catch (const talvex::Exception&) {
+        // Why the form could not open is told (a silent abort stays silent).
+        Guard::reportCurrentException();
     }
     return false;
 }
@@ -518,6 +521,7 @@ bool Acabados_SeleccionaVarios(QStringList& Codigos, bool MarcarAL)
         return true;
     } catch (const talvex::Exception&) {
         Codigos.clear();
+        Guard::reportCurrentException();
         return false;
     }
 }

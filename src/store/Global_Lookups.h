@@ -139,7 +139,8 @@ bool AbrirPerfilesDeUtilizacion(Datos::TDatosPerfil_Utilizacion SoloUtilizacion,
 
 // Texto is the edit's text: the main table is put on that code, the browse form
 // opened, and on acceptance Texto becomes the chosen record's code (True).
-// A null Texto, a missing opener or a refused form give False, Texto unchanged.
+// A null Texto, a missing opener or a refused form give False, Texto unchanged;
+// an error of the form is shown (a silent abort stays silent).
 bool Usuarios_Selecciona(QString* Texto);
 bool Ivas_Selecciona(QString* Texto);
 bool Formaspa_Selecciona(QString* Texto);
@@ -203,7 +204,8 @@ using TSeleccionaOpciones =
 void SetSeleccionaOpciones(TSeleccionaOpciones Selecciona);
 
 // Codigos: the padded codes checked, in table order. With MarcarAL the finish
-// "AL" starts checked. The finishes table is put back as it was.
+// "AL" starts checked. The finishes table is put back as it was; an error on
+// the way is shown and chooses nothing (False).
 bool Acabados_SeleccionaVarios(QStringList& Codigos, bool MarcarAL);
 
 // The padded key of Codigo for a code width (trimmed, then padded with blanks).

@@ -3,6 +3,7 @@
 
 #include "foundation/tablas/GeneralApollo.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/Guard.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Datos_Configuracion.h"
@@ -298,6 +299,47 @@ TEST_F(Lookups, MultipleChoiceOfFinishes)
     EXPECT_FALSE(Acabados_SeleccionaVarios(codigos, true));
     EXPECT_TRUE(codigos.isEmpty());
     EXPECT_EQ(D->Acabados.RecNo(), registro);
+}
+
+TEST_F(Lookups, AnErrorWhileChoosingIsShownAndChoosesNothing)
+{
+    Alta(D->Acabados, {{"CODIGO", "AL"}, {"NOMBRE", "Aluminio"}});
+    Alta(D->Acabados, {{"CODIGO", "BL"}, {"NOMBRE", "Blanco"}});
+    Alta(D->Clientes, {{"CODIGO", "000000001"}, {"NOMBRE", "Uno"}});
+    D->Acabados.SetIndexName(QString());
+    D->Acabados.First();
+    const int registro = D->Acabados.RecNo();
+    const auto visto = std::make_shared<RecordingReporter>();
+    const auto anterior = Guard::setReporter(visto);
+
+    // The list dialog's own error (the foundation's parameter error) reaches
+    // the user; the finishes table is put back and nothing is chosen.
+    SetSeleccionaOpciones([](const QString&, const QStringList&, QList<bool>&) -> bool {
+        throw EParamError(QStringLiteral("DlgSelectOptionsList_Show"), QStringLiteral("length(Options)=0"));
+    });
+    QStringList codigos{QStringLiteral("x")};
+    EXPECT_FALSE(Acabados_SeleccionaVarios(codigos, true));
+    EXPECT_TRUE(codigos.isEmpty());
+    EXPECT_EQ(D->Acabados.RecNo(), registro);
+    EXPECT_EQ(D->Acabados.IndexName(), QString());
+    ASSERT_EQ(visto->messages.size(), 1);
+    EXPECT_TRUE(visto->messages[0].contains(QStringLiteral("DlgSelectOptionsList_Show")));
+
+    // A browse form that fails to open says why; the edit keeps its text.
+    SetAbrirFichero(fm_Clientes, [](General::TTableEditMode) -> bool {
+        throw EMessageAbort(QStringLiteral("No se puede abrir el fichero de clientes"));
+    });
+    QString texto = QStringLiteral("lo escrito");
+    EXPECT_FALSE(Clientes_Selecciona(&texto));
+    EXPECT_EQ(texto, QStringLiteral("lo escrito"));
+    ASSERT_EQ(visto->messages.size(), 2);
+    EXPECT_EQ(visto->messages[1], QStringLiteral("No se puede abrir el fichero de clientes"));
+
+    // A silent abort (the user gave up, a permission checked silently) stays silent.
+    SetAbrirFichero(fm_Clientes, [](General::TTableEditMode) -> bool { throw EAbort(); });
+    EXPECT_FALSE(Clientes_Selecciona(&texto));
+    EXPECT_EQ(visto->messages.size(), 2);
+    Guard::setReporter(anterior);
 }
 
 TEST_F(Lookups, JournalTablesByKind)
