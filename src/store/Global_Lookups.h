@@ -210,6 +210,9 @@ bool Acabados_SeleccionaVarios(QStringList& Codigos, bool MarcarAL);
 
 // The padded key of Codigo for a code width (trimmed, then padded with blanks).
 QString ClaveCodigo(const QString& Codigo, int Ancho);
+// Seeks Codigo's key on Tabla's "COD" tag; False when the table is missing or
+// closed, the code blank or holding a character no table can store.
+bool BuscaCodigo(db::TApolloTable* Tabla, int Ancho, const QString& Codigo);
 // Why a code typed for a new record cannot be stored as typed, or empty when
 // it can: every key and lookup takes a code trimmed (ClaveCodigo), so a code
 // kept with a leading blank (" CJ1") would stand beside "CJ1", escape the

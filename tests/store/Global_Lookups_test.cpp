@@ -106,6 +106,34 @@ TEST_F(Lookups, NamesSeekTheTwinAndLeaveTheMainTable)
     EXPECT_EQ(t, QString());
 }
 
+TEST_F(Lookups, ACodeNoTableCanHoldFindsNothing)
+{
+    // The tables and their keys are 8-bit: a character outside Windows-1252
+    // would be sought as "?", finding the record that has a "?" in its place.
+    Alta(D->Clientes, {{"CODIGO", "?1"}, {"NOMBRE", "Interrogante"}, {"DIRECC1", "Calle"}});
+    Alta(D->Acabados, {{"CODIGO", "?X"}, {"NOMBRE", "Raro"}});
+    Alta(D->Perfiles, {{"CODIGO", "P?"}, {"NOMBRE", "Marco"}, {"DPTMEDBAR", 6100}});
+    const QString c1 = QString::fromUtf8("\u010C1"), cx = QString::fromUtf8("\u010CX");
+    QString n = QStringLiteral("previo"), bloque;
+    Clientes_Nombre(c1, n);
+    EXPECT_EQ(n, QString());
+    Clientes_BloqueDireccion(c1, Datos::dd_Presupuestos, n, bloque, false, false);
+    EXPECT_EQ(n, QString());
+    EXPECT_EQ(bloque, QString());
+    EXPECT_FALSE(Acabados_Existe(cx));
+    Acabados_Nombre(cx, n);
+    EXPECT_EQ(n, QString());
+    Articulo_Nombre(Datos::datePerfil, QString::fromUtf8("P\u03A9"), n);
+    EXPECT_EQ(n, QString());
+    int barra = 0, des = 0, corte = 0;
+    Perfil_MedidasBarra(QString::fromUtf8("P\u03A9"), barra, des, corte);
+    EXPECT_EQ(barra, -1);
+    // The codes as stored are still found.
+    Clientes_Nombre(QStringLiteral("?1"), n);
+    EXPECT_EQ(n, QStringLiteral("Interrogante"));
+    EXPECT_TRUE(Acabados_Existe(QStringLiteral("?X")));
+}
+
 TEST_F(Lookups, ExistenceChecksAndFields)
 {
     Alta(D->Acabados, {{"CODIGO", "AL"}, {"NOMBRE", "Aluminio"}});
