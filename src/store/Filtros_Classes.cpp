@@ -235,6 +235,15 @@ QString numberKey(int width, int decimals, double x)
     return General::Float_ToStrRight(width, decimals, x).replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
+// Whether every item can be written into an index key: the keys are 8-bit
+// (Windows-1252), and a character outside it would reach the engine as "?",
+// which sorts before every code.  A filter with such an item is no key
+// interval: its caller walks the table and tests each record (ValorOk).
+bool cabenEnClave(const QStringList& items)
+{
+    return std::all_of(items.begin(), items.end(), [](const QString& s) { return talvex::Cp1252::canEncode(s); });
+}
+
 QString dateYmd(General::TDateTime d)
 {
     return d == 0 ? QStringLiteral("00000000") : General::Date_ToStrYMD(d);
@@ -367,7 +376,7 @@ bool TFiltros_String::keys(QString& lower, QString& upper, QChar lowest, QChar h
 
 bool TFiltros_String::ScopeKeys(QString& lower, QString& upper) const
 {
-    return keys(lower, upper, lowestKeyChar(), highestKeyChar());
+    return cabenEnClave(FTextoItems) && keys(lower, upper, lowestKeyChar(), highestKeyChar());
 }
 
 bool TFiltros_String::RangeKeys(QString& lower, QString& upper) const
@@ -768,7 +777,7 @@ void TFiltros_StringFormateado::AddEnApolloQuery(QString& query, const QStringLi
 
 bool TFiltros_StringFormateado::keys(QString& lower, QString& upper) const
 {
-    if (!oneInterval(FTextoItemsTipo, FTextoItems.size()))
+    if (!oneInterval(FTextoItemsTipo, FTextoItems.size()) || !cabenEnClave(FTextoItems))
         return false;
     const TFiltros_FormatoItems format = formatItems(FFormato);
     const int width = totalWidth(format);

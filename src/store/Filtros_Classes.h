@@ -28,7 +28,9 @@
 //    negative numbers misses or adds records); bounds with more decimals
 //    than the key are rounded to the key's decimals, so such a scope may
 //    hold records ValorOk rejects (callers test each record with ValorOk).
-// Equality ("==" and list values) is exact in both.
+// Equality ("==" and list values) is exact in both.  Keys are 8-bit: a text
+// filter holding a character outside Windows-1252 gives no scope (its caller
+// walks the table and tests ValorOk).
 #include "store/Filtros.h"
 
 #include <functional>

@@ -2,7 +2,6 @@
 // (through the read-only twins).
 #include "store/Global_Direcciones.h"
 
-#include "foundation/tablas/GeneralApollo.h"
 #include "foundation/general/General_Text.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
@@ -23,8 +22,7 @@ QString campo(db::TApolloTable* t, const char* nombre)
 // not found.
 bool leeTercero(db::TApolloTable* t, const QString& codigo, const char* email, TDireccionCampos& c)
 {
-    if (!t || !t->Active() || General::Str_IsBlank(codigo)
-        || !GeneralApollo::Apollo_Busca(t, QStringLiteral("COD"), ClaveCodigo(codigo, 9)))
+    if (!BuscaCodigo(t, 9, codigo))
         return false;
     c.Nombre = campo(t, "NOMBRE");
     c.Direccion1 = campo(t, "DIRECC1");

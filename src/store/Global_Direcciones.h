@@ -105,7 +105,8 @@ qint32 ColorImpreso(Datos::TDatosImpreso_Color Modo, Datos::TDatosImpreso_ColorC
 void RtfATexto(const QString& Texto, QString& Resultado);
 // Field CampoOri of TablaOri's current record, as plain text, into CampoDes of
 // TablaDes's current record (cleared when blank). The destination must be in
-// edit state; errors reach the caller.
+// edit state; errors reach the caller. Into a table's (8-bit) field, a \u
+// character outside Windows-1252 is written as the substitute the text gives.
 void CampoRtfATexto(const db::TDataSet* TablaOri, const db::TDataSet* TablaDes, const QString& CampoOri,
                     const QString& CampoDes);
 

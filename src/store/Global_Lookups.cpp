@@ -8,6 +8,7 @@
 #include "foundation/enums/Enums_Routines.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/Guard.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Global_Direcciones.h"
@@ -57,14 +58,18 @@ TSeleccionaOpciones& seleccionaOpciones()
     return s;
 }
 
-// Seeks the padded code in a table (the twin for lookups); False when the
-// table is missing or closed, or the code blank.
-bool busca(db::TApolloTable* tabla, int ancho, const QString& codigo)
+} // namespace
+
+bool BuscaCodigo(db::TApolloTable* Tabla, int Ancho, const QString& Codigo)
 {
-    if (!tabla || !tabla->Active() || General::Str_IsBlank(codigo))
+    // The keys are 8-bit: a character outside Windows-1252 would be sought as
+    // "?" and find another code; no stored code holds it.
+    if (!Tabla || !Tabla->Active() || General::Str_IsBlank(Codigo) || !Cp1252::canEncode(Codigo))
         return false;
-    return GeneralApollo::Apollo_Busca(tabla, kCod, ClaveCodigo(codigo, ancho));
+    return GeneralApollo::Apollo_Busca(Tabla, kCod, ClaveCodigo(Codigo, Ancho));
 }
+
+namespace {
 
 QString texto(db::TApolloTable* tabla, const QString& campo)
 {
@@ -88,7 +93,7 @@ double real(db::TApolloTable* tabla, const QString& campo)
 void nombre(db::TApolloTable* twin, int ancho, const QString& codigo, QString& resultado, const QString& campo = kNombre)
 {
     resultado.clear();
-    if (busca(twin, ancho, codigo))
+    if (BuscaCodigo(twin, ancho, codigo))
         resultado = texto(twin, campo);
 }
 
@@ -98,7 +103,7 @@ bool existe(db::TApolloTable* twin, int ancho, const QString& codigo)
     const QString c = General::Str_Trim(codigo);
     if (c.isEmpty() || c.size() > ancho)
         return false;
-    return busca(twin, ancho, c);
+    return BuscaCodigo(twin, ancho, c);
 }
 
 db::TApolloTable* twin(db::TApolloTable TData::*miembro)
@@ -126,6 +131,8 @@ bool selecciona(QString* textoEdit, GeneralApollo::TApolloTable2 TData::*miembro
             return true;
         }
     } catch (const talvex::Exception&) {
+        // Why the form could not open is told (a silent abort stays silent).
+        Guard::reportCurrentException();
     }
     return false;
 }
@@ -445,12 +452,12 @@ void Perfil_MedidasBarra(const QString& Perfil, int& Barra, int& Descabezado, in
     const QString bar = QStringLiteral("DPTMEDBAR"), des = QStringLiteral("DPTMEDDES"), sie = QStringLiteral("DPTMEDSIE");
 
     QString serie;
-    if (db::TApolloTable* p = twin(&TData::PerfilesAUX); busca(p, 13, Perfil)) {
+    if (db::TApolloTable* p = twin(&TData::PerfilesAUX); BuscaCodigo(p, 13, Perfil)) {
         serie = texto(p, QStringLiteral("SERIE"));
         aplica(Barra, Descabezado, Corte, real(p, bar), real(p, des), real(p, sie), Fuente::Perfil);
     }
     if (falta())
-        if (db::TApolloTable* s = twin(&TData::SeriesAUX); busca(s, 10, serie))
+        if (db::TApolloTable* s = twin(&TData::SeriesAUX); BuscaCodigo(s, 10, serie))
             aplica(Barra, Descabezado, Corte, real(s, bar), real(s, des), real(s, sie), Fuente::Serie);
     if (falta()) {
         const TMedidasBarra& c = MedidasBarraConfiguracion;
@@ -525,6 +532,7 @@ bool Acabados_SeleccionaVarios(QStringList& Codigos, bool MarcarAL)
         return true;
     } catch (const talvex::Exception&) {
         Codigos.clear();
+        Guard::reportCurrentException();
         return false;
     }
 }

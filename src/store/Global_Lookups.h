@@ -139,7 +139,8 @@ bool AbrirPerfilesDeUtilizacion(Datos::TDatosPerfil_Utilizacion SoloUtilizacion,
 
 // Texto is the edit's text: the main table is put on that code, the browse form
 // opened, and on acceptance Texto becomes the chosen record's code (True).
-// A null Texto, a missing opener or a refused form give False, Texto unchanged.
+// A null Texto, a missing opener or a refused form give False, Texto unchanged;
+// an error of the form is shown (a silent abort stays silent).
 bool Usuarios_Selecciona(QString* Texto);
 bool Ivas_Selecciona(QString* Texto);
 bool Formaspa_Selecciona(QString* Texto);
@@ -203,11 +204,15 @@ using TSeleccionaOpciones =
 void SetSeleccionaOpciones(TSeleccionaOpciones Selecciona);
 
 // Codigos: the padded codes checked, in table order. With MarcarAL the finish
-// "AL" starts checked. The finishes table is put back as it was.
+// "AL" starts checked. The finishes table is put back as it was; an error on
+// the way is shown and chooses nothing (False).
 bool Acabados_SeleccionaVarios(QStringList& Codigos, bool MarcarAL);
 
 // The padded key of Codigo for a code width (trimmed, then padded with blanks).
 QString ClaveCodigo(const QString& Codigo, int Ancho);
+// Seeks Codigo's key on Tabla's "COD" tag; False when the table is missing or
+// closed, the code blank or holding a character no table can store.
+bool BuscaCodigo(db::TApolloTable* Tabla, int Ancho, const QString& Codigo);
 // Why a code typed for a new record cannot be stored as typed, or empty when
 // it can: every key and lookup takes a code trimmed (ClaveCodigo), so a code
 // kept with a leading blank (" CJ1") would stand beside "CJ1", escape the

@@ -7,6 +7,7 @@
 
 #include "foundation/general/General_Text.h"
 #include "platform/base/Cp1252.h"
+#include "platform/db/ApolloTable.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 
@@ -51,7 +52,9 @@ struct Grupo {
 
 class LectorRtf {
 public:
-    explicit LectorRtf(const QString& t) : texto(t) {}
+    // OchoBits: the text goes to an 8-bit (Windows-1252) field; a \u whose
+    // character it cannot hold gives the substitute that follows it instead.
+    LectorRtf(const QString& t, bool OchoBits) : texto(t), ochoBits(OchoBits) {}
 
     // False when the text is damaged (unbalanced groups, too deep).
     bool lee()
@@ -157,8 +160,12 @@ private:
         if (w == QLatin1String("u") && tieneParam) {
             const int code = param < 0 ? param + 65536 : param;
             saltar = 0;
-            if (code > 0 && code < 65536)
-                resultado += QChar(char16_t(code));
+            if (code > 0 && code < 65536) {
+                const QChar ch{char16_t(code)};
+                if (ochoBits && Cp1252::fromUnicode(ch) < 0)
+                    return; // the substitute stands for it
+                resultado += ch;
+            }
             saltar = g.uc;
             return;
         }
@@ -184,12 +191,11 @@ private:
     }
 
     const QString& texto;
+    const bool ochoBits;
     qsizetype i = 0;
 };
 
-} // namespace
-
-void RtfATexto(const QString& Texto, QString& Resultado)
+void rtfATexto(const QString& Texto, QString& Resultado, bool OchoBits)
 {
     Resultado = General::Str_Trim(Texto);
     if (!Resultado.startsWith(QLatin1String("{\\rtf1\\")))
@@ -198,16 +204,24 @@ void RtfATexto(const QString& Texto, QString& Resultado)
         Resultado.clear();
         return;
     }
-    LectorRtf lector(Resultado);
+    LectorRtf lector(Resultado, OchoBits);
     const bool ok = lector.lee();
     Resultado = ok ? General::Str_Trim(lector.resultado) : QString();
+}
+
+} // namespace
+
+void RtfATexto(const QString& Texto, QString& Resultado)
+{
+    rtfATexto(Texto, Resultado, false);
 }
 
 void CampoRtfATexto(const db::TDataSet* TablaOri, const db::TDataSet* TablaDes, const QString& CampoOri,
                     const QString& CampoDes)
 {
+    // A table's fields are 8-bit.
     QString texto;
-    RtfATexto(TablaOri->FieldByName(CampoOri)->AsString(), texto);
+    rtfATexto(TablaOri->FieldByName(CampoOri)->AsString(), texto, dynamic_cast<const db::TApolloTable*>(TablaDes));
     db::TField* destino = TablaDes->FieldByName(CampoDes);
     if (General::Str_IsBlank(texto))
         destino->Clear();

@@ -505,6 +505,44 @@ TEST_F(FiltrosAgreement, StringFormateadoQueryAndScope)
     }
 }
 
+TEST_F(FiltrosAgreement, ABoundNoStoredCodeCanHoldNarrowsNoScope)
+{
+    // The keys are 8-bit: a character outside Windows-1252 would reach the
+    // engine as "?", which sorts before every code, and the scope would miss
+    // what the filter passes.  Such a filter walks its table whole instead.
+    for (const char* text : {"A1 .. \u010C", ".. \u010C", "\u03A9 ..", "\u010C", "B \u010C .. Z"}) {
+        TFiltros_String f(9);
+        f.SetTexto(QString::fromUtf8(text));
+        ASSERT_NE(f.FiltroTipo(), ftitError) << text;
+        const auto ok = accepted([&](const xbase::RecordView&) { return f.ValorOk(table.getString("CODIGO")); });
+        QString ini, fin;
+        if (f.AddEnApolloScopes(ini, fin)) {
+            EXPECT_EQ(byScope("CODIGO", ini, fin), ok) << text;
+        } else {
+            EXPECT_TRUE(ini.isEmpty() && fin.isEmpty()) << text;
+        }
+        QString sco;
+        if (f.SetEnApolloScopes(ini, fin, sco, QStringLiteral("CODIGO"))) {
+            EXPECT_EQ(byScope("CODIGO", ini, fin), ok) << text;
+        }
+    }
+    for (const char* text : {"2024/00017 .. 2024/\u010C", "\u010C ..", ".. 2024/\u03A9.1"}) {
+        TFiltros_StringFormateado f("C010.N002");
+        f.SetTexto(QString::fromUtf8(text));
+        ASSERT_NE(f.FiltroTipo(), ftitError) << text;
+        const auto ok = accepted([&](const xbase::RecordView&) {
+            return f.ValorOk({table.getString("DOCNUM"), QString::number(table.getInteger("DOCVER"))});
+        });
+        QString ini, fin, sco;
+        if (f.AddEnApolloScopes(ini, fin)) {
+            EXPECT_EQ(byScope("DOC", ini, fin), ok) << text;
+        }
+        if (f.SetEnApolloScopes(ini, fin, sco, QStringLiteral("DOC"))) {
+            EXPECT_EQ(byScope("DOC", ini, fin), ok) << text;
+        }
+    }
+}
+
 TEST_F(FiltrosAgreement, InjectionTextsAreLiterals)
 {
     // Spliced into the expression unescaped, each would select records.

@@ -1,8 +1,11 @@
 #include "store/Global_Direcciones.h"
 
+#include "store/Data.h"
 #include "store/Datos_Configuracion.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -274,4 +277,38 @@ TEST(GlobalRichText, FieldCopyAsPlainText)
     CampoRtfATexto(&t, &t, QStringLiteral("DESCRIPCIO"), QStringLiteral("DESCRIPCOP"));
     EXPECT_TRUE(t.FieldByName("DESCRIPCOP")->AsString().isEmpty());
     t.Post();
+}
+
+TEST(GlobalRichText, PlainCopyIntoATableFieldTakesTheTextsOwnSubstitutes)
+{
+    // A table field is 8-bit: a character outside Windows-1252 (a \\u the
+    // text carries) is written as the substitute the text gives for readers
+    // without it, instead of refusing the whole copy (and the upgrade with it).
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TData d(dir.path());
+    d.Estructu.Crea();
+    d.Estructu.Abre();
+    struct Caso {
+        const char* rtf;
+        const char* copia;
+    };
+    for (const Caso& c : {Caso{"{\\rtf1\\ansi\\uc1 \\u268C\\u269c esky \\u8364? \\'e1}", "Cc esky \u20AC \u00E1"},
+                          Caso{"{\\rtf1\\ansi\\uc2 \\u937\\'4f\\'2d mega}", "O- mega"},
+                          Caso{"{\\rtf1\\ansi\\uc0 A\\u937 B}", "AB"},
+                          Caso{"{\\rtf1\\ansi \\u-3972?}", "?"}}) {
+        d.Estructu.Append();
+        d.Estructu.FieldByName("CODIGO")->SetAsString(QStringLiteral("E1"));
+        d.Estructu.FieldByName("DESCRIPCIO")->SetAsString(QString::fromUtf8(c.rtf));
+        ASSERT_NO_THROW(CampoRtfATexto(&d.Estructu, &d.Estructu, QStringLiteral("DESCRIPCIO"), QStringLiteral("DESCRIPCOP")))
+            << c.rtf;
+        d.Estructu.Post();
+        EXPECT_EQ(d.Estructu.FieldByName("DESCRIPCOP")->AsString().trimmed(), QString::fromUtf8(c.copia)) << c.rtf;
+        d.Estructu.Delete();
+    }
+    d.CierraTodas();
+    // Where the destination holds any character, the text is kept whole.
+    QString r;
+    RtfATexto(QStringLiteral("{\\rtf1\\ansi\\uc1 \\u268C esky}"), r);
+    EXPECT_EQ(r, QString::fromUtf8("\u010C esky"));
 }

@@ -3,6 +3,7 @@
 
 #include "foundation/tablas/GeneralApollo.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/Guard.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Datos_Configuracion.h"
@@ -103,6 +104,34 @@ TEST_F(Lookups, NamesSeekTheTwinAndLeaveTheMainTable)
     Data = D.get();
     Paises_Nombre(QStringLiteral("ES"), t);
     EXPECT_EQ(t, QString());
+}
+
+TEST_F(Lookups, ACodeNoTableCanHoldFindsNothing)
+{
+    // The tables and their keys are 8-bit: a character outside Windows-1252
+    // would be sought as "?", finding the record that has a "?" in its place.
+    Alta(D->Clientes, {{"CODIGO", "?1"}, {"NOMBRE", "Interrogante"}, {"DIRECC1", "Calle"}});
+    Alta(D->Acabados, {{"CODIGO", "?X"}, {"NOMBRE", "Raro"}});
+    Alta(D->Perfiles, {{"CODIGO", "P?"}, {"NOMBRE", "Marco"}, {"DPTMEDBAR", 6100}});
+    const QString c1 = QString::fromUtf8("\u010C1"), cx = QString::fromUtf8("\u010CX");
+    QString n = QStringLiteral("previo"), bloque;
+    Clientes_Nombre(c1, n);
+    EXPECT_EQ(n, QString());
+    Clientes_BloqueDireccion(c1, Datos::dd_Presupuestos, n, bloque, false, false);
+    EXPECT_EQ(n, QString());
+    EXPECT_EQ(bloque, QString());
+    EXPECT_FALSE(Acabados_Existe(cx));
+    Acabados_Nombre(cx, n);
+    EXPECT_EQ(n, QString());
+    Articulo_Nombre(Datos::datePerfil, QString::fromUtf8("P\u03A9"), n);
+    EXPECT_EQ(n, QString());
+    int barra = 0, des = 0, corte = 0;
+    Perfil_MedidasBarra(QString::fromUtf8("P\u03A9"), barra, des, corte);
+    EXPECT_EQ(barra, -1);
+    // The codes as stored are still found.
+    Clientes_Nombre(QStringLiteral("?1"), n);
+    EXPECT_EQ(n, QStringLiteral("Interrogante"));
+    EXPECT_TRUE(Acabados_Existe(QStringLiteral("?X")));
 }
 
 TEST_F(Lookups, ExistenceChecksAndFields)
@@ -298,6 +327,47 @@ TEST_F(Lookups, MultipleChoiceOfFinishes)
     EXPECT_FALSE(Acabados_SeleccionaVarios(codigos, true));
     EXPECT_TRUE(codigos.isEmpty());
     EXPECT_EQ(D->Acabados.RecNo(), registro);
+}
+
+TEST_F(Lookups, AnErrorWhileChoosingIsShownAndChoosesNothing)
+{
+    Alta(D->Acabados, {{"CODIGO", "AL"}, {"NOMBRE", "Aluminio"}});
+    Alta(D->Acabados, {{"CODIGO", "BL"}, {"NOMBRE", "Blanco"}});
+    Alta(D->Clientes, {{"CODIGO", "000000001"}, {"NOMBRE", "Uno"}});
+    D->Acabados.SetIndexName(QString());
+    D->Acabados.First();
+    const int registro = D->Acabados.RecNo();
+    const auto visto = std::make_shared<RecordingReporter>();
+    const auto anterior = Guard::setReporter(visto);
+
+    // The list dialog's own error (the foundation's parameter error) reaches
+    // the user; the finishes table is put back and nothing is chosen.
+    SetSeleccionaOpciones([](const QString&, const QStringList&, QList<bool>&) -> bool {
+        throw EParamError(QStringLiteral("DlgSelectOptionsList_Show"), QStringLiteral("length(Options)=0"));
+    });
+    QStringList codigos{QStringLiteral("x")};
+    EXPECT_FALSE(Acabados_SeleccionaVarios(codigos, true));
+    EXPECT_TRUE(codigos.isEmpty());
+    EXPECT_EQ(D->Acabados.RecNo(), registro);
+    EXPECT_EQ(D->Acabados.IndexName(), QString());
+    ASSERT_EQ(visto->messages.size(), 1);
+    EXPECT_TRUE(visto->messages[0].contains(QStringLiteral("DlgSelectOptionsList_Show")));
+
+    // A browse form that fails to open says why; the edit keeps its text.
+    SetAbrirFichero(fm_Clientes, [](General::TTableEditMode) -> bool {
+        throw EMessageAbort(QStringLiteral("No se puede abrir el fichero de clientes"));
+    });
+    QString texto = QStringLiteral("lo escrito");
+    EXPECT_FALSE(Clientes_Selecciona(&texto));
+    EXPECT_EQ(texto, QStringLiteral("lo escrito"));
+    ASSERT_EQ(visto->messages.size(), 2);
+    EXPECT_EQ(visto->messages[1], QStringLiteral("No se puede abrir el fichero de clientes"));
+
+    // A silent abort (the user gave up, a permission checked silently) stays silent.
+    SetAbrirFichero(fm_Clientes, [](General::TTableEditMode) -> bool { throw EAbort(); });
+    EXPECT_FALSE(Clientes_Selecciona(&texto));
+    EXPECT_EQ(visto->messages.size(), 2);
+    Guard::setReporter(anterior);
 }
 
 TEST_F(Lookups, JournalTablesByKind)
