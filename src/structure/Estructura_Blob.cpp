@@ -567,7 +567,19 @@ void TEstructura::SaveToBackup()
 {
     // A snapshot that cannot be taken must not leave an older one behind.
     FBackup = QByteArray();
-    FBackup = SaveToBytes();
+    try {
+        FBackup = SaveToBytes();
+    } catch (const Exception&) {
+        // A calculated measure beyond the stored width (a box or an outer
+        // layer longer than the structure) must not stop the edit that would
+        // shorten it: the design is kept without its calculation, which the
+        // edit discards anyway.
+        if (!FCalc.CalcOk)
+            throw;
+        TEstructura diseno(*this);
+        diseno.ClearCalcs();
+        FBackup = diseno.SaveToBytes();
+    }
 }
 
 void TEstructura::LoadFromBackup()

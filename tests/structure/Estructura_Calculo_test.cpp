@@ -370,6 +370,26 @@ TEST_F(Calculo, CapaDeCajon)
     EXPECT_NEAR(est.MetrosSelladoInt(), 4.56, 1e-9);
 }
 
+// A structure as wide as a measure can be stored, with its box layer: the box
+// reaches 15 past each side, wider than the stored form holds. The structure
+// is refused where it is saved, but its width can still be edited back down.
+TEST_F(Calculo, CajonMasAnchoQueLoGuardableSeCorrigeEditando)
+{
+    VentanaCajon(est);
+    ASSERT_EQ(est.SetAnchoAltoSep(32767, 1400, 0).Estado, eeeHecha);
+    est.Calcular(errores);
+    ASSERT_TRUE(est.CalcOk());
+    ASSERT_EQ(est.DesCajones().Items(0)->Ancho, 32797);
+    EXPECT_THROW(est.SaveToBytes(), Exception);
+
+    const TEstructuraEdicion r = est.SetAnchoAltoSep(2000, 1400, 0);
+    EXPECT_EQ(r.Estado, eeeHecha) << r.Mensaje.toStdString();
+    EXPECT_EQ(est.Ancho(), 2000);
+    est.Calcular(errores);
+    ASSERT_TRUE(est.CalcOk());
+    EXPECT_EQ(est.DesCajones().Items(0)->Ancho, 2030);
+}
+
 // The names and units read during a calculation are kept only for that run:
 // a change to an accessory's unit is seen by the next calculation. JUN
 // counted in units rounds each sash side: 1.296 and 0.552 both give 1, 8 in all.
