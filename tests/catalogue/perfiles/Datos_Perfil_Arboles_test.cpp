@@ -368,6 +368,13 @@ TEST_F(ArbolesTest, PointTree)
     EXPECT_FALSE(v.Items(indice(10))->Marked);
     EXPECT_FALSE(v.Items(indice(20))->Marked);
     EXPECT_EQ(ed.Modos.size(), 0u); // marking needs no callback
+    // "*" typed with Shift, as most keyboards give it, or from the keypad.
+    EXPECT_TRUE(m.Tecla(Qt::Key_Asterisk, Qt::ShiftModifier));
+    EXPECT_TRUE(v.Items(indice(10))->Marked);
+    EXPECT_TRUE(m.Tecla(Qt::Key_Asterisk, Qt::KeypadModifier));
+    EXPECT_FALSE(v.Items(indice(10))->Marked);
+    EXPECT_FALSE(m.Tecla(Qt::Key_Asterisk, Qt::ControlModifier));
+    EXPECT_FALSE(v.Items(indice(10))->Marked);
 
     // Only the others change: same node, same place.
     const QModelIndex antes = nodo(20);
