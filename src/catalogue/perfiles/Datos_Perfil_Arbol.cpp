@@ -29,7 +29,11 @@ QColor TArbolPerfilModelo::Color() const
 
 bool TArbolPerfilModelo::Tecla(int Key, Qt::KeyboardModifiers Modificadores)
 {
-    if (Modificadores & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+    // "*" is a character most keyboards give with Shift.
+    const Qt::KeyboardModifiers ajenos = Key == Qt::Key_Asterisk
+        ? Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)
+        : Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (Modificadores & ajenos)
         return false;
     switch (Key) {
     case Qt::Key_Escape:

@@ -4,6 +4,7 @@ namespace talvex {
 
 using namespace Datos;
 using DatosPerfilComun::ComparaGrupo;
+using DatosPerfilComun::Recorta;
 
 TDatos_Perfil_Perfiles_Arbol::TDatos_Perfil_Perfiles_Arbol(TDatos_Perfil_Perfiles* Vista, QObject* Parent)
     : TArbolPerfil(Vista, 2, kPerfilPerfil_Textos, Parent)
@@ -45,9 +46,10 @@ TDatos_Perfil_Perfiles_Arbol::Item TDatos_Perfil_Perfiles_Arbol::Defectos() cons
 
 bool TDatos_Perfil_Perfiles_Arbol::MismaClaveDeEdicion(const Item& A, const Item& B) const
 {
-    return A.Utilizacion == B.Utilizacion && A.Subutilizacion == B.Subutilizacion &&
-           A.PerfilAsociadoCod == B.PerfilAsociadoCod && A.PerfilAsociadoUti == B.PerfilAsociadoUti &&
-           A.PerfilAsociadoSub == B.PerfilAsociadoSub;
+    // The codes as the view stores them (trimmed).
+    return A.Utilizacion == B.Utilizacion && Recorta(A.Subutilizacion) == Recorta(B.Subutilizacion) &&
+           Recorta(A.PerfilAsociadoCod) == Recorta(B.PerfilAsociadoCod) && A.PerfilAsociadoUti == B.PerfilAsociadoUti &&
+           Recorta(A.PerfilAsociadoSub) == Recorta(B.PerfilAsociadoSub);
 }
 
 int TDatos_Perfil_Perfiles_Arbol::Anade(Item& It, bool)

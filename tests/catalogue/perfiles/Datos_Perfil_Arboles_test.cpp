@@ -289,6 +289,33 @@ TEST_F(ArbolesTest, RelatedProfileTree)
     EXPECT_EQ(m.rowCount(m.index(0, 0)), 2);
 }
 
+// The editor may hand the codes back with blanks around them, as typed in
+// their boxes: the rule keeps its line when only its conditions change.
+TEST_F(ArbolesTest, RelatedProfileEditWithPaddedCodesKeepsTheLine)
+{
+    TDatos_Perfil_Perfiles v;
+    v.SetPerfil(QStringLiteral("A"));
+    auto r = Relacion(QString(), QStringLiteral("T"));
+    r.Subutilizacion = QStringLiteral("S");
+    r.PerfilAsociadoSub = QStringLiteral("X");
+    ASSERT_EQ(v.UpdateItem(r), 0);
+    TDatos_Perfil_Perfiles_Arbol m(&v);
+    Editor<TDatos_Perfil_Perfiles_Item> ed;
+    m.TreeViewOnEdit = ed.Callback();
+    m.SetSeleccion(m.index(0, 0, m.index(0, 0)));
+    ed.Cambia = [](auto& p) {
+        p.Subutilizacion = QStringLiteral(" S ");
+        p.PerfilAsociadoCod = QStringLiteral("T   ");
+        p.PerfilAsociadoSub = QStringLiteral(" X");
+        p.SiCorte = dppsc4545;
+    };
+    m.DoOperationEdit();
+    ASSERT_EQ(v.ItemsCount(), 1);
+    EXPECT_EQ(v.Items(0)->Linea, 0);
+    EXPECT_EQ(v.Items(0)->SiCorte, dppsc4545);
+    EXPECT_EQ(m.TreeViewSelectedItem(), 0);
+}
+
 TEST_F(ArbolesTest, PointTree)
 {
     TDatos_Perfil_Puntos v;
@@ -341,6 +368,13 @@ TEST_F(ArbolesTest, PointTree)
     EXPECT_FALSE(v.Items(indice(10))->Marked);
     EXPECT_FALSE(v.Items(indice(20))->Marked);
     EXPECT_EQ(ed.Modos.size(), 0u); // marking needs no callback
+    // "*" typed with Shift, as most keyboards give it, or from the keypad.
+    EXPECT_TRUE(m.Tecla(Qt::Key_Asterisk, Qt::ShiftModifier));
+    EXPECT_TRUE(v.Items(indice(10))->Marked);
+    EXPECT_TRUE(m.Tecla(Qt::Key_Asterisk, Qt::KeypadModifier));
+    EXPECT_FALSE(v.Items(indice(10))->Marked);
+    EXPECT_FALSE(m.Tecla(Qt::Key_Asterisk, Qt::ControlModifier));
+    EXPECT_FALSE(v.Items(indice(10))->Marked);
 
     // Only the others change: same node, same place.
     const QModelIndex antes = nodo(20);
