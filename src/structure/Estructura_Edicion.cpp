@@ -163,7 +163,8 @@ void TEstructura::redistribuye(int E, const TEstructuraRect& OldRect, const TEst
 TEstructuraEdicion TEstructura::SetCota(int E, int Z, bool Relativa, double ValorAbs, int ValorRel1, int ValorRel2,
                                         const QString& Descripcion)
 {
-    const int ind = FCotas.IndexOf(E, Z);
+    // Z -1 would find the element's first dimension: it names no separator.
+    const int ind = Z >= 0 ? FCotas.IndexOf(E, Z) : -1;
     if (ind < 0)
         return {eeeSinCambios, {}};
     if (!TEstructuraCota::ValoresValidos(Relativa, ValorAbs, ValorRel1, ValorRel2))

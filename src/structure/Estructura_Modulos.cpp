@@ -27,6 +27,63 @@ bool escalonesDifieren(const std::vector<TEstructuraModulo>& a, const std::vecto
     return false;
 }
 
+// The pieces of a cover-strip or sub-frame layer round the row of modules,
+// clockwise; Abajo: the layer also runs along the bottom.
+std::vector<TEstructuraElementoTrozo> trozosContorno(const std::vector<TEstructuraModulo>& Modulos, bool Abajo)
+{
+    std::vector<TEstructuraElementoTrozo> r;
+    const int n = int(Modulos.size());
+    if (n < 1)
+        return r;
+    auto T = [&](int i) { return topeModulo(Modulos[size_t(i)]); };
+    auto B = [&](int i) { return Modulos[size_t(i)].Suelo; };
+    auto conAbajo = [&](int i) { return Abajo || B(i) != 0; };
+    auto pieza = [&](int Z, int S, int ZF, int CI, int CD) {
+        TEstructuraElementoTrozo t;
+        t.Z = Z;
+        t.S = S;
+        t.ZF = ZF;
+        t.CI = CI;
+        t.CD = CD;
+        r.push_back(t);
+    };
+
+    pieza(0, 1, 0, conAbajo(0) ? 0 : 1, 0);
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && T(i - 1) < T(i))
+            pieza(i, 8, i, 2, 0);
+        if (i > 0 && T(i) == T(i - 1))
+            r.back().ZF = i;
+        else
+            pieza(i, 2, i, (i == 0 || T(i - 1) < T(i)) ? 0 : 2, 0);
+        r.back().CD = (i == n - 1 || T(i + 1) <= T(i)) ? 0 : 2;
+        if (i < n - 1 && T(i + 1) < T(i))
+            pieza(i, 11, i, 0, 2);
+    }
+    pieza(n - 1, 3, n - 1, 0, conAbajo(n - 1) ? 0 : 1);
+    for (int i = n - 1; i >= 0; --i) {
+        if (i < n - 1 && B(i + 1) > B(i))
+            pieza(i, 12, i, 2, conAbajo(i) ? 0 : 1);
+        if (conAbajo(i)) {
+            if (i < n - 1 && B(i) == B(i + 1))
+                r.back().Z = i;
+            else
+                pieza(i, 4, i, (i == n - 1 || B(i + 1) > B(i)) ? 0 : 2, 0);
+            r.back().CD = (i == 0 || B(i - 1) >= B(i)) ? 0 : 2;
+        }
+        if (i > 0 && B(i - 1) > B(i))
+            pieza(i, 7, i, conAbajo(i) ? 0 : 1, 2);
+    }
+    return r;
+}
+
+bool mismasPiezas(const std::vector<TEstructuraElementoTrozo>& a, const std::vector<TEstructuraElementoTrozo>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.Z == y.Z && x.S == y.S && x.ZF == y.ZF && x.CI == y.CI && x.CD == y.CD;
+    });
+}
+
 } // namespace
 
 double TEstructura::ModuloL(int M) const
@@ -89,38 +146,8 @@ void TEstructura::anadeTrozosDivisores()
 
 void TEstructura::anadeTrozosContorno(int E, bool Abajo)
 {
-    const int n = FModulosCount;
-    auto T = [this](int i) { return ModuloT(i); };
-    auto B = [this](int i) { return ModuloB(i); };
-    auto conAbajo = [&](int i) { return Abajo || B(i) != 0; };
-    auto ultimo = [this, E]() -> TEstructuraElementoTrozo& { return FElementos.Items(E)->Trozos.back(); };
-
-    TrozoAdd(E, 0, 1, 0, conAbajo(0) ? 0 : 1, 0, true);
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && T(i - 1) < T(i))
-            TrozoAdd(E, i, 8, i, 2, 0, true);
-        if (i > 0 && T(i) == T(i - 1))
-            ultimo().ZF = i;
-        else
-            TrozoAdd(E, i, 2, i, (i == 0 || T(i - 1) < T(i)) ? 0 : 2, 0, true);
-        ultimo().CD = (i == n - 1 || T(i + 1) <= T(i)) ? 0 : 2;
-        if (i < n - 1 && T(i + 1) < T(i))
-            TrozoAdd(E, i, 11, i, 0, 2, true);
-    }
-    TrozoAdd(E, n - 1, 3, n - 1, 0, conAbajo(n - 1) ? 0 : 1, true);
-    for (int i = n - 1; i >= 0; --i) {
-        if (i < n - 1 && B(i + 1) > B(i))
-            TrozoAdd(E, i, 12, i, 2, conAbajo(i) ? 0 : 1, true);
-        if (conAbajo(i)) {
-            if (i < n - 1 && B(i) == B(i + 1))
-                ultimo().Z = i;
-            else
-                TrozoAdd(E, i, 4, i, (i == n - 1 || B(i + 1) > B(i)) ? 0 : 2, 0, true);
-            ultimo().CD = (i == 0 || B(i - 1) >= B(i)) ? 0 : 2;
-        }
-        if (i > 0 && B(i - 1) > B(i))
-            TrozoAdd(E, i, 7, i, conAbajo(i) ? 0 : 1, 2, true);
-    }
+    for (const TEstructuraElementoTrozo& t : trozosContorno(FModulos, Abajo))
+        TrozoAdd(E, t.Z, t.S, t.ZF, t.CI, t.CD, true);
 }
 
 void TEstructura::construyeCapas()
@@ -193,7 +220,7 @@ void TEstructura::ChangeModulos(int Count, const std::vector<bool>& DivisoresHay
     bool divisoresCambian = Count != antes;
     for (int i = 0; !divisoresCambian && i + 1 < Count; ++i)
         divisoresCambian = (i < int(DivisoresHay.size()) && DivisoresHay[size_t(i)]) != ModulosDivisoresHay(i);
-    const bool capasCambian = Count != antes || CajonHay != FModulosCajonHay ||
+    bool capasCambian = Count != antes || CajonHay != FModulosCajonHay ||
                               TapajuntasHay != FModulosTapajuntasHay || TapajuntasAbajo != FModulosTapajuntasAbajo ||
                               PrecercoHay != FModulosPrecercoHay || PrecercoAbajo != FModulosPrecercoAbajo ||
                               (Count >= 2 && escalonesDifieren(FModulos, Modulos));
@@ -205,6 +232,19 @@ void TEstructura::ChangeModulos(int Count, const std::vector<bool>& DivisoresHay
     const int e0 = FElementoPrimero;
     if (!FElementos.EnUso(e0))
         return;
+    // A layer whose outline pieces no longer follow the modules (a top or a
+    // floor now level with its neighbour, or a module raised off the floor)
+    // is built again too.
+    std::vector<int> capas;
+    for (const TEstructuraElemento* el = FElementos.EnUso(FElementos.Items(e0)->ParentE);
+         el && int(capas.size()) < FElementos.Count(); el = FElementos.EnUso(el->ParentE)) {
+        capas.push_back(el->E);
+        if (el->Tipo == deetModulosTapajuntas || el->Tipo == deetModulosPrecerco)
+            capasCambian = capasCambian ||
+                           !mismasPiezas(el->Trozos, trozosContorno(FModulos, el->Tipo == deetModulosTapajuntas
+                                                                                 ? FModulosTapajuntasAbajo
+                                                                                 : FModulosPrecercoAbajo));
+    }
     if (divisoresCambian) {
         ContenidoActualiza(e0, false);
         FElementos.Items(e0)->Trozos.clear();
@@ -227,10 +267,6 @@ void TEstructura::ChangeModulos(int Count, const std::vector<bool>& DivisoresHay
         el->DibSeps.resize(size_t(std::max(Count - 1, 0)));
     }
     if (capasCambian) {
-        std::vector<int> capas;
-        for (const TEstructuraElemento* el = FElementos.EnUso(FElementos.Items(e0)->ParentE);
-             el && int(capas.size()) < FElementos.Count(); el = FElementos.EnUso(el->ParentE))
-            capas.push_back(el->E);
         TEstructuraElemento* modulos = FElementos.Items(e0);
         modulos->ParentE = modulos->ParentZ = -1;
         for (int e : capas)

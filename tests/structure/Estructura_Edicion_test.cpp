@@ -182,6 +182,21 @@ TEST(EstructuraEdicion, SetCotaRedistribuyeAmbasZonas)
     EXPECT_EQ(huella(est), antes);
 }
 
+// Zone -1 names no separator: it must not reach the element's first one.
+TEST(EstructuraEdicion, SetCotaDeZonaNegativaNoCambiaNada)
+{
+    TEstructura est;
+    const int d = ponDivisor(est, 0, 0, 2, true);
+    est.CalcularDibujo();
+    simulaCalculo(est);
+    const QString antes = huella(est);
+    EXPECT_EQ(est.SetCota(d, -1, true, 0, 1, 4, QStringLiteral("x")).Estado, eeeSinCambios);
+    EXPECT_EQ(huella(est), antes);
+    EXPECT_EQ(est.Cotas().Items(est.Cotas().IndexOf(d, 0))->ValorRel1, 1);
+    EXPECT_EQ(est.Cotas().Items(est.Cotas().IndexOf(d, 0))->ValorRel2, 2);
+    EXPECT_TRUE(est.CalcOk());
+}
+
 // ---- Rollback: every transaction that fails leaves the structure as it was ----
 
 TEST(EstructuraEdicion, TransaccionFallidaRestauraTodo)

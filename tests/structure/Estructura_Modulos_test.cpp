@@ -186,6 +186,60 @@ TEST(EstructuraModulos, ChangeModulosQueCreceYCambiaCapas)
     EXPECT_EQ(est.Cajones().Count(), 0);
 }
 
+// A new height or floor that changes no step but makes a top level with its
+// neighbour, or raises a module, still needs other layer pieces: the layers
+// end as a new layout of the same modules builds them, and the pass draws them.
+TEST(EstructuraModulos, ChangeModulosRehaceLasCapasCuyasPiezasCambian)
+{
+    struct Caso {
+        const char* que;
+        std::vector<TEstructuraModulo> antes, despues;
+        bool abajo;
+    } casos[] = {
+        {"second module taller", {modulo(1000, 1000), modulo(1000, 1000)}, {modulo(1000, 1000), modulo(1000, 1200)},
+         false},
+        {"second module back to the same top", {modulo(1000, 1000), modulo(1000, 1200)},
+         {modulo(1000, 1000), modulo(1000, 1000)}, false},
+        {"second module raised", {modulo(1000, 1000), modulo(1000, 1000)},
+         {modulo(1000, 1000), modulo(1000, 900, 100)}, true},
+        {"second module raised, no bottom layer", {modulo(1000, 1000), modulo(1000, 1000)},
+         {modulo(1000, 1000), modulo(1000, 900, 100)}, false},
+        {"one module raised", {modulo(1000, 1000)}, {modulo(1000, 1000, 100)}, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        const int n = int(c.antes.size());
+        TEstructura est;
+        est.SetModulos(n, {true}, false, true, c.abajo, true, c.abajo, c.antes);
+        EXPECT_NO_THROW(est.ChangeModulos(n, {true}, false, true, c.abajo, true, c.abajo, c.despues));
+        TEstructura nueva;
+        nueva.SetModulos(n, {true}, false, true, c.abajo, true, c.abajo, c.despues);
+        const int tapa = est.Elementos().Items(0)->ParentE;
+        const int tapaNueva = nueva.Elementos().Items(0)->ParentE;
+        ASSERT_GE(tapa, 0);
+        EXPECT_EQ(trozos(est, tapa), trozos(nueva, tapaNueva));
+        const int precerco = est.Elementos().Items(tapa)->ParentE;
+        ASSERT_GE(precerco, 0);
+        EXPECT_EQ(trozos(est, precerco), trozos(nueva, nueva.Elementos().Items(tapaNueva)->ParentE));
+        EXPECT_DOUBLE_EQ(est.DibY2(), nueva.DibY2());
+    }
+}
+
+// Only the module widths change: the layers and what they hold stay.
+TEST(EstructuraModulos, ChangeModulosConLasMismasPiezasConservaLasCapas)
+{
+    TEstructura est;
+    est.SetModulos(2, {true}, false, true, false, false, true, {modulo(1000, 1000), modulo(1000, 1200)});
+    const int tapa = est.Elementos().Items(0)->ParentE;
+    const int ind = est.Perfiles1().IndexOf(tapa, 0, 1);
+    ASSERT_GE(ind, 0);
+    est.Perfiles1().Modifica(ind, "TJ", dpuPriTapajuntas, QString(), dpc45, dpc45, false, false, dptaNormal, true,
+                             false);
+    est.ChangeModulos(2, {true}, false, true, false, false, true, {modulo(800, 1000), modulo(900, 1200)});
+    EXPECT_EQ(est.Elementos().Items(0)->ParentE, tapa);
+    EXPECT_EQ(est.Perfiles1().GetEtoCodigo(tapa, 0, 1), "TJ");
+}
+
 TEST(EstructuraElementos, HuecosLibresSeReutilizan)
 {
     TEstructuraElementos els;
