@@ -8,17 +8,19 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextList>
 #include <QVector>
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace talvex::Rtf {
 
 namespace {
 
-enum class Dest : unsigned char { Text, Skip, FontTable, ColorTable };
+enum class Dest : unsigned char { Text, Skip, FontTable, ColorTable, Numbering };
 
 struct State {
     Dest dest = Dest::Text;
@@ -28,6 +30,7 @@ struct State {
     int font = -1;
     int halfPoints = 0;   // 0: the document's default size
     int color = 0;        // index in the colour table; 0 is "auto"
+    int background = 0;   // highlight: index in the colour table; 0 is none
     int ucSkip = 1;
     Qt::Alignment align = Qt::AlignLeft;
 };
@@ -80,6 +83,7 @@ public:
             const char c = p[i];
             if (c == '{') {
                 ++i;
+                FOptional = false;
                 Flush(st);
                 if (int(stack.size()) >= MaxDepth)
                     break;
@@ -89,6 +93,7 @@ public:
             }
             if (c == '}') {
                 ++i;
+                FOptional = false;
                 Flush(st);
                 if (st.dest == Dest::FontTable && FFontName.size())
                     EndFontName(st);
@@ -165,7 +170,7 @@ public:
         if (FJustBroke && FCursor.block().length() <= 1 && FCursor.block().previous().isValid())
             FCursor.deletePreviousChar();
         else
-            FCursor.setBlockFormat(BlockFormat(st));
+            EndParagraph(st);
     }
 
 private:
@@ -184,8 +189,11 @@ private:
             AddChar(st, QChar(0x2011));
             break;
         case '*':
-            // Optional destination: skipped unless we know it (we know none).
+            // Optional destination: skipped unless we know it (the paragraph
+            // numbering, \pn).
             Flush(st);
+            if (st.dest == Dest::Text)
+                FOptional = true;
             st.dest = Dest::Skip;
             break;
         case '\r':
@@ -209,8 +217,21 @@ private:
             return;
         }
         FSkipPending = 0;
+        const bool optional = std::exchange(FOptional, false);
+        if (optional && w == "pn") {
+            st.dest = Dest::Numbering;
+            return;
+        }
         if (st.dest == Dest::Skip)
             return;
+        if (st.dest == Dest::Numbering) {
+            // Bullets, or numbers of any kind (read as decimal ones).
+            if (w == "pnlvlblt")
+                FParList = QTextListFormat::ListDisc;
+            else if (w == "pnlvlbody")
+                FParList = QTextListFormat::ListDecimal;
+            return;
+        }
         if (IsSkippedDestination(w)) {
             Flush(st);
             st.dest = Dest::Skip;
@@ -267,6 +288,7 @@ private:
         }
         if (w == "pard") {
             st.align = Qt::AlignLeft;
+            FParList = QTextListFormat::ListStyleUndefined;
             return;
         }
         if (w == "ql" || w == "qc" || w == "qr" || w == "qj") {
@@ -281,6 +303,7 @@ private:
             next.font = -1;
             next.halfPoints = 0;
             next.color = 0;
+            next.background = 0;
         } else if (w == "b") {
             next.bold = on;
         } else if (w == "i") {
@@ -295,6 +318,8 @@ private:
             next.font = param;
         } else if (w == "cf") {
             next.color = std::max(param, 0);
+        } else if (w == "highlight" || w == "cb" || w == "chcbpat") {
+            next.background = std::max(param, 0);
         } else {
             return;
         }
@@ -304,6 +329,7 @@ private:
 
     void AddChar(State& st, QChar ch)
     {
+        FOptional = false;
         if (FSkipPending > 0) {
             --FSkipPending;
             return;
@@ -315,6 +341,7 @@ private:
             return;
         switch (st.dest) {
         case Dest::Skip:
+        case Dest::Numbering:
             return;
         case Dest::FontTable:
             if (ch == QLatin1Char(';'))
@@ -360,6 +387,8 @@ private:
             f.setFontFamilies(QStringList{*it});
         if (st.color > 0 && st.color < FColors.size() && FColors[st.color].isValid())
             f.setForeground(FColors[st.color]);
+        if (st.background > 0 && st.background < FColors.size() && FColors[st.background].isValid())
+            f.setBackground(FColors[st.background]);
         return f;
     }
 
@@ -381,9 +410,28 @@ private:
 
     void NewParagraph(const State& st)
     {
-        FCursor.setBlockFormat(BlockFormat(st));
+        EndParagraph(st);
         FCursor.insertBlock(BlockFormat(st), CharFormat(st));
         FJustBroke = true;
+    }
+
+    // The paragraph takes its alignment and, with bullets or numbers, joins
+    // the list of the paragraph before it when that list is of its kind.
+    void EndParagraph(const State& st)
+    {
+        FCursor.setBlockFormat(BlockFormat(st));
+        const QTextBlock block = FCursor.block();
+        if (FParList == QTextListFormat::ListStyleUndefined)
+            return;
+        QTextList* before = block.previous().isValid() ? block.previous().textList() : nullptr;
+        if (before && before->format().style() == FParList) {
+            before->add(block);
+            return;
+        }
+        QTextListFormat list;
+        list.setStyle(FParList);
+        list.setIndent(1);
+        FCursor.createList(list);
     }
 
     const QByteArray& FIn;
@@ -392,6 +440,8 @@ private:
     QString FPending;
     int FSkipPending = 0;
     bool FJustBroke = false;
+    bool FOptional = false;   // a \* has just opened an optional destination
+    QTextListFormat::Style FParList = QTextListFormat::ListStyleUndefined;   // of the paragraph being read
     QHash<int, QString> FFonts;
     int FFontIndex = -1;
     QString FFontName;
@@ -426,6 +476,21 @@ void AppendEscaped(QByteArray& out, const QString& text)
             out.append("\\u").append(QByteArray::number(int(qint16(u)))).append('?');
         }
     }
+}
+
+// A paragraph of a list as the simple word processors write it: the bullet or
+// number as text for readers that do not know lists, then the numbering.
+void AppendNumbering(QByteArray& out, const QTextList& list, const QTextBlock& block)
+{
+    const bool bullet = list.format().style() >= QTextListFormat::ListSquare
+                        && list.format().style() <= QTextListFormat::ListDisc;
+    if (bullet) {
+        out.append("{\\pntext\\'95\\tab}{\\*\\pn\\pnlvlblt\\pnindent360{\\pntxtb\\'95}}");
+    } else {
+        out.append("{\\pntext ").append(QByteArray::number(list.itemNumber(block) + 1))
+            .append(".\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}");
+    }
+    out.append("\\fi-360\\li360");
 }
 
 } // namespace
@@ -471,11 +536,9 @@ QByteArray Write(const QTextDocument& doc)
             const QStringList families = f.fontFamilies().toStringList();
             if (!families.isEmpty() && !fonts.contains(families.first()))
                 fonts.append(families.first());
-            if (f.foreground().style() != Qt::NoBrush) {
-                const QColor c = f.foreground().color();
-                if (!colors.contains(c))
-                    colors.append(c);
-            }
+            for (const QBrush& brush : {f.foreground(), f.background()})
+                if (brush.style() != Qt::NoBrush && !colors.contains(brush.color()))
+                    colors.append(brush.color());
         }
     }
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
@@ -497,6 +560,8 @@ QByteArray Write(const QTextDocument& doc)
         out.append("\\pard");
         const Qt::Alignment a = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
         out.append(a & Qt::AlignHCenter ? "\\qc" : a & Qt::AlignRight ? "\\qr" : a & Qt::AlignJustify ? "\\qj" : "\\ql");
+        if (const QTextList* list = block.textList())
+            AppendNumbering(out, *list, block);
         out.append(' ');
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
@@ -508,6 +573,8 @@ QByteArray Write(const QTextDocument& doc)
                 out.append("\\fs").append(QByteArray::number(qRound(f.fontPointSize() * 2)));
             if (f.foreground().style() != Qt::NoBrush)
                 out.append("\\cf").append(QByteArray::number(colors.indexOf(f.foreground().color()) + 1));
+            if (f.background().style() != Qt::NoBrush)
+                out.append("\\highlight").append(QByteArray::number(colors.indexOf(f.background().color()) + 1));
             if (f.fontWeight() >= QFont::Bold)
                 out.append("\\b");
             if (f.fontItalic())

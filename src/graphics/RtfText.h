@@ -1,7 +1,8 @@
 #pragma once
 // Our own RTF reader and writer for the rich-text memo fields.  The reader
-// keeps the text and the simple formatting (paragraphs and their alignment,
-// bold, italic, underline, font name and size, colour); embedded objects,
+// keeps the text and the simple formatting (paragraphs, their alignment and
+// their bullets or numbers, bold, italic, underline, font name and size,
+// colour and highlight); embedded objects,
 // pictures, field instructions and other destinations are skipped.  Input
 // larger than MaxInput or nested deeper than MaxDepth is cut off there.
 #include <QByteArray>

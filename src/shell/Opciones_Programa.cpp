@@ -650,9 +650,11 @@ void TOpciones_Programa_Form::creaPies()
             rich->setObjectName(nombreControl(campo));
             rich->SetDataSource(FFuente.get());
             rich->SetDataField(campo);
-            // Footers are typed here; files and printing belong elsewhere.
+            // Footers are typed here and may be copied out (cut, copy, Ctrl+G);
+            // the bar offers no files or printing.
+            rich->SetCanSave(true);
             rich->SetVisibleBtns(DbRichEditExt_DefaultBtns &
-                                 ~((1u << rebLoad) | (1u << rebSave) | (1u << rebPrint) | (1u << rebInsPicture)));
+                                 ~((1u << rebLoad) | (1u << rebSave) | (1u << rebPrint) | (1u << rebSep1)));
             Pies[size_t(n)] = rich;
             layout->addWidget(rich, 1);
         }

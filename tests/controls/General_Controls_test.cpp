@@ -28,6 +28,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -590,6 +591,47 @@ TEST(DataAwareControls, RichEditorStoresRtfAndFollowsTheRules)
     t.cds.Edit();
     t.cds.FieldByName("NOTAS")->SetAsString("{\\rtf1 {\\pict 0102}Otra}");
     EXPECT_EQ(rich->Editor()->toPlainText(), "Otra");
+    t.cds.Cancel();
+}
+
+TEST(DataAwareControls, RichEditorColourButtonFollowsTheText)
+{
+    Customers t;
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* rich = new TDbRichEditExt(&w);
+    layout->addWidget(rich);
+    rich->SetDataField("NOTAS");
+    rich->SetDataSource(&t.source);
+    ShowActive(w);
+    t.cds.Edit();
+    QTextEdit* ed = rich->Editor();
+    ed->setPlainText("rojo normal");
+    auto moveTo = [&](int from, int to) {
+        QTextCursor c = ed->textCursor();
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        ed->setTextCursor(c);
+    };
+    moveTo(0, 4);
+    ASSERT_TRUE(rich->RunAction(rebFontColor, QColor(255, 0, 0)));
+    auto checked = [&] {
+        for (QAction* a : rich->Button(rebFontColor)->menu()->actions())
+            if (a->isChecked())
+                return a->text();
+        return QString();
+    };
+    auto bar = [&] { return rich->Button(rebFontColor)->icon().pixmap(16, 16).toImage().pixelColor(8, 14); };
+
+    moveTo(2, 2);
+    EXPECT_EQ(checked(), "Rojo");
+    EXPECT_EQ(bar(), QColor(255, 0, 0));
+    const qint64 shown = rich->Button(rebFontColor)->icon().cacheKey();
+    moveTo(3, 3);   // the same colour: the image stays
+    EXPECT_EQ(rich->Button(rebFontColor)->icon().cacheKey(), shown);
+    moveTo(8, 8);
+    EXPECT_EQ(checked(), "Por defecto");
+    EXPECT_NE(bar(), QColor(255, 0, 0));
     t.cds.Cancel();
 }
 

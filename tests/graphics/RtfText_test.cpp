@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <gtest/gtest.h>
 
 using namespace talvex;
@@ -202,4 +203,64 @@ TEST(RtfText, WhatIsWrittenReadsBackTheSame)
         EXPECT_EQ(second.toPlainText(), first.toPlainText()) << input.constData();
         EXPECT_EQ(Rtf::Write(second), once) << input.constData();
     }
+}
+
+TEST(RtfText, BulletsNumbersAndHighlightSurviveARoundTrip)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("Lista"));
+    c.insertBlock();
+    c.createList(QTextListFormat::ListDisc);
+    c.insertText(QStringLiteral("uno"));
+    c.insertBlock();
+    c.insertText(QStringLiteral("dos"));
+    c.insertBlock(QTextBlockFormat());
+    c.createList(QTextListFormat::ListDecimal);
+    c.insertText(QStringLiteral("primero"));
+    c.insertBlock(QTextBlockFormat());
+    QTextCharFormat marked;
+    marked.setBackground(QColor(255, 255, 0));
+    c.insertText(QStringLiteral("fin "));
+    c.insertText(QStringLiteral("resaltado"), marked);
+
+    const QByteArray rtf = Rtf::Write(doc);
+    QTextDocument back;
+    Rtf::Read(rtf, back);
+    EXPECT_EQ(back.toPlainText(), doc.toPlainText());
+    const QTextList* bullets = back.find(QStringLiteral("uno")).block().textList();
+    ASSERT_NE(bullets, nullptr);
+    EXPECT_EQ(bullets->format().style(), QTextListFormat::ListDisc);
+    EXPECT_EQ(back.find(QStringLiteral("dos")).block().textList(), bullets) << "one list, two items";
+    const QTextList* numbers = back.find(QStringLiteral("primero")).block().textList();
+    ASSERT_NE(numbers, nullptr);
+    EXPECT_EQ(numbers->format().style(), QTextListFormat::ListDecimal);
+    EXPECT_EQ(back.find(QStringLiteral("Lista")).block().textList(), nullptr);
+    EXPECT_EQ(back.find(QStringLiteral("fin")).block().textList(), nullptr);
+    EXPECT_EQ(FormatOf(back, "resaltado").background().color(), QColor(255, 255, 0));
+    EXPECT_EQ(FormatOf(back, "fin").background().style(), Qt::NoBrush);
+    EXPECT_EQ(Rtf::Write(back), rtf);
+}
+
+TEST(RtfText, ReadsTheBulletsAndHighlightOfOtherWriters)
+{
+    // As the simple word processors write them: the bullet's text for older
+    // readers, the numbering as an optional destination, the highlight by
+    // the colour table.
+    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}"
+                           "{\\colortbl ;\\red255\\green255\\blue0;}"
+                           "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}"
+                           "\\fi-720\\li720 uno\\par"
+                           "{\\pntext\\f1\\'b7\\tab}dos\\par"
+                           "\\pard otro {\\highlight1 amarillo}\\highlight0  no\\par}";
+    QTextDocument doc;
+    Rtf::Read(rtf, doc);
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("uno\ndos\notro amarillo no"));
+    const QTextList* list = doc.find(QStringLiteral("uno")).block().textList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->format().style(), QTextListFormat::ListDisc);
+    EXPECT_EQ(doc.find(QStringLiteral("dos")).block().textList(), list);
+    EXPECT_EQ(doc.find(QStringLiteral("otro")).block().textList(), nullptr);
+    EXPECT_EQ(FormatOf(doc, "amarillo").background().color(), QColor(255, 255, 0));
+    EXPECT_EQ(FormatOf(doc, " no").background().style(), Qt::NoBrush);
 }

@@ -409,6 +409,12 @@ TEST_F(OpcionesPrograma, EveryPageRoundTripsThroughSaveAndReload)
         EXPECT_EQ(Find<QLineEdit>(f, "EdArticulo_W")->text(), QStringLiteral("321"));
         EXPECT_TRUE(Find<QCheckBox>(f, "EdPrintBmp")->isChecked());
         EXPECT_EQ(f.Pies[8]->Editor()->toPlainText().trimmed(), QStringLiteral("Pie número 8"));
+        // A footer's text may be copied out; its bar has no file buttons.
+        f.Pies[8]->Editor()->selectAll();
+        EXPECT_TRUE(f.Pies[8]->ActionEnabled(rebCopy));
+        EXPECT_EQ(f.Pies[8]->Button(rebSave), nullptr);
+        EXPECT_EQ(f.Pies[8]->Button(rebSep1), nullptr);
+        EXPECT_NE(f.Pies[8]->Button(rebNew), nullptr);
         EXPECT_EQ(f.Distancias_Grid->LinesCount(), 1);
         EXPECT_EQ(f.Proveedores_Grid->LinesCount(), 1);
         EXPECT_FALSE(f.Logos[3]->Picture().Empty());

@@ -21,6 +21,8 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QTextEdit>
 #include <QTextList>
 #include <QToolBar>
@@ -213,14 +215,19 @@ void TDbRichEditExt::Rebuild()
             if (btn >= rebAlignLeft && btn <= rebAlignJustify)
                 align->addAction(action);
             if (btn == rebFontColor || btn == rebFontBackground) {
+                // Radio entries, each with its colour (none: the default).
                 auto* menu = new QMenu(this);
-                auto* def = menu->addAction(QStringLiteral("Por defecto"));
-                connect(def, &QAction::triggered, this, [this, btn] { RunAction(btn, QColor()); });
-                for (const MenuColour& c : MenuColours) {
-                    auto* item = menu->addAction(QString::fromUtf8(c.name));
-                    const QColor colour = FromBgr(c.bgr);
+                auto* group = new QActionGroup(menu);
+                auto addEntry = [&](const QString& name, const QColor& colour) {
+                    QAction* item = menu->addAction(name);
+                    item->setCheckable(true);
+                    item->setData(colour);
+                    group->addAction(item);
                     connect(item, &QAction::triggered, this, [this, btn, colour] { RunAction(btn, colour); });
-                }
+                };
+                addEntry(QStringLiteral("Por defecto"), QColor());
+                for (const MenuColour& c : MenuColours)
+                    addEntry(QString::fromUtf8(c.name), FromBgr(c.bgr));
                 action->setMenu(menu);
             } else {
                 connect(action, &QAction::triggered, this, [this, btn] { RunAction(btn); });
@@ -228,7 +235,35 @@ void TDbRichEditExt::Rebuild()
         }
         FActions[b] = action;
     }
+    FColorShown = false;
     UpdateButtons();
+}
+
+// The colour button shows the colour of the text as a bar under its letter,
+// and its menu checks the entry of that colour.
+void TDbRichEditExt::ShowFontColor(const QColor& colour)
+{
+    QAction* action = FActions[rebFontColor];
+    if (!action || (FColorShown && colour == FOldColor))
+        return;
+    FColorShown = true;
+    FOldColor = colour;
+    QPixmap image(16, 16);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(QRect(0, 0, 16, 12), Qt::AlignCenter, QStringLiteral("A"));
+    painter.fillRect(QRect(0, 12, 16, 4), colour.isValid() ? colour : palette().color(QPalette::WindowText));
+    painter.end();
+    action->setIcon(QIcon(image));
+    if (QMenu* menu = action->menu())
+        for (QAction* item : menu->actions())
+            if (item->data().value<QColor>() == colour)
+                item->setChecked(true);
 }
 
 bool TDbRichEditExt::ActionEnabled(TDbRichEditExtBtn btn) const
@@ -276,6 +311,7 @@ void TDbRichEditExt::UpdateButtons()
         default: break;
         }
     }
+    ShowFontColor(f.foreground().style() != Qt::NoBrush ? f.foreground().color() : QColor());
     if (FFontName) {
         const QStringList families = f.fontFamilies().toStringList();
         FFontName->setCurrentIndex(FFontName->findText(families.isEmpty() ? FEditor->font().family() : families.first()));

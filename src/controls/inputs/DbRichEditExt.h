@@ -68,6 +68,7 @@ protected:
 
 private:
     void Rebuild();
+    void ShowFontColor(const QColor& colour);
     QColor FColor;
     bool FCanSave = false;
     QString FCarpetaUnica;
@@ -82,6 +83,8 @@ private:
     QComboBox* FFontSize = nullptr;
     TDbRichEditExtBtns FVisibleBtns = DbRichEditExt_DefaultBtns;
     bool FUpdatingBtns = false;
+    QColor FOldColor;          // the text colour the colour button shows
+    bool FColorShown = false;  // the button shows FOldColor
     bool FSetting = false;
     std::array<QAction*, DbRichEditExt_BtnCount> FActions{};
 };
