@@ -852,6 +852,9 @@ QString NsxIndex::buildTemporary(const Progress& progress, const NewRecords* fro
 void NsxIndex::reindex(const Progress& progress)
 {
     requireOpen("NsxIndex::reindex");
+    // Records that writers gone left torn are set right before a key is
+    // worked out of them (those locked by live writers are theirs).
+    table_.settleTornRecords();
     const QString tmp = buildTemporary(progress, nullptr);
     if (!tmp.isEmpty())
         swapIn(tmp);

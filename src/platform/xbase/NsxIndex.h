@@ -106,7 +106,9 @@ public:
     int tagCount() const;
 
     // Rebuilds every tag into a new file under a temporary name, then swaps
-    // it in; a failure leaves the old index in use.
+    // it in; a failure leaves the old index in use.  A writable open plays
+    // the record journal first (torn records are put back before their keys
+    // are worked out).
     void reindex(const Progress& progress = {});
 
     // --- order --------------------------------------------------------
