@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Kills a table writer at random moments ROUNDS times (200 by default) and
-# checks table, memos and indexes after each kill.
+# Kills a table writer at random moments ROUNDS times (200 by default), or
+# (full-disk-pack) makes a write fail ROUNDS times, and checks table, memos
+# and indexes after each.
 # Usage: scripts/crash-test.sh [ROUNDS] [MODE]   (after scripts/build.sh)
 #   mixed            (default) an exclusive writer doing appends, updates,
 #                    deletes, pack, reindex and zap; prints what was in flight
@@ -26,6 +27,11 @@
 #                    file and before its keys) while the other goes on, the
 #                    dead one's record among its saves; prints how many of the
 #                    survivor's saves after the kill were refused
+#   full-disk-pack   packs, zaps and reindexes (exclusive) of random tables
+#                    whose disk runs out, or which meet one I/O error, at a
+#                    random write; prints how many failed and how the seeks
+#                    of every record fared in the same session and after the
+#                    next open (none may find another record)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-200}
@@ -39,7 +45,8 @@ case "$mode" in
   torn) filter='CrashSafety.KilledWhileRewritingRecordsAcrossPagesLeavesEachRecordOneVersion' ;;
   survivors) filter='CrashSafety.AWriterKilledInsideAWriteWhileAnotherWritesOnLeavesNoTornRecord' ;;
   survivors-page) filter='CrashSafety.AWriterKilledBetweenARecordAndItsKeysLeavesNoSaveRefused' ;;
-  *) echo "unknown mode: $mode (mixed, root-split, shared-survivor, torn, survivors, survivors-page)" >&2; exit 2 ;;
+  full-disk-pack) filter='FullDiskPack.OperationsOnADiskThatRunsOutAtRandomLeaveTableAndIndexAgreeing' ;;
+  *) echo "unknown mode: $mode (mixed, root-split, shared-survivor, torn, survivors, survivors-page, full-disk-pack)" >&2; exit 2 ;;
 esac
 start=$(date +%s)
 TALVEX_CRASH_ROUNDS="$rounds" "$bin" --gtest_filter="$filter"

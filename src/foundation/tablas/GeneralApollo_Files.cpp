@@ -639,7 +639,12 @@ void Apollo_Indexa(db::TApolloTable* Tabla, const QStringList& DefsTags, Progres
         Tabla->Close();
         Tabla->SetExclusive(false);
     } catch (...) {
-        Tabla->Close();
+        // The failure being handled is the one told: a close that fails too
+        // (the new index's pending writes) must not keep the old index aside.
+        try {
+            Tabla->Close();
+        } catch (...) {
+        }
         Tabla->SetExclusive(false);
         if (!apartado.isEmpty()) {
             if (const QString nuevo = Apollo_FicheroExistente(nsx); !nuevo.isEmpty())

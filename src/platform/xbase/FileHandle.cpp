@@ -2,10 +2,12 @@
 
 #include "platform/base/Exceptions.h"
 
+#include <QFile>
 #include <QHash>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <mutex>
 #include <cstring>
 #include <utility>
@@ -42,6 +44,12 @@ OpenFault& openFaultHook()
     return hook;
 }
 
+StepFault& stepFaultHook()
+{
+    static StepFault hook;
+    return hook;
+}
+
 } // namespace
 
 bool EFileOpen::unwritable() const
@@ -67,6 +75,26 @@ int writeFault(const QString& path, qint64 offset, qint64 size)
 {
     const WriteFault& hook = faultHook();
     return hook ? hook(path, offset, size) : 0;
+}
+
+StepFault setStepFault(StepFault fault)
+{
+    StepFault old = std::move(stepFaultHook());
+    stepFaultHook() = std::move(fault);
+    return old;
+}
+
+int stepFault(FileStep step, const QString& path)
+{
+    const StepFault& hook = stepFaultHook();
+    return hook ? hook(step, path) : 0;
+}
+
+int renameFile(const QString& from, const QString& to)
+{
+    if (const int err = stepFault(FileStep::Rename, to))
+        return err;
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
 }
 
 namespace {
@@ -231,6 +259,8 @@ void FileHandle::truncate(qint64 size)
 
 void FileHandle::sync()
 {
+    if (const int err = stepFault(FileStep::Sync, path_))
+        fail(path_, QStringLiteral("no se puede volcar a disco"), err);
     if (::fdatasync(fd_) != 0 && errno != EINVAL)
         fail(path_, QStringLiteral("no se puede volcar a disco"), errno);
 }

@@ -128,6 +128,20 @@ qint64 writeRoom(int fd, const QString& path, qint64 offset, qint64 size);
 using OpenFault = std::function<int(const QString& path)>;
 OpenFault setOpenFault(OpenFault fault);
 
+// Test hook: runs before every sync of a data, memo, index or journal file
+// and before every rename that puts a new file of a table in place (a pack's
+// data file, a rebuilt index), with the step and the file's path (a rename:
+// the name the file takes); a non-zero errno makes that step fail as the
+// system call would.  Empty (the default): they go through.  Returns the
+// hook it replaces.
+enum class FileStep { Sync, Rename };
+using StepFault = std::function<int(FileStep step, const QString& path)>;
+StepFault setStepFault(StepFault fault);
+int stepFault(FileStep step, const QString& path);
+
+// Renames from to to (replacing it); 0 or the system's error number.
+int renameFile(const QString& from, const QString& to);
+
 // Releases a waiting lock on scope exit.
 class RangeLock {
 public:

@@ -2421,7 +2421,12 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
 void NsxFile::sync()
 {
     flushPending();
-    ::fsync(fd_);
+    int err = stepFault(FileStep::Sync, path_);
+    if (!err && ::fsync(fd_) != 0 && errno != EINVAL)
+        err = errno;
+    if (err)
+        throw talvex::EMessageAbort(QStringLiteral("No se puede volcar a disco el índice \"%1\": %2")
+                                        .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
 }
 
 void NsxFile::flushPending()

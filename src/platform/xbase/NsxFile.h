@@ -244,7 +244,7 @@ public:
     // Slots the raw pages have taken from the system (held or free).
     size_t rawSlotsTaken() const { return raw_.slotCount(); }
 
-    // Writes the file's data through to the disk.
+    // Writes the file's data through to the disk; throws when it cannot.
     void sync();
     // Writes the pages and header still held in memory (a file used alone
     // keeps its changes until the session ends or this is called).

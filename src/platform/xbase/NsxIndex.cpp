@@ -4,6 +4,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/Memory.h"
 #include "platform/base/ProgramLog.h"
+#include "platform/xbase/FileHandle.h"
 #include "platform/xbase/KeyExpr.h"
 #include "platform/xbase/NsxCursor.h"
 #include "platform/xbase/NsxFile.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -189,12 +191,12 @@ bool NsxIndex::rebuildUnreadable(const QString& path, const QString& why)
     }
     const QString tmp = table_.indexTempPath();
     try {
-        buildFile(tmp, defs, unique, descending, {});
+        buildFile(tmp, defs, unique, descending, {}, nullptr);
     } catch (const talvex::EMessageAbort&) {
         QFile::remove(tmp);
         return false;
     }
-    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (renameFile(tmp, path) != 0) {
         QFile::remove(tmp);
         return false;
     }
@@ -374,17 +376,40 @@ private:
     std::vector<char> buf_;
 };
 
+// The records a pass reads, of the table's layout: the table's own, or those
+// a pack is about to give it.  plain: read straight from the file in blocks;
+// one() reads a record deciphered.
+struct Records {
+    QString path;
+    qint64 headerLength = 0;
+    quint32 count = 0;
+    int recordLength = 0;
+    bool plain = false;
+    std::function<QByteArray(quint32)> one;
+};
+
+Records recordsOf(Table& table)
+{
+    return { table.path(), table.header().headerLength, table.recCount(), table.header().recordLength,
+             !table.isEncrypted(), [&table](quint32 r) { return table.recordBytes(r); } };
+}
+
+Records recordsOf(Table& table, const NewRecords& n)
+{
+    return { n.path, n.headerLength, n.count, table.header().recordLength, !table.isEncrypted(), n.record };
+}
+
 // Calls each(rec, raw) for every record in order: plain tables read straight
 // from the data file in large blocks, others record by record.  each returns
 // false to stop the walk (forEachRecord then returns false); afterBlock(next)
 // runs after each block with the next record's number.
 template <class Each, class AfterBlock>
-bool forEachRecord(Table& table, Each&& each, AfterBlock&& afterBlock)
+bool forEachRecord(const Records& records, Each&& each, AfterBlock&& afterBlock)
 {
-    const quint32 count = table.recCount();
-    const int recLen = table.header().recordLength;
-    BulkReader direct(table.path(), table.header().headerLength, recLen);
-    bool bulk = !table.isEncrypted() && recLen > 0 && direct.ok();
+    const quint32 count = records.count;
+    const int recLen = records.recordLength;
+    BulkReader direct(records.path, records.headerLength, recLen);
+    bool bulk = records.plain && recLen > 0 && direct.ok();
     const quint32 chunk = quint32(std::max(1, int(kRecordBlock) / std::max(1, recLen)));
     QByteArray one;
     for (quint32 r = 1; r <= count;) {
@@ -397,7 +422,7 @@ bool forEachRecord(Table& table, Each&& each, AfterBlock&& afterBlock)
             if (bulk) {
                 raw = block + qsizetype(j) * recLen;
             } else {
-                one = table.recordBytes(rec);
+                one = records.one(rec);
                 raw = one.constData();
             }
             if (!each(rec, raw))
@@ -412,9 +437,10 @@ bool forEachRecord(Table& table, Each&& each, AfterBlock&& afterBlock)
 // Keys of every record for several tags in one pass over the records;
 // progress from 0 to 90.  Plain tables are read straight from the data file
 // in large blocks; keys of one field are made from the record bytes.
-void collectKeys(Table& table, const std::vector<KeyCollect>& tags, const NsxIndex::Progress& progress)
+void collectKeys(Table& table, const Records& records, const std::vector<KeyCollect>& tags,
+                 const NsxIndex::Progress& progress)
 {
-    const quint32 count = table.recCount();
+    const quint32 count = records.count;
     for (const KeyCollect& t : tags) {
         t.sorter->reserve(count);
         t.sorter->setRecordCount(count);
@@ -423,7 +449,7 @@ void collectKeys(Table& table, const std::vector<KeyCollect>& tags, const NsxInd
     char fixed[KeyExpr::kMaxKeySize];
     int shown = -1;
     forEachRecord(
-        table,
+        records,
         [&](quint32 rec, const char* raw) {
             const RawView view(table.fields(), raw, rec);
             for (const KeyCollect& t : tags) {
@@ -520,7 +546,7 @@ bool NsxIndex::tagAgrees(const Tag& t)
     file_->verify(t.fileTag);
     const std::vector<NsxEntry> stored = file_->walk(t.fileTag);
     auto keys = sorterFor(*t.expr, t.info.unique, sortMemory(), QFileInfo(table_.path()).path());
-    collectKeys(table_, {{t.expr.get(), t.condition.get(), keys.get()}}, {});
+    collectKeys(table_, recordsOf(table_), {{t.expr.get(), t.condition.get(), keys.get()}}, {});
     const unsigned char* k = nullptr;
     quint32 r = 0;
     for (const NsxEntry& e : stored)
@@ -622,7 +648,7 @@ QString NsxIndex::staleTag()
         char fixed[KeyExpr::kMaxKeySize];
         const int ks = t->info.keySize;
         const bool agree = forEachRecord(
-            table_,
+            recordsOf(table_),
             [&](quint32 rec, const char* raw) {
                 const RawView view(table_.fields(), raw, rec);
                 bool agrees;
@@ -680,7 +706,7 @@ int NsxIndex::indexTag(const QString& file, const QString& tag, const QString& e
         progress(0);
     const ReturnMemoryAtEnd release;
     auto entries = sorterFor(*expr, option == 1, sortMemory(), QFileInfo(path).path());
-    collectKeys(table_, {{expr.get(), cond.get(), entries.get()}}, progress);
+    collectKeys(table_, recordsOf(table_), {{expr.get(), cond.get(), entries.get()}}, progress);
     const QString current = indexName();
     if (!file_) {
         cursor_.reset();
@@ -718,7 +744,7 @@ int NsxIndex::indexTag(const QString& file, const QString& tag, const QString& e
 }
 
 void NsxIndex::buildFile(const QString& path, const std::vector<TagDef>& defs, const std::vector<bool>& unique,
-                         const std::vector<bool>& descending, const Progress& progress)
+                         const std::vector<bool>& descending, const Progress& progress, const NewRecords* from)
 {
     const ReturnMemoryAtEnd release;
     auto file = NsxFile::create(path, false);
@@ -738,7 +764,7 @@ void NsxIndex::buildFile(const QString& path, const std::vector<TagDef>& defs, c
     }
     if (progress)
         progress(0);
-    collectKeys(table_, collect, progress);
+    collectKeys(table_, from ? recordsOf(table_, *from) : recordsOf(table_), collect, progress);
     for (size_t i = 0; i < defs.size(); ++i) {
         NsxTagInfo info;
         info.name = defs[i].name;
@@ -765,18 +791,29 @@ void NsxIndex::buildFile(const QString& path, const std::vector<TagDef>& defs, c
 
 void NsxIndex::swapIn(const QString& tmpPath)
 {
+    putInPlace(tmpPath);
+    reopenSwapped();
+}
+
+void NsxIndex::putInPlace(const QString& tmpPath)
+{
     const QString path = structuralPath(table_.path());
-    const QString current = indexName();
-    const QByteArray low = scopeLow_, high = scopeHigh_;
-    const QString lowText = scopeLowText_, highText = scopeHighText_;
     // The new file takes the old one's name while the old is still open: its
     // session ends only after, on a file no longer in the folder. Ended
     // before, a kill between the two left the old index under its name with
     // no unclean mark, stale for the packed or zapped records.
-    if (std::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (const int err = renameFile(tmpPath, path)) {
         QFile::remove(tmpPath);
-        throw talvex::EMessageAbort(QStringLiteral("No se puede sustituir el índice \"%1\"").arg(path));
+        throw talvex::EMessageAbort(QStringLiteral("No se puede sustituir el índice \"%1\": %2")
+                                        .arg(path, QString::fromLocal8Bit(std::strerror(err))));
     }
+}
+
+void NsxIndex::reopenSwapped()
+{
+    const QString current = indexName();
+    const QByteArray low = scopeLow_, high = scopeHigh_;
+    const QString lowText = scopeLowText_, highText = scopeHighText_;
     try {
         close();
     } catch (...) {
@@ -791,9 +828,8 @@ void NsxIndex::swapIn(const QString& tmpPath)
     scopeHighText_ = highText;
 }
 
-void NsxIndex::reindex(const Progress& progress)
+QString NsxIndex::buildTemporary(const Progress& progress, const NewRecords* from)
 {
-    requireOpen("NsxIndex::reindex");
     std::vector<TagDef> defs;
     std::vector<bool> unique, descending;
     for (const auto& t : tags_) {
@@ -802,29 +838,74 @@ void NsxIndex::reindex(const Progress& progress)
         descending.push_back(t->info.descending);
     }
     if (defs.empty())
-        return;
+        return {};
     const QString tmp = table_.indexTempPath();
     try {
-        buildFile(tmp, defs, unique, descending, progress);
+        buildFile(tmp, defs, unique, descending, progress, from);
     } catch (...) {
         QFile::remove(tmp);
         throw;
     }
-    swapIn(tmp);
+    return tmp;
+}
+
+void NsxIndex::reindex(const Progress& progress)
+{
+    requireOpen("NsxIndex::reindex");
+    // Records that writers gone left torn are set right before a key is
+    // worked out of them (those locked by live writers are theirs).
+    table_.settleTornRecords();
+    const QString tmp = buildTemporary(progress, nullptr);
+    if (!tmp.isEmpty())
+        swapIn(tmp);
+}
+
+void NsxIndex::prepareRebuild(Table&, const NewRecords& records)
+{
+    rebuildAbandoned(table_);
+    if (file_)
+        prepared_ = buildTemporary({}, &records);
+}
+
+void NsxIndex::rebuildAbandoned(Table&) noexcept
+{
+    if (prepared_.isEmpty())
+        return;
+    QFile::remove(prepared_);
+    prepared_.clear();
+}
+
+void NsxIndex::followNewRecords(const QString& what)
+{
+    const QString tmp = std::exchange(prepared_, QString());
+    if (tmp.isEmpty())
+        return;
+    if (!file_) {
+        QFile::remove(tmp);
+        return;
+    }
+    try {
+        putInPlace(tmp);
+    } catch (const talvex::Exception& e) {
+        // The table holds the new records and this file still names the
+        // old: no seek uses it again, it is never marked clean, and the next
+        // open that has the table alone builds it anew.
+        file_->loseChanges(e.message());
+        throw talvex::EMessageAbort(QStringLiteral("El índice de la tabla \"%1\" no se ha podido rehacer tras %2 (%3): "
+                                                   "no se usará y se regenerará al abrir la tabla de nuevo.")
+                                        .arg(table_.path(), what, e.message()));
+    }
+    reopenSwapped();
 }
 
 void NsxIndex::afterZap(Table&)
 {
-    if (!file_)
-        return;
-    reindex();
+    followNewRecords(QStringLiteral("vaciarla"));
 }
 
 void NsxIndex::afterPack(Table&)
 {
-    if (!file_)
-        return;
-    reindex();
+    followNewRecords(QStringLiteral("compactarla"));
 }
 
 void NsxIndex::tableClosing(Table&)
@@ -989,7 +1070,7 @@ quint32 NsxIndex::firstRecordWith(Table& table, const Tag& t, const QByteArray& 
     char fixed[KeyExpr::kMaxKeySize];
     const size_t ks = size_t(t.info.keySize);
     forEachRecord(
-        table,
+        recordsOf(table),
         [&](quint32 rec, const char* raw) {
             if (rec == except)
                 return true;

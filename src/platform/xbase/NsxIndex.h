@@ -106,7 +106,9 @@ public:
     int tagCount() const;
 
     // Rebuilds every tag into a new file under a temporary name, then swaps
-    // it in; a failure leaves the old index in use.
+    // it in; a failure leaves the old index in use.  A writable open plays
+    // the record journal first (torn records are put back before their keys
+    // are worked out).
     void reindex(const Progress& progress = {});
 
     // --- order --------------------------------------------------------
@@ -149,6 +151,8 @@ public:
     void beforeChange(Table& table, const RecordChange& change) override;
     void afterChange(Table& table, const RecordChange& change) override;
     void changeNotFollowed(Table& table, const RecordChange& change) override;
+    void prepareRebuild(Table& table, const NewRecords& records) override;
+    void rebuildAbandoned(Table& table) noexcept override;
     void beforeRebuild(Table& table) override;
     void afterZap(Table& table) override;
     void afterPack(Table& table) override;
@@ -192,9 +196,22 @@ private:
     bool positionOn(quint32 recNo);
     bool inScope(const QByteArray& key, bool checkLow, bool checkHigh) const;
     QByteArray seekValue(const QString& key) const;
+    // from: the records a pack or zap is about to give the table (nullptr:
+    // the table's own).
     void buildFile(const QString& path, const std::vector<TagDef>& defs, const std::vector<bool>& unique,
-                   const std::vector<bool>& descending, const Progress& progress);
+                   const std::vector<bool>& descending, const Progress& progress, const NewRecords* from);
+    // Every tag built into the table's temporary index; its path ("" with
+    // no tag).
+    QString buildTemporary(const Progress& progress, const NewRecords* from);
+    // The new file takes the index's name (putInPlace, which removes it when
+    // it cannot), then is opened in place of the old one (reopenSwapped).
     void swapIn(const QString& tmpPath);
+    void putInPlace(const QString& tmpPath);
+    void reopenSwapped();
+    // After a pack or zap (what: the operation, for the message): the index
+    // prepared for the new records takes the old one's place; when it
+    // cannot, the old one is marked as no longer following the table.
+    void followNewRecords(const QString& what);
 
     Table& table_;
     std::unique_ptr<NsxFile> file_;
@@ -210,6 +227,7 @@ private:
     std::shared_ptr<Query> query_;
     QString lastError_;
     QString followFailure_;   // why the last change could not be followed
+    QString prepared_;        // the index built for a pack's or zap's new records
 };
 
 } // namespace xbase

@@ -619,6 +619,43 @@ void Table::notifyBeforeRebuild()
         o->beforeRebuild(*this);
 }
 
+void Table::prepareRebuild(const NewRecords& records)
+{
+    try {
+        for (TableObserver* o : std::vector<TableObserver*>(observers_))
+            o->prepareRebuild(*this, records);
+    } catch (...) {
+        abandonRebuild();
+        throw;
+    }
+}
+
+void Table::abandonRebuild() noexcept
+{
+    for (TableObserver* o : std::vector<TableObserver*>(observers_))
+        o->rebuildAbandoned(*this);
+}
+
+// Every observer follows the new records, each one even when another
+// failed; the first failure is thrown after.
+void Table::followRebuild(bool packed)
+{
+    std::exception_ptr failure;
+    for (TableObserver* o : std::vector<TableObserver*>(observers_)) {
+        try {
+            if (packed)
+                o->afterPack(*this);
+            else
+                o->afterZap(*this);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 // --- checks ---------------------------------------------------------------
 
 void Table::requireOpen(const char* routine) const
@@ -1328,21 +1365,40 @@ void Table::zap()
         throw talvex::EMessageAbort(QStringLiteral("%1: para vaciar la tabla hay que abrirla en exclusiva").arg(path_));
     if (state_ != State::Browse)
         cancel();
-    notifyBeforeRebuild();
-    // Header first: a crash before the truncation leaves every record and
-    // its memos in place (the count is taken from the file size).
-    writeHeaderCount(0);
-    dropReadAhead();
-    dbf_.truncate(header_.headerLength);
-    const char eofByte = kEofByte;
-    dbf_.writeAt(header_.headerLength, &eofByte, 1);
-    if (memo_)
-        memo_->reset();
+    // The empty index is built first: a failure until the records are cut
+    // leaves the table and its index as they were.
+    prepareRebuild(NewRecords{});
+    try {
+        notifyBeforeRebuild();
+        // Header first: a crash before the truncation leaves every record and
+        // its memos in place (the count is taken from the file size).
+        writeHeaderCount(0);
+        dropReadAhead();
+        dbf_.truncate(header_.headerLength);
+    } catch (...) {
+        abandonRebuild();
+        throw;
+    }
     recCount_ = 0;
-    for (TableObserver* o : std::vector<TableObserver*>(observers_))
-        o->afterZap(*this);
+    std::exception_ptr failure;
+    try {
+        const char eofByte = kEofByte;
+        dbf_.writeAt(header_.headerLength, &eofByte, 1);
+        if (memo_)
+            memo_->reset();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        followRebuild(false);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
     setEofPosition();
     bof_ = true;
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // --- memo pointers ----------------------------------------------------------
@@ -1448,9 +1504,28 @@ void Table::pack(const std::function<void(int)>& progress)
         const QByteArray dc = DbfHeader::dateAndCount(kept);
         tmp.writeAt(1, dc.constData(), dc.size());
         tmp.sync();
-        notifyBeforeRebuild();
-        if (::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(path_).constData()) != 0)
-            damaged(QStringLiteral("no se puede sustituir el fichero por %1").arg(tmpPath));
+        // The index of the new file is built before the file takes the
+        // table's name: a failure until then leaves the table and its index
+        // as they were, and once the table is the new one its index is too
+        // (or, when not even the rename of the index goes, the old one is
+        // marked for rebuild).
+        const qint64 headLength = head.size();
+        prepareRebuild(NewRecords{ tmpPath, headLength, kept, [&](quint32 r) {
+                                      QByteArray rec(rl, Qt::Uninitialized);
+                                      tmp.readExact(headLength + qint64(r - 1) * rl, rec.data(), rl, "registro");
+                                      if (key_ && flagEnciphered(rec[0]))
+                                          SixCipher::decipher(*key_, rec.data() + 1, rec.size() - 1);
+                                      return rec;
+                                  } });
+        try {
+            notifyBeforeRebuild();
+            if (const int err = renameFile(tmpPath, path_))
+                damaged(QStringLiteral("no se puede sustituir el fichero por %1 (%2)")
+                            .arg(tmpPath, QString::fromLocal8Bit(std::strerror(err))));
+        } catch (...) {
+            abandonRebuild();
+            throw;
+        }
     } catch (...) {
         tmp.close();
         QFile::remove(tmpPath);
@@ -1466,14 +1541,36 @@ void Table::pack(const std::function<void(int)>& progress)
     header_.month = quint8(dc[1]);
     header_.day = quint8(dc[2]);
     recCount_ = kept;
+    std::exception_ptr failure;
+    try {
+        followRebuild(true);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The removed records' memo blocks: one that cannot be freed stays
+    // unused, the pack done all the same.
     if (memo_) {
-        for (const SmtPointer& p : freed)
-            memo_->release(p);
+        int unfreed = 0;
+        QString why;
+        for (const SmtPointer& p : freed) {
+            try {
+                memo_->release(p);
+            } catch (const talvex::EMessageAbort& e) {
+                if (unfreed++ == 0)
+                    why = e.message();
+            }
+        }
+        if (unfreed > 0)
+            talvex::ProgramLog::write(QStringLiteral("%1: no se han podido liberar los bloques de %2 memos de los "
+                                                     "registros eliminados al compactar (%3); quedan sin usar")
+                                          .arg(memoPath())
+                                          .arg(unfreed)
+                                          .arg(why));
     }
     if (progress && recCount_ == 0)
         progress(100);
-    for (TableObserver* o : std::vector<TableObserver*>(observers_))
-        o->afterPack(*this);
+    if (failure)
+        std::rethrow_exception(failure);
     first();
 }
 

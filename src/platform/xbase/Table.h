@@ -346,6 +346,9 @@ private:
     void withdrawAppend(quint32 recNo, quint32 countBefore);
     void repairAfterCrash();
     void notifyBeforeRebuild();
+    void prepareRebuild(const NewRecords& records);
+    void abandonRebuild() noexcept;
+    void followRebuild(bool packed);
     void unlockRecord();
     void writeDeletedFlag(ChangeKind kind, char encipheredFlag, char plainFlag);
     void notifyBefore(const RecordChange& c);

@@ -2,7 +2,9 @@
 // Extension points of a table: the record order used by navigation, and the
 // notifications an index manager needs around every record change.
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
+#include <functional>
 
 namespace xbase {
 
@@ -30,6 +32,18 @@ struct RecordChange {
     QByteArray newRecord;
 };
 
+// The records a pack or a zap is about to give the table, in a file that is
+// complete and not yet the table's (the pack's new data file; none for a
+// zap, which leaves no record): count records of the table's layout from
+// offset headerLength of path, read deciphered (flag byte first) through
+// record().
+struct NewRecords {
+    QString path;
+    qint64 headerLength = 0;
+    quint32 count = 0;
+    std::function<QByteArray(quint32 recNo)> record;
+};
+
 // beforeChange runs before the record is written and may throw to refuse the
 // change (the table then stays in its edit state); afterChange runs once the
 // record is on disk (and, for an append, the header and record count).
@@ -42,11 +56,21 @@ public:
     // file holds a change the observer did not follow (an index then misses
     // it until rebuilt).
     virtual void changeNotFollowed(Table&, const RecordChange&) {}
+    // Before a pack or a zap changes the table: what follows the records is
+    // built for the new ones under a temporary name.  Throwing refuses the
+    // pack or zap, the table as it was.
+    virtual void prepareRebuild(Table&, const NewRecords&) {}
+    // The pack or zap failed before the table changed: what prepareRebuild
+    // built goes.
+    virtual void rebuildAbandoned(Table&) noexcept {}
     // Before a pack swaps in its new data file and before a zap: the index
-    // describes the old records until afterPack/afterZap rebuilt it.
+    // describes the old records until afterPack/afterZap put the new one in.
     virtual void beforeRebuild(Table&) {}
+    // The table holds the new records: what prepareRebuild built takes the
+    // place of what followed the old ones.  Throwing tells the failure once
+    // the table's own part is done (an index that could not follow is left
+    // marked for rebuild).
     virtual void afterZap(Table&) {}
-    // Record numbers changed: indexes must be rebuilt.
     virtual void afterPack(Table&) {}
     virtual void tableClosing(Table&) {}
 };

@@ -446,6 +446,73 @@ TEST_F(FilledTest, ReindexReportsTheTagThatFailedAndBuildsTheOthers)
     EXPECT_FALSE(leftovers());
 }
 
+// A reindex on a disk that fails from its n-th write on, for every n: when
+// the new index cannot be built the old one comes back as it was, also when
+// the close that follows the failure fails too; nothing is left aside.
+TEST_F(FilledTest, ReindexOnADiskThatFailsFromAnyWriteOnPutsTheOldIndexBack)
+{
+    t->SetDefsTags({"COD; CODIGO", "NOM; UPPER(NOMBRE)", "CAN; STR(CANTIDAD,5)"});
+    QFile nsx(path("ARTICULO.NSX"));
+    ASSERT_TRUE(nsx.open(QIODevice::ReadOnly));
+    const QByteArray before = nsx.readAll();
+    nsx.close();
+    int n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(n);
+        int writes = 0;
+        const auto previous = xbase::setWriteFault([&](const QString&, qint64, qint64) { return ++writes >= n ? EIO : 0; });
+        const QString message = MessageOrSilent([&] { t->Indexa(nullptr, nullptr, nullptr, nullptr); });
+        xbase::setWriteFault(previous);
+        if (message.isEmpty())
+            break;
+        ASSERT_FALSE(leftovers()) << files().join(' ').toStdString();
+        ASSERT_TRUE(nsx.open(QIODevice::ReadOnly));
+        ASSERT_EQ(nsx.readAll(), before) << message.toStdString();
+        nsx.close();
+    }
+    EXPECT_GT(n, 3);
+    EXPECT_EQ(t->DistintoIndices(), QString());
+    EXPECT_FALSE(leftovers());
+}
+
+// A reindex cancelled from its progress bar while the second tag is built,
+// whose close then fails too (the new index's end of session cannot be
+// written): the old index comes back as it was, nothing is left aside.
+// Before, the failing close inside the error handler left the old index
+// aside and the partial new one in its place.
+TEST_F(FilledTest, ReindexStoppedWhoseCloseFailsTooPutsTheOldIndexBack)
+{
+    t->SetDefsTags({"COD; CODIGO", "NOM; UPPER(NOMBRE)", "CAN; STR(CANTIDAD,5)"});
+    QFile nsx(path("ARTICULO.NSX"));
+    ASSERT_TRUE(nsx.open(QIODevice::ReadOnly));
+    const QByteArray before = nsx.readAll();
+    nsx.close();
+    Label l1, l2;
+    struct CancelBar : Bar {
+        const Label* tag = nullptr;
+        bool cancelled = false;
+        void SetPosition(int position) override
+        {
+            Bar::SetPosition(position);
+            if (!cancelled && position > 0 && tag->text == "Tag: NOM") {
+                cancelled = true;
+                throw talvex::EAbort();
+            }
+        }
+    } b2;
+    b2.tag = &l2;
+    Bar b1;
+    const auto previous = xbase::setWriteFault([&](const QString& p, qint64 offset, qint64) {
+        return b2.cancelled && p.endsWith(".NSX") && offset == 1020 ? EIO : 0;
+    });
+    MessageOrSilent([&] { t->Indexa(&b1, &b2, &l1, &l2); });
+    xbase::setWriteFault(previous);
+    ASSERT_TRUE(b2.cancelled);
+    EXPECT_FALSE(leftovers()) << files().join(' ').toStdString();
+    ASSERT_TRUE(nsx.open(QIODevice::ReadOnly));
+    EXPECT_EQ(nsx.readAll(), before);
+}
+
 TEST_F(ApolloFilesTest, SwapWithoutNewFilesKeepsTheTable)
 {
     createArticulo();

@@ -271,6 +271,74 @@ TEST(TornRecord, KilledInTheMiddleOfARewriteLeavesOneWholeVersion)
     }
 }
 
+// A writer is killed with a record torn at a page while another workstation
+// has the table open, and that workstation then reindexes.  The torn record
+// is put back before its keys are worked out: the new index, which counts no
+// unclean session, agrees with the record every later open reads.  Built
+// from the torn record, it held the dead writer's key, which no open then
+// checked once the record was put back.
+TEST(TornRecord, AReindexOfASharedOpenPutsATornRecordBackBeforeItsKeys)
+{
+    using namespace torn_test;
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/T.DBF";
+    createWide(path, 20);
+    quint32 rec = 0;
+    qint64 at = 0, boundary = 0;
+    int rl = 0;
+    {
+        Table t;
+        t.open(path, { true, false, {} });
+        NsxIndex idx(t);
+        ASSERT_EQ(idx.indexTag({}, "F01", "F01", 0, false, {}), 1);
+        rl = t.header().recordLength;
+        // The first field lies in the record's first page.
+        for (quint32 r = 2; r <= t.recCount() && !rec; ++r)
+            if (crossesPage(t, r) && (offsetOf(t, r) / kPage + 1) * kPage - offsetOf(t, r) > 200)
+                rec = r;
+        ASSERT_NE(rec, 0u);
+        at = offsetOf(t, rec);
+        boundary = (at / kPage + 1) * kPage;
+    }
+    Table t;
+    t.open(path, { false, false, {} });
+    NsxIndex idx(t);
+    ChildProcess writer([&](const ChildProcess::Channel&) {
+        Table w;
+        w.open(path, { false, false, {} });
+        NsxIndex wi(w);
+        w.go(rec);
+        w.edit();
+        fill(w, rec, 1);
+        QByteArray image = w.currentRecord();
+        image[0] = ' ';
+        setWriteFault([&](const QString& p, qint64 offset, qint64 size) {
+            if (p == path && offset == at && size == rl) {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+                (void)!::pwrite(fd, image.constData(), size_t(boundary - at), at);
+                ::raise(SIGKILL);
+            }
+            return 0;
+        });
+        w.post();
+        return 0;
+    });
+    ASSERT_EQ(writer.wait(), -SIGKILL);
+    idx.reindex();
+    QString why;
+    EXPECT_EQ(versionOf(t, rec, why), 0) << why.toStdString();
+    EXPECT_EQ(indexDisagreement(t), QString());
+    t.close();
+    Table again;
+    again.open(path, { false, false, {} });
+    NsxIndex next(again);
+    EXPECT_EQ(versionOf(again, rec, why), 0) << why.toStdString();
+    EXPECT_EQ(indexDisagreement(again), QString());
+    next.setIndexName("F01");
+    EXPECT_TRUE(next.seek(fieldText(rec, 0, 0)));
+    EXPECT_EQ(again.recNo(), rec);
+}
+
 // A rewrite costs a journal only for a record that crosses a page: one
 // inside a page writes nothing beside the table.  The journal a session
 // made goes at its close, exclusive or shared.
