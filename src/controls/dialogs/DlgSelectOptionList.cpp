@@ -1,5 +1,6 @@
 #include "controls/dialogs/DlgSelectOptionList.h"
 
+#include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
@@ -46,7 +47,10 @@ TDlgSelectOptionList_Form::TDlgSelectOptionList_Form(QWidget* parent) : TDlgBase
 
 bool TDlgSelectOptionList_Form::Form_OnCloseQuery(int modalResult)
 {
-    return modalResult != mrOk || !ListBox_Options->selectedItems().isEmpty();
+    if (modalResult != mrOk || !ListBox_Options->selectedItems().isEmpty())
+        return true;
+    General::Control_SayWhy(ListBox_Options, QStringLiteral("Elija una de las opciones."));
+    return false;
 }
 
 bool DlgSelectOptionList_Show(const QString& title, const QStringList& options, int& index)

@@ -223,7 +223,7 @@ TEST(Dialogs, SingleChoiceRefusesOkWithoutAChoice)
         EXPECT_EQ(f.windowTitle(), "Seleccione una opción");
         auto* list = Find<QListWidget>(f, "ListBox_Options");
         EXPECT_TRUE(list->selectedItems().isEmpty());
-        click(f, "Button_Save");
+        EXPECT_EQ(talvex::test::SaidWhy(&f, [&] { click(f, "Button_Save"); }), "Elija una de las opciones.");
         EXPECT_EQ(f.ModalResult(), mrNone);
         EXPECT_TRUE(f.isVisible());
         const QRect second = list->visualItemRect(list->item(1));
@@ -367,6 +367,9 @@ TEST(Dialogs, OpenBoxFiltersByExtensionAndPreselects)
     scope.Then([](TForm& f) {
         auto* list = Find<QTreeWidget>(f, "ListView");
         EXPECT_EQ(list->selectedItems().value(0)->text(0), "leeme.txt"); // no match: the first
+        list->clearSelection();
+        EXPECT_EQ(talvex::test::SaidWhy(&f, [&] { click(f, "Button_Guardar"); }), "Elija un fichero de la lista.");
+        EXPECT_EQ(f.ModalResult(), mrNone);
         f.SetModalResult(mrCancel);
     });
     fileName = "nada.txt";
@@ -381,7 +384,8 @@ TEST(Dialogs, OpenBoxWithoutMatchingFilesCannotCloseWithOk)
     DialogScope scope;
     scope.Then([](TForm& f) {
         EXPECT_EQ(Find<QTreeWidget>(f, "ListView")->topLevelItemCount(), 0);
-        click(f, "Button_Guardar");
+        EXPECT_EQ(talvex::test::SaidWhy(&f, [&] { click(f, "Button_Guardar"); }),
+                  "No hay ningún fichero que abrir en esta carpeta.");
         EXPECT_EQ(f.ModalResult(), mrNone);
         click(f, "Button_Salir");
     });
@@ -450,10 +454,19 @@ TEST(Dialogs, SaveBoxTakesOnlyAFileName)
         auto* edit = Find<QLineEdit>(f, "Edit_File");
         EXPECT_EQ(edit->text(), "nuevo.rtf");
         EXPECT_TRUE(edit->hasFocus());
-        for (const char* refused : {"   ", ".rtf", "../fuera", "a/b"}) {
-            edit->setText(refused);
-            click(f, "Button_Guardar");
-            EXPECT_EQ(f.ModalResult(), mrNone) << refused;
+        const struct {
+            const char* typed;
+            const char* why;
+        } refused[] = {
+            {"   ", "Escriba el nombre del fichero."},
+            {".rtf", "Escriba el nombre del fichero."},
+            {"../fuera", "Escriba solo el nombre del fichero, sin carpeta."},
+            {"a/b", "Escriba solo el nombre del fichero, sin carpeta."},
+        };
+        for (const auto& r : refused) {
+            edit->setText(r.typed);
+            EXPECT_EQ(talvex::test::SaidWhy(&f, [&] { click(f, "Button_Guardar"); }), r.why) << r.typed;
+            EXPECT_EQ(f.ModalResult(), mrNone) << r.typed;
         }
         edit->setText(" informe ");
         click(f, "Button_Guardar");
