@@ -325,6 +325,26 @@ TEST(Dialogs, MultipleChoiceIncrementalSearch)
                                   selected);
 }
 
+TEST(Dialogs, MultipleChoiceSearchTellsAccentedLettersApart)
+{
+    DialogScope scope;
+    scope.Then([](TForm& f) {
+        auto& form = static_cast<TDlgSelectOptionsList_Form&>(f);
+        const struct {
+            const char* typed;
+            int row;
+        } cases[] = {{"ó", 1}, {"ñ", 2}, {"n", 3}, {"É", 0}};
+        for (const auto& c : cases) {
+            form.Grid->setCurrentCell(4, 1);
+            form.Grid_Key(0, Qt::NoModifier, QString::fromUtf8(c.typed));
+            EXPECT_EQ(form.Grid->currentRow(), c.row) << c.typed;
+        }
+        f.SetModalResult(mrCancel);
+    });
+    QVector<bool> selected(5, false);
+    General::Dialog_SelectOptions("", {"Ébano", "Óxido", "Ñandú", "Nogal", "Roble €"}, selected);
+}
+
 TEST(Dialogs, MultipleChoiceChecksItsArguments)
 {
     DialogScope scope;
