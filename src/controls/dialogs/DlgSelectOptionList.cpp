@@ -1,5 +1,6 @@
 #include "controls/dialogs/DlgSelectOptionList.h"
 
+#include "controls/runtime/FormRuntime.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
@@ -40,6 +41,8 @@ TDlgSelectOptionList_Form::TDlgSelectOptionList_Form(QWidget* parent) : TDlgBase
     ListBox_Options->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox_Options->setUniformItemSizes(true);
     ListBox_Options->setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; }").arg(ItemHeight));
+    // A list box is no grid: Enter and Esc go to the bar's buttons.
+    FormRuntime::SetWantsDialogKeys(ListBox_Options, false);
     layout->addWidget(ListBox_Options, 1);
     connect(ListBox_Options, &QListWidget::itemDoubleClicked, this,
             [this] { Guard::run([this] { SetModalResult(mrOk); }); });

@@ -237,6 +237,28 @@ TEST(Dialogs, SingleChoiceRefusesOkWithoutAChoice)
     EXPECT_EQ(index, 1);
 }
 
+TEST(Dialogs, SingleChoiceTakesEnterAndEscFromItsList)
+{
+    DialogScope scope;
+    scope.Then([](TForm& f) {
+        auto* list = Find<QListWidget>(f, "ListBox_Options");
+        EXPECT_TRUE(list->hasFocus());
+        EXPECT_EQ(talvex::test::SaidWhy(&f, [&] { QTest::keyClick(list, Qt::Key_Return); }),
+                  "Elija una de las opciones.");
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        QTest::keyClick(list, Qt::Key_End);
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    int index = -1;
+    EXPECT_TRUE(General::Dialog_SelectOption("", {"Uno", "Dos", "Tres"}, index));
+    EXPECT_EQ(index, 2);
+
+    scope.Then([](TForm& f) { QTest::keyClick(Find<QListWidget>(f, "ListBox_Options"), Qt::Key_Escape); });
+    EXPECT_FALSE(General::Dialog_SelectOption("", {"Uno", "Dos", "Tres"}, index));
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(scope.Runner->Runs, 2);
+}
+
 TEST(Dialogs, SingleChoiceDoublesItsHeightFromEightOptions)
 {
     EXPECT_FALSE(TDlgSelectOptionList_Form::DoublesHeightFor(7));
