@@ -14,6 +14,8 @@
 #include "controls/inputs/MyRadioButton.h"
 #include "graphics/RtfText.h"
 #include "foundation/general/General_Dates.h"
+#include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Numbers.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/TypedText.h"
 #include "platform/db/ClientDataSet.h"
@@ -307,12 +309,17 @@ TEST(General_Controls, AValueShownComesBackUnchanged)
         double Valor;
         int Decimales;
         const char* Texto;
-    } casos[] = {{0.03125, 4, "0,0312"}, {0.03135, 4, "0,0314"}, {12.5549, 2, "12,55"}, {2.5, 0, "2"},
+    } casos[] = {{0.03125, 4, "0,0312"}, {0.03135, 4, "0,0314"}, {12.5549, 2, "12,55"}, {12.555, 2, "12,55"},
+                 {2.675, 2, "2,67"},    {123456789012.345, 2, "123.456.789.012,35"},  {2.5, 0, "2"},
                  {3.5, 0, "4"},         {1234.5, 2, "1.234,50"}, {-1.125, 2, "-1,12"}, {1e-13, 2, ""}};
     for (const auto& k : casos) {
         SCOPED_TRACE(k.Texto);
         ControlDeValor_Double(edit, k.Decimales, k.Valor, 0);
         EXPECT_EQ(edit->text(), QString::fromUtf8(k.Texto));
+        // Shown as the program rounds it.
+        if (*k.Texto) {
+            EXPECT_EQ(edit->text(), Float_FormatNumber(Float_Round(k.Valor, k.Decimales), 18, k.Decimales, true));
+        }
         double leido = -1;
         ControlAValor_Double(edit, leido, k.Decimales, -1);
         EXPECT_EQ(leido, k.Valor);

@@ -1,6 +1,7 @@
 #include "controls/dialogs/DlgFileBase.h"
 
 #include "controls/runtime/FormRuntime.h"
+#include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyPanel.h"
@@ -290,14 +291,25 @@ bool TDlgFileBase_Form::Form_OnCloseQuery(int modalResult)
 {
     if (modalResult != mrOk)
         return true;
-    if (!FSave)
-        return ListView->selectedItems().size() == 1;
+    const auto refuse = [](QWidget* control, const QString& reason) {
+        General::Control_SayWhy(control, reason);
+        return false;
+    };
+    if (!FSave) {
+        if (ListView->topLevelItemCount() == 0)
+            return refuse(ListView, QStringLiteral("No hay ningún fichero que abrir en esta carpeta."));
+        if (ListView->selectedItems().size() != 1)
+            return refuse(ListView, QStringLiteral("Elija un fichero de la lista."));
+        return true;
+    }
     const QString name = TypedName();
     // Only a file name: the folder is chosen with the folder button.
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String(".")
         || name == QLatin1String(".."))
-        return false;
-    return !QFileInfo(name).completeBaseName().trimmed().isEmpty();
+        return refuse(Edit_File, QStringLiteral("Escriba solo el nombre del fichero, sin carpeta."));
+    if (QFileInfo(name).completeBaseName().trimmed().isEmpty())
+        return refuse(Edit_File, QStringLiteral("Escriba el nombre del fichero."));
+    return true;
 }
 
 QString TDlgFileBase_Form::ChosenPath() const

@@ -1,5 +1,7 @@
 #include "controls/dialogs/DlgSelectOptionList.h"
 
+#include "controls/runtime/FormRuntime.h"
+#include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
@@ -39,6 +41,8 @@ TDlgSelectOptionList_Form::TDlgSelectOptionList_Form(QWidget* parent) : TDlgBase
     ListBox_Options->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox_Options->setUniformItemSizes(true);
     ListBox_Options->setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; }").arg(ItemHeight));
+    // A list box is no grid: Enter and Esc go to the bar's buttons.
+    FormRuntime::SetWantsDialogKeys(ListBox_Options, false);
     layout->addWidget(ListBox_Options, 1);
     connect(ListBox_Options, &QListWidget::itemDoubleClicked, this,
             [this] { Guard::run([this] { SetModalResult(mrOk); }); });
@@ -46,7 +50,10 @@ TDlgSelectOptionList_Form::TDlgSelectOptionList_Form(QWidget* parent) : TDlgBase
 
 bool TDlgSelectOptionList_Form::Form_OnCloseQuery(int modalResult)
 {
-    return modalResult != mrOk || !ListBox_Options->selectedItems().isEmpty();
+    if (modalResult != mrOk || !ListBox_Options->selectedItems().isEmpty())
+        return true;
+    General::Control_SayWhy(ListBox_Options, QStringLiteral("Elija una de las opciones."));
+    return false;
 }
 
 bool DlgSelectOptionList_Show(const QString& title, const QStringList& options, int& index)

@@ -198,10 +198,12 @@ void TDlgSelectOptionsList_Form::Grid_Search(QChar c)
     if (FOptions.size() < 2)
         return;
     const QString candidate = FGrid_SearchText + c;
-    const QString wanted = General::Str_ToAscii(candidate);
+    // Upper case keeping accents and "ñ": folded to 7 bits every accented
+    // letter would match any other.
+    const QString wanted = General::Str_Upper(candidate);
     for (int row = 0; row < FOptions.size(); ++row) {
         const QString& option = FOptions.at(row);
-        if (option.size() >= candidate.size() && General::Str_ToAscii(option.left(candidate.size())) == wanted) {
+        if (option.size() >= candidate.size() && General::Str_Upper(option.left(candidate.size())) == wanted) {
             FGrid_Seeking = true;
             Grid->setCurrentCell(row, 1);
             FGrid_Seeking = false;

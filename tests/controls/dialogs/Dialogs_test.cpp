@@ -223,7 +223,7 @@ TEST(Dialogs, SingleChoiceRefusesOkWithoutAChoice)
         EXPECT_EQ(f.windowTitle(), "Seleccione una opción");
         auto* list = Find<QListWidget>(f, "ListBox_Options");
         EXPECT_TRUE(list->selectedItems().isEmpty());
-        click(f, "Button_Save");
+        EXPECT_EQ(talvex::test::SaidWhy(&f, [&] { click(f, "Button_Save"); }), "Elija una de las opciones.");
         EXPECT_EQ(f.ModalResult(), mrNone);
         EXPECT_TRUE(f.isVisible());
         const QRect second = list->visualItemRect(list->item(1));
@@ -235,6 +235,28 @@ TEST(Dialogs, SingleChoiceRefusesOkWithoutAChoice)
     int index = -1;
     EXPECT_TRUE(General::Dialog_SelectOption("", {"Uno", "Dos", "Tres"}, index));
     EXPECT_EQ(index, 1);
+}
+
+TEST(Dialogs, SingleChoiceTakesEnterAndEscFromItsList)
+{
+    DialogScope scope;
+    scope.Then([](TForm& f) {
+        auto* list = Find<QListWidget>(f, "ListBox_Options");
+        EXPECT_TRUE(list->hasFocus());
+        EXPECT_EQ(talvex::test::SaidWhy(&f, [&] { QTest::keyClick(list, Qt::Key_Return); }),
+                  "Elija una de las opciones.");
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        QTest::keyClick(list, Qt::Key_End);
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    int index = -1;
+    EXPECT_TRUE(General::Dialog_SelectOption("", {"Uno", "Dos", "Tres"}, index));
+    EXPECT_EQ(index, 2);
+
+    scope.Then([](TForm& f) { QTest::keyClick(Find<QListWidget>(f, "ListBox_Options"), Qt::Key_Escape); });
+    EXPECT_FALSE(General::Dialog_SelectOption("", {"Uno", "Dos", "Tres"}, index));
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(scope.Runner->Runs, 2);
 }
 
 TEST(Dialogs, SingleChoiceDoublesItsHeightFromEightOptions)
@@ -325,6 +347,26 @@ TEST(Dialogs, MultipleChoiceIncrementalSearch)
                                   selected);
 }
 
+TEST(Dialogs, MultipleChoiceSearchTellsAccentedLettersApart)
+{
+    DialogScope scope;
+    scope.Then([](TForm& f) {
+        auto& form = static_cast<TDlgSelectOptionsList_Form&>(f);
+        const struct {
+            const char* typed;
+            int row;
+        } cases[] = {{"ó", 1}, {"ñ", 2}, {"n", 3}, {"É", 0}};
+        for (const auto& c : cases) {
+            form.Grid->setCurrentCell(4, 1);
+            form.Grid_Key(0, Qt::NoModifier, QString::fromUtf8(c.typed));
+            EXPECT_EQ(form.Grid->currentRow(), c.row) << c.typed;
+        }
+        f.SetModalResult(mrCancel);
+    });
+    QVector<bool> selected(5, false);
+    General::Dialog_SelectOptions("", {"Ébano", "Óxido", "Ñandú", "Nogal", "Roble €"}, selected);
+}
+
 TEST(Dialogs, MultipleChoiceChecksItsArguments)
 {
     DialogScope scope;
@@ -367,6 +409,9 @@ TEST(Dialogs, OpenBoxFiltersByExtensionAndPreselects)
     scope.Then([](TForm& f) {
         auto* list = Find<QTreeWidget>(f, "ListView");
         EXPECT_EQ(list->selectedItems().value(0)->text(0), "leeme.txt"); // no match: the first
+        list->clearSelection();
+        EXPECT_EQ(talvex::test::SaidWhy(&f, [&] { click(f, "Button_Guardar"); }), "Elija un fichero de la lista.");
+        EXPECT_EQ(f.ModalResult(), mrNone);
         f.SetModalResult(mrCancel);
     });
     fileName = "nada.txt";
@@ -381,7 +426,8 @@ TEST(Dialogs, OpenBoxWithoutMatchingFilesCannotCloseWithOk)
     DialogScope scope;
     scope.Then([](TForm& f) {
         EXPECT_EQ(Find<QTreeWidget>(f, "ListView")->topLevelItemCount(), 0);
-        click(f, "Button_Guardar");
+        EXPECT_EQ(talvex::test::SaidWhy(&f, [&] { click(f, "Button_Guardar"); }),
+                  "No hay ningún fichero que abrir en esta carpeta.");
         EXPECT_EQ(f.ModalResult(), mrNone);
         click(f, "Button_Salir");
     });
@@ -450,10 +496,19 @@ TEST(Dialogs, SaveBoxTakesOnlyAFileName)
         auto* edit = Find<QLineEdit>(f, "Edit_File");
         EXPECT_EQ(edit->text(), "nuevo.rtf");
         EXPECT_TRUE(edit->hasFocus());
-        for (const char* refused : {"   ", ".rtf", "../fuera", "a/b"}) {
-            edit->setText(refused);
-            click(f, "Button_Guardar");
-            EXPECT_EQ(f.ModalResult(), mrNone) << refused;
+        const struct {
+            const char* typed;
+            const char* why;
+        } refused[] = {
+            {"   ", "Escriba el nombre del fichero."},
+            {".rtf", "Escriba el nombre del fichero."},
+            {"../fuera", "Escriba solo el nombre del fichero, sin carpeta."},
+            {"a/b", "Escriba solo el nombre del fichero, sin carpeta."},
+        };
+        for (const auto& r : refused) {
+            edit->setText(r.typed);
+            EXPECT_EQ(talvex::test::SaidWhy(&f, [&] { click(f, "Button_Guardar"); }), r.why) << r.typed;
+            EXPECT_EQ(f.ModalResult(), mrNone) << r.typed;
         }
         edit->setText(" informe ");
         click(f, "Button_Guardar");
