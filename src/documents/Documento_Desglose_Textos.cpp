@@ -164,7 +164,8 @@ void DesgloseTextosLinea(TDatos_DiarioCostesEImportesLinea& D, const TDatos_Diar
                 D.FCadenaManoH[i] =
                     General::Float_ToStrShort(0, 2, Lin.FManoH[i]) + QLatin1Char(' ') + Global::Texto(12, 203, 1);
         } else if (como[i] == dmocPorMetro) {
-            const double m = Lin.FManoM[size_t(metros[i])];
+            // The metres as their column keeps them, shown once rounded.
+            const double m = DiarioPresupuestos_Edit_Calcular::CifraMostrada(Lin.FManoM[size_t(metros[i])], 1);
             if (m != 0)
                 D.FCadenaManoH[i] = General::Float_ToStrShort(0, 1, m) + QLatin1Char(' ') + Global::Texto(12, 203, 2);
         }

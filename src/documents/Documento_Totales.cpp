@@ -168,13 +168,21 @@ void ReajustaFijadasConDtoOculto(TDatos_DiarioCabecera& Cab, std::span<TDatos_Di
             imp[catCoV] = L->FTotImpCDto;
             total = L->FTotImpCDto;
         } else {
-            const Extendido f = totalesRatio(L->FTotImpCDto, Extendido(L->FTotImp) - L->FTotDto);
+            const Extendido neto = Extendido(L->FTotImp) - L->FTotDto;
+            const Extendido f = totalesRatio(L->FTotImpCDto, neto);
             for (double& x : imp)
                 x = double(x * f);
             for (double& x : dto)
                 x = double(x * f);
             total = double(total * f);
             totalDto = double(totalDto * f);
+            // Nothing to scale (no amount, or all of it discounted): the
+            // kept amount still counts, without categories, as it does
+            // without a hidden discount.
+            if (neto == 0) {
+                total = L->FTotImpCDto;
+                totalDto = 0;
+            }
         }
         for (int c = 0; c < kNumCategorias; ++c) {
             totalesAjusta(Cab.FTotImpCat[size_t(c)], L->FTotImpCat[size_t(c)], imp[size_t(c)]);

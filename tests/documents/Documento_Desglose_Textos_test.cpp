@@ -188,3 +188,21 @@ TEST_F(DesgloseTextosTest, LineHoursMetresAndDiscountTexts)
     EXPECT_EQ(cliente.FCadenaDescuentoCorta, QString());
     EXPECT_EQ(cliente.FCadenaDescuentoMixta, QString());
 }
+
+// Metres kept with 3 decimals and shown with one: halves away from zero, on
+// the figure as stored, as every figure shown.
+TEST_F(DesgloseTextosTest, LineMetresShowTheirStoredFigureRoundedOnce)
+{
+    TDatos_DiarioCabecera c;
+    c.FDiario = dd_Pedidos;
+    c.FManoQSeE = dmocPorMetro;
+    TDatos_DiarioLinea l;
+    const std::pair<double, const char*> casos[] = {
+        {12.35, "12,4 m"}, {12.25, "12,3 m"}, {12.34, "12,3 m"}, {12.0, "12 m"}, {0.05, "0,1 m"}, {12.3504, "12,4 m"}};
+    for (const auto& [metros, texto] : casos) {
+        l.FManoM = {0, metros, 0};
+        TDatos_DiarioCostesEImportesLinea d;
+        d.Load(c, l, false);
+        EXPECT_EQ(d.FCadenaManoH[3], QString::fromUtf8(texto)) << metros;
+    }
+}

@@ -168,6 +168,36 @@ TEST(DocumentoTotales, FixedLineUnderHiddenDiscountKeepsItsAmountAfterDiscount)
     CompruebaCuadra(d);
 }
 
+// A fixed line under a hidden discount with nothing to scale (no computed
+// amount, or a discount of 100 %) still charges its amount after discount:
+// the document total holds it, as it does without a hidden discount.
+TEST(DocumentoTotales, FixedLineUnderHiddenDiscountWithNothingToScaleStaysInTheTotal)
+{
+    struct Caso {
+        const char* nombre;
+        double coste, dto;
+    };
+    const Caso casos[] = {{"no computed amount", 0, 10}, {"discount of 100 %", 300, 100}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        DocumentoPrueba d;
+        totalesDtoUnico(d.Cab, dpdqcUnicoOculto, k.dto, 0);
+        d.Cab.FPtjIva = 21;
+        TDatos_DiarioLinea& l = d.Linea(dtlNormal);
+        l.FFijado = true;
+        l.FTotImpCDto = 171;
+        l.FTotCosCat[catPer] = k.coste;
+        d.Linea(dtlNormal).FTotCosCat[catAcc] = 100;   // 90 after the discount, unless 100 %
+        d.PreciaLineas();
+        Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
+        const double otra = k.dto == 100 ? 0 : 90;
+        EXPECT_DOUBLE_EQ(l.FTotImpCDto, 171);
+        EXPECT_DOUBLE_EQ(l.FTotImp - l.FTotDto, 171);
+        EXPECT_DOUBLE_EQ(d.Cab.FTotImpCDto, 171 + otra);
+        EXPECT_DOUBLE_EQ(d.Cab.FTotImpCIva, Calc::TotalConImpuestos(171 + otra, 21, 0, 0));
+    }
+}
+
 TEST(DocumentoTotales, VisibleTrimDiscountFollowsTheHeaderModeOnly)
 {
     struct Caso {
