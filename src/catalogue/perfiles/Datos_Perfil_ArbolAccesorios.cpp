@@ -54,16 +54,11 @@ TDatos_Perfil_Accesorios_Arbol::Item TDatos_Perfil_Accesorios_Arbol::Defectos() 
     return p;
 }
 
-void TDatos_Perfil_Accesorios_Arbol::Prepara(Item& It) const
-{
-    if (It.Tipo != dpatTipoExtendido)
-        It.TipoExtendido.clear();
-}
+void TDatos_Perfil_Accesorios_Arbol::Prepara(Item& It) const { ReglasAccesorios::Normaliza(It); }
 
 bool TDatos_Perfil_Accesorios_Arbol::MismaClaveDeEdicion(const Item& A, const Item& B) const
 {
-    return A.Utilizacion == B.Utilizacion && A.Subutilizacion == B.Subutilizacion && A.Tipo == B.Tipo &&
-           A.TipoExtendido == B.TipoExtendido && A.Accesorio == B.Accesorio;
+    return ReglasAccesorios::MismoGrupo(A, B);
 }
 
 int TDatos_Perfil_Accesorios_Arbol::Anade(Item& It, bool)

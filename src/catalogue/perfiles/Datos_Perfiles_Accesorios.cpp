@@ -37,15 +37,6 @@ bool mismoGrupo(const ItemAc& a, const ItemAc& b)
 
 bool enRangoAcc(int v, int hi) { return v >= 0 && v <= hi; }
 
-// Trims the codes, empties the extended kind of ordinary kinds.
-void normalizaAcc(ItemAc& v)
-{
-    v.Subutilizacion = Recorta(v.Subutilizacion);
-    v.Accesorio = Recorta(v.Accesorio);
-    if (v.Tipo != Datos::dpatTipoExtendido)
-        v.TipoExtendido.clear();
-}
-
 // The next free line of a's group among items [first, end) in key order.
 int siguienteLinea(const std::vector<ItemAc>& items, int first, int end, const ItemAc& g)
 {
@@ -62,6 +53,21 @@ int siguienteLinea(const std::vector<ItemAc>& items, int first, int end, const I
 }
 
 } // namespace
+
+void ReglasAccesorios::Normaliza(ItemAc& v)
+{
+    v.Subutilizacion = Recorta(v.Subutilizacion);
+    v.Accesorio = Recorta(v.Accesorio);
+    if (v.Tipo != Datos::dpatTipoExtendido)
+        v.TipoExtendido.clear();
+}
+
+bool ReglasAccesorios::MismoGrupo(ItemAc a, ItemAc b)
+{
+    Normaliza(a);
+    Normaliza(b);
+    return mismoGrupo(a, b);
+}
 
 int ReglasAccesorios::Compara(const ItemAc& a, const ItemAc& b)
 {
@@ -140,7 +146,7 @@ int TDatos_Perfiles_Accesorios::IndexOfItem(const QString& Perfil, Datos::TDatos
 int TDatos_Perfiles_Accesorios::UpdateItem(Item V, QString* Motivo)
 {
     V.Perfil = Recorta(V.Perfil);
-    normalizaAcc(V);
+    ReglasAccesorios::Normaliza(V);
     if (V.Linea == -1)
         V.Linea = FirstNewItemLine(V.Perfil, V.Utilizacion, V.Subutilizacion, V.Tipo, V.TipoExtendido, V.Accesorio);
     if (!ReglasAccesorios::Valido(V, Motivo))
@@ -334,7 +340,7 @@ int TDatos_Perfil_Accesorios::IndexOfItem(Datos::TDatosPerfil_Utilizacion Utiliz
 int TDatos_Perfil_Accesorios::UpdateItem(Item V)
 {
     V.Perfil = FPerfil;
-    normalizaAcc(V);
+    ReglasAccesorios::Normaliza(V);
     if (V.Linea == -1)
         V.Linea = FirstNewItemLine(V.Utilizacion, V.Subutilizacion, V.Tipo, V.TipoExtendido, V.Accesorio);
     Item comprobar = V;
@@ -387,7 +393,7 @@ QString TDatos_Perfil_Accesorios::Rechazo() const
 bool TDatos_Perfil_Accesorios::SaveToFullset(TDatos_Perfiles_Accesorios* Fullset, QString* Error) const
 {
     return Fullset && GuardaEn(Fullset->Conjunto(), Rechazo(), Error, ReglasAccesorios::Compara, [](Item& v) {
-                                   normalizaAcc(v);
+                                   ReglasAccesorios::Normaliza(v);
                                    v.AccesorioNombre.clear();
                                    v.AccesorioEstado = Datos::daeUnknow;
                                },

@@ -54,6 +54,11 @@ bool Valido(const TDatos_Perfil_Accesorios_Item& Item, QString* Motivo = nullptr
 QString Describe(const TDatos_Perfil_Accesorios_Item& Item);
 // Three-way comparison by key (profile first).
 int Compara(const TDatos_Perfil_Accesorios_Item& A, const TDatos_Perfil_Accesorios_Item& B);
+// The line as stored: codes trimmed, the extended kind only for its kind.
+void Normaliza(TDatos_Perfil_Accesorios_Item& Item);
+// True when A and B, as stored, belong to one group (use, sub-use, kind,
+// extended kind and accessory; the line number aside).
+bool MismoGrupo(TDatos_Perfil_Accesorios_Item A, TDatos_Perfil_Accesorios_Item B);
 } // namespace ReglasAccesorios
 
 class TDatos_Perfiles_Accesorios {

@@ -445,7 +445,8 @@ void TFichero_Perfiles_Edit_Form::VinculaVistas()
     FAccesoriosArbol->SetTreeViewOnChangeSel([this](int l) { Accesorios_Tree_OnChangeSel(l); });
 
     if (TDatos_Perfil_Encuentros* e = DP::DatosPerfilEncuentros) {
-        Puntos_Encuentros->setModel(e);
+        // Space on the list changes the point's codes while the points are editable.
+        Puntos_Encuentros->SetModelo(e, [this] { return !FPuntosArbol || FPuntosArbol->TreeViewReadOnly(); });
         connect(e, &TDatos_Perfil_Encuentros::SeleccionPedida, Puntos_Encuentros, [this, e](int fila) {
             const QSignalBlocker b(Puntos_Encuentros->selectionModel());
             Puntos_Encuentros->setCurrentIndex(e->index(fila));
@@ -478,7 +479,7 @@ void TFichero_Perfiles_Edit_Form::DesvinculaVistas()
         e->AlCambiarPunto = nullptr;
         if (Puntos_Encuentros && Puntos_Encuentros->model() == e) {
             disconnect(e, nullptr, Puntos_Encuentros, nullptr);
-            Puntos_Encuentros->setModel(nullptr);
+            Puntos_Encuentros->SetModelo(nullptr, nullptr);
         }
     }
     FPerfilesArbol.reset();

@@ -15,7 +15,6 @@
 
 class QFrame;
 class QLabel;
-class QListView;
 class QSplitter;
 
 namespace DwgDraw {
@@ -30,6 +29,7 @@ class TDatos_Perfil_Puntos_Arbol;
 class TMyDrawGrid;
 class TMyImage;
 class TPerfilesArbol;
+class TPerfilesEncuentros;
 
 class TFichero_Perfiles_Edit_Form : public TFichero_Edit_Form {
     Q_OBJECT
@@ -74,7 +74,7 @@ public:
     TPerfilesArbol* Puntos_Tree = nullptr;
     QWidget* Puntos_Encuentros_Panel = nullptr;
     QLabel* Puntos_Encuentros_PanelInfo = nullptr;
-    QListView* Puntos_Encuentros = nullptr;
+    TPerfilesEncuentros* Puntos_Encuentros = nullptr;
     QLabel* Puntos_PanelX = nullptr;
     QLabel* Puntos_PanelY = nullptr;
     QLabel* Puntos_PanelW = nullptr;

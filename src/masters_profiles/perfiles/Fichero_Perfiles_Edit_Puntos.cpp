@@ -137,9 +137,8 @@ void TFichero_Perfiles_Edit_Form::ConstruyePuntos()
         MaestroFormas::Etiqueta(Puntos_Encuentros_Panel, QStringLiteral("Puntos_Encuentros_PanelInfo"), QString());
     Puntos_Encuentros_PanelInfo->setFrameShape(QFrame::StyledPanel);
     ev->addWidget(Puntos_Encuentros_PanelInfo);
-    Puntos_Encuentros = new QListView(Puntos_Encuentros_Panel);
+    Puntos_Encuentros = new TPerfilesEncuentros(Puntos_Encuentros_Panel);
     Puntos_Encuentros->setObjectName(QStringLiteral("Puntos_Encuentros"));
-    Puntos_Encuentros->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ev->addWidget(Puntos_Encuentros, 1);
     Marco(Puntos_Encuentros);
     Puntos_Encuentros_Splitter->setStretchFactor(0, 3);

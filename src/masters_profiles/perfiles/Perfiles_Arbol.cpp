@@ -1,6 +1,7 @@
 #include "masters_profiles/perfiles/Perfiles_Arbol.h"
 
 #include "catalogue/perfiles/Datos_Perfil_Arbol.h"
+#include "catalogue/perfiles/Datos_Perfil_Encuentros.h"
 #include "controls/runtime/FormRuntime.h"
 #include "platform/base/Guard.h"
 
@@ -29,6 +30,16 @@ public:
         }
     }
 };
+
+// Esc in one of the form's lists: the form closes as cancelled.
+void CierraForma(QWidget* Control)
+{
+    for (QWidget* w = Control->parentWidget(); w; w = w->parentWidget())
+        if (auto* f = qobject_cast<TForm*>(w)) {
+            f->SetModalResult(mrCancel);
+            return;
+        }
+}
 
 } // namespace
 
@@ -65,13 +76,7 @@ void TPerfilesArbol::SetModelo(TArbolPerfilModelo* Modelo)
         FSiguiendo = false;
     });
     connect(Modelo, &TArbolPerfilModelo::ColorCambiado, this, [this] { Colorea(); });
-    connect(Modelo, &TArbolPerfilModelo::CierrePedido, this, [this] {
-        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-            if (auto* f = qobject_cast<TForm*>(w)) {
-                f->SetModalResult(mrCancel);
-                return;
-            }
-    });
+    connect(Modelo, &TArbolPerfilModelo::CierrePedido, this, [this] { CierraForma(this); });
     connect(Modelo, &QAbstractItemModel::modelReset, this, [this] { Despliega(); });
     connect(Modelo, &QAbstractItemModel::rowsInserted, this, [this] { Despliega(); });
     Despliega();
@@ -127,6 +132,38 @@ void TPerfilesArbol::currentChanged(const QModelIndex& Actual, const QModelIndex
     QTreeView::currentChanged(Actual, Anterior);
     if (FModelo && !FSiguiendo)
         Guard::run([&] { FModelo->SetSeleccion(Actual.siblingAtColumn(0)); });
+}
+
+TPerfilesEncuentros::TPerfilesEncuentros(QWidget* parent) : QListView(parent)
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    FormRuntime::SetWantsDialogKeys(this, true);
+}
+
+void TPerfilesEncuentros::SetModelo(TDatos_Perfil_Encuentros* Modelo, std::function<bool()> SoloLectura)
+{
+    FModelo = Modelo;
+    FSoloLectura = std::move(SoloLectura);
+    setModel(Modelo);
+}
+
+void TPerfilesEncuentros::keyPressEvent(QKeyEvent* Evento)
+{
+    bool consumida = false;
+    if (Evento->modifiers() == Qt::NoModifier) {
+        if (Evento->key() == Qt::Key_Escape) {
+            CierraForma(this);
+            consumida = true;
+        } else if (Evento->key() == Qt::Key_Space && FModelo) {
+            const bool soloLectura = !FSoloLectura || FSoloLectura();
+            Guard::run([&] { consumida = FModelo->AlternaCodigo(soloLectura); });
+        }
+    }
+    if (consumida)
+        Evento->accept();
+    else
+        QListView::keyPressEvent(Evento);
 }
 
 } // namespace talvex

@@ -221,6 +221,29 @@ TEST_F(ArbolesTest, AccessoryAddTakesTheSelectionOrTheFirstUse)
     EXPECT_EQ(v.ItemsCount(), 1);
 }
 
+// The editor may hand the codes back padded: a conditions-only edit keeps
+// the line's number.
+TEST_F(ArbolesTest, AccessoryEditWithPaddedCodesKeepsTheLine)
+{
+    TDatos_Perfil_Accesorios v;
+    v.SetPerfil(QStringLiteral("A"));
+    ASSERT_EQ(v.UpdateItem(lineaAcc(dpuPriHoja, QStringLiteral("H1"), QStringLiteral("ESC"))), 0);
+    TDatos_Perfil_Accesorios_Arbol m(&v);
+    Editor<TDatos_Perfil_Accesorios_Item> ed;
+    m.TreeViewOnEdit = ed.Callback();
+    m.SetSeleccion(m.index(0, 0, m.index(0, 0)));
+    ed.Cambia = [](auto& p) {
+        p.Subutilizacion = QStringLiteral(" H1 ");
+        p.Accesorio = QStringLiteral("ESC   ");
+        p.SiLado = dpaslSuperior;
+    };
+    m.DoOperationEdit();
+    ASSERT_EQ(v.ItemsCount(), 1);
+    EXPECT_EQ(v.Items(0)->Linea, 0);
+    EXPECT_EQ(v.Items(0)->SiLado, dpaslSuperior);
+    EXPECT_EQ(m.TreeViewSelectedItem(), 0);
+}
+
 TEST_F(ArbolesTest, RelatedProfileTree)
 {
     TDatos_Perfil_Perfiles v;

@@ -233,6 +233,46 @@ TEST_F(Puntos, ACouplingPointShowsTheSashPlacedOnItInBlue)
     EXPECT_TRUE(Temporales().isEmpty()) << Temporales().join(' ').toStdString();
 }
 
+// Space on a matching point adds its profile to the point's codes, again takes
+// it out, while the points may be changed; on read-only points it does
+// nothing. Esc on the list closes the form.
+TEST_F(Puntos, SpaceOnAMatchingPointTogglesItsCodeWhileThePointsAreEditable)
+{
+    QList<QStringList> codigos;
+    int resultado = mrNone;
+    d.Then([&](TForm& f) {
+        TMyDbGrid* g = test::Find<TMyDbGrid>(f, "Grid");
+        g->setFocus();
+        Teclea(g, Demo::kMarcoPR);
+        Pulsa(f, "Button_Show");
+        QTest::keyClick(g, Qt::Key_Escape);
+    });
+    d.Then([&](TForm& f) {
+        Pagina(f, "PagPuntos");
+        ASSERT_TRUE(EligePunto(f, Datos::dptcAcoplaPerfil, 50));
+        TArbolPerfilModelo* arbol = test::Find<TPerfilesArbol>(f, "Puntos_Tree")->Modelo();
+        const int punto = arbol->TreeViewSelectedItem();
+        auto* l = test::Find<QListView>(f, "Puntos_Encuentros");
+        ASSERT_EQ(l->model()->rowCount(), 1);
+        l->setFocus();
+        const auto espacio = [&] {
+            QTest::keyClick(l, Qt::Key_Space);
+            codigos << DP::DatosPerfilPuntos->Items(punto)->OtrosCodigos;
+        };
+        espacio(); // read-only
+        arbol->SetTreeViewReadOnly(false);
+        espacio();
+        espacio();
+        QTest::keyClick(l, Qt::Key_Escape);
+        resultado = f.ModalResult();
+        Pulsa(f, "Button_Exit");
+    });
+    EXPECT_FALSE(Fichero_Perfiles::Abrir(General::tem_Edit));
+    const QList<QStringList> esperados{{}, {Demo::kHojaPR}, {}};
+    EXPECT_EQ(codigos, esperados);
+    EXPECT_EQ(resultado, mrCancel);
+}
+
 TEST_F(Puntos, ThePointDialogShowsTheCouplingPointsPanelsAndCopiesItsLists)
 {
     QString titulo, serie;
