@@ -31,8 +31,9 @@ Datos::TDatosEstructura_HojaCorredera HojaCorrederaAntigua(int Valor);
 // rounded half to even.
 int UnidadesAntiguas(double Valor);
 
-// The silent abort for an element held by two zones or a chain of parents
-// deeper than any design (walks down such a tree would hang).
+// The silent abort for an element held by two zones, a chain of parents
+// deeper than any design (walks down such a tree would hang), or an element
+// whose ParentE / ParentZ is not the zone holding it (-1 when none does).
 void CompruebaArbol(const TEstructuraElementos& Els);
 
 // Interior sealing metres of a structure read from a version that does not

@@ -132,7 +132,8 @@ bool blobCosteBruto(double Neto, double Dto1, double Dto2, double& Bruto)
 // Every walk down the tree recurses into each zone: an element held by two
 // zones is walked once per path to it (a few such levels multiply into a
 // hang), and a chain deeper than any design could exhaust the stack or loop.
-// Both are refused; a zone may still be empty or name a free slot.
+// Both are refused, as is an element whose parent link disagrees with the
+// zone holding it; a zone may still be empty or name a free slot.
 constexpr int kBlobProfundidadMax = 1000;
 
 TDatosEstructura_HojaCorredera EstructuraBlob::HojaCorrederaAntigua(int Valor)
@@ -162,19 +163,28 @@ int EstructuraBlob::UnidadesAntiguas(double Valor)
 void EstructuraBlob::CompruebaArbol(const TEstructuraElementos& Els)
 {
     const int n = Els.Count();
+    // The element holding each slot, and in which zone.
     std::vector<int> contenedor(size_t(n), -1);
+    std::vector<int> zona(size_t(n), -1);
     for (int e = 0; e < n; ++e)
         if (const TEstructuraElemento* el = Els.EnUso(e))
-            for (int h : el->Childs)
-                if (h >= 0) {
+            for (int z = 0; z < int(el->Childs.size()); ++z)
+                if (const int h = el->Childs[size_t(z)]; h >= 0) {
                     AbortIf(h >= n || contenedor[size_t(h)] >= 0);
                     contenedor[size_t(h)] = e;
+                    zona[size_t(h)] = z;
                 }
     for (int e = 0; e < n; ++e) {
         int niveles = 0;
         for (int x = contenedor[size_t(e)]; x >= 0; x = contenedor[size_t(x)])
             AbortIf(++niveles > kBlobProfundidadMax);
     }
+    // Removing an element relinks through its own parent link: it must name
+    // the zone that holds it, or no parent when none does.
+    for (int e = 0; e < n; ++e)
+        if (const TEstructuraElemento* el = Els.EnUso(e))
+            AbortIf(el->ParentE != contenedor[size_t(e)] ||
+                    (el->ParentE >= 0 && el->ParentZ != zona[size_t(e)]));
 }
 
 void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Version)

@@ -3,6 +3,7 @@
 #include "../catalogue/CatalogueTestSupport.h"
 #include "EstructuraBlobTestSupport.h"
 #include "EstructuraTestSupport.h"
+#include "demo/Demo_Estructuras.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 #include "structure/Estructura.h"
@@ -531,6 +532,45 @@ TEST(EstructuraBlob, ElementoEnDosZonasSeRechazaSinColgarse)
     bucle.Elementos().Items(1)->Childs = {1};
     EXPECT_FALSE(leida.LoadFromBytes(bucle.SaveToBytes(), false, false));
     EXPECT_TRUE(esPorDefecto(leida));
+}
+
+// A demo window (frame 1, sash 2 with leaves 3 and 4 in its two zones, a
+// glass in each leaf) whose blob has one element's parent link changed: the
+// zone holding the element and the link disagree, and removing the element
+// would relink its contents through the link into another zone.
+TEST(EstructuraBlob, EnlaceAlPadreQueNoEsLaZonaQueLoTieneSeRechaza)
+{
+    TEstructura modelo;
+    Demo::EstructurasDemo()[1].Dibuja(modelo);
+    ASSERT_EQ(Demo::EstructurasDemo()[1].Codigo, QStringLiteral("V2H-PR60"));
+    const TEstructuraElementos& els = modelo.Elementos();
+    ASSERT_EQ(els.Items(2)->Childs, (std::vector<int>{3, 4}));
+    ASSERT_EQ(els.Items(3)->Childs, std::vector<int>{5});
+    TEstructura leida;
+    ASSERT_TRUE(leida.LoadFromBytes(modelo.SaveToBytes(), false, false));
+
+    struct TCaso {
+        const char* Que;
+        int E;
+        int ParentE;
+        int ParentZ;
+    };
+    const TCaso casos[] = {
+        {"leaf held by zone 1 says zone 0", 4, 2, 0},
+        {"glass held by leaf 3 says leaf 4", 5, 4, 0},
+        {"held leaf says it has no parent", 3, -1, -1},
+        {"first element, held by none, names the frame", 0, 1, 0},
+        {"glass names a zone its parent does not have", 6, 4, 1},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Que);
+        TEstructura danada = modelo;
+        danada.Elementos().Items(c.E)->ParentE = c.ParentE;
+        danada.Elementos().Items(c.E)->ParentZ = c.ParentZ;
+        TEstructura e;
+        EXPECT_FALSE(e.LoadFromBytes(danada.SaveToBytes(), false, false));
+        EXPECT_TRUE(esPorDefecto(e));
+    }
 }
 
 // The calculated measures are stored in 16 bits: a 40.000 mm one would come

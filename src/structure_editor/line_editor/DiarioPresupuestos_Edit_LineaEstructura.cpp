@@ -748,14 +748,19 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::TablaAEstructura()
 {
     TEstructura& e = *FEstructura;
     db::TDataSet* t = FTabla;
-    e.SetAnchoAltoSep(enteroLE(t, "ANCHO"), enteroLE(t, "ALTO"), e.SepVano());
+    // The record's measures as shown: the structure's own when they show alike.
+    const auto medida = [t](const char* Campo, double Actual) {
+        const int v = enteroLE(t, Campo);
+        return Reglas::MismaMedida(v, Actual) ? Actual : double(v);
+    };
+    e.SetAnchoAltoSep(medida("ANCHO", e.Ancho()), medida("ALTO", e.Alto()), e.SepVano());
     e.SetSerie(TablaCampo_GetAsString(t, opcLE(QStringLiteral("SERIE")), QString()));
     e.SetVidrio(TablaCampo_GetAsString(t, opcLE(QStringLiteral("VIDRIO")), QString()));
     e.SetMetrosSelladoExtQue(DatosManoObra_Lados_DeInteger(enteroLE(t, "MANOQSEE")));
     e.SetMetrosRecercadoQue(DatosManoObra_Lados_DeInteger(enteroLE(t, "MANOQREC")));
     if (!DiarioConOpciones())
         return;
-    e.SetAnchoAltoSep(e.Ancho(), e.Alto(), enteroLE(t, "SEPVANO"));
+    e.SetAnchoAltoSep(e.Ancho(), e.Alto(), medida("SEPVANO", e.SepVano()));
     e.SetVidrioCantos(DatosEstructura_VidrioCantos_DeInteger(enteroLE(t, "VIDRIOCANT")));
     e.SetVidrioIntercalario(logicoLE(t, "VIDRIOINTE"));
     e.SetVidrioInc(enteroLE(t, "VIDRIOINC"));

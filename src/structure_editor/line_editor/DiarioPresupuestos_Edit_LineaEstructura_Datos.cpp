@@ -610,7 +610,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
                 : Regla.Campo == QLatin1String("ALTO")   ? e.Alto()
                                                          : e.SepVano();
         };
-        if (std::lround(v) == std::lround(medida()))
+        if (Reglas::MismaMedida(v, medida()))
             return;
         const double a = Regla.Campo == QLatin1String("ANCHO") ? v : e.Ancho();
         const double h = Regla.Campo == QLatin1String("ALTO") ? v : e.Alto();

@@ -435,6 +435,11 @@ QString MotivoEntero(const QString& Etiqueta, const QString& Texto, long long Mi
     return {};
 }
 
+bool MismaMedida(double Registro, double Estructura)
+{
+    return std::llround(Registro) == std::llround(Estructura);
+}
+
 QString MotivoRango(const QString& Etiqueta, double Min, double Max, int Decimales)
 {
     return General::Motivo_FueraDeRango(Etiqueta, Min, Max, Decimales);

@@ -126,6 +126,13 @@ const QStringList& CamposCostesMano();
 // The first detailed percentage outside 0..100 (empty: none).
 QString CampoDetalladoErroneo(const QHash<QString, double>& Ptj);
 
+// ---- The measures ----
+
+// A measure of the record (whole millimetres, as its box shows it) against
+// the structure's, which scaling the modules can leave a hair off: equal when
+// they show alike, so that the shown value put back is no new size.
+bool MismaMedida(double Registro, double Estructura);
+
 // ---- The quantity ----
 
 // Shown: rounded, grouped; edited: rounded, plain; empty for a catalogue record.

@@ -49,6 +49,11 @@ double real(db::TDataSet* t, const char* Campo)
     return t->FieldByName(QLatin1String(Campo))->AsFloat();
 }
 
+bool logicoDe(db::TDataSet* t, const char* Campo)
+{
+    return t->FieldByName(QLatin1String(Campo))->AsBoolean();
+}
+
 QString texto(db::TDataSet* t, const char* Campo)
 {
     return t->FieldByName(QLatin1String(Campo))->AsString().trimmed();
@@ -279,6 +284,46 @@ TEST(LineaEstructuraDatosDemo, AFailedButtonActionStillRefreshesThePages)
     EXPECT_EQ(dialogos.Reporter->messages, QStringList{"Fallo provocado al leer"});
     EXPECT_FALSE(estructura);
     EXPECT_FALSE(despues);
+}
+
+// Scaling the 1200 mm window's module to 1310 leaves its width a hair off
+// (1309,999…), shown and kept in the record as 1310. That width typed back,
+// or put back when the labour dialog saves a new rate, is no new size: the
+// calculation stays.
+TEST(LineaEstructuraDatosDemo, AWidthTypedBackAsShownKeepsTheCalculation)
+{
+    Entorno entorno;
+    presupuesto();
+    DialogScope dialogos;
+    double ancho = 0, manoDeObra = 0;
+    bool calculada = false, trasTeclear = false, trasManoDeObra = false;
+    dialogos.Then([&](TForm& forma) {
+        auto& f = static_cast<Form&>(forma);
+        escribe(hijo<QWidget>(f, "Dat1_EdEstructu"), kV2H);
+        escribe(hijo<QWidget>(f, "Dat1_EdAncho"), QStringLiteral("1310"));
+        ancho = f.FEstructura->Ancho();
+        pulsa(f, "Button_Calc");
+        const auto calculo = [&] { return f.FEstructura->CalcOk() && logicoDe(f.FTabla, "OKCALC"); };
+        calculada = calculo();
+        escribe(hijo<QWidget>(f, "Dat1_EdAncho"), QStringLiteral("1310"));
+        trasTeclear = calculo();
+        dialogos.Then([&](TForm& m) {
+            escribe(hijo<QWidget>(m, "EdManoCEla"), QStringLiteral("12,5"));
+            pulsa(m, "Button_Save");
+        });
+        pulsa(f, "Dat1_Button_CostesHoraMano");
+        manoDeObra = real(f.FTabla, "MANOCELA");
+        trasManoDeObra = calculo();
+        dialogos.Then([](TForm& m) { QTest::keyClick(&m, Qt::Key_Return); });
+        pulsa(f, "Button_Exit");
+    });
+    EXPECT_FALSE(LE::Abrir(ddloe_Presupuestos, General::rem_Add, dtlNormal));
+    ASSERT_NE(ancho, 1310);
+    EXPECT_EQ(std::lround(ancho), 1310);
+    ASSERT_TRUE(calculada);
+    EXPECT_TRUE(trasTeclear);
+    ASSERT_EQ(manoDeObra, 12.5);
+    EXPECT_TRUE(trasManoDeObra);
 }
 
 TEST(LineaEstructuraDatosDemo, LoadingACatalogueStructureChangesTheLineOnlyWhenEverythingWasRead)
