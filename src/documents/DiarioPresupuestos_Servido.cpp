@@ -258,15 +258,18 @@ void BorrarActual(TDatosDiario Diario)
     General::AbortIf(!cab || !lin);
     GeneralTable::Tabla_AbortSiNoEnRegistroValido(cab);
     const QString clave = Global::Diario_ClaveCabecera(texto(cab, "NUMERO"), entero(cab, "VERSION"), Diario);
-    // The quantities taken back, the lines and the header: all or nothing.
+    // The quantities taken back, the lines and the header: all or nothing; a
+    // line or header another workstation holds is waited for, named as the
+    // document.
+    const Global::TNombreRegistro nombre = Global::Diario_NombreRegistro(cab);
     GeneralTable::TUndoScope cambios;
     ActualizarServido(Diario, false);
     {
         TPosiciones posiciones;
         posiciones.Guarda(lin);
-        GeneralApollo::Apollo_BorraClave(lin, kNum, clave);
+        GeneralApollo::Apollo_BorraClave(lin, kNum, clave, nombre.Nombre, nombre.Detalle);
     }
-    cab->Delete();
+    Global::Diario_BorraReintentando(cab);
     cambios.Commit();
 }
 

@@ -346,7 +346,8 @@ void TConversion::conversionGeneral()
     FCabK->Append();
     GeneralTable::TablaCampo_SetAsString(FCabK, QStringLiteral("NUMERO"), FNumero);
     FCabK->Post();
-    GeneralApollo::Apollo_BorraClave(FLinK, kNum, claveNueva);
+    const Global::TNombreRegistro nombre = Global::Diario_NombreRegistro(FCabK);
+    GeneralApollo::Apollo_BorraClave(FLinK, kNum, claveNueva, nombre.Nombre, nombre.Detalle);
     FTurno->Suelta();
 
     // 2-5. The header from the first source, harmonised and emptied.

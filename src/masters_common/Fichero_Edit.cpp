@@ -610,7 +610,8 @@ void TFichero_Edit_Form::Grid_OnButton(int Boton, bool& DefProc)
             GeneralApollo::TApolloTable2* d = FMaestro.TablaDetalle();
             GeneralTable::Tabla_AbortSiNoEnRegistroValido(d);
             if (General::Msg_Confirm(QStringLiteral("¿ Está seguro de borrar el registro ?")))
-                d->Delete();
+                GeneralTable::Tabla_BorraReintentando(d, FMaestro.FilasDetalle()->CaptionFicha,
+                                                      d->FieldByName(kCodigo)->AsString().trimmed());
         }
         break;
     default: break;

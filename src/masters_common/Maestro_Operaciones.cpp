@@ -96,8 +96,12 @@ bool Maestro_Borrar(const TMaestro& Maestro)
     std::optional<GeneralApollo::TCursorEspera> cursor;
     if (detalle)
         cursor.emplace();
-    // The stamp, the rows and the record go together or not at all.
+    // The rows, the stamp and the record go together or not at all. The
+    // rows go first, while the record is still held: one another workstation
+    // holds is waited for, and giving up leaves the record as it was.
     GeneralTable::TUndoScope todo;
+    if (detalle)
+        GeneralApollo::Apollo_BorraClave(detalle, kCod, Maestro_ClaveFilas(codigo), Maestro.Caption, codigo);
     try {
         const QString sello = Maestro.CampoSello();
         if (!sello.isEmpty())
@@ -112,9 +116,7 @@ bool Maestro_Borrar(const TMaestro& Maestro)
         tabla.Cancel();
         throw;
     }
-    if (detalle)
-        GeneralApollo::Apollo_BorraClave(detalle, kCod, Maestro_ClaveFilas(codigo));
-    tabla.Delete();
+    GeneralTable::Tabla_BorraReintentando(&tabla, Maestro.Caption, codigo);
     todo.Commit();
     return true;
 }
@@ -131,9 +133,10 @@ void Maestro_BorraNuevo(const TMaestro& Maestro)
     if (GeneralApollo::TApolloTable2* detalle = Maestro.TablaDetalle()) {
         if (detalle->State() == db::dsEdit || detalle->State() == db::dsInsert)
             detalle->Cancel();
-        GeneralApollo::Apollo_BorraClave(detalle, kCod, Maestro_ClaveFilas(codigo));
+        GeneralApollo::Apollo_BorraClave(detalle, kCod, Maestro_ClaveFilas(codigo), Maestro.Caption,
+                                         General::Str_TrimRight(codigo));
     }
-    tabla.Delete();
+    GeneralTable::Tabla_BorraReintentando(&tabla, Maestro.Caption, General::Str_TrimRight(codigo));
     todo.Commit();
 }
 

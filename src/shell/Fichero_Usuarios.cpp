@@ -340,7 +340,8 @@ void Borra()
                                                General::Str_TrimRight(campo("CODIGO")));
     if (!General::Msg_Confirm(QStringLiteral("¿ Está seguro de borrar el registro ?")))
         return;
-    usuarios().Delete();
+    GeneralTable::Tabla_BorraReintentando(&usuarios(), QStringLiteral("Usuarios"),
+                                          General::Str_TrimRight(campo("CODIGO")));
 }
 
 } // namespace Fichero_Usuarios

@@ -225,6 +225,12 @@ void Diario_EditReintentando(db::TDataSet* Tabla)
     GeneralTable::Tabla_EditReintentando(Tabla, n.Nombre, n.Detalle);
 }
 
+void Diario_BorraReintentando(db::TDataSet* Tabla)
+{
+    const TNombreRegistro n = Diario_NombreRegistro(Tabla);
+    GeneralTable::Tabla_BorraReintentando(Tabla, n.Nombre, n.Detalle);
+}
+
 void Diario_Relee(db::TDataSet* Tabla)
 {
     const TNombreRegistro n = Diario_NombreRegistro(Tabla);

@@ -65,9 +65,10 @@ struct TNombreRegistro {
     QString Detalle;
 };
 TNombreRegistro Diario_NombreRegistro(db::TDataSet* Tabla);
-// Tabla_EditReintentando and Tabla_Relee (GeneralTable_Fields.h) on a
-// journal's record, named so.
+// Tabla_EditReintentando, Tabla_BorraReintentando and Tabla_Relee
+// (GeneralTable_Fields.h) on a journal's record, named so.
 void Diario_EditReintentando(db::TDataSet* Tabla);
+void Diario_BorraReintentando(db::TDataSet* Tabla);
 void Diario_Relee(db::TDataSet* Tabla);
 
 // "yyyymmddhhnnss"; empty for 0.

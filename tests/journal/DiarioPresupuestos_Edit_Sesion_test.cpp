@@ -10,22 +10,28 @@
 // 1.168,86. At 45 %: 290 + 362,50 + 348 = 1.000,50; VAT 210,105, 210,11 in
 // cents; total 1.210,61.
 #include "TestChildProcess.h"
+#include "TestMessages.h"
 #include "TestRegistroRetenido.h"
 #include "JournalTestSupport.h"
 #include "TestTables.h"
+#include "controls/grids/MyDbGrid.h"
 #include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
 #include "documents/Documento_Calcular.h"
 #include "documents/Documento_Cabecera.h"
 #include "documents/Documento_Linea.h"
+#include "documents/DiarioPresupuestos_Servido.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
 #include "documents/Global_Configuracion.h"
 #include "documents/Utilidad_Chequeo.h"
 #include "foundation/general/General_Dates.h"
 #include "foundation/general/UiHooks.h"
+#include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 #include "platform/db/TableUndo.h"
 #include "store/Global_Carpetas.h"
 
 #include <QDir>
+#include <QToolButton>
 
 using namespace talvex;
 using namespace talvex::Datos;
@@ -225,6 +231,85 @@ TEST_F(Sesion, ALineHeldByAnotherWorkstationIsWaitedForByCalcularAndTheDiscounts
         EXPECT_EQ(reintento->Textos, QStringList{esperado});
     }
     EsperaA45();
+}
+
+// The quote deleted from the browser (its header taken first, as the
+// browser's delete does) while another workstation holds its second line:
+// given up in the retry box, which names the quote, the quote stays whole
+// (line 1, deleted before, is back); waited for, the header and every line
+// go once the other lets it go. Before, the delete failed at once with
+// «…PRESUPU1.DBF: el registro 2 está bloqueado por otro usuario».
+TEST_F(Sesion, TheDeleteOfAQuoteWaitsForALineHeldElsewhereAndGivingUpKeepsItWhole)
+{
+    const QString linea2 = Global::Diario_ClaveLinea(kNumero, 0, 2, dd_Presupuestos);
+    const QStringList esperado{QStringLiteral("Registro bloqueado en \"Presupuestos\" (\"2026/00090\")")};
+    const auto borra = [&] {
+        ASSERT_TRUE(c.Ve(dd_Presupuestos, kNumero));
+        const Global::TNombreRegistro nombre = Global::Diario_NombreRegistro(c.Cab(dd_Presupuestos));
+        const GeneralTable::TRegistroTomado tomado(c.Cab(dd_Presupuestos), nombre.Nombre, nombre.Detalle);
+        DiarioPresupuestos::BorrarActual(dd_Presupuestos);
+    };
+    {
+        talvex_test::RegistroRetenido otro(c.dir.path(), QStringLiteral("Presupu1"), QStringLiteral("NUM"), linea2);
+        ASSERT_TRUE(otro.Retenido());
+        auto reintento = std::make_shared<talvex_test::ReintentoQueSuelta>(&otro, false);
+        talvex_test::PreguntaReintento pregunta(reintento);
+        EXPECT_EQ(talvex_test::MessageOrSilent(borra), QStringLiteral("<silent>"));
+        EXPECT_EQ(reintento->Textos, esperado);
+    }
+    EXPECT_EQ(talvex_test::SnapshotDifference(Antes, talvex_test::SnapshotTables(Tablas())), QString());
+    {
+        talvex_test::RegistroRetenido otro(c.dir.path(), QStringLiteral("Presupu1"), QStringLiteral("NUM"), linea2);
+        ASSERT_TRUE(otro.Retenido());
+        auto reintento = std::make_shared<talvex_test::ReintentoQueSuelta>(&otro);
+        talvex_test::PreguntaReintento pregunta(reintento);
+        EXPECT_EQ(talvex_test::MessageOrSilent(borra), QString());
+        EXPECT_EQ(reintento->Textos, esperado);
+    }
+    EXPECT_TRUE(Lineas().empty());
+    EXPECT_FALSE(c.Ve(dd_Presupuestos, kNumero));
+    for (db::TApolloTable* t : Tablas())
+        EXPECT_EQ(talvex_test::IndexDisagreement(*t), QString());
+}
+
+// In the editor, the delete of line 2 while another workstation holds it
+// waits through the retry box, which names the line as the document's, and
+// deletes it once let go. Before, it failed at once with the engine's
+// message.
+TEST_F(Sesion, TheEditorsLineDeleteWaitsForALineHeldElsewhere)
+{
+    test::DialogScope dialogos;
+    const QString linea2 = Global::Diario_ClaveLinea(kNumero, 0, 2, dd_Presupuestos);
+    talvex_test::RegistroRetenido otro(c.dir.path(), QStringLiteral("Presupu1"), QStringLiteral("NUM"), linea2);
+    ASSERT_TRUE(otro.Retenido());
+    auto reintento = std::make_shared<talvex_test::ReintentoQueSuelta>(&otro);
+    talvex_test::PreguntaReintento pregunta(reintento);
+    QStringList preguntas;
+    std::vector<double> tras;
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, kNumero));
+    dialogos.Then([&](TForm& e) {
+        auto& ed = static_cast<TDiarioPresupuestos_Edit_Form&>(e);
+        ed.Paginas->setCurrentWidget(ed.PagLineas);
+        QApplication::processEvents();
+        auto* grid = e.findChild<TMyDbGrid*>(QStringLiteral("Lineas_Grid"));
+        ASSERT_TRUE(grid);
+        QTest::keyClick(grid, Qt::Key_Home);
+        QTest::keyClick(grid, Qt::Key_Down);
+        ASSERT_EQ(c.Lin(dd_Presupuestos)->FieldByName(QStringLiteral("LINEA"))->AsInteger(), 2);
+        dialogos.Then(journaltest::Responde(&preguntas, mrOk));
+        auto* borrar = e.findChild<QToolButton*>(QStringLiteral("Lineas_ButtonDelete"));
+        ASSERT_TRUE(borrar);
+        QTest::mouseClick(borrar, Qt::LeftButton);
+        QApplication::processEvents();
+        tras = Lineas();
+        e.SetModalResult(mrCancel);
+    });
+    DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit);
+    EXPECT_EQ(preguntas, QStringList{QStringLiteral("¿ Está seguro de borrar la linea ?")});
+    EXPECT_EQ(reintento->Textos,
+              QStringList{QStringLiteral("Registro bloqueado en \"Presupuestos - lineas\" (\"2026/00090 linea 2\")")});
+    EXPECT_EQ(tras, (std::vector<double>{280, 336}));
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
 }
 
 // Where a killed session stops: before a write reaches the file or once it

@@ -3,6 +3,8 @@
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Paths.h"
 #include "foundation/tablas/GeneralTable.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
+#include "foundation/tablas/GeneralTable_Undo.h"
 #include "foundation/general/UiHooks.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
@@ -636,7 +638,8 @@ QVariant Apollo_Lookup(db::TApolloTable* Tabla, const QString& Indice, const QSt
     return values.size() == 1 ? values.front() : QVariant(values);
 }
 
-void Apollo_BorraClave(db::TApolloTable* Tabla, const QString& Indice, const QString& Clave)
+void Apollo_BorraClave(db::TApolloTable* Tabla, const QString& Indice, const QString& Clave, const QString& Nombre,
+                       const QString& Detalle)
 {
     const TCursorEspera cursor;
     const QString low = Tabla->GetScope(0);
@@ -644,14 +647,17 @@ void Apollo_BorraClave(db::TApolloTable* Tabla, const QString& Indice, const QSt
     Tabla->DisableControls();
     try {
         Tabla->SetScope(QString(), QString());
+        GeneralTable::TUndoScope todos;
         Apollo_Busca(Tabla, Indice, Clave);
         while (!Tabla->Eof() && Apollo_ClaveEs(Tabla, Clave)) {
             const int reg = Tabla->RecNo();
-            Tabla->Delete();
+            GeneralTable::Tabla_BorraReintentando(Tabla, Nombre.isEmpty() ? Tabla->TableName() : Nombre,
+                                                  Detalle.isEmpty() ? Clave.trimmed() : Detalle);
             // With deleted records shown the cursor stays on the deleted one.
             if (!Tabla->Eof() && Tabla->RecNo() == reg)
                 Tabla->Next();
         }
+        todos.Commit();
     } catch (...) {
         Tabla->SetScope(low, high);
         Tabla->EnableControls();

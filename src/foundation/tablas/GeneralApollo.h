@@ -184,8 +184,12 @@ int Apollo_IndiceQueI(db::TApolloTable* Tabla);
 // field.  Not found: the empty values of the fields' types.
 QVariant Apollo_Lookup(db::TApolloTable* Tabla, const QString& Indice, const QString& Clave, const QString& Campos,
                        bool Restaura);
-// Deletes every record whose key starts with Clave; the scope is put back.
-void Apollo_BorraClave(db::TApolloTable* Tabla, const QString& Indice, const QString& Clave);
+// Deletes every record whose key starts with Clave, all or nothing; the
+// scope is put back. A record another workstation holds is waited for
+// through the retry box, which names it as Nombre (the table's name when
+// empty) and Detalle (Clave when empty); giving up deletes none.
+void Apollo_BorraClave(db::TApolloTable* Tabla, const QString& Indice, const QString& Clave,
+                       const QString& Nombre = QString(), const QString& Detalle = QString());
 // Writes Valores into the fields named in Campos of every record of Clave.
 // Exacta: seeks again after every post (the values must move the record out
 // of Clave, as renaming a code does); stops when a record would not change.

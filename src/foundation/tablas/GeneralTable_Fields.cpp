@@ -43,6 +43,38 @@ QString nombreRegistro(const QString& Nombre, const QString& Detalle)
 }
 db::TClientDataSet* comoCliente(db::TDataSet* d) { return dynamic_cast<db::TClientDataSet*>(d); }
 
+// An engine table by its file's name, any other dataset by its own.
+QString nombreTabla(db::TDataSet* d)
+{
+    const db::TApolloTable* t = comoApollo(d);
+    return t && !t->TableName().isEmpty() ? t->TableName() : d->Name();
+}
+
+// Runs Accion (an edit, a delete, a recall: what takes the record's lock)
+// until no other workstation holds the record, asking through the retry box
+// "Registro bloqueado" (automatic retry 5 s) between tries. Cancel gives up
+// with the silent abort: a lock held by a workstation that died must not
+// hang the program. A record deleted or changed elsewhere is refused at once.
+void reintentaBloqueado(const QString& Nombre, const QString& Detalle, const std::function<void()>& Accion)
+{
+    const GeneralApollo::TCursorEspera cursor;
+    const QString texto = QStringLiteral("Registro bloqueado en ") + nombreRegistro(Nombre, Detalle);
+    for (;;) {
+        try {
+            Accion();
+            return;
+        } catch (const talvex::EAbort&) {
+            throw;
+        } catch (const db::ERecordChanged&) {
+            throw; // deleted or changed elsewhere: waiting does not help
+        } catch (const talvex::EMessageAbort&) {
+            // Locked by another user: ask below.
+        }
+        if (!talvex::UiHooks::Retry().RetryCancel(QStringLiteral("Registro bloqueado"), texto, 5))
+            General::AbortSilent();
+    }
+}
+
 // The field of a literal; nullptr for a missing optional field.
 db::TField* buscaCampo(db::TDataSet* tabla, const QString& campo, const QString& rutina)
 {
@@ -473,13 +505,13 @@ void TablaRegistro_CopiaAddPost(db::TDataSet* TablaOri, db::TDataSet* TablaDes, 
 void Tabla_Borra(db::TDataSet* Dataset)
 {
     if (Dataset)
-        Dataset->Delete();
+        Tabla_BorraReintentando(Dataset, nombreTabla(Dataset), QString());
 }
 
 void Tabla_Recupera(db::TDataSet* Dataset)
 {
     if (db::TApolloTable* t = comoApollo(Dataset))
-        t->Recall();
+        reintentaBloqueado(nombreTabla(t), QString(), [t] { t->Recall(); });
 }
 
 bool Tabla_EsBorrado(db::TDataSet* Dataset)
@@ -521,24 +553,18 @@ void Tabla_EditReintentando(db::TDataSet* Tabla, const QString& Nombre, const QS
 {
     if (!Tabla || Tabla->State() == db::dsEdit)
         return;
-    const GeneralApollo::TCursorEspera cursor;
-    const QString texto = QStringLiteral("Registro bloqueado en ") + nombreRegistro(Nombre, Detalle);
-    for (;;) {
-        try {
-            Tabla->Edit();
-            return;
-        } catch (const talvex::EAbort&) {
-            throw;
-        } catch (const db::ERecordChanged&) {
-            throw; // deleted or changed elsewhere: waiting does not help
-        } catch (const talvex::EMessageAbort&) {
-            // Locked by another user: ask below.
-        }
-        // Cancel gives up: a lock held by a workstation that died must not
-        // hang the program.
-        if (!talvex::UiHooks::Retry().RetryCancel(QStringLiteral("Registro bloqueado"), texto, 5))
-            General::AbortSilent();
-    }
+    reintentaBloqueado(Nombre, Detalle, [Tabla] { Tabla->Edit(); });
+}
+
+void Tabla_BorraReintentando(db::TDataSet* Tabla, const QString& Nombre, const QString& Detalle)
+{
+    if (!Tabla)
+        return;
+    // Only an engine table's record can be held by another workstation.
+    if (!comoApollo(Tabla))
+        Tabla->Delete();
+    else
+        reintentaBloqueado(Nombre, Detalle, [Tabla] { Tabla->Delete(); });
 }
 
 void Tabla_Relee(db::TDataSet* Tabla, const QString& Nombre, const QString& Detalle)

@@ -93,6 +93,8 @@ void TablaRegistro_Copia(db::TDataSet* TablaOri, db::TDataSet* TablaDes, const Q
                          const QStringList& Blobs);
 void TablaRegistro_CopiaAddPost(db::TDataSet* TablaOri, db::TDataSet* TablaDes, const QStringList& Excluidos,
                                 const QStringList& Blobs);
+// The current record deleted (recalled) through Tabla_BorraReintentando,
+// named by the table.
 void Tabla_Borra(db::TDataSet* Dataset);
 void Tabla_Recupera(db::TDataSet* Dataset);
 bool Tabla_EsBorrado(db::TDataSet* Dataset);
@@ -105,6 +107,11 @@ void Tabla_AbortSiNoEnRegistroValido(db::TDataSet* Dataset);
 // user cancels (the silent abort).  A record another workstation deleted
 // (db::ERecordChanged) is refused at once, without the box.
 void Tabla_EditReintentando(db::TDataSet* Tabla, const QString& Nombre, const QString& Detalle);
+// Deletes the current record; a record another workstation holds is waited
+// for through the same retry box (Cancel: the silent abort, nothing
+// deleted). A delete of several records that must go together runs inside a
+// TUndoScope (GeneralTable_Undo.h), so that giving up one undoes the others.
+void Tabla_BorraReintentando(db::TDataSet* Tabla, const QString& Nombre, const QString& Detalle);
 // Reads the current record of an engine table in browse state again as the
 // file holds it now, so that what a form shows or a routine decides on
 // includes what other workstations saved since the table read it. A record

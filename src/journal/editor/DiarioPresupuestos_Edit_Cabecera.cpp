@@ -953,9 +953,10 @@ void TDiarioPresupuestos_Edit_Cabecera::SalirSinGuardar()
         // still under its key (lines another document left) goes too.
         try {
             GeneralTable::TUndoScope scope;
-            GeneralApollo::Apollo_BorraClave(FTablaLin, kNum, FClaveDocumento);
+            const Global::TNombreRegistro nombre = Global::Diario_NombreRegistro(FTablaCab);
+            GeneralApollo::Apollo_BorraClave(FTablaLin, kNum, FClaveDocumento, nombre.Nombre, nombre.Detalle);
             if (GeneralApollo::Apollo_Busca(FTablaCab, kNum, FClaveDocumento))
-                FTablaCab->Delete();
+                Global::Diario_BorraReintentando(FTablaCab);
             scope.Commit();
         } catch (...) {
             FValidar = validar;

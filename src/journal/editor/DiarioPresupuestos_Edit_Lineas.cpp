@@ -392,7 +392,7 @@ void TDiarioPresupuestos_Edit_Form::Lineas_OnButton(int Boton, bool& DefProc)
     case LR::elBorrar:
         if (!DlgConfirmation_Show(QStringLiteral("¿ Está seguro de borrar la linea ?")))
             return;
-        lin->Delete();
+        Global::Diario_BorraReintentando(lin);
         guardado = true;
         break;
     case LR::elCopiar: guardado = DiarioPresupuestos_Edit_CopiarLinea::Abrir(FDiario); break;

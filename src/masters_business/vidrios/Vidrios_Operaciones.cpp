@@ -256,7 +256,7 @@ bool BorrarFamilia()
                                 QStringLiteral("No se han podido guardar los datos de la familia ") + codigo);
         }
     });
-    tabla->Delete();
+    GeneralTable::Tabla_BorraReintentando(tabla, m.Caption, codigo);
     const GeneralTable::TTableSaved guardada(&Data->Vidrios, GeneralTable::tso_SetFull);
     for (int registro : vidrios)
         cambiaVidrio(registro, [&](TDatos_VidrioVid* v) {

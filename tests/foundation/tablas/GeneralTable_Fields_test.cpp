@@ -507,4 +507,59 @@ TEST_F(LockedRecordTest, RetryEditsOnceTheOtherProcessLetsGo)
     t->Cancel();
 }
 
+// The codes of the records not deleted, as the file holds them, sorted.
+QStringList Vivos(db::TApolloTable& t)
+{
+    t.Refresh();
+    QStringList r;
+    for (t.First(); !t.Eof(); t.Next())
+        r << t.FieldByName("CODIGO")->AsString().trimmed();
+    r.sort();
+    return r;
+}
+
+// Record 1 held by the other process: the delete waits for it through the
+// retry box; given up, it is still there. Before, the delete failed at once
+// with the engine's «…el registro 1 está bloqueado por otro usuario».
+TEST_F(LockedRecordTest, ADeleteWaitsForTheRecordAndGivingUpDeletesNothing)
+{
+    t->Go(1);
+    EXPECT_EQ(MessageOrSilent([&] { Tabla_BorraReintentando(t.get(), "Artículos", "A"); }), QString("<silent>"));
+    EXPECT_EQ(retry->messages, QStringList({"Registro bloqueado en \"Artículos\" (\"A\")"}));
+    EXPECT_EQ(retry->autoSeconds, 5);
+    EXPECT_EQ(Vivos(*t), QStringList({"A"}));
+    t->Go(1);
+    retry->answer = [&](int) {
+        release();
+        return true;
+    };
+    Tabla_Borra(t.get());
+    EXPECT_EQ(retry->messages.size(), 2);
+    EXPECT_EQ(Vivos(*t), QStringList());
+    EXPECT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join('\n').toStdString();
+}
+
+// The records of one key, the held one between two others in the key's
+// order (names "U1" < "UNO" < "UZ"): the delete waits for it and deletes
+// all three; given up, none. Before, it failed at once at record 1 with
+// "U1" already deleted.
+TEST_F(LockedRecordTest, DeletingAKeyWaitsForEachRecordAndIsAllOrNothing)
+{
+    add(*t, "B", "U1");
+    add(*t, "C", "UZ");
+    add(*t, "D", "V");
+    EXPECT_EQ(MessageOrSilent([&] { GeneralApollo::Apollo_BorraClave(t.get(), "NOM", "U", "Artículos"); }),
+              QString("<silent>"));
+    EXPECT_EQ(retry->messages, QStringList({"Registro bloqueado en \"Artículos\" (\"U\")"}));
+    EXPECT_EQ(Vivos(*t), QStringList({"A", "B", "C", "D"}));
+    retry->answer = [&](int) {
+        release();
+        return true;
+    };
+    GeneralApollo::Apollo_BorraClave(t.get(), "NOM", "U", "Artículos");
+    EXPECT_EQ(retry->messages.size(), 2);
+    EXPECT_EQ(Vivos(*t), QStringList({"D"}));
+    EXPECT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join('\n').toStdString();
+}
+
 } // namespace

@@ -172,6 +172,43 @@ TEST_F(TableTest, NumbersFormattedWithinWidthAndDecimals)
     EXPECT_EQ(t.getString("CODIGO"), QString("ABCDEFGHI"));
 }
 
+// A value exactly halfway between two stored figures goes to the even one,
+// as the program rounds every figure (a value shown as 0,12 is stored as
+// 0,12); width, padding, the sign of zero and overflow stay as for any value.
+// Before, ties went away from zero: 0.125 was stored as "0.13", 2.5 as "3".
+TEST_F(TableTest, NumberTiesAreStoredRoundedToTheEvenFigure)
+{
+    Table::create(path(), { { "PRECIO", 'N', 8, 2 }, { "CANT", 'N', 5, 0 } }, {});
+    Table t;
+    open(t);
+    t.append();
+    const struct { const char* field; double v; const char* raw; double back; } cases[] = {
+        { "PRECIO", 0.125, "    0.12", 0.12 },
+        { "PRECIO", 0.375, "    0.38", 0.38 },
+        { "PRECIO", -0.125, "   -0.12", -0.12 },
+        { "PRECIO", 1234.125, " 1234.12", 1234.12 },
+        { "PRECIO", -0.00390625, "    0.00", 0 },
+        { "PRECIO", 2.675, "    2.67", 2.67 },   // 2.67499999… in binary: not a tie
+        { "PRECIO", 1.005, "    1.00", 1 },      // 1.00499999…
+        { "PRECIO", 0.0625, "    0.06", 0.06 },
+        { "CANT", 2.5, "    2", 2 },
+        { "CANT", 3.5, "    4", 4 },
+        { "CANT", -2.5, "   -2", -2 },
+        { "CANT", 0.5, "    0", 0 },
+        { "CANT", -0.5, "    0", 0 },
+        { "CANT", 99998.5, "99998", 99998 },
+    };
+    for (const auto& c : cases) {
+        const int f = t.fieldIndex(c.field);
+        t.setNumber(f, c.v);
+        EXPECT_EQ(t.rawField(f), QByteArray(c.raw)) << c.field << " " << c.v;
+        EXPECT_EQ(t.getNumber(f), c.back) << c.field << " " << c.v;
+    }
+    // A tie rounded up past the width, as any value past it, does not fit.
+    EXPECT_THROW(t.setNumber(t.fieldIndex("CANT"), 99999.5), talvex::EMessageAbort);
+    EXPECT_THROW(t.setNumber(t.fieldIndex("PRECIO"), 99999.999), talvex::EMessageAbort);
+}
+
 TEST_F(TableTest, SettersNeedEditState)
 {
     createDefault();
