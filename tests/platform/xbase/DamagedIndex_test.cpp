@@ -8,7 +8,10 @@
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/Table.h"
 
+#include <QtEndian>
 #include <gtest/gtest.h>
+#include <functional>
+#include <set>
 
 using namespace xbase;
 using namespace xbase_test;
@@ -255,5 +258,149 @@ TEST(DamagedIndex, TurningBackAndForthOnASoundIndexIsNeverTakenForRepeatedPages)
     for (quint64 i = 0; i < turns; ++i) {
         ASSERT_TRUE(c.prior()) << i;
         ASSERT_TRUE(c.next()) << i;
+    }
+}
+
+namespace {
+
+// A tag of three levels (30,000 keys of 8 random letters) in a file of its own.
+struct ThreeLevels {
+    QString path;
+    std::vector<NsxEntry> entries;
+    quint32 root = 0;
+};
+
+ThreeLevels threeLevels(const QTemporaryDir& dir)
+{
+    ThreeLevels t;
+    t.path = dir.filePath("DEEP.NSX");
+    std::set<QByteArray> keys;
+    quint32 seed = 12345;
+    while (keys.size() < 30000) {
+        QByteArray k(8, ' ');
+        for (char& ch : k) {
+            seed = seed * 1103515245u + 12345u;
+            ch = char('A' + (seed >> 16) % 26);
+        }
+        keys.insert(k);
+    }
+    quint32 r = 0;
+    for (const QByteArray& k : keys)
+        t.entries.push_back({k, ++r * 7 % 30011});
+    NsxFile::sortEntries(t.entries, 0x0400);
+    auto f = NsxFile::create(t.path, false);
+    NsxTagInfo info;
+    info.name = QStringLiteral("COD");
+    info.expression = QStringLiteral("COD");
+    info.keySize = 8;
+    f->addTag(info, t.entries);
+    t.root = f->rootPage(0);
+    EXPECT_EQ(f->depth(0), 3);
+    return t;
+}
+
+// Where a branch page holds the pointer to its i-th child (key size 8).
+int childAt(int i)
+{
+    return i == 0 ? 4 : 8 + (i - 1) * 16;
+}
+
+quint32 childOf(const QByteArray& bytes, quint32 page, int i)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + page + childAt(i));
+}
+
+void setChild(QByteArray& bytes, quint32 page, int i, quint32 child)
+{
+    qToLittleEndian(child, bytes.data() + page + childAt(i));
+}
+
+void copyPage(QByteArray& bytes, quint32 from, quint32 to)
+{
+    bytes.replace(qsizetype(to), NsxFile::kPageSize, bytes.mid(qsizetype(from), NsxFile::kPageSize));
+}
+
+} // namespace
+
+// Trees damaged from outside, each of them still within the file and free
+// of cycles: a walk, a navigation either way and the seeks refuse the index
+// as damaged where they meet the damage; no seek finds another entry or
+// misses one in silence, and nothing walks the tree to its end.
+TEST(DamagedIndex, TreesWithPagesRepeatedOrMisplacedAreRefusedNotWalked)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QByteArray&, quint32 root)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"a leaf copied over another",
+         [](QByteArray& b, quint32 root) {
+             const quint32 branch = childOf(b, root, 0);
+             copyPage(b, childOf(b, branch, 1), childOf(b, branch, 4));
+         }},
+        {"a branch page copied over another",
+         [](QByteArray& b, quint32 root) { copyPage(b, childOf(b, root, 0), childOf(b, root, 2)); }},
+        {"two pointers of a branch page swapped",
+         [](QByteArray& b, quint32 root) {
+             const quint32 branch = childOf(b, root, 1);
+             const quint32 second = childOf(b, branch, 2);
+             setChild(b, branch, 2, childOf(b, branch, 3));
+             setChild(b, branch, 3, second);
+         }},
+        {"a pointer moved to a leaf of another branch",
+         [](QByteArray& b, quint32 root) {
+             setChild(b, childOf(b, root, 0), 3, childOf(b, childOf(b, root, 2), 5));
+         }},
+        {"a pointer doubled",
+         [](QByteArray& b, quint32 root) {
+             const quint32 branch = childOf(b, root, 1);
+             setChild(b, branch, 3, childOf(b, branch, 4));
+         }},
+        {"a pointer of the root doubled",
+         [](QByteArray& b, quint32 root) { setChild(b, root, 1, childOf(b, root, 2)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const ThreeLevels tree = threeLevels(dir);
+        QByteArray bytes = ReadFile(tree.path);
+        c.damage(bytes, tree.root);
+        writeFile(tree.path, bytes);
+
+        {
+            auto f = NsxFile::open(tree.path, true, true);
+            EXPECT_THROW(f->walk(0), EIndexDamaged);
+        }
+        for (const bool forward : { true, false }) {
+            SCOPED_TRACE(forward ? "forward" : "backward");
+            auto f = NsxFile::open(tree.path, true, true);
+            NsxCursor cur(*f, 0);
+            size_t steps = 0;
+            try {
+                for (bool on = forward ? cur.first() : cur.last(); on; on = forward ? cur.next() : cur.prior())
+                    ++steps;
+                ADD_FAILURE() << "walked to the end in " << steps << " steps";
+            } catch (const EIndexDamaged& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("COD"))) << e.message().toStdString();
+            }
+        }
+        // Every seek finds its own entry or refuses the index; some refuse.
+        for (const bool byPrefix : { false, true }) {
+            SCOPED_TRACE(byPrefix ? "seek" : "seekEntry");
+            auto f = NsxFile::open(tree.path, true, true);
+            size_t refused = 0, wrong = 0;
+            for (const NsxEntry& e : tree.entries) {
+                NsxCursor cur(*f, 0);
+                try {
+                    const bool found = byPrefix ? cur.seek(e.key) : cur.seekEntry(e.key, e.recNo);
+                    if (!found || cur.recNo() != e.recNo)
+                        ++wrong;
+                } catch (const EIndexDamaged&) {
+                    ++refused;
+                }
+            }
+            EXPECT_EQ(wrong, 0u);
+            EXPECT_GT(refused, 0u);
+        }
     }
 }
