@@ -32,9 +32,8 @@ constexpr int kLeafHeader = 6;
 constexpr int kBranchHeader = 8;
 // Unclean-session mark at the end of the root header: "TVX" and a count.
 constexpr int kMarkOffset = 1020;
-// The stamp before it: 'T', then 'R' once a writer lost changes of the
-// table (the rebuild mark) or 'S' while only sessions are counted, then the
-// version counter of the root header written with it.  Another engine
+// The rebuild mark before it: 'T', 'R' once a writer lost changes of the
+// table, then the version counter of the root header written with it.  Another engine
 // keeps these bytes through its own rebuild and pack, but not the version
 // counter: marks whose stamp is not the header's version were not left on
 // the index as it is now (see MarkState).  "TVXR" is the rebuild mark of
@@ -63,27 +62,26 @@ MarkState markState(const unsigned char* page)
     const unsigned char* stamp = page + kLostOffset;
     if (std::memcmp(stamp, kLostMark, 4) == 0) {
         m.lost = true;
-    } else if (stamp[0] == 'T' && (stamp[1] == 'R' || stamp[1] == 'S')) {
-        m.lost = stamp[1] == 'R';
+    } else if (stamp[0] == 'T' && stamp[1] == 'R') {
+        m.lost = true;
         if (le16(stamp + 2) != le16(page + 4)) {
             m.stale = true;
-            if (m.lost)
-                m.sessions = std::max(m.sessions, 1);
+            m.sessions = std::max(m.sessions, 1);
             m.lost = false;
         }
     }
     return m;
 }
 
-// The four bytes of the stamp for marks written with the header's version.
-void putStamp(unsigned char* at, bool lost, int sessions, quint16 version)
+// The four bytes of the rebuild mark written with the header's version.
+void putStamp(unsigned char* at, bool lost, quint16 version)
 {
-    if (!lost && sessions == 0) {
+    if (!lost) {
         std::memset(at, 0, 4);
         return;
     }
     at[0] = 'T';
-    at[1] = lost ? 'R' : 'S';
+    at[1] = 'R';
     put16(at + 2, version);
 }
 // Bytes a decoded page's buffer has past the page.
@@ -820,7 +818,7 @@ void NsxFile::publishLost() noexcept
             if (!markState(p).lost) {
                 const quint16 was = le16(p + 4);
                 const quint16 now = quint16(was + 1);
-                putStamp(p + kLostOffset, true, 0, now);
+                putStamp(p + kLostOffset, true, now);
                 put16(p + 4, now);
                 writeRaw(0, p, kPageSize);
                 // The pages held are still the file's when the header was ours.
@@ -1139,25 +1137,19 @@ void NsxFile::writeHeader()
         p[kMarkOffset + 3] = sessions_;
     }
     const bool lost = changesLost();
-    putStamp(p + kLostOffset, lost, sessions_, version_);
+    putStamp(p + kLostOffset, lost, version_);
     writeRaw(0, p, kPageSize);
     lostInFile_ = lost;
 }
 
 void NsxFile::writeMark(quint8 sessions)
 {
-    // Stamped with the version the file's header holds now (under the write
-    // lock, or alone with the file).
-    unsigned char version[2];
-    if (::pread(fd_, version, 2, 4) != 2)
-        damaged(QStringLiteral("cabecera ilegible"));
-    unsigned char mark[8] = {};
-    putStamp(mark, lostInFile_, sessions, le16(version));
+    QByteArray mark(4, '\0');
     if (sessions > 0) {
-        std::memcpy(mark + 4, "TVX", 3);
-        mark[7] = sessions;
+        mark = QByteArrayLiteral("TVX");
+        mark.append(char(sessions));
     }
-    writeRaw(kLostOffset, mark, 8);
+    writeRaw(kMarkOffset, mark);
 }
 
 int NsxFile::uncleanSessions()
@@ -1292,19 +1284,14 @@ bool NsxFile::endSession()
         }
     };
     try {
-        // The stamp (with the rebuild mark) and the count, as the file holds
-        // them; a stamp of sessions alone goes with the last of them.
-        unsigned char mark[8] = {};
-        if (::pread(fd_, mark, 8, kLostOffset) != 8)
+        unsigned char mark[4] = {};
+        if (::pread(fd_, mark, 4, kMarkOffset) != 4)
             damaged(QStringLiteral("marca de sesión ilegible"));
-        if (mark[4] == 'T' && mark[5] == 'V' && mark[6] == 'X' && mark[7] > 0 && mark[7] < 255) {
-            --mark[7];
-            if (mark[7] == 0) {
-                std::memset(mark + 4, 0, 3);
-                if (mark[0] == 'T' && mark[1] == 'S')
-                    std::memset(mark, 0, 4);
-            }
-            writeRaw(kLostOffset, mark, 8);
+        if (mark[0] == 'T' && mark[1] == 'V' && mark[2] == 'X' && mark[3] > 0 && mark[3] < 255) {
+            --mark[3];
+            if (mark[3] == 0)
+                std::memset(mark, 0, 3);
+            writeRaw(kMarkOffset, mark, 4);
         }
     } catch (...) {
         unlock();

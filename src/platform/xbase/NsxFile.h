@@ -18,12 +18,12 @@
 // wrote to the file and have not ended cleanly.  A session is counted before
 // its first change reaches the file and uncounted by endSession(); a count
 // left by a killed process tells the next sole opener to check every tag.
-// The four bytes before them hold 'T', 'R' once a writer lost changes of the
-// table (the rebuild mark: every open then refuses seeks until a reindex) or
-// 'T', 'S' while sessions are counted, then the version counter of the root
-// header the marks were written with.  Another engine keeps these eight
-// bytes when it writes the file (its rebuild too) but changes the counter:
-// marks stamped with another version only make the tags be checked.
+// The four bytes before them hold 'T', 'R' and the version counter of the
+// root header written with them once a writer lost changes of the table
+// (the rebuild mark: every open then refuses seeks until a reindex).
+// Another engine keeps these bytes when it writes the file (its rebuild
+// too) but changes the counter: a rebuild mark stamped with another version
+// only makes the tags be checked, as an unclean session does.
 #include "platform/base/Exceptions.h"
 #include "platform/xbase/Collation.h"
 #include "platform/xbase/NsxRawPages.h"
