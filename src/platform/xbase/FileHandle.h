@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <fcntl.h>
 #include <functional>
 
 namespace xbase {
@@ -127,6 +128,25 @@ qint64 writeRoom(int fd, const QString& path, qint64 offset, qint64 size);
 // Returns the hook it replaces.
 using OpenFault = std::function<int(const QString& path)>;
 OpenFault setOpenFault(OpenFault fault);
+
+// A lock that another process holds beyond the patience (3 s unless set):
+// the hook is asked, with the file's path, whether to wait on (true; it is
+// asked again after as long) or give up (false: the lock throws
+// ELockWait).  The program's hook shows the retry box.  Empty (the
+// default): the lock is waited for as long as it takes.  Returns the hook it
+// replaces.  Every waiting lock of the engine (index, memo header, record
+// count, journal slots) goes through lockWaiting.
+using LockWait = std::function<bool(const QString& path)>;
+LockWait setLockWait(LockWait hook);
+void setLockPatience(int milliseconds);
+// Given up waiting for a lock another process holds.
+class ELockWait : public talvex::EMessageAbort {
+public:
+    using EMessageAbort::EMessageAbort;
+};
+// Takes the lock fl (F_OFD locks) on fd, waiting as above; 0, or the errno
+// of a failure other than the lock being held elsewhere.
+int lockWaiting(int fd, struct flock& fl, const QString& path);
 
 // Releases a waiting lock on scope exit.
 class RangeLock {

@@ -1272,10 +1272,9 @@ bool NsxFile::endSession()
     fl.l_start = kLockOffset;
     fl.l_len = 1;
     if (shared_) {
-        while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0)
-            if (errno != EINTR)
-                throw talvex::EMessageAbort(QStringLiteral("No se puede bloquear el índice \"%1\": %2")
-                                                .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
+        if (const int err = lockWaiting(fd_, fl, path_))
+            throw talvex::EMessageAbort(QStringLiteral("No se puede bloquear el índice \"%1\": %2")
+                                            .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
     }
     auto unlock = [&] {
         if (shared_) {
@@ -1360,11 +1359,9 @@ void NsxFile::lockFile(bool write)
     fl.l_whence = SEEK_SET;
     fl.l_start = kLockOffset;
     fl.l_len = 1;
-    while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0) {
-        if (errno != EINTR)
-            throw talvex::EMessageAbort(QStringLiteral("No se puede bloquear el índice \"%1\": %2")
-                                            .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
-    }
+    if (const int err = lockWaiting(fd_, fl, path_))
+        throw talvex::EMessageAbort(QStringLiteral("No se puede bloquear el índice \"%1\": %2")
+                                        .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
     fileLocked_ = true;
 }
 
