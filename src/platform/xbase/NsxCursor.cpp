@@ -69,58 +69,12 @@ void NsxCursor::setKey(const unsigned char* key, int size)
     std::memcpy(key_.data(), key, size_t(size));
 }
 
-namespace {
-
-// (a, ra) against (b, rb) in the tree's order.
-int compareEntries(const unsigned char* a, quint32 ra, const unsigned char* b, quint32 rb, int size, quint16 keyType)
-{
-    const int c = NsxFile::compareKeys(a, b, size, keyType);
-    if (c != 0)
-        return c;
-    return ra < rb ? -1 : (ra > rb ? 1 : 0);
-}
-
-} // namespace
-
-struct NsxCursor::Stepping {
-    NsxCursor& c;
-    Stepping(NsxCursor& cursor, int way) : c(cursor) { c.stepping_ = way; }
-    ~Stepping() { c.stepping_ = 0; }
-};
-
-void NsxCursor::outOfOrder(quint32 page)
-{
-    file_.damaged(QStringLiteral("etiqueta %1: claves desordenadas o páginas repetidas en el árbol (página %2)")
-                      .arg(file_.tagRef(tag_).name)
-                      .arg(page));
-}
-
-void NsxCursor::enter(quint32 offset)
-{
-    for (const Frame& f : stack_)
-        if (f.page == offset)
-            file_.damaged(QStringLiteral("etiqueta %1: la página %2 se repite en el camino desde la raíz")
-                              .arg(file_.tagRef(tag_).name)
-                              .arg(offset));
-}
-
 bool NsxCursor::load()
 {
     const Frame& f = stack_.back();
     const NsxFile::Page& p = file_.page(tag_, f.page, nullptr);
-    const unsigned char* k = p.key(f.index);
-    const quint32 r = p.recNos[size_t(f.index)];
-    // A step comes to the next entry in its direction, never to one met
-    // before: a tree whose pages repeat or whose keys are out of order is
-    // refused, not walked.
-    if (stepping_ != 0 && state_ == State::On && key_.size() == p.keySize) {
-        const int c = compareEntries(k, r, reinterpret_cast<const unsigned char*>(key_.constData()), recNo_,
-                                     p.keySize, p.keyType);
-        if (stepping_ > 0 ? c <= 0 : c >= 0)
-            outOfOrder(f.page);
-    }
-    setKey(k, p.keySize);
-    recNo_ = r;
+    setKey(p.key(f.index), p.keySize);
+    recNo_ = p.recNos[size_t(f.index)];
     state_ = State::On;
     generation_ = file_.generation();
     return true;
@@ -131,7 +85,6 @@ bool NsxCursor::descendLeft(quint32 offset, const unsigned char* ctx)
     for (int level = 0;; ++level) {
         if (stack_.size() > size_t(NsxFile::kMaxDepth))
             file_.page(tag_, 0, nullptr); // reports the damage
-        enter(offset);
         const NsxFile::Page& p = file_.page(tag_, offset, ctx);
         stack_.push_back({offset, 0});
         if (p.leaf)
@@ -145,7 +98,6 @@ bool NsxCursor::descendRight(quint32 offset, const unsigned char* ctx)
     for (;;) {
         if (stack_.size() > size_t(NsxFile::kMaxDepth))
             file_.page(tag_, 0, nullptr);
-        enter(offset);
         const NsxFile::Page& p = file_.page(tag_, offset, ctx);
         if (p.leaf) {
             stack_.push_back({offset, p.count() - 1});
@@ -261,7 +213,6 @@ bool NsxCursor::nextImpl()
         countStep(true);
         return true;
     }
-    const Stepping stepping(*this, 1);
     const bool on = stepForward();
     if (on)
         countStep(true);
@@ -307,7 +258,6 @@ bool NsxCursor::priorImpl()
             countStep(false);
         return on;
     }
-    const Stepping stepping(*this, -1);
     const bool on = stepBackward();
     if (on)
         countStep(false);
@@ -337,22 +287,11 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
     const NsxTagInfo& t = file_.tagRef(tag_);
     if (len > t.keySize)
         len = t.keySize;
-    const int ks = t.keySize;
     stack_.clear();
     steps_ = 0;
     quint32 offset = file_.rootPage(tag_);
     const unsigned char* ctx = nullptr;
     unsigned char pred[256]; // the key before the subtree, from a branch page searched in its bytes
-    // The entries the subtree lies between (low before, high after it), from
-    // the branch pages on the way: a leaf whose entries are not within them
-    // is no leaf of that place (a page copied over another, a moved pointer).
-    unsigned char low[256], high[256];
-    quint32 lowRec = 0, highRec = 0;
-    bool hasLow = false, hasHigh = false;
-    auto outside = [&](const unsigned char* k, quint32 r) {
-        return (hasLow && compareEntries(k, r, low, lowRec, ks, t.keyType) <= 0)
-               || (hasHigh && compareEntries(k, r, high, highRec, ks, t.keyType) >= 0);
-    };
     auto cmp = [&](const NsxFile::Page& p, int i) {
         const int c = NsxFile::compareKeys(p.key(i), key, len, t.keyType);
         if (c != 0)
@@ -364,34 +303,15 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
     for (;;) {
         if (stack_.size() > size_t(NsxFile::kMaxDepth))
             file_.page(tag_, 0, nullptr);
-        enter(offset);
         const NsxFile::Page* cached = file_.cachedPage(tag_, offset);
         if (scan && !cached) {
             int at = 0;
             quint32 child = 0;
             bool hasPred = false;
-            NsxFile::BranchBounds bounds;
-            unsigned char succ[256];
-            bounds.succOut = succ;
-            if (file_.scanBranch(tag_, offset, key, len, recNo, after, at, child, pred, hasPred, nullptr, &bounds)) {
+            if (file_.scanBranch(tag_, offset, key, len, recNo, after, at, child, pred, hasPred)) {
                 stack_.push_back({offset, at});
-                // The keys on the way lie within the bounds of their own
-                // pages too.
-                if (hasPred) {
-                    if (outside(pred, bounds.predRecNo))
-                        outOfOrder(offset);
+                if (hasPred)
                     ctx = pred;
-                    std::memcpy(low, pred, size_t(ks));
-                    lowRec = bounds.predRecNo;
-                    hasLow = true;
-                }
-                if (bounds.hasSucc) {
-                    if (outside(succ, bounds.succRecNo))
-                        outOfOrder(offset);
-                    std::memcpy(high, succ, size_t(ks));
-                    highRec = bounds.succRecNo;
-                    hasHigh = true;
-                }
                 offset = child;
                 continue;
             }
@@ -399,17 +319,6 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
             int index = 0;
             quint32 rec = 0;
             if (file_.scanLeaf(tag_, offset, ctx, key, len, recNo, after, found, index, rec)) {
-                if (outside(found, rec))
-                    outOfOrder(offset);
-                if (NsxFile::compareKeys(found, key, len, t.keyType) != 0) {
-                    // A miss: the leaf is checked whole.  A leaf of another
-                    // place, read with this place's key before it, can give
-                    // a first entry within the bounds.
-                    const NsxFile::Page& p = file_.page(tag_, offset, ctx);
-                    if (p.count() > 0
-                        && (outside(p.key(0), p.recNos[0]) || outside(p.key(p.count() - 1), p.recNos.back())))
-                        outOfOrder(offset);
-                }
                 stack_.push_back({offset, index});
                 setKey(found, t.keySize);
                 recNo_ = rec;
@@ -429,29 +338,14 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
         }
         stack_.push_back({offset, lo});
         if (p.leaf) {
-            if (p.count() > 0 && (outside(p.key(0), p.recNos[0]) || outside(p.key(p.count() - 1), p.recNos.back())))
-                outOfOrder(offset);
             if (lo < p.count())
                 load();
             else
                 popForward();
             break;
         }
-        if (lo > 0) {
-            if (outside(p.key(lo - 1), p.recNos[size_t(lo - 1)]))
-                outOfOrder(offset);
+        if (lo > 0)
             ctx = p.key(lo - 1);
-            std::memcpy(low, ctx, size_t(ks));
-            lowRec = p.recNos[size_t(lo - 1)];
-            hasLow = true;
-        }
-        if (lo < p.count()) {
-            if (outside(p.key(lo), p.recNos[size_t(lo)]))
-                outOfOrder(offset);
-            std::memcpy(high, p.key(lo), size_t(ks));
-            highRec = p.recNos[size_t(lo)];
-            hasHigh = true;
-        }
         offset = p.children[size_t(lo)];
     }
     if (state_ != State::On)

@@ -79,10 +79,6 @@ private:
     bool popBackward();
     bool load();
     void setKey(const unsigned char* key, int size);
-    // A damaged tree: the entry (key, recNo) met where another was due.
-    [[noreturn]] void outOfOrder(quint32 page);
-    // Throws when offset is already on the path (a page met twice).
-    void enter(quint32 offset);
     // scan: a leaf not decoded yet is searched from its bytes (see
     // NsxFile::scanLeaf); the next move then finds the entry again.
     bool seekImpl(const unsigned char* key, int len, quint32 recNo, bool after, bool scan = false);
@@ -98,10 +94,6 @@ private:
     quint64 generation_ = 0;
     quint64 steps_ = 0;
     bool forward_ = true;   // the direction steps_ counts
-    // While a step is made: the entry the cursor comes to must be after
-    // (1) or before (-1) the one it leaves in the tree's order.
-    int stepping_ = 0;
-    struct Stepping;
 };
 
 } // namespace xbase

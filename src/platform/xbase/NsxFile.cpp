@@ -2153,8 +2153,7 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
 }
 
 bool NsxFile::scanBranch(int tag, quint32 offset, const unsigned char* key, int len, quint32 recNo, bool after,
-                         int& index, quint32& child, unsigned char* predOut, bool& hasPred, bool* equal,
-                         BranchBounds* bounds)
+                         int& index, quint32& child, unsigned char* predOut, bool& hasPred, bool* equal)
 {
     if (knownAs(offset) != branchOf(tag))
         return false;
@@ -2196,16 +2195,8 @@ bool NsxFile::scanBranch(int tag, quint32 offset, const unsigned char* key, int 
         std::memcpy(predOut, e + 8, size_t(ks));
         hasPred = true;
         child = le32(e);
-        if (bounds)
-            bounds->predRecNo = le32(e + 4);
     } else {
         child = le32(b + 4);
-    }
-    if (bounds && lo < n) {
-        const unsigned char* e = b + kBranchHeader + lo * entrySize;
-        std::memcpy(bounds->succOut, e + 8, size_t(ks));
-        bounds->hasSucc = true;
-        bounds->succRecNo = le32(e + 4);
     }
     return true;
 }
@@ -3825,51 +3816,36 @@ void NsxFile::fixEmpty(int tag, std::vector<PathFrame>& path)
 // ---------------------------------------------------------------- reading
 
 void NsxFile::walkInto(int tag, quint32 offset, const unsigned char* prev, int level,
-                       std::vector<NsxEntry>& out, int& maxDepth, quint64& visits, std::vector<bool>& seen)
+                       std::vector<NsxEntry>& out, int& maxDepth, quint64& visits)
 {
     const NsxTagInfo& t = tags_.at(size_t(tag));
     if (level >= kMaxDepth)
         damaged(QStringLiteral("etiqueta %1: árbol demasiado profundo").arg(t.name));
-    // More pages entered than the file holds, or more keys, or a page
-    // entered again: pages that lead into one subtree again.
-    const size_t slot = offset / kPageSize;
-    if (++visits > pageBound() || out.size() > entryBound() || (slot < seen.size() && seen[slot]))
-        damaged(QStringLiteral("etiqueta %1: páginas repetidas en el árbol (página %2)").arg(t.name).arg(offset));
+    // More pages entered than the file holds, or more keys: pages that lead
+    // into one subtree again.
+    if (++visits > pageBound() || out.size() > entryBound())
+        damaged(QStringLiteral("etiqueta %1: páginas repetidas en el árbol").arg(t.name));
     maxDepth = std::max(maxDepth, level + 1);
     // Copy what is needed: decoding children may evict the cache.
     const Page& p = page(tag, offset, prev);
-    if (slot < seen.size())
-        seen[slot] = true;
     const bool leaf = p.leaf;
     const int n = p.count();
     const int ks = t.keySize;
     std::vector<unsigned char> keys = p.keys;
     std::vector<quint32> recs = p.recNos;
     std::vector<quint32> children = p.children;
-    // Each entry follows the one before in the tree's order.
-    auto put = [&](int i) {
-        const unsigned char* k = keys.data() + size_t(i) * ks;
-        const quint32 r = recs[size_t(i)];
-        if (!out.empty()) {
-            const NsxEntry& last = out.back();
-            int c = compareKeys(reinterpret_cast<const unsigned char*>(last.key.constData()), k, ks, t.keyType);
-            if (c > 0 || (c == 0 && last.recNo >= r))
-                damaged(QStringLiteral("etiqueta %1: claves desordenadas o páginas repetidas en el árbol (página %2)")
-                            .arg(t.name)
-                            .arg(offset));
-        }
-        out.push_back({QByteArray(reinterpret_cast<const char*>(k), ks), r});
-    };
     if (leaf) {
         for (int i = 0; i < n; ++i)
-            put(i);
+            out.push_back({QByteArray(reinterpret_cast<const char*>(keys.data()) + size_t(i) * ks, ks),
+                           recs[size_t(i)]});
         return;
     }
     for (int i = 0; i <= n; ++i) {
         const unsigned char* pk = i == 0 ? prev : keys.data() + size_t(i - 1) * ks;
-        walkInto(tag, children[size_t(i)], pk, level + 1, out, maxDepth, visits, seen);
+        walkInto(tag, children[size_t(i)], pk, level + 1, out, maxDepth, visits);
         if (i < n)
-            put(i);
+            out.push_back({QByteArray(reinterpret_cast<const char*>(keys.data()) + size_t(i) * ks, ks),
+                           recs[size_t(i)]});
     }
 }
 
@@ -3879,8 +3855,7 @@ std::vector<NsxEntry> NsxFile::walk(int tag)
     std::vector<NsxEntry> out;
     int d = 0;
     quint64 visits = 0;
-    std::vector<bool> seen(size_t(pageBound()) + 1, false);
-    walkInto(tag, tags_.at(size_t(tag)).rootPage, nullptr, 0, out, d, visits, seen);
+    walkInto(tag, tags_.at(size_t(tag)).rootPage, nullptr, 0, out, d, visits);
     return out;
 }
 

@@ -355,18 +355,8 @@ public:
     // searched in the page's bytes in place; equal (when given): an entry
     // is the value (key and record number).  False otherwise: the caller
     // decodes the page.
-    // bounds (when given): the record number of the entry before the child
-    // (with predOut) and the entry after it, which every entry of the child's
-    // subtree lies between.
-    struct BranchBounds {
-        quint32 predRecNo = 0;
-        bool hasSucc = false;
-        quint32 succRecNo = 0;
-        unsigned char* succOut = nullptr; // key size bytes
-    };
     bool scanBranch(int tag, quint32 offset, const unsigned char* key, int len, quint32 recNo, bool after, int& index,
-                    quint32& child, unsigned char* predOut, bool& hasPred, bool* equal = nullptr,
-                    BranchBounds* bounds = nullptr);
+                    quint32& child, unsigned char* predOut, bool& hasPred, bool* equal = nullptr);
     // More entries than a tree of this file can hold (every page a leaf of
     // one-byte entries), by the pages the file really has: a header may
     // claim far more than the file holds.
@@ -583,9 +573,8 @@ private:
     void markDirty(Page& p);
     Page& decode(int tag, quint32 offset, const unsigned char* prevKey);
     // visits: the pages entered so far (a tree enters each page once).
-    // seen: a bit a page of the file, set once the page is entered.
     void walkInto(int tag, quint32 offset, const unsigned char* prev, int level, std::vector<NsxEntry>& out,
-                  int& maxDepth, quint64& visits, std::vector<bool>& seen);
+                  int& maxDepth, quint64& visits);
 
     QString path_;
     int fd_ = -1;
