@@ -1058,6 +1058,7 @@ void NsxFile::readHeader(bool initial)
     const quint32 fileSize = le32(p + 10);
     const MarkState marks = markState(p);
     sessions_ = quint8(marks.sessions);
+    staleLost_ = marks.stale;
     if (marks.lost) {
         // Another open (maybe another process) lost changes of the table.
         lostInFile_ = true;
@@ -1250,6 +1251,11 @@ void NsxFile::clearUncleanSessions()
 {
     Lock lock(*this, true);
     writeMark(0);
+    // A rebuild mark another engine's write left stale goes with the check.
+    if (staleLost_ && !lostInFile_) {
+        writeRaw(kLostOffset, QByteArray(4, '\0'));
+        staleLost_ = false;
+    }
     sessions_ = 0;
     sessionCounted_ = false;
     failed_ = false;

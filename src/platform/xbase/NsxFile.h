@@ -611,6 +611,7 @@ private:
     bool failed_ = false;          // a change was lost: never uncount
     bool lost_ = false;            // the trees no longer follow the table
     bool lostInFile_ = false;      // the root header holds the rebuild mark
+    bool staleLost_ = false;       // and one stamped with another version
     QString lostReason_;
     // What the opens of one file in this process share (by device and
     // inode): changes one of them lost.
