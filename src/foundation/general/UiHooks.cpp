@@ -1,6 +1,7 @@
 #include "foundation/general/UiHooks.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/xbase/FileHandle.h"
 
 #include <utility>
 
@@ -32,9 +33,24 @@ std::shared_ptr<ProgressFactory>& progressFactory()
 
 } // namespace
 
+// A lock the engine has waited for beyond its patience: the retry box, naming
+// the file; Cancel gives up what the user was doing.
+static bool AskLockWait(const QString& path)
+{
+    const QString texto = QStringLiteral("El fichero %1 está bloqueado por otro puesto desde hace unos segundos "
+                                         "(puede que ese puesto se haya quedado parado).\r\n"
+                                         "Reintentar sigue esperando; Cancelar deja la operación.")
+                              .arg(path);
+    if (!Retry().RetryCancel(QStringLiteral("Fichero bloqueado"), texto, 5))
+        throw EAbort();
+    return true;
+}
+
 std::shared_ptr<RetryAsker> SetRetryAsker(std::shared_ptr<RetryAsker> asker)
 {
     auto previous = std::move(retryAsker());
+    // Without someone to ask, locks are waited for as they always were.
+    xbase::setLockWait(asker ? xbase::LockWait(AskLockWait) : xbase::LockWait());
     retryAsker() = asker ? std::move(asker) : std::make_shared<HeadlessRetryAsker>();
     return previous;
 }

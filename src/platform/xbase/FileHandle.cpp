@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <chrono>
 #include <mutex>
 #include <cstring>
 #include <utility>
@@ -298,9 +299,86 @@ bool FileHandle::tryLock(qint64 start, qint64 length, LockKind kind)
 void FileHandle::lock(qint64 start, qint64 length, LockKind kind)
 {
     struct flock fl = makeLock(kind == LockKind::Read ? F_RDLCK : F_WRLCK, start, length);
-    while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0) {
-        if (errno != EINTR)
-            fail(path_, QStringLiteral("no se puede bloquear"), errno);
+    if (const int err = lockWaiting(fd_, fl, path_))
+        fail(path_, QStringLiteral("no se puede bloquear"), err);
+}
+
+namespace {
+
+struct LockWaitState {
+    std::mutex mutex;
+    LockWait hook;
+    int patience = 3000;
+};
+
+LockWaitState& lockWaitState()
+{
+    static LockWaitState state;
+    return state;
+}
+
+} // namespace
+
+LockWait setLockWait(LockWait hook)
+{
+    LockWaitState& s = lockWaitState();
+    const std::lock_guard<std::mutex> guard(s.mutex);
+    LockWait old = std::move(s.hook);
+    s.hook = std::move(hook);
+    return old;
+}
+
+void setLockPatience(int milliseconds)
+{
+    LockWaitState& s = lockWaitState();
+    const std::lock_guard<std::mutex> guard(s.mutex);
+    s.patience = std::max(milliseconds, 1);
+}
+
+int lockWaiting(int fd, struct flock& fl, const QString& path)
+{
+    LockWait hook;
+    int patience = 0;
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
+            return 0;
+        if (errno == EINTR)
+            continue;
+        if (errno != EACCES && errno != EAGAIN)
+            return errno;
+        break;
+    }
+    {
+        LockWaitState& s = lockWaitState();
+        const std::lock_guard<std::mutex> guard(s.mutex);
+        hook = s.hook;
+        patience = s.patience;
+    }
+    if (!hook) {
+        while (::fcntl(fd, F_OFD_SETLKW, &fl) != 0)
+            if (errno != EINTR)
+                return errno;
+        return 0;
+    }
+    // Held elsewhere: tried again after pauses growing to 20 ms; a holder
+    // that does not let go within the patience (a frozen process keeps its
+    // locks) makes the hook ask.
+    using Clock = std::chrono::steady_clock;
+    auto since = Clock::now();
+    int pause = 100; // microseconds
+    for (;;) {
+        ::usleep(useconds_t(pause));
+        pause = std::min(pause * 2, 20000);
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
+            return 0;
+        if (errno != EINTR && errno != EACCES && errno != EAGAIN)
+            return errno;
+        if (Clock::now() - since >= std::chrono::milliseconds(patience)) {
+            if (!hook(path))
+                throw ELockWait(QStringLiteral("El fichero \"%1\" está bloqueado por otro puesto, que no lo libera.")
+                                    .arg(path));
+            since = Clock::now();
+        }
     }
 }
 

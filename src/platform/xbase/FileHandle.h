@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <fcntl.h>
 #include <functional>
 
 namespace xbase {
@@ -141,6 +142,25 @@ int stepFault(FileStep step, const QString& path);
 
 // Renames from to to (replacing it); 0 or the system's error number.
 int renameFile(const QString& from, const QString& to);
+
+// A lock that another process holds beyond the patience (3 s unless set):
+// the hook is asked, with the file's path, whether to wait on (true; it is
+// asked again after as long) or give up (false: the lock throws
+// ELockWait).  The program's hook shows the retry box.  Empty (the
+// default): the lock is waited for as long as it takes.  Returns the hook it
+// replaces.  Every waiting lock of the engine (index, memo header, record
+// count, journal slots) goes through lockWaiting.
+using LockWait = std::function<bool(const QString& path)>;
+LockWait setLockWait(LockWait hook);
+void setLockPatience(int milliseconds);
+// Given up waiting for a lock another process holds.
+class ELockWait : public talvex::EMessageAbort {
+public:
+    using EMessageAbort::EMessageAbort;
+};
+// Takes the lock fl (F_OFD locks) on fd, waiting as above; 0, or the errno
+// of a failure other than the lock being held elsewhere.
+int lockWaiting(int fd, struct flock& fl, const QString& path);
 
 // Releases a waiting lock on scope exit.
 class RangeLock {

@@ -32,9 +32,58 @@ constexpr int kLeafHeader = 6;
 constexpr int kBranchHeader = 8;
 // Unclean-session mark at the end of the root header: "TVX" and a count.
 constexpr int kMarkOffset = 1020;
-// The rebuild mark before it: "TVXR" once a writer lost changes of the table.
+// The rebuild mark before it: 'T', 'R' once a writer lost changes of the
+// table, then the version counter of the root header written with it.  Another engine
+// keeps these bytes through its own rebuild and pack, but not the version
+// counter: marks whose stamp is not the header's version were not left on
+// the index as it is now (see MarkState).  "TVXR" is the rebuild mark of
+// earlier files, without a stamp.
 constexpr int kLostOffset = 1016;
 constexpr char kLostMark[4] = {'T', 'V', 'X', 'R'};
+
+// The marks of a root header (page: its first kPageSize bytes).
+struct MarkState {
+    int sessions = 0;
+    bool lost = false;
+    // Stamped with another version than the header's: the index was written
+    // since by another engine (its rebuild or pack among others).  What the
+    // marks said is no longer known to be so: the rebuild mark counts as a
+    // session that did not end (the tags are checked against the records
+    // before use, never refused for it alone).
+    bool stale = false;
+};
+
+MarkState markState(const unsigned char* page)
+{
+    MarkState m;
+    const unsigned char* mark = page + kMarkOffset;
+    if (mark[0] == 'T' && mark[1] == 'V' && mark[2] == 'X')
+        m.sessions = mark[3];
+    const unsigned char* stamp = page + kLostOffset;
+    if (std::memcmp(stamp, kLostMark, 4) == 0) {
+        m.lost = true;
+    } else if (stamp[0] == 'T' && stamp[1] == 'R') {
+        m.lost = true;
+        if (le16(stamp + 2) != le16(page + 4)) {
+            m.stale = true;
+            m.sessions = std::max(m.sessions, 1);
+            m.lost = false;
+        }
+    }
+    return m;
+}
+
+// The four bytes of the rebuild mark written with the header's version.
+void putStamp(unsigned char* at, bool lost, quint16 version)
+{
+    if (!lost) {
+        std::memset(at, 0, 4);
+        return;
+    }
+    at[0] = 'T';
+    at[1] = 'R';
+    put16(at + 2, version);
+}
 // Bytes a decoded page's buffer has past the page.
 constexpr int kRawSlack = 16;
 // Keys of up to this size are expanded 16 bytes at a time (decode).
@@ -695,15 +744,16 @@ QByteArray nsxFileStart(const QString& path, qint64 size)
 int NsxFile::uncleanMarkOf(const QString& path)
 {
     const QByteArray raw = nsxFileStart(path, kPageSize);
-    if (raw.size() < kPageSize || raw[0] != 'i' || raw.mid(kMarkOffset, 3) != "TVX")
+    if (raw.size() < kPageSize || raw[0] != 'i')
         return 0;
-    return uchar(raw[kMarkOffset + 3]);
+    return markState(reinterpret_cast<const unsigned char*>(raw.constData())).sessions;
 }
 
 bool NsxFile::lostMarkOf(const QString& path)
 {
     const QByteArray raw = nsxFileStart(path, kPageSize);
-    return raw.size() >= kPageSize && raw[0] == 'i' && raw.mid(kLostOffset, 4) == QByteArray(kLostMark, 4);
+    return raw.size() >= kPageSize && raw[0] == 'i'
+           && markState(reinterpret_cast<const unsigned char*>(raw.constData())).lost;
 }
 
 void NsxFile::joinPeers()
@@ -765,10 +815,10 @@ void NsxFile::publishLost() noexcept
     try {
         unsigned char p[kPageSize];
         if (readAt(0, p, kPageSize) == kPageSize && p[0] == 'i' && p[1] == 0) {
-            if (std::memcmp(p + kLostOffset, kLostMark, 4) != 0) {
+            if (!markState(p).lost) {
                 const quint16 was = le16(p + 4);
                 const quint16 now = quint16(was + 1);
-                std::memcpy(p + kLostOffset, kLostMark, 4);
+                putStamp(p + kLostOffset, true, now);
                 put16(p + 4, now);
                 writeRaw(0, p, kPageSize);
                 // The pages held are still the file's when the header was ours.
@@ -1006,9 +1056,10 @@ void NsxFile::readHeader(bool initial)
     const quint16 version = le16(p + 4);
     const quint32 freePage = le32(p + 6);
     const quint32 fileSize = le32(p + 10);
-    const bool marked = p[kMarkOffset] == 'T' && p[kMarkOffset + 1] == 'V' && p[kMarkOffset + 2] == 'X';
-    sessions_ = marked ? p[kMarkOffset + 3] : 0;
-    if (std::memcmp(p + kLostOffset, kLostMark, 4) == 0) {
+    const MarkState marks = markState(p);
+    sessions_ = quint8(marks.sessions);
+    staleLost_ = marks.stale;
+    if (marks.lost) {
         // Another open (maybe another process) lost changes of the table.
         lostInFile_ = true;
         markLost({});
@@ -1087,8 +1138,7 @@ void NsxFile::writeHeader()
         p[kMarkOffset + 3] = sessions_;
     }
     const bool lost = changesLost();
-    if (lost)
-        std::memcpy(p + kLostOffset, kLostMark, 4);
+    putStamp(p + kLostOffset, lost, version_);
     writeRaw(0, p, kPageSize);
     lostInFile_ = lost;
 }
@@ -1201,6 +1251,11 @@ void NsxFile::clearUncleanSessions()
 {
     Lock lock(*this, true);
     writeMark(0);
+    // A rebuild mark another engine's write left stale goes with the check.
+    if (staleLost_ && !lostInFile_) {
+        writeRaw(kLostOffset, QByteArray(4, '\0'));
+        staleLost_ = false;
+    }
     sessions_ = 0;
     sessionCounted_ = false;
     failed_ = false;
@@ -1223,10 +1278,9 @@ bool NsxFile::endSession()
     fl.l_start = kLockOffset;
     fl.l_len = 1;
     if (shared_) {
-        while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0)
-            if (errno != EINTR)
-                throw talvex::EMessageAbort(QStringLiteral("No se puede bloquear el índice \"%1\": %2")
-                                                .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
+        if (const int err = lockWaiting(fd_, fl, path_))
+            throw talvex::EMessageAbort(QStringLiteral("No se puede bloquear el índice \"%1\": %2")
+                                            .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
     }
     auto unlock = [&] {
         if (shared_) {
@@ -1311,11 +1365,9 @@ void NsxFile::lockFile(bool write)
     fl.l_whence = SEEK_SET;
     fl.l_start = kLockOffset;
     fl.l_len = 1;
-    while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0) {
-        if (errno != EINTR)
-            throw talvex::EMessageAbort(QStringLiteral("No se puede bloquear el índice \"%1\": %2")
-                                            .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
-    }
+    if (const int err = lockWaiting(fd_, fl, path_))
+        throw talvex::EMessageAbort(QStringLiteral("No se puede bloquear el índice \"%1\": %2")
+                                        .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
     fileLocked_ = true;
 }
 

@@ -18,8 +18,12 @@
 // wrote to the file and have not ended cleanly.  A session is counted before
 // its first change reaches the file and uncounted by endSession(); a count
 // left by a killed process tells the next sole opener to check every tag.
-// The four bytes before them hold "TVXR" once a writer lost changes of the
-// table (the rebuild mark): every open then refuses seeks until a reindex.
+// The four bytes before them hold 'T', 'R' and the version counter of the
+// root header written with them once a writer lost changes of the table
+// (the rebuild mark: every open then refuses seeks until a reindex).
+// Another engine keeps these bytes when it writes the file (its rebuild
+// too) but changes the counter: a rebuild mark stamped with another version
+// only makes the tags be checked, as an unclean session does.
 #include "platform/base/Exceptions.h"
 #include "platform/xbase/Collation.h"
 #include "platform/xbase/NsxRawPages.h"
@@ -607,6 +611,7 @@ private:
     bool failed_ = false;          // a change was lost: never uncount
     bool lost_ = false;            // the trees no longer follow the table
     bool lostInFile_ = false;      // the root header holds the rebuild mark
+    bool staleLost_ = false;       // and one stamped with another version
     QString lostReason_;
     // What the opens of one file in this process share (by device and
     // inode): changes one of them lost.

@@ -2,13 +2,19 @@
 #include "ChildProcess.h"
 #include "XbaseTestSupport.h"
 #include "platform/base/Exceptions.h"
+#include "platform/xbase/FileHandle.h"
 #include "platform/xbase/NsxFile.h"
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/Table.h"
 
 #include <QFileInfo>
 #include <QSet>
+#include <QStringList>
+#include <chrono>
 #include <fcntl.h>
+#include <functional>
+#include <future>
+#include <signal.h>
 #include <sys/file.h>
 #include <gtest/gtest.h>
 
@@ -407,4 +413,85 @@ TEST_F(LockTest, WholeFileLocksOfAnotherProgramAndOursExcludeEachOther)
             EXPECT_TRUE(idx.seek("COPIA"));
         }
     }
+}
+
+// A workstation stopped (not killed) while it holds one of the locks every
+// other one waits for: the waits end in the lock-wait question, naming the
+// file, within the patience, not never; given up, they fail with a message
+// naming it, and the table is left as it was.
+TEST_F(LockTest, LocksHeldByAStoppedProcessAreAskedAboutNotWaitedForEver)
+{
+    struct Case {
+        const char* name;
+        QString file;
+        qint64 offset;
+        std::function<void(Table&)> action; // on the table open shared (nullptr: the open itself)
+    };
+    const QString smt = dir.path() + "/L.SMT";
+    const std::vector<Case> cases = {
+        {"the memo header lock at the open", smt, 0, nullptr},
+        {"the record count lock at an append", path(), LockOffsets::kHeader,
+         [](Table& t) {
+             t.append();
+             t.setString("CODIGO", "NUEVO");
+             t.post();
+         }},
+        {"the memo header lock at a memo write", smt, 0,
+         [](Table& t) {
+             t.go(1);
+             t.edit();
+             t.setString("NOTAS", QString(100, 'n'));
+             t.post();
+         }},
+    };
+    setLockPatience(200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table t;
+        if (c.action)
+            t.open(path(), { false, false, {} });
+        ChildProcess holder([&](const ChildProcess::Channel& ch) {
+            const int fd = ::open(c.file.toLocal8Bit().constData(), O_RDWR);
+            struct flock fl {};
+            fl.l_type = F_WRLCK;
+            fl.l_whence = SEEK_SET;
+            fl.l_start = c.offset;
+            fl.l_len = 1;
+            if (::fcntl(fd, F_OFD_SETLK, &fl) != 0)
+                return 1;
+            ch.send('l');
+            ::raise(SIGSTOP);
+            return 0;
+        });
+        ASSERT_EQ(holder.receive(), 'l');
+        QStringList asked;
+        const LockWait before = setLockWait([&](const QString& file) {
+            asked << file;
+            return asked.size() < 2; // waits once more, then gives up
+        });
+        auto attempt = std::async(std::launch::async, [&]() -> QString {
+            try {
+                if (c.action)
+                    c.action(t);
+                else
+                    t.open(path(), { false, false, {} });
+                return QStringLiteral("done");
+            } catch (const talvex::EMessageAbort& e) {
+                return e.message();
+            }
+        });
+        const bool ended = attempt.wait_for(std::chrono::seconds(15)) == std::future_status::ready;
+        holder.kill(); // lets a wait that never ended go on
+        const QString outcome = attempt.get();
+        setLockWait(before);
+        EXPECT_TRUE(ended) << "still waiting after 15 s";
+        EXPECT_EQ(asked, QStringList({c.file, c.file}));
+        EXPECT_TRUE(outcome.contains(QFileInfo(c.file).fileName())) << outcome.toStdString();
+        if (t.isOpen())
+            t.close();
+    }
+    setLockPatience(3000);
+    Table t;
+    t.open(path(), { true, false, {} });
+    EXPECT_EQ(t.recCount(), 3u);
 }

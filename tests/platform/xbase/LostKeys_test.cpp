@@ -12,6 +12,8 @@
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/Table.h"
 
+#include <QFile>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <optional>
@@ -362,4 +364,100 @@ TEST(LostKeys, TheNextOpenAloneRebuildsAnIndexMarkedForRebuild)
     idx.setIndexName("COD");
     EXPECT_TRUE(idx.seek(CustomerFiles::code(7)));
     EXPECT_EQ(indexDisagreement(t), QString());
+}
+
+namespace {
+
+// What another engine's REINDEX leaves of the index: its trees built again
+// from the records (the bytes our build gives, which are that engine's),
+// the root header written with the version counter it read increased, and
+// the bytes that engine does not know (1016 to 1023) as they were.
+void rebuildByAnotherEngine(const CustomerFiles& files)
+{
+    QTemporaryDir other;
+    QFile::copy(files.dbf(), other.path() + "/CLI.DBF");
+    QFile::copy(files.smt(), other.path() + "/CLI.SMT");
+    {
+        Table t;
+        t.open(other.path() + "/CLI.DBF", { true, false, {} });
+        NsxIndex idx(t);
+        idx.indexTag({}, "COD", "CODIGO", 0, false, {});
+        idx.indexTag({}, "NOM", "UPPER(NOMBRE)", 0, false, {});
+    }
+    const QByteArray was = ReadFile(files.nsx());
+    QByteArray rebuilt = ReadFile(other.path() + "/CLI.NSX");
+    rebuilt.replace(1016, 8, was.mid(1016, 8));
+    const quint16 version = quint16(qFromLittleEndian<quint16>(was.constData() + 4) + 1);
+    qToLittleEndian(version, rebuilt.data() + 4);
+    writeFile(files.nsx(), rebuilt);
+}
+
+// Another engine's write that is no rebuild: the root header written again,
+// its version counter increased.
+void headerWrittenByAnotherEngine(const CustomerFiles& files)
+{
+    QByteArray bytes = ReadFile(files.nsx());
+    qToLittleEndian(quint16(qFromLittleEndian<quint16>(bytes.constData() + 4) + 1), bytes.data() + 4);
+    writeFile(files.nsx(), bytes);
+}
+
+} // namespace
+
+// The marks a failed write left (the rebuild mark and the session count)
+// end with the index they marked: after another engine rebuilt it, keeping
+// the header bytes it does not know, a sound index opens read-only and
+// shared and is sought, never refused for them; an index the other engine
+// only wrote to is still checked against the records and refused (or
+// repaired, alone) while it misses keys.
+TEST(LostKeys, MarksEndWithTheIndexAnotherEngineRebuilt)
+{
+    for (const bool rebuilt : { true, false }) {
+        SCOPED_TRACE(rebuilt ? "rebuilt" : "written to");
+        CustomerFiles files(6);
+        {
+            Table t;
+            t.open(files.dbf(), { false, false, {} });
+            NsxIndex idx(t);
+            RecordWithoutKeys fail;
+            EXPECT_THROW(appendCustomer(t, 7), talvex::EMessageAbort);
+            t.cancel();
+        }
+        ASSERT_TRUE(NsxFile::lostMarkOf(files.nsx()));
+        if (rebuilt)
+            rebuildByAnotherEngine(files);
+        else
+            headerWrittenByAnotherEngine(files);
+        EXPECT_FALSE(NsxFile::lostMarkOf(files.nsx()));
+
+        auto seekSeven = [&](bool readOnly) {
+            Table holder;
+            holder.open(files.dbf(), { false, true, {} }); // the table is not ours alone
+            Table t;
+            t.open(files.dbf(), { false, readOnly, {} });
+            NsxIndex idx(t);
+            idx.setIndexName("COD");
+            return idx.seek(CustomerFiles::code(7));
+        };
+        for (const bool readOnly : { true, false }) {
+            SCOPED_TRACE(readOnly ? "read-only" : "shared");
+            if (rebuilt) {
+                try {
+                    EXPECT_TRUE(seekSeven(readOnly));
+                } catch (const talvex::EMessageAbort& e) {
+                    ADD_FAILURE() << "refused: " << e.message().toStdString();
+                }
+            } else {
+                EXPECT_THROW(seekSeven(readOnly), talvex::EMessageAbort);
+            }
+        }
+        Table t;
+        t.open(files.dbf(), { false, false, {} });
+        NsxIndex idx(t);
+        idx.setIndexName("COD");
+        EXPECT_TRUE(idx.seek(CustomerFiles::code(7)));
+        EXPECT_EQ(indexDisagreement(t), QString());
+        idx.close();
+        t.close();
+        EXPECT_EQ(NsxFile::uncleanMarkOf(files.nsx()), 0);
+    }
 }
