@@ -929,7 +929,9 @@ TEST_F(Detalles, ASupplierConditionSavedUntouchedKeepsItsFigures)
     });
     int item = 0;
     EXPECT_TRUE(C::Abrir(&lista, General::rem_Edit, item));
-    EXPECT_EQ(dato1, QStringLiteral("12,34"));
+    // 12.345 is held as 12.34500000000000064 (above the half): shown as the
+    // program rounds it.
+    EXPECT_EQ(dato1, QStringLiteral("12,35"));
     EXPECT_EQ(dato2, QStringLiteral("2,56"));
     EXPECT_EQ(lista.Items_Get(0)->Dato1, 12.345);
     EXPECT_EQ(lista.Items_Get(0)->Dato2, 2.5625);

@@ -180,7 +180,9 @@ TEST(EditarTramo, AStepSavedUntouchedKeepsItsFigures)
     });
     int item = 0;
     EXPECT_TRUE(Fichero_Vidrios_Edit_EditTramo::Abrir(General::rem_Edit, &vidrio, 1, item));
-    EXPECT_EQ(desde, QStringLiteral("2,500"));
+    // 2.5005 is held as 2.50050000000000017 (above the half): shown as the
+    // program rounds it.
+    EXPECT_EQ(desde, QStringLiteral("2,501"));
     ASSERT_EQ(vidrio.Coste_Tramos_M2_M2_Count(), 1);
     EXPECT_EQ(vidrio.Coste_Tramos_M2_M2(0)->Desde, 2.5005);
     EXPECT_EQ(vidrio.Coste_Tramos_M2_M2(0)->Valor, 10.0004);
