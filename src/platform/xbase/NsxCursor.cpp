@@ -29,6 +29,7 @@ bool NsxCursor::reading(Op op)
         const quint32 recNo = recNo_;
         const quint64 steps = steps_;
         const bool forward = forward_;
+        const bool newWalk = newWalk_;
         try {
             NsxFile::Lock lock(file_, NsxFile::Lock::Optimistic{});
             return op();
@@ -39,6 +40,9 @@ bool NsxCursor::reading(Op op)
             steps_ = steps;
             forward_ = forward;
             generation_ = 0;
+            // Another process changed the tree: the walk starts again.
+            forgetWalk();
+            newWalk_ = newWalk;
         }
     }
     NsxFile::Lock lock(file_, false);
@@ -69,12 +73,95 @@ void NsxCursor::setKey(const unsigned char* key, int size)
     std::memcpy(key_.data(), key, size_t(size));
 }
 
+struct NsxCursor::Stepping {
+    NsxCursor& c;
+    Stepping(NsxCursor& cursor, bool forward) : c(cursor) { c.stepping_ = forward ? 1 : -1; }
+    ~Stepping() { c.stepping_ = 0; }
+};
+
+void NsxCursor::enter(quint32 offset)
+{
+    for (const Frame& f : stack_)
+        if (f.page == offset)
+            file_.repeatedPage(tag_, offset);
+}
+
+void NsxCursor::forgetWalk()
+{
+    for (const quint32 offset : walked_) {
+        const size_t slot = offset / NsxFile::kPageSize;
+        walkedBits_[slot / 64] &= ~(quint64(1) << (slot % 64));
+    }
+    walked_.clear();
+    leafLevel_ = 0;
+}
+
+void NsxCursor::beginStep(bool forward)
+{
+    const quint64 tree = file_.treeChanges();
+    if (!newWalk_ && forward == walkedForward_ && tree == walkedTree_)
+        return;
+    // Pages are entered again only by a walk that turns; a change of the
+    // tree may move entries to pages the walk entered.
+    forgetWalk();
+    newWalk_ = false;
+    walkedForward_ = forward;
+    walkedTree_ = tree;
+    for (const Frame& f : stack_) {
+        const size_t slot = f.page / NsxFile::kPageSize;
+        if (slot / 64 >= walkedBits_.size())
+            walkedBits_.resize(slot / 64 + 1);
+        walkedBits_[slot / 64] |= quint64(1) << (slot % 64);
+        walked_.push_back(f.page);
+    }
+}
+
+void NsxCursor::walked(quint32 offset, bool leaf)
+{
+    if (stepping_ == 0)
+        return;
+    const size_t slot = offset / NsxFile::kPageSize;
+    if (slot / 64 >= walkedBits_.size())
+        walkedBits_.resize(slot / 64 + 1);
+    quint64& word = walkedBits_[slot / 64];
+    const quint64 bit = quint64(1) << (slot % 64);
+    // A page the walk comes to again (a page copied over a branch page, a
+    // pointer moved or doubled): entries would come twice and others never.
+    if (word & bit)
+        file_.repeatedPage(tag_, offset);
+    word |= bit;
+    walked_.push_back(offset);
+    if (leaf) {
+        // A leaf above or below the others (a leaf copied over a branch
+        // page): the subtree it stands for is missing.
+        const int level = int(stack_.size());
+        if (leafLevel_ != 0 && level != leafLevel_)
+            file_.damaged(QStringLiteral("etiqueta %1: hojas a distinta profundidad (página %2)")
+                              .arg(file_.tagRef(tag_).name)
+                              .arg(offset));
+        leafLevel_ = level;
+    }
+}
+
 bool NsxCursor::load()
 {
     const Frame& f = stack_.back();
     const NsxFile::Page& p = file_.page(tag_, f.page, nullptr);
-    setKey(p.key(f.index), p.keySize);
-    recNo_ = p.recNos[size_t(f.index)];
+    const unsigned char* k = p.key(f.index);
+    const quint32 r = p.recNos[size_t(f.index)];
+    // A step comes to the entry after (before) the one it leaves: judged
+    // where the tag's order is that of the key bytes (a collation may be
+    // another engine's).
+    if (stepping_ != 0 && state_ == State::On && NsxFile::orderedByBytes(p.keyType) && key_.size() == p.keySize) {
+        const auto* old = reinterpret_cast<const unsigned char*>(key_.constData());
+        if (stepping_ > 0 ? !NsxFile::followsByBytes(old, recNo_, k, r, p.keySize)
+                          : !NsxFile::followsByBytes(k, r, old, recNo_, p.keySize))
+            file_.damaged(QStringLiteral("etiqueta %1: claves desordenadas (página %2)")
+                              .arg(file_.tagRef(tag_).name)
+                              .arg(f.page));
+    }
+    setKey(k, p.keySize);
+    recNo_ = r;
     state_ = State::On;
     generation_ = file_.generation();
     return true;
@@ -85,8 +172,10 @@ bool NsxCursor::descendLeft(quint32 offset, const unsigned char* ctx)
     for (int level = 0;; ++level) {
         if (stack_.size() > size_t(NsxFile::kMaxDepth))
             file_.page(tag_, 0, nullptr); // reports the damage
+        enter(offset);
         const NsxFile::Page& p = file_.page(tag_, offset, ctx);
         stack_.push_back({offset, 0});
+        walked(offset, p.leaf);
         if (p.leaf)
             return p.count() > 0;
         offset = p.children[0];
@@ -98,12 +187,12 @@ bool NsxCursor::descendRight(quint32 offset, const unsigned char* ctx)
     for (;;) {
         if (stack_.size() > size_t(NsxFile::kMaxDepth))
             file_.page(tag_, 0, nullptr);
+        enter(offset);
         const NsxFile::Page& p = file_.page(tag_, offset, ctx);
-        if (p.leaf) {
-            stack_.push_back({offset, p.count() - 1});
+        stack_.push_back({offset, p.leaf ? p.count() - 1 : p.count()});
+        walked(offset, p.leaf);
+        if (p.leaf)
             return p.count() > 0;
-        }
-        stack_.push_back({offset, p.count()});
         if (p.count() > 0)
             ctx = p.key(p.count() - 1);
         offset = p.children[size_t(p.count())];
@@ -143,11 +232,13 @@ bool NsxCursor::popBackward()
 
 bool NsxCursor::first()
 {
+    newWalk_ = true;
     return reading([&] { return toEnd(!backwards()); });
 }
 
 bool NsxCursor::last()
 {
+    newWalk_ = true;
     return reading([&] { return toEnd(backwards()); });
 }
 
@@ -213,6 +304,8 @@ bool NsxCursor::nextImpl()
         countStep(true);
         return true;
     }
+    beginStep(true);
+    const Stepping stepping(*this, true);
     const bool on = stepForward();
     if (on)
         countStep(true);
@@ -258,6 +351,8 @@ bool NsxCursor::priorImpl()
             countStep(false);
         return on;
     }
+    beginStep(false);
+    const Stepping stepping(*this, false);
     const bool on = stepBackward();
     if (on)
         countStep(false);
@@ -303,6 +398,7 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
     for (;;) {
         if (stack_.size() > size_t(NsxFile::kMaxDepth))
             file_.page(tag_, 0, nullptr);
+        enter(offset);
         const NsxFile::Page* cached = file_.cachedPage(tag_, offset);
         if (scan && !cached) {
             int at = 0;
@@ -379,6 +475,7 @@ bool NsxCursor::startsWith(const QByteArray& prefix)
 bool NsxCursor::seek(const QByteArray& prefix, bool after)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(prefix.constData());
+    newWalk_ = true;
     return reading([&] {
         if (!backwards())
             return seekImpl(p, int(prefix.size()), 0, after, true);
@@ -391,6 +488,7 @@ bool NsxCursor::seek(const QByteArray& prefix, bool after)
 bool NsxCursor::seekLastNotAbove(const QByteArray& prefix)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(prefix.constData());
+    newWalk_ = true;
     return reading([&] {
         if (backwards()) {
             seekImpl(p, int(prefix.size()), 0, false);
@@ -403,6 +501,7 @@ bool NsxCursor::seekLastNotAbove(const QByteArray& prefix)
 
 bool NsxCursor::seekEntry(const QByteArray& key, quint32 recNo)
 {
+    newWalk_ = true;
     return reading([&] {
         const bool found = seekImpl(reinterpret_cast<const unsigned char*>(key.constData()), int(key.size()), recNo,
                                     false);

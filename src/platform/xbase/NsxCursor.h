@@ -79,6 +79,18 @@ private:
     bool popBackward();
     bool load();
     void setKey(const unsigned char* key, int size);
+    // Throws when offset is already on the path from the root (a page met
+    // twice on the way down).
+    void enter(quint32 offset);
+    // A step is about to go forward (or back): a walk that starts here (after
+    // a positioning, a turn or a change of the tree) starts from the pages on
+    // the path.
+    void beginStep(bool forward);
+    // A page a step entered, now on top of the path: throws when the walk
+    // entered it before, or when a leaf stands at another level than the
+    // others (a damaged tree).
+    void walked(quint32 offset, bool leaf);
+    void forgetWalk();
     // scan: a leaf not decoded yet is searched from its bytes (see
     // NsxFile::scanLeaf); the next move then finds the entry again.
     bool seekImpl(const unsigned char* key, int len, quint32 recNo, bool after, bool scan = false);
@@ -94,6 +106,17 @@ private:
     quint64 generation_ = 0;
     quint64 steps_ = 0;
     bool forward_ = true;   // the direction steps_ counts
+    // The pages the steps in one direction entered since the walk started
+    // (in a sound tree each once): in order, and a bit a page.
+    std::vector<quint32> walked_;
+    std::vector<quint64> walkedBits_;
+    quint64 walkedTree_ = 0;    // NsxFile::treeChanges() the walk belongs to
+    bool walkedForward_ = true;
+    bool newWalk_ = true;       // positioned since: the next step starts a walk
+    int leafLevel_ = 0;         // the level of the walk's leaves (0: none met)
+    // While a step is made: 1 forward, -1 back, else 0.
+    int stepping_ = 0;
+    struct Stepping;
 };
 
 } // namespace xbase

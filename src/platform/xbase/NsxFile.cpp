@@ -1341,6 +1341,7 @@ void NsxFile::trimCache()
     if (cache_.size() > cacheBound() / 2)
         cache_.clear();
     ++generation_; // cursors find their entry again
+    ++trims_;
 }
 
 void NsxFile::dropCache()
@@ -3164,6 +3165,9 @@ bool NsxFile::findPath(int tag, const unsigned char* key, quint32 recNo,
     for (int level = 0;; ++level) {
         if (level > kMaxDepth)
             damaged(QStringLiteral("etiqueta %1: árbol demasiado profundo").arg(t.name));
+        for (const PathFrame& f : path)
+            if (f.page == offset)
+                repeatedPage(tag, offset);
         Page& p = page(tag, offset, hasPred ? pred : nullptr);
         const int i = lowerBound(p, key, recNo, t);
         const bool equal = i < p.count() && compareEntry(p, i, key, recNo, t) == 0;
@@ -3827,46 +3831,76 @@ void NsxFile::fixEmpty(int tag, std::vector<PathFrame>& path)
 // ---------------------------------------------------------------- reading
 
 void NsxFile::walkInto(int tag, quint32 offset, const unsigned char* prev, int level,
-                       std::vector<NsxEntry>& out, int& maxDepth, quint64& visits)
+                       std::vector<NsxEntry>& out, WalkState& state)
 {
     const NsxTagInfo& t = tags_.at(size_t(tag));
     if (level >= kMaxDepth)
         damaged(QStringLiteral("etiqueta %1: árbol demasiado profundo").arg(t.name));
     // More pages entered than the file holds, or more keys: pages that lead
     // into one subtree again.
-    if (++visits > pageBound() || out.size() > entryBound())
+    if (++state.visits > pageBound() || out.size() > entryBound())
         damaged(QStringLiteral("etiqueta %1: páginas repetidas en el árbol").arg(t.name));
-    maxDepth = std::max(maxDepth, level + 1);
     // Copy what is needed: decoding children may evict the cache.
     const Page& p = page(tag, offset, prev);
+    // A page entered again (a page copied over a branch page, a pointer
+    // moved or doubled): some entries would come twice and others never.
+    const size_t slot = offset / kPageSize;
+    if (slot >= state.seen.size())
+        state.seen.resize(slot + 1);
+    if (state.seen[slot])
+        repeatedPage(tag, offset);
+    state.seen[slot] = true;
     const bool leaf = p.leaf;
     const int n = p.count();
     const int ks = t.keySize;
     std::vector<unsigned char> keys = p.keys;
     std::vector<quint32> recs = p.recNos;
     std::vector<quint32> children = p.children;
+    // A leaf above or below the others (a leaf copied over a branch page):
+    // the subtree it stands for is missing.
+    if (leaf) {
+        if (state.leafLevel >= 0 && state.leafLevel != level)
+            damaged(QStringLiteral("etiqueta %1: hojas a distinta profundidad (página %2)").arg(t.name).arg(offset));
+        state.leafLevel = level;
+    }
+    // Keys ordered by their bytes follow one another (a leaf copied over
+    // another repeats entries); a collation is not judged, another engine's
+    // may differ from this one's.
+    const bool byBytes = orderedByBytes(t.keyType);
+    auto put = [&](int i) {
+        const unsigned char* k = keys.data() + size_t(i) * ks;
+        const quint32 r = recs[size_t(i)];
+        if (byBytes && !out.empty()
+            && !followsByBytes(reinterpret_cast<const unsigned char*>(out.back().key.constData()), out.back().recNo, k, r, ks))
+            damaged(QStringLiteral("etiqueta %1: claves desordenadas (página %2)").arg(t.name).arg(offset));
+        out.push_back({QByteArray(reinterpret_cast<const char*>(k), ks), r});
+    };
     if (leaf) {
         for (int i = 0; i < n; ++i)
-            out.push_back({QByteArray(reinterpret_cast<const char*>(keys.data()) + size_t(i) * ks, ks),
-                           recs[size_t(i)]});
+            put(i);
         return;
     }
     for (int i = 0; i <= n; ++i) {
         const unsigned char* pk = i == 0 ? prev : keys.data() + size_t(i - 1) * ks;
-        walkInto(tag, children[size_t(i)], pk, level + 1, out, maxDepth, visits);
+        walkInto(tag, children[size_t(i)], pk, level + 1, out, state);
         if (i < n)
-            out.push_back({QByteArray(reinterpret_cast<const char*>(keys.data()) + size_t(i) * ks, ks),
-                           recs[size_t(i)]});
+            put(i);
     }
+}
+
+void NsxFile::repeatedPage(int tag, quint32 offset) const
+{
+    damaged(QStringLiteral("etiqueta %1: páginas repetidas en el árbol (página %2)")
+                .arg(tags_.at(size_t(tag)).name)
+                .arg(offset));
 }
 
 std::vector<NsxEntry> NsxFile::walk(int tag)
 {
     Lock lock(*this, false);
     std::vector<NsxEntry> out;
-    int d = 0;
-    quint64 visits = 0;
-    walkInto(tag, tags_.at(size_t(tag)).rootPage, nullptr, 0, out, d, visits);
+    WalkState state;
+    walkInto(tag, tags_.at(size_t(tag)).rootPage, nullptr, 0, out, state);
     return out;
 }
 

@@ -193,6 +193,9 @@ public:
     // Increases whenever this process drops or changes its view of the tree:
     // cursors re-seek their position when it moved.
     quint64 generation() const { return generation_; }
+    // Increases whenever the trees may have changed (this process's changes,
+    // another's seen in the header); a cache trimmed leaves it.
+    quint64 treeChanges() const { return generation_ - trims_; }
 
     // Adds (or replaces) a tag, bulk-loading its B-tree from keys already
     // sorted in the tree's order (sortEntries).  Returns the tag's number.
@@ -208,6 +211,16 @@ public:
     static int compareKeys(const unsigned char* a, const unsigned char* b, int n, quint16 keyType)
     {
         return keyType == 0x0400 ? Collation::compare(a, b, size_t(n)) : std::memcmp(a, b, size_t(n));
+    }
+    // Keys of this type are ordered by their bytes in every engine's files
+    // (character keys by a collation, which another engine's may differ from).
+    static bool orderedByBytes(quint16 keyType) { return keyType != 0x0400; }
+    // (key, recNo) comes after (before, beforeRec) in such a tag's tree.
+    static bool followsByBytes(const unsigned char* before, quint32 beforeRec, const unsigned char* key,
+                               quint32 recNo, int n)
+    {
+        const int c = std::memcmp(before, key, size_t(n));
+        return c < 0 || (c == 0 && beforeRec < recNo);
     }
 
     void insertKey(int tag, const QByteArray& key, quint32 recNo);
@@ -310,6 +323,8 @@ public:
     };
 
     [[noreturn]] void damaged(const QString& detail) const;
+    // A tag's tree reaches the page at offset a second time.
+    [[noreturn]] void repeatedPage(int tag, quint32 offset) const;
 
     // Reads marked with a live StableReads span check the header once in
     // the span while the tree is held (see StableReads).
@@ -572,9 +587,16 @@ private:
     void fixEmpty(int tag, std::vector<PathFrame>& path);
     void markDirty(Page& p);
     Page& decode(int tag, quint32 offset, const unsigned char* prevKey);
-    // visits: the pages entered so far (a tree enters each page once).
+    // What a full walk met so far: a tree enters each page once (seen, a
+    // bit a page) and has every leaf at one level (leafLevel, -1 before the
+    // first).
+    struct WalkState {
+        quint64 visits = 0;
+        int leafLevel = -1;
+        std::vector<bool> seen;
+    };
     void walkInto(int tag, quint32 offset, const unsigned char* prev, int level, std::vector<NsxEntry>& out,
-                  int& maxDepth, quint64& visits);
+                  WalkState& state);
 
     QString path_;
     int fd_ = -1;
@@ -603,6 +625,7 @@ private:
     std::vector<std::unique_ptr<Page>> spare_;
     std::vector<unsigned char> encoded_; // flushDirty's pages, encoded
     quint64 generation_ = 1;
+    quint64 trims_ = 0;         // of the generations, those of a trimmed cache
     quint64 stableSpan_ = 0;    // the span reads are marked with (0: none)
     quint64 stableChecked_ = 0; // the span whose header check still holds
     quint8 sessions_ = 0;          // unclean sessions in the header

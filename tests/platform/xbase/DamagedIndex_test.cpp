@@ -8,7 +8,10 @@
 #include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/Table.h"
 
+#include <QtEndian>
 #include <gtest/gtest.h>
+#include <functional>
+#include <set>
 
 using namespace xbase;
 using namespace xbase_test;
@@ -255,5 +258,250 @@ TEST(DamagedIndex, TurningBackAndForthOnASoundIndexIsNeverTakenForRepeatedPages)
     for (quint64 i = 0; i < turns; ++i) {
         ASSERT_TRUE(c.prior()) << i;
         ASSERT_TRUE(c.next()) << i;
+    }
+}
+
+namespace {
+
+// A tag of three levels, 30,000 keys of 8 bytes, in a file of its own:
+// character keys (8 random letters, ordered by the collation) or numeric
+// ones (ordered by their bytes).
+struct ThreeLevels {
+    QString path;
+    std::vector<NsxEntry> entries;
+    quint32 root = 0;
+};
+
+ThreeLevels threeLevels(const QTemporaryDir& dir, quint16 keyType)
+{
+    ThreeLevels t;
+    t.path = dir.filePath("DEEP.NSX");
+    std::set<QByteArray> keys;
+    quint32 seed = 12345;
+    while (keys.size() < 30000) {
+        QByteArray k(8, ' ');
+        for (char& ch : k) {
+            seed = seed * 1103515245u + 12345u;
+            ch = keyType == 0x0400 ? char('A' + (seed >> 16) % 26) : char(seed >> 16);
+        }
+        keys.insert(k);
+    }
+    quint32 r = 0;
+    for (const QByteArray& k : keys)
+        t.entries.push_back({k, ++r * 7 % 30011});
+    NsxFile::sortEntries(t.entries, keyType);
+    auto f = NsxFile::create(t.path, false);
+    NsxTagInfo info;
+    info.name = QStringLiteral("COD");
+    info.expression = QStringLiteral("COD");
+    info.keyType = keyType;
+    info.keySize = 8;
+    f->addTag(info, t.entries);
+    t.root = f->rootPage(0);
+    EXPECT_EQ(f->depth(0), 3);
+    return t;
+}
+
+// Where a branch page holds the pointer to its i-th child (key size 8).
+int childAt(int i)
+{
+    return i == 0 ? 4 : 8 + (i - 1) * 16;
+}
+
+quint32 childOf(const QByteArray& bytes, quint32 page, int i)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + page + childAt(i));
+}
+
+void setChild(QByteArray& bytes, quint32 page, int i, quint32 child)
+{
+    qToLittleEndian(child, bytes.data() + page + childAt(i));
+}
+
+void copyPage(QByteArray& bytes, quint32 from, quint32 to)
+{
+    bytes.replace(qsizetype(to), NsxFile::kPageSize, bytes.mid(qsizetype(from), NsxFile::kPageSize));
+}
+
+} // namespace
+
+// Trees damaged from outside, each still within the file: the full walk and
+// a navigation either way refuse the index as damaged (the message that
+// offers its rebuild) where they come to a page entered before, a leaf at
+// another level, or (keys ordered by their bytes) an entry out of order;
+// none goes on to the end with entries repeated or missing.  A seek that
+// meets a page twice on its way down refuses the index; the others find
+// their own entry.
+TEST(DamagedIndex, TreesWithPagesRepeatedOrMisplacedAreRefusedNotWalked)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QByteArray&, quint32 root)> damage;
+        bool character = true;   // also met in a tag of character keys
+        bool cycle = false;      // a page on the way down to some entries
+    };
+    const std::vector<Case> cases = {
+        {"a branch page copied over another",
+         [](QByteArray& b, quint32 root) { copyPage(b, childOf(b, root, 0), childOf(b, root, 2)); }},
+        {"a leaf copied over a branch page",
+         [](QByteArray& b, quint32 root) { copyPage(b, childOf(b, childOf(b, root, 0), 1), childOf(b, root, 2)); }},
+        {"a branch page copied over a leaf",
+         [](QByteArray& b, quint32 root) { copyPage(b, childOf(b, root, 0), childOf(b, childOf(b, root, 2), 3)); }},
+        {"a pointer moved to a leaf of another branch",
+         [](QByteArray& b, quint32 root) { setChild(b, childOf(b, root, 0), 3, childOf(b, childOf(b, root, 2), 5)); }},
+        {"a pointer doubled",
+         [](QByteArray& b, quint32 root) {
+             const quint32 branch = childOf(b, root, 1);
+             setChild(b, branch, 3, childOf(b, branch, 4));
+         }},
+        {"a pointer of the root doubled",
+         [](QByteArray& b, quint32 root) { setChild(b, root, 1, childOf(b, root, 2)); }},
+        {"a pointer moved to the root",
+         [](QByteArray& b, quint32 root) { setChild(b, childOf(b, root, 1), 2, root); }, true, true},
+        {"a leaf copied over another",
+         [](QByteArray& b, quint32 root) {
+             const quint32 branch = childOf(b, root, 0);
+             copyPage(b, childOf(b, branch, 1), childOf(b, branch, 4));
+         },
+         false},
+    };
+    for (const quint16 keyType : { quint16(0x0400), quint16(0x0008) }) {
+        for (const Case& c : cases) {
+            if (keyType == 0x0400 && !c.character)
+                continue;
+            SCOPED_TRACE(std::string(c.name) + (keyType == 0x0400 ? ", character keys" : ", numeric keys"));
+            QTemporaryDir dir;
+            const ThreeLevels tree = threeLevels(dir, keyType);
+            QByteArray bytes = ReadFile(tree.path);
+            c.damage(bytes, tree.root);
+            writeFile(tree.path, bytes);
+
+            auto refused = [](const EIndexDamaged& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("COD"))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("Hay que regenerar los índices")))
+                    << e.message().toStdString();
+            };
+            {
+                auto f = NsxFile::open(tree.path, true, true);
+                try {
+                    const size_t n = f->walk(0).size();
+                    ADD_FAILURE() << "walked " << n << " entries of " << tree.entries.size();
+                } catch (const EIndexDamaged& e) {
+                    refused(e);
+                }
+            }
+            for (const bool forward : { true, false }) {
+                SCOPED_TRACE(forward ? "forward" : "backward");
+                auto f = NsxFile::open(tree.path, true, true);
+                NsxCursor cur(*f, 0);
+                size_t steps = 0;
+                try {
+                    for (bool on = forward ? cur.first() : cur.last(); on; on = forward ? cur.next() : cur.prior())
+                        ++steps;
+                    ADD_FAILURE() << "walked to the end in " << steps << " steps";
+                } catch (const EIndexDamaged& e) {
+                    refused(e);
+                }
+            }
+            if (c.cycle) {
+                auto f = NsxFile::open(tree.path, true, true);
+                size_t refusals = 0, wrong = 0;
+                for (size_t i = 0; i < tree.entries.size(); i += 7) {
+                    const NsxEntry& e = tree.entries[i];
+                    NsxCursor cur(*f, 0);
+                    try {
+                        if (!cur.seekEntry(e.key, e.recNo) || cur.recNo() != e.recNo)
+                            ++wrong;
+                    } catch (const EIndexDamaged& err) {
+                        EXPECT_TRUE(err.message().contains(QStringLiteral("páginas repetidas")))
+                            << err.message().toStdString();
+                        ++refusals;
+                    }
+                }
+                EXPECT_EQ(wrong, 0u);
+                EXPECT_GT(refusals, 0u);
+            }
+        }
+    }
+}
+
+// The same trees sound: walked whole either way, each entry once and in
+// order, also when the walk turns, when the cache is trimmed under it, and
+// when the tree changes between its steps.
+TEST(DamagedIndex, SoundTreesAreWalkedWhole)
+{
+    for (const quint16 keyType : { quint16(0x0400), quint16(0x0008) }) {
+        SCOPED_TRACE(keyType);
+        QTemporaryDir dir;
+        const ThreeLevels tree = threeLevels(dir, keyType);
+        auto f = NsxFile::open(tree.path, false, false);
+        f->setCachePages(8); // the cache trimmed again and again
+        EXPECT_EQ(f->walk(0).size(), tree.entries.size());
+        for (const bool forward : { true, false }) {
+            NsxCursor cur(*f, 0);
+            size_t i = 0;
+            for (bool on = forward ? cur.first() : cur.last(); on; on = forward ? cur.next() : cur.prior(), ++i) {
+                const NsxEntry& e = tree.entries[forward ? i : tree.entries.size() - 1 - i];
+                ASSERT_EQ(cur.recNo(), e.recNo) << i;
+            }
+            EXPECT_EQ(i, tree.entries.size());
+        }
+        // Turning every few steps, and a key put in and taken out between
+        // steps (pages split and merged behind the walk).
+        NsxCursor cur(*f, 0);
+        ASSERT_TRUE(cur.first());
+        size_t at = 0;
+        for (size_t step = 0; step < 20000; ++step) {
+            const bool back = step % 50 >= 40 && at > 0;
+            const NsxEntry& e = tree.entries[(step / 97 * 7919) % tree.entries.size()];
+            if (step % 97 == 0) {
+                f->insertKey(0, e.key, 40000 + quint32(step));
+            } else if (step % 97 == 48) {
+                EXPECT_TRUE(f->removeKey(0, e.key, 40000 + quint32(step - 48)));
+            }
+            ASSERT_TRUE(back ? cur.prior() : cur.next()) << step;
+            at += back ? -1 : 1;
+        }
+    }
+}
+
+// The reference indexes, written by another engine (some in a collation
+// other than this engine's): every tag walks whole either way, and no seek
+// is refused as damaged; in this engine's collation each entry is found by
+// its key and record.
+TEST(DamagedIndex, ReferenceIndexesWalkAndSeekWhole)
+{
+    const QStringList files = { "big_sx/BIG.NSX", "clientes/CLIENTES.NSX", "clientes_e6_constructed/CLIENTES.NSX",
+                                "clientes_enc/CLIENTES.NSX", "clientes_memorew/CLIENTES.NSX",
+                                "clientes_sx/CLIENTES.NSX", "presupue/PRESUPUE.NSX" };
+    for (const QString& file : files) {
+        auto f = NsxFile::open(oracleDir(file), true, true);
+        for (int tag = 0; tag < f->tagCount(); ++tag) {
+            SCOPED_TRACE((file + " " + f->tagInfo(tag).name).toStdString());
+            std::vector<NsxEntry> all;
+            ASSERT_NO_THROW(all = f->walk(tag));
+            ASSERT_FALSE(all.empty());
+            for (const bool forward : { true, false }) {
+                NsxCursor c(*f, tag, NsxCursor::Order::Tree);
+                size_t i = 0;
+                for (bool on = forward ? c.first() : c.last(); on; on = forward ? c.next() : c.prior(), ++i) {
+                    const NsxEntry& e = all[forward ? i : all.size() - 1 - i];
+                    ASSERT_EQ(c.recNo(), e.recNo) << i;
+                }
+                EXPECT_EQ(i, all.size());
+            }
+            // A seek goes by this engine's collation: in a tree of another
+            // one it may miss, never refuse.
+            const bool ours = file.contains("_sx/");
+            NsxCursor c(*f, tag, NsxCursor::Order::Tree);
+            for (const NsxEntry& e : all) {
+                bool found = false;
+                ASSERT_NO_THROW(found = c.seekEntry(e.key, e.recNo) && c.recNo() == e.recNo);
+                EXPECT_TRUE(found || !ours) << e.recNo;
+                ASSERT_NO_THROW(found = c.seek(e.key));
+                EXPECT_TRUE(found || !ours) << e.recNo;
+                ASSERT_NO_THROW(c.next());
+            }
+        }
     }
 }
