@@ -125,6 +125,46 @@ TEST(VaciarDiariosVentana, EmptiesTheTickedJournalsUpToTheDate)
     EXPECT_EQ(c.data->Presupue.RecCount(), presupuestos + 1);
 }
 
+// Each of the four journals ticked alone: its documents before the date go
+// with their lines (a quote by its version: version 2 of a number kept goes,
+// version 1 of the same number dated on the date stays), its tables are
+// packed, and the other three journals are not touched.
+TEST(VaciarDiarios, EachJournalIsEmptiedAndPackedAlone)
+{
+    const TDatosDiario diarios[] = {dd_Presupuestos, dd_Pedidos, dd_Albaranes, dd_Facturas};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        CarpetaDiarios c;
+        const TDatosDiario d = diarios[i];
+        const int version = d == dd_Presupuestos ? 2 : 0;
+        c.Documento(d, QStringLiteral("2025/80001"), version, dedPendiente, QDate(2025, 12, 31), {{1, 2}, {2, 3}});
+        c.Documento(d, QStringLiteral("2025/80002"), 0, dedPendiente, QDate(2026, 1, 1), {{1, 2}});
+        int antes[4][2];
+        for (int j = 0; j < 4; ++j) {
+            antes[j][0] = cabeceras(*Global::Diario_TablaCabecera(diarios[j]));
+            antes[j][1] = cabeceras(*Global::Diario_TablaLineas(diarios[j]));
+        }
+        Utilidad_VaciarDiarios::TDiarios marcados{};
+        marcados[size_t(i)] = true;
+        Utilidad_VaciarDiarios::Ejecutar(*c.data, QDate(2026, 1, 1), marcados);
+        ASSERT_TRUE(abiertas(*c.data));
+        EXPECT_EQ(c.Lineas(d, QStringLiteral("2025/80001"), version), 0);
+        EXPECT_EQ(c.Lineas(d, QStringLiteral("2025/80002"), 0), 1);
+        for (int j = 0; j < 4; ++j) {
+            GeneralApollo::TApolloTable2& cab = *Global::Diario_TablaCabecera(diarios[j]);
+            GeneralApollo::TApolloTable2& lin = *Global::Diario_TablaLineas(diarios[j]);
+            const int cabs = cabeceras(cab), lins = cabeceras(lin);
+            EXPECT_EQ(cabs, antes[j][0] - (j == i ? 1 : 0)) << j;
+            EXPECT_EQ(lins, antes[j][1] - (j == i ? 2 : 0)) << j;
+            if (j == i) {
+                // Packed: no record left marked deleted.
+                EXPECT_EQ(cab.RecCount(), cabs);
+                EXPECT_EQ(lin.RecCount(), lins);
+            }
+        }
+    }
+}
+
 // A no to the second question keeps the window open on the date; leaving
 // then empties nothing.
 TEST(VaciarDiariosVentana, ANoKeepsTheWindowOpenAndEmptiesNothing)
