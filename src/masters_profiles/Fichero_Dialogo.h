@@ -32,6 +32,9 @@ public:
     ~TFichero_Dialogo_Form() override;
 
     General::TRecordEditMode FEditMode = General::rem_Show;
+    // A dialog that only shows, whatever mode it is opened in: its fields
+    // stay read-only and Save off, so it never closes saying it stored a line.
+    bool FSoloMuestra = false;
 
     TMyPanel* PanelBotones = nullptr;
     QWidget* PanelDatos = nullptr;
@@ -61,9 +64,6 @@ protected:
 
     // The fields made by Edit, Combo and Check, in order.
     QList<QWidget*> FCampos;
-    // A dialog that only shows, whatever mode it is opened in: its fields
-    // stay read-only and Save off, so it never closes saying it stored a line.
-    bool FSoloMuestra = false;
 
 private:
     QGridLayout* FDatos = nullptr;     // the data panel
