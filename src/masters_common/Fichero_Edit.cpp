@@ -834,6 +834,10 @@ bool AbrirCodigo(const TMaestro& Maestro, const QString& Codigo)
     GeneralApollo::TApolloTable2* t = Maestro.TablaPrincipal();
     if (General::Str_IsBlank(Codigo) || !t || !t->Active() || t->State() != db::dsBrowse)
         return false;
+    // No stored code is longer than the field: the seek, cut to the key's
+    // length, would stand on another record ("BL  X" on "BL").
+    if (General::Str_Trim(Codigo).size() > Maestro.Ancho)
+        return false;
     if (!GeneralApollo::Apollo_Busca(t, kCod, Maestro.Clave(Codigo)))
         return false;
     return Abrir(Maestro, General::rem_Show);

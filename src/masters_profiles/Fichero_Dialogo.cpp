@@ -121,7 +121,7 @@ void TFichero_Dialogo_Form::Presenta(const QString& Titulo, const std::vector<QW
         c->addStretch(1);
     setWindowTitle(Titulo);
     General::MyStyle_LoadPanel(PanelBotones);
-    const bool escribe = FEditMode != General::rem_Show;
+    const bool escribe = FEditMode != General::rem_Show && !FSoloMuestra;
     General::MyStyle_SetButtons_ExitSave(Button_Exit, Button_Save, true, true, escribe);
     const QPalette& pal = palette();
     for (QWidget* w : FCampos)

@@ -32,6 +32,9 @@ public:
     ~TFichero_Dialogo_Form() override;
 
     General::TRecordEditMode FEditMode = General::rem_Show;
+    // A dialog that only shows, whatever mode it is opened in: its fields
+    // stay read-only and Save off, so it never closes saying it stored a line.
+    bool FSoloMuestra = false;
 
     TMyPanel* PanelBotones = nullptr;
     QWidget* PanelDatos = nullptr;
@@ -55,8 +58,8 @@ protected:
 
     // What every dialog does on show, after its values: the caption, the
     // styled bar, Exit and Save (Save only outside rem_Show), every field
-    // read-only in rem_Show, the size kept inside the work area and the focus
-    // on the first of Foco that takes it.
+    // read-only in rem_Show or when it only shows, the size kept inside the
+    // work area and the focus on the first of Foco that takes it.
     void Presenta(const QString& Titulo, const std::vector<QWidget*>& Foco);
 
     // The fields made by Edit, Combo and Check, in order.

@@ -121,3 +121,19 @@ TEST_F(Acabados, ALookupStartsByCodeMaintenanceInTheSavedOrder)
     EXPECT_EQ(ordenSeleccion, 0);
     EXPECT_EQ(ordenMantenimiento, 1);
 }
+
+// A code longer than the finish's four characters is no finish, even when
+// its first four are one ("BL  X" and "BL").  Before, the seek cut it to the
+// key's length and showed "BL".
+TEST_F(Acabados, EntryByCodeLongerThanTheFieldShowsNothing)
+{
+    ASSERT_TRUE(Busca(data().Acabados, QStringLiteral("BL"), 4));
+    for (const QString& codigo : {QStringLiteral("BL  X"), QStringLiteral("BL   ")}) {
+        SCOPED_TRACE(codigo.toStdString());
+        d.Runner->Scripts.clear();
+        d.Then([](TForm& f) { f.SetModalResult(mrCancel); });
+        const int antes = d.Runner->Runs;
+        EXPECT_FALSE(Fichero_Acabados_Edit::AbrirCodigo(codigo));
+        EXPECT_EQ(d.Runner->Runs - antes, codigo.trimmed() == QLatin1String("BL") ? 1 : 0);
+    }
+}

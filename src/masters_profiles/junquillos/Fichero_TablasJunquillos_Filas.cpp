@@ -56,6 +56,9 @@ public:
                                 Utf8(dialogo(Lista).Caption), parent),
           FLista(Lista)
     {
+        // The tables are shown, never written: an edit or add mode shows the
+        // line as well, and nothing goes back.
+        FSoloMuestra = true;
         EdtTabla = Edit("EdtTabla", QStringLiteral("Tabla"));
         PanTabla = Panel(EdtTabla, "PanTabla", QString());
         if (Lista == tjl_Elementos) {

@@ -191,14 +191,16 @@ bool AbrirCodigo(const QString& Codigo)
 namespace Fichero_Fraileros_Edit_EditAccesorio {
 bool Abrir(General::TRecordEditMode Modo, TDatos_Frailero* Datos, int& Item)
 {
-    if (!Datos || (Modo != General::rem_Add && !Datos->Accesorios_Get(Item)))
+    if (!Datos || !Parametros::AccesorioAbre(Modo, Datos->Accesorios_Get(Item) != nullptr))
         return false;
     return Dlg_Run([&] {
         auto form = Form_Create<TFichero_Fraileros_Edit_EditAccesorio_Form>(Dlg_Owner());
         form->FEditMode = Modo;
         form->FDatos = Datos;
         form->FItemActual = Item;
-        return form->ShowModal() == mrOk && Modo != General::rem_Show;
+        // Shown only: Exit is the way out and Item stays as it was.
+        form->ShowModal();
+        return false;
     });
 }
 } // namespace Fichero_Fraileros_Edit_EditAccesorio

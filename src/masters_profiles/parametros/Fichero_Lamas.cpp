@@ -223,7 +223,7 @@ bool AbrirCodigo(const QString& Codigo)
 namespace Fichero_Lamas_Edit_EditAccesorio {
 bool Abrir(General::TRecordEditMode Modo, TDatos_Lamas* Datos, int& Item)
 {
-    if (!Datos || (Modo != General::rem_Add && !Datos->Accesorios_Get(Item)))
+    if (!Datos || !Parametros::AccesorioAbre(Modo, Datos->Accesorios_Get(Item) != nullptr))
         return false;
     return Dlg_Run([&] {
         auto form = Form_Create<TFichero_Lamas_Edit_EditAccesorio_Form>(Dlg_Owner());
@@ -231,7 +231,8 @@ bool Abrir(General::TRecordEditMode Modo, TDatos_Lamas* Datos, int& Item)
         form->FDatos = Datos;
         form->FItemActual = Item;
         // Shown only: Exit is the way out and Item stays as it was.
-        return form->ShowModal() == mrOk && Modo != General::rem_Show;
+        form->ShowModal();
+        return false;
     });
 }
 } // namespace Fichero_Lamas_Edit_EditAccesorio

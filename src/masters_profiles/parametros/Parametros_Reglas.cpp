@@ -17,6 +17,11 @@ bool FilaVisible(const QString& Codigo)
     return General::Str_IsNotBlank(Codigo);
 }
 
+bool AccesorioAbre(General::TRecordEditMode Modo, bool HayAccesorio)
+{
+    return Modo == General::rem_Show && HayAccesorio;
+}
+
 // The number of each value is its place in the form, from 1.
 const std::array<TLamas_Valor, 26> kLamas_Valores = {{
     {1, "EdLamasDistancia", lvt_Entero},

@@ -3,6 +3,8 @@
 // values of a set by their number, the cells of the accessory grids, the
 // profile rows that show only with a code.  The counts and lines come from
 // the set read, never from a count stored in the blob.
+#include "foundation/general/General_Types.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,10 @@ namespace Parametros {
 int ItemDeValor(int Valor);
 // A profile row shows its name, finish, cuts and sizes only with a code.
 bool FilaVisible(const QString& Codigo);
+// Whether an accessory's row form opens: the sets are shown, never written,
+// so only to show an accessory the set has (an edit or add, whose values
+// would go nowhere, is refused before anything shows).
+bool AccesorioAbre(General::TRecordEditMode Modo, bool HayAccesorio);
 
 // ---- Slat sets ----
 

@@ -264,8 +264,10 @@ bool Abrir(TDatos_Perfil_Puntos* Datos, General::TRecordEditMode Modo, TDatos_Pe
         auto form = Form_Create<TFichero_Perfiles_Edit_EditPunto_Form>(Dlg_Owner());
         form->FEditMode = Modo;
         form->Pon(Datos, Params);
-        // Shown only: Exit is the way out, nothing goes back.
-        return form->ShowModal() == mrOk && Modo != General::rem_Show;
+        // Nothing goes back into the point, whatever closed it: it never
+        // ends saying the point was stored.
+        form->ShowModal();
+        return false;
     });
 }
 } // namespace Fichero_Perfiles_Edit_EditPunto

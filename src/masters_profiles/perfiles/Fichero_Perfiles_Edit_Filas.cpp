@@ -45,8 +45,9 @@ template <class Forma, class... A> bool abre(General::TRecordEditMode Modo, A&&.
     return Dlg_Run([&] {
         auto form = Form_Create<Forma>(Dlg_Owner());
         form->FEditMode = Modo;
+        // Shown only, in every mode: Exit is the way out, nothing goes back.
+        form->FSoloMuestra = true;
         form->Pon(std::forward<A>(Args)...);
-        // Shown only: Exit is the way out, nothing goes back.
         return form->ShowModal() == mrOk && Modo != General::rem_Show;
     });
 }

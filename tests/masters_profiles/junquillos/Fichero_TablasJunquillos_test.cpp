@@ -358,3 +358,43 @@ TEST_F(TablasJunquillos, RowDialogsRefuseWhatIsNotALineOfTheirList)
     EXPECT_EQ(espacio, QStringLiteral("2,0"));
     EXPECT_EQ(nombre, QStringLiteral("Junta interior de acristalamiento"));
 }
+
+// The list dialogs take an edit or add mode at their entry, but the tables
+// are never written: the line shows read-only with Save off, and the dialog
+// never ends saying it stored the line.  Before, Save was on and the dialog
+// ended True with nothing changed.
+TEST_F(TablasJunquillos, ListDialogsAskedToEditOrAddOnlyShow)
+{
+    ASSERT_TRUE(Busca(data().Tabjunqu, Demo::kTablaJunquillosPR, 13));
+    TDatos_TablaJunquillos t;
+    ASSERT_TRUE(t.LoadFrom_BlobField(data().Tabjunqu.FieldByName(QStringLiteral("DATOS"))));
+    using TAbre = bool (*)(General::TRecordEditMode, TDatos_TablaJunquillos*, int&);
+    struct Caso {
+        const char* nombre;
+        TAbre abre;
+        General::TRecordEditMode modo;
+        int linea;
+    };
+    const Caso casos[] = {
+        {"junta a modificar", &Fichero_TablasJunquillos_Edit_EditJuntaInterna::Abrir, General::rem_Edit, 0},
+        {"recto a añadir", &Fichero_TablasJunquillos_Edit_EditJunquilloRecCli::Abrir, General::rem_Add, 1},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        bool soloLectura = false, guardar = true;
+        d.Then([&](TForm& f) {
+            soloLectura = SoloLectura(f.findChildren<QWidget*>());
+            guardar = test::Find<QWidget>(f, "Button_Save")->isEnabled();
+            Pulsa(f, "Button_Save");
+            if (f.ModalResult() == mrNone)
+                QTest::keyClick(&f, Qt::Key_Return);   // Enter presses Exit
+        });
+        int linea = k.linea;
+        EXPECT_FALSE(k.abre(k.modo, &t, linea));
+        EXPECT_EQ(linea, k.linea);
+        EXPECT_TRUE(soloLectura);
+        EXPECT_FALSE(guardar);
+        EXPECT_FALSE(d.Runner->StillOpenAfterScript);
+    }
+    EXPECT_EQ(d.Runner->Runs, 2);
+}

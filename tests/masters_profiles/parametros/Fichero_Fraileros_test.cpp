@@ -154,3 +154,22 @@ TEST_F(Fraileros, OnlyShowOpensAndShowNeedsItsRight)
     EXPECT_FALSE(Fichero_Fraileros::Abrir(General::tem_Edit));
     EXPECT_EQ(d.Reporter->messages, QStringList{"No tiene permiso para la operación."});
 }
+
+// The sets are shown, never written: the accessory's row form asked to edit
+// or add an accessory opens nothing and never says it stored one.
+TEST_F(Fraileros, TheAccessoryDialogRefusesEditingAndAdding)
+{
+    TDatos_Frailero f;
+    f.Accesorios_Add(QStringLiteral("BIS-FRA"), 2, 0, false);
+    for (const General::TRecordEditMode modo : {General::rem_Edit, General::rem_Add}) {
+        SCOPED_TRACE(int(modo));
+        d.Runner->Scripts.clear();
+        // Were it shown, Save would close it with OK.
+        d.Then([](TForm& k) { Pulsa(k, "Button_Save"); });
+        int item = 0;
+        EXPECT_FALSE(Fichero_Fraileros_Edit_EditAccesorio::Abrir(modo, &f, item));
+        EXPECT_EQ(item, 0);
+    }
+    EXPECT_EQ(d.Runner->Runs, 0);
+    EXPECT_EQ(f.Accesorios_Count(), 1);
+}

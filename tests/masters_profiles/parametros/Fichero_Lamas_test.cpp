@@ -213,3 +213,22 @@ TEST_F(Lamas, OnlyShowOpensAndShowNeedsItsRight)
     EXPECT_EQ(d.Reporter->messages, QStringList{"No tiene permiso para la operación."});
     EXPECT_EQ(Volcado(data().Lamas), antes);
 }
+
+// The sets are shown, never written: the accessory's row form asked to edit
+// or add an accessory opens nothing and never says it stored one.
+TEST_F(Lamas, TheAccessoryDialogRefusesEditingAndAdding)
+{
+    TDatos_Lamas uno;
+    uno.Accesorios_Add(QStringLiteral("TAPA-L"), 0, 0, 0, 2, 0);
+    for (const General::TRecordEditMode modo : {General::rem_Edit, General::rem_Add}) {
+        SCOPED_TRACE(int(modo));
+        d.Runner->Scripts.clear();
+        // Were it shown, Save would close it with OK.
+        d.Then([](TForm& f) { Pulsa(f, "Button_Save"); });
+        int item = 0;
+        EXPECT_FALSE(Fichero_Lamas_Edit_EditAccesorio::Abrir(modo, &uno, item));
+        EXPECT_EQ(item, 0);
+    }
+    EXPECT_EQ(d.Runner->Runs, 0);
+    EXPECT_EQ(uno.Accesorios_Count(), 1);
+}

@@ -564,3 +564,29 @@ TEST_F(Puntos, ATableWithoutTheBlobFieldsOpensNoDrawing)
     EXPECT_EQ(d.Runner->Runs, 0);
     data().Perfiles.Abre();
 }
+
+// Opened to edit or add, the point dialog takes Save, but nothing goes back
+// into the point: it never ends True.  Before, Save ended it True with the
+// caller's point unchanged.
+TEST_F(Puntos, ThePointDialogNeverSaysItStoredThePoint)
+{
+    TDatos_Perfil_Puntos v;
+    v.SetPerfil(Demo::kMarcoPR);
+    TDatos_Perfil_Puntos_Item p;
+    p.Perfil = Demo::kMarcoPR;
+    p.Utilizacion = Datos::dpuPriCerco;
+    p.Caso = Datos::dptcAcoplaPerfil;
+    p.X = 12.5;
+    for (const General::TRecordEditMode modo : {General::rem_Edit, General::rem_Add}) {
+        SCOPED_TRACE(int(modo));
+        d.Then([&](TForm& f) {
+            test::Find<QLineEdit>(f, "EdX")->setText(QStringLiteral("99"));
+            Pulsa(f, "Button_Save");
+            if (f.ModalResult() == mrNone)
+                f.SetModalResult(mrCancel);
+        });
+        TDatos_Perfil_Puntos_Item q = p;
+        EXPECT_FALSE(Fichero_Perfiles_Edit_EditPunto::Abrir(&v, modo, q));
+        EXPECT_DOUBLE_EQ(q.X, 12.5);
+    }
+}

@@ -27,6 +27,7 @@
 #include "masters_profiles/perfiles/Perfiles_Arbol.h"
 
 #include <QClipboard>
+#include <functional>
 #include <QImage>
 #include <QMimeData>
 #include <QTabWidget>
@@ -451,4 +452,64 @@ TEST_F(Perfiles, LeavingASubUseThatIsGoneOpensTheSubUsesBrowse)
     EXPECT_FALSE(Fichero_Perfiles_Edit_EditUtilizacion::Abrir(&v, General::rem_Show, item));
     EXPECT_EQ(d.Runner->Runs, runs + 1);
     EXPECT_EQ(panel, QString());
+}
+
+// The row dialogs of a use, a finish, an accessory line and an associated
+// profile only show, in whatever mode they are asked: every field read-only,
+// Save off, and never True, for nothing goes back into the view.  Before, an
+// edit or add mode made them editable and Save ended them True, the view
+// unchanged.
+TEST_F(Perfiles, RowDialogsAskedToEditOrAddOnlyShow)
+{
+    TDatos_Perfil_Utilizaciones usos;
+    usos.SetPerfil(Demo::kMarcoPR);
+    ASSERT_GE(usos.ItemAdd(Datos::dpuPriCerco, QString(), Datos::dpgNinguno, Datos::dptaNormal,
+                           Datos::dpusaIndiferente, Datos::dpuslIndiferente, Datos::dpuc_Indiferente),
+              0);
+    TDatos_Perfil_Acabados acabados;
+    acabados.SetPerfil(Demo::kMarcoPR);
+    ASSERT_GE(acabados.ItemAdd(QStringLiteral("BL"), 8.4), 0);
+    TDatos_Perfil_Accesorios accesorios;
+    TDatos_Perfil_Accesorios_Item accesorio;
+    accesorio.Perfil = Demo::kMarcoPR;
+    TDatos_Perfil_Perfiles perfiles;
+    TDatos_Perfil_Perfiles_Item perfil;
+    perfil.Perfil = Demo::kMarcoPR;
+    struct Caso {
+        const char* nombre;
+        std::function<bool(General::TRecordEditMode)> abre;
+    };
+    const Caso casos[] = {
+        {"utilización",
+         [&](General::TRecordEditMode m) {
+             int i = 0;
+             return Fichero_Perfiles_Edit_EditUtilizacion::Abrir(&usos, m, i);
+         }},
+        {"acabado",
+         [&](General::TRecordEditMode m) {
+             int i = 0;
+             return Fichero_Perfiles_Edit_EditAcabado::Abrir(&acabados, m, i);
+         }},
+        {"accesorio", [&](General::TRecordEditMode m) { return Fichero_Perfiles_Edit_EditAccesorio::Abrir(&accesorios, m, accesorio); }},
+        {"perfil", [&](General::TRecordEditMode m) { return Fichero_Perfiles_Edit_EditPerfil::Abrir(&perfiles, m, perfil); }},
+    };
+    for (const Caso& k : casos) {
+        for (const General::TRecordEditMode modo : {General::rem_Edit, General::rem_Add}) {
+            SCOPED_TRACE(std::string(k.nombre) + " " + std::to_string(int(modo)));
+            bool soloLectura = false, guardar = true;
+            d.Then([&](TForm& f) {
+                soloLectura = SoloLectura(f.findChildren<QWidget*>());
+                guardar = test::Find<QWidget>(f, "Button_Save")->isEnabled();
+                Pulsa(f, "Button_Save");
+                if (f.ModalResult() == mrNone)
+                    f.SetModalResult(mrCancel);
+            });
+            EXPECT_FALSE(k.abre(modo));
+            EXPECT_TRUE(soloLectura);
+            EXPECT_FALSE(guardar);
+        }
+    }
+    EXPECT_EQ(usos.ItemsCount(), 1);
+    EXPECT_EQ(acabados.ItemsCount(), 1);
+    EXPECT_DOUBLE_EQ(acabados.Items(0)->Coste, 8.4);
 }
