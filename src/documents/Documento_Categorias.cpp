@@ -203,6 +203,32 @@ double DiferenciaCentimos(double A, double B)
     return double(std::llround(A * 100) - std::llround(B * 100)) / 100.0;
 }
 
+std::optional<std::vector<long long>> FilasQueSuman(const std::vector<long double>& Exactos, long long Total)
+{
+    std::vector<long long> r;
+    std::vector<std::size_t> conResto;
+    long long suelo = 0;
+    for (std::size_t i = 0; i < Exactos.size(); ++i) {
+        // A figure a hair off a whole unit (binary noise) is that unit.
+        long double v = Exactos[i];
+        if (std::fabs(v - std::round(v)) < 1e-6L)
+            v = std::round(v);
+        r.push_back((long long)std::floor(v));
+        suelo += r.back();
+        if (v != std::floor(v))
+            conResto.push_back(i);
+    }
+    const long long resto = Total - suelo;
+    if (resto < 0 || resto > (long long)conResto.size())
+        return std::nullopt;
+    const auto fraccion = [&](std::size_t i) { return Exactos[i] - std::floor(Exactos[i]); };
+    std::stable_sort(conResto.begin(), conResto.end(),
+                     [&](std::size_t a, std::size_t b) { return fraccion(a) > fraccion(b); });
+    for (long long n = 0; n < resto; ++n)
+        ++r[conResto[std::size_t(n)]];
+    return r;
+}
+
 TImportesConImpuestos ImportesConImpuestos(double ImporteCDto, double PtjIva, double PtjRec, double PtjRet)
 {
     TImportesConImpuestos t;

@@ -16,7 +16,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace talvex::Documento {
 
@@ -126,6 +128,13 @@ double CifraMostrada(double Valor, int Decimales, int Guardados = kDecimalesGuar
 double ImporteMostrado(double Valor, int Decimales = kDecimalesGuardados);
 // A - B of two figures in cents, exactly in cents.
 double DiferenciaCentimos(double A, double B);
+// The rows of a column shown so that they add up to its total as shown:
+// Exactos are the rows' figures and Total the total shown, both counted in
+// the column's last decimal (cents, or thousandths).  Each row is taken down
+// to a whole unit and the units the total leaves over go one by one to the
+// rows with the largest remainders; a row that is already whole stays as it
+// is.  None when the rows cannot make up the total that way.
+std::optional<std::vector<long long>> FilasQueSuman(const std::vector<long double>& Exactos, long long Total);
 // A document's total with taxes and its parts, each in cents: Base is the
 // amount after discounts; Ret (the withholding) is negative, kept back from
 // the customer whatever the sign of its percentage; Total = Base + Iva + Rec

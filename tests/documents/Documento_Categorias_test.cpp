@@ -319,3 +319,28 @@ TEST(DocumentoCategorias, FoldingSharesInProportionAndKeepsEverythingInsideTheCa
         EXPECT_NEAR(a + b, c.A + c.B + c.V, 1e-12);
     }
 }
+
+// Rows apportioned to the total shown: the leftover units go to the largest
+// remainders, a whole row never moves, and rows that cannot make up the
+// total are left to the caller.
+TEST(FilasQueSuman, LeftoverUnitsGoToTheLargestRemainders)
+{
+    using DiarioPresupuestos_Edit_Calcular::FilasQueSuman;
+    const struct {
+        std::vector<long double> Exactos;
+        long long Total;
+        std::optional<std::vector<long long>> Filas;
+    } casos[] = {
+        {{112.5L, 112.5L, 112.5L}, 338, std::vector<long long>{113, 113, 112}},
+        {{100.4L, 200.7L, 50.0L}, 351, std::vector<long long>{100, 201, 50}},
+        {{100.4L, 200.7L, 50.0L}, 352, std::vector<long long>{101, 201, 50}},
+        {{100.4L, 200.7L, 50.0L}, 353, std::nullopt},   // the whole row stays whole
+        {{100.0L, 50.0L}, 151, std::nullopt},
+        {{100.0L, 50.0L}, 150, std::vector<long long>{100, 50}},
+        {{-10.25L, 20.5L}, 10, std::vector<long long>{-10, 20}},
+        {{112.99999999L, 0.5L}, 113, std::vector<long long>{113, 0}},   // binary noise is the unit
+        {{}, 0, std::vector<long long>{}},
+    };
+    for (const auto& k : casos)
+        EXPECT_EQ(FilasQueSuman(k.Exactos, k.Total), k.Filas) << k.Total;
+}

@@ -275,10 +275,11 @@ TEST_F(Dialogos, AnotherUsersInvoiceNeedsItsRight)
     EXPECT_EQ(Pagado(), 1000);
 }
 
-// The copy-line dialog after line 9999: the proposal 10000 shows whole and
-// OK refuses it saying why (the box of four characters cut it to 1000, and
-// the line was copied as line 1000 in silence); a number in use is refused
-// saying so; a free one is taken.
+// The copy-line dialog after line 9999 proposes the highest free number
+// below it (it proposed 10000, which the box of four characters cut to 1000,
+// and the line was copied as line 1000 in silence); a number past 9999 is
+// refused saying why, a number in use saying so; a free one is taken.  With
+// 9998 taken too the proposal goes down to 9997.
 TEST_F(Dialogos, CopyLineRefusesANumberThatDoesNotFitAndSaysWhy)
 {
     const TDatosDiario d = dd_Pedidos;
@@ -295,6 +296,7 @@ TEST_F(Dialogos, CopyLineRefusesANumberThatDoesNotFitAndSaysWhy)
     dialogos.Then([&](TForm& f) {
         auto* a = f.findChild<QLineEdit*>(QStringLiteral("EdALinea"));
         propuesta = a->text();
+        a->setText(QStringLiteral("-1"));
         grande = test::SaidWhy(&f, [&] { Guarda(f); });
         resultadoGrande = f.ModalResult();
         a->setText(QStringLiteral("9999"));
@@ -304,12 +306,17 @@ TEST_F(Dialogos, CopyLineRefusesANumberThatDoesNotFitAndSaysWhy)
         Guarda(f);
     });
     EXPECT_TRUE(DiarioPresupuestos_Edit_CopiarLinea::Abrir(d));
-    EXPECT_EQ(propuesta, QStringLiteral("10000"));
+    EXPECT_EQ(propuesta, QStringLiteral("9998"));
     EXPECT_EQ(resultadoGrande, mrNone);
     EXPECT_EQ(grande, QString::fromUtf8("«A linea» tiene que estar entre 0 y 9.999."));
     EXPECT_EQ(resultadoUsada, mrNone);
     EXPECT_EQ(usada, QString::fromUtf8("Ya existe una línea con este número"));
     EXPECT_EQ(c.Servido(d, Demo::kPedidoPendiente, 0, 1000), -99999);   // no line 1000
     EXPECT_NE(c.Servido(d, Demo::kPedidoPendiente, 0, 5), -99999);
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, num, Global::Diario_ClaveLinea(Demo::kPedidoPendiente, 0, 5, d)));
+    lin->Edit();
+    lin->FieldByName(QStringLiteral("LINEA"))->SetAsInteger(9998);
+    lin->Post();
+    EXPECT_EQ(DiarioPresupuestos_Edit_CopiarLinea::LineaPropuesta(d, Demo::kPedidoPendiente, 0), 9997);
     EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
 }

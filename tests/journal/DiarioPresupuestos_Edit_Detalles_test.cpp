@@ -218,6 +218,88 @@ TEST(CostesEImportesReglas, EachRowAddsUpAsShown)
     EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdTotImpCIva")), QStringLiteral("121,01"));
 }
 
+// Every money column adds up to the total shown beside it, to the last
+// decimal it shows: three profile, accessory and glass amounts of 1,125
+// showed 1,13 each beside a total of 3,38; they show 1,13, 1,13 and 1,12.
+// The discount, final amount and profits add up with them, the line's final
+// amount per unit too; rows already whole stay as they are.
+TEST(CostesEImportesReglas, EveryColumnAddsUpToItsTotal)
+{
+    const auto cifra = [](const QString& t, int decimales) {
+        QString v = t;
+        v.remove(u'.').replace(u',', u'.');
+        return std::llround(v.toDouble() * std::pow(10.0, decimales));
+    };
+    const int rows[] = {Documento::catPer, Documento::catAcc, Documento::catVid, Documento::catCoV,
+                        Documento::catNoC};
+    const struct {
+        double Importe[5], Descuento[5], Coste[5];
+    } casos[] = {
+        {{1.125, 1.125, 1.125, 0, 0}, {0, 0, 0, 0, 0}, {1, 1, 1, 0, 0}},
+        {{100.005, 200.005, 0.125, 40, 10.255}, {10.0005, 20.0005, 0, 4, 1.0255}, {80.0004, 150.0004, 0.1, 0, 0}},
+        {{0.335, 0.335, 0.335, 0.335, 0.335}, {0.0335, 0.0335, 0.0335, 0.0335, 0.0335}, {0.2, 0.2, 0.2, 0.2, 0}},
+    };
+    for (const auto& k : casos) {
+        TDatos_DiarioCostesEImportesCabecera cab;
+        TDatos_DiarioCostesEImportesLinea lin;
+        const int tot = TDatos_DiarioCostesEImportesCabecera::kTotal, totL = TDatos_DiarioCostesEImportesLinea::kTotal;
+        for (int i = 0; i < 5; ++i) {
+            const auto pon = [&](auto& F, int t, double v) {
+                F[std::size_t(rows[i])] = v;
+                F[std::size_t(t)] += v;
+            };
+            pon(cab.FImporte, tot, k.Importe[i]);
+            pon(cab.FDescuento, tot, k.Descuento[i]);
+            pon(cab.FCoste, tot, k.Coste[i]);
+            if (rows[i] == Documento::catNoC)
+                continue;   // a line carries it only when it is not calculated
+            pon(lin.FImporte, totL, k.Importe[i]);
+            pon(lin.FDescuento, totL, k.Descuento[i]);
+            pon(lin.FCoste, totL, k.Coste[i]);
+            pon(lin.FImporteCU, totL, (k.Importe[i] - k.Descuento[i]) / 2);
+        }
+        DocumentoDesglose::DesgloseDerivados<Documento::kNumCategorias>(
+            Documento::catNoC, cab.FCoste, cab.FImporte, cab.FDescuento, cab.FBeneficio, cab.FImporteC,
+            cab.FBeneficioC, cab.FPtjBen, cab.FPtjDto, cab.FPtjBenC);
+        DocumentoDesglose::DesgloseDerivados<TDatos_DiarioCostesEImportesLinea::kNumFilas>(
+            Documento::catNoC, lin.FCoste, lin.FImporte, lin.FDescuento, lin.FBeneficio, lin.FImporteC,
+            lin.FBeneficioC, lin.FPtjBen, lin.FPtjDto, lin.FPtjBenC);
+        cab.FImporteCDto = General::Float_Round(cab.FImporteC[std::size_t(tot)], 2);
+        cab.FTotal = cab.FImporteCDto;
+        for (const char* col : {"Cos", "Ben", "Imp", "Dto", "Imc", "Bec", "Icu"}) {
+            const QString c = QLatin1String(col);
+            const int decimales = c == QLatin1String("Cos") || c == QLatin1String("Ben") || c == QLatin1String("Bec") ? 3 : 2;
+            const bool sinNoC = c == QLatin1String("Ben") || c == QLatin1String("Bec");   // the profits leave it out
+            const auto suma = [&](auto& d, int t) {
+                long long s = 0;
+                for (int f = 0; f < t; ++f)
+                    if (!(sinNoC && f == Documento::catNoC))
+                        s += cifra(CeI::Celda(d, c, f), decimales);
+                return s;
+            };
+            if (c != QLatin1String("Icu")) {
+                EXPECT_EQ(suma(cab, tot), cifra(CeI::Celda(cab, c, tot), decimales)) << col << " " << k.Importe[0];
+            }
+            EXPECT_EQ(suma(lin, totL), cifra(CeI::Celda(lin, c, totL), decimales)) << col << " " << k.Importe[0];
+        }
+    }
+    // The first case row by row: two rows take the cent left over.
+    TDatos_DiarioCostesEImportesCabecera cab;
+    const int tot = TDatos_DiarioCostesEImportesCabecera::kTotal;
+    for (const int f : {Documento::catPer, Documento::catAcc, Documento::catVid}) {
+        cab.FImporte[std::size_t(f)] = cab.FImporteC[std::size_t(f)] = 1.125;
+        cab.FImporte[std::size_t(tot)] += 1.125;
+        cab.FImporteC[std::size_t(tot)] += 1.125;
+    }
+    cab.FImporteCDto = cab.FTotal = 3.38;
+    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Imp"), Documento::catPer), QStringLiteral("1,13"));
+    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Imp"), Documento::catAcc), QStringLiteral("1,13"));
+    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Imp"), Documento::catVid), QStringLiteral("1,12"));
+    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Imp"), tot), QStringLiteral("3,38"));
+    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Imc"), tot), QStringLiteral("3,38"));
+    EXPECT_EQ(CeI::Celda(cab, QStringLiteral("Dto"), Documento::catVid), QString());
+}
+
 // The breakdown after "Calcular" (figures at full precision) and once the
 // document is read back (3 decimals, halves to even) shows the same cents:
 // 1.230,4347 is kept as 1.230,435, so 1.230,44 both times (1.230,43 before);
@@ -916,6 +998,71 @@ TEST_F(Detalles, TheBreakdownsByRightAndState)
 // A condition whose discounts have more decimals than their boxes show,
 // opened and saved untouched, keeps them; a discount typed is taken at two
 // decimals.
+// On the example folder, every document of the four journals and each of
+// its lines: the breakdown's money columns add up, on screen, to the total
+// shown beside them.
+TEST_F(Detalles, EveryBreakdownOfTheFourJournalsAddsUpOnScreen)
+{
+    const auto cifra = [](const QString& t, int decimales) {
+        QString v = t;
+        v.remove(u'.').replace(u',', u'.');
+        return std::llround(v.toDouble() * std::pow(10.0, decimales));
+    };
+    const auto comprueba = [&](TForm& d, bool Linea, const QString& Donde) {
+        const auto filas = Linea ? CeI::FilasLinea() : CeI::FilasCabecera();
+        for (const char* col : {"Cos", "Ben", "Imp", "Dto", "Imc", "Bec", "Icu"}) {
+            if (!Linea && QLatin1String(col) == QLatin1String("Icu"))
+                continue;
+            const QString c = QLatin1String(col);
+            const int decimales = c == QLatin1String("Cos") || c == QLatin1String("Ben") || c == QLatin1String("Bec") ? 3 : 2;
+            long long suma = 0, total = 0;
+            for (const CeI::TFila& f : filas) {
+                const QString k = QLatin1String(f.Clave);
+                const QString texto = Ctl<QLabel>(d, (QStringLiteral("Ed") + c + k).toLatin1().constData())->text();
+                if (k == QLatin1String("Tot"))
+                    total = cifra(texto, decimales);
+                else if (!texto.startsWith(u'*') &&
+                         !((c == QLatin1String("Ben") || c == QLatin1String("Bec")) && k == QLatin1String("NoC")))
+                    suma += cifra(texto, decimales);
+            }
+            EXPECT_EQ(suma, total) << Donde.toStdString() << " " << col;
+        }
+    };
+    int cabeceras = 0, lineas = 0;
+    for (const TDatosDiario d : {dd_Presupuestos, dd_Pedidos, dd_Albaranes, dd_Facturas}) {
+        GeneralApollo::TApolloTable2* cab = c.Cab(d);
+        for (cab->First(); !cab->Eof(); cab->Next()) {
+            const QString numero = cab->FieldByName(QStringLiteral("NUMERO"))->AsString();
+            const int version = d == dd_Presupuestos ? cab->FieldByName(QStringLiteral("VERSION"))->AsInteger() : 0;
+            const QString donde = QString::number(int(d)) + u' ' + numero + u'/' + QString::number(version);
+            dialogos.Then([&](TForm& f) {
+                comprueba(f, false, donde);
+                QTest::keyClick(&f, Qt::Key_Escape);
+            });
+            CeI::Abrir(d);
+            ++cabeceras;
+            GeneralApollo::TApolloTable2* lin = c.Lin(d);
+            const QString clave = Global::Diario_ClaveCabecera(numero, version, d);
+            if (!GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"), clave))
+                continue;
+            for (; !GeneralApollo::Apollo_ClaveEofODistinta(lin, clave); lin->Next()) {
+                const QString dondeLinea =
+                    donde + QStringLiteral(" linea ") + QString::number(lin->FieldByName(QStringLiteral("LINEA"))->AsInteger());
+                dialogos.Then([&](TForm& f) {
+                    comprueba(f, true, dondeLinea);
+                    QTest::keyClick(&f, Qt::Key_Escape);
+                });
+                DiarioPresupuestos_Edit_Linea_CostesEImportes::Abrir(d);
+                ++lineas;
+            }
+        }
+    }
+    EXPECT_GE(cabeceras, 8);
+    EXPECT_GE(lineas, 8);
+    EXPECT_EQ(dialogos.Runner->Runs, cabeceras + lineas);
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+}
+
 TEST_F(Detalles, ASupplierConditionSavedUntouchedKeepsItsFigures)
 {
     namespace C = DiarioPresupuestos_Edit_EditCondicionProveedor;

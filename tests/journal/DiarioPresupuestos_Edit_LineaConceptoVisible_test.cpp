@@ -312,7 +312,7 @@ int CopiaLaLinea(const QString& Carpeta_, const talvex_test::ChildProcess::Chann
     p.Numero = Demo::kPresupuestoPendiente;
     p.DeLinea = 1;
     p.ALinea = p.ALineaPropuesta =
-        DiarioPresupuestos_Edit_CopiarLinea::LineaPropuesta(dd_Presupuestos, p.Numero, p.Version);
+        DiarioPresupuestos_Edit_CopiarLinea::LineaPropuesta(dd_Presupuestos, p.Numero, p.Version).value_or(-1);
     char r = 'e';
     try {
         r = DiarioPresupuestos_Edit_CopiarLinea::Copia(dd_Presupuestos, p) && p.ALinea == 2 ? 'k' : 'n';

@@ -200,6 +200,13 @@ TEST(LineasReglas, OfferSavingWithAndWithoutProfit)
     // Profit 10 % on both prices: 2 x (11 - 4 x 3,3) = -4,4.
     EXPECT_EQ(LR::AhorroOferta(o, true, 10), QStringLiteral("2 x ( 11 - 4x3,300 ) = -4,40"));
     EXPECT_EQ(LR::CeldaOferta(o, 3, false, 0), QStringLiteral("BIS-PR x 4"));
+    // The saving is the arithmetic of the prices as written: 1.000 packs at
+    // 1,0006 written 1,001 save 1.001, not 1.000,6 beside them.
+    o.PackUnidades = 1000;
+    o.PackCosteUd = 1.0006;
+    o.ComponenteUnidades = 1;
+    o.ComponenteCosteUd = 0;
+    EXPECT_EQ(LR::AhorroOferta(o, false, 0), QStringLiteral("1.000 x ( 1,001 - 1x0 ) = 1.001"));
 }
 
 TEST(LineasReglas, ConditionDataByType)

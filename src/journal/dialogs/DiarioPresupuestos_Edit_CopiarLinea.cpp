@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace talvex {
 
 using namespace Datos;
@@ -70,7 +72,6 @@ TDiarioPresupuestos_Edit_CopiarLinea_Form::TDiarioPresupuestos_Edit_CopiarLinea_
 void TDiarioPresupuestos_Edit_CopiarLinea_Form::Form_OnShow()
 {
     setWindowTitle(QStringLiteral("Copiar linea de ") + DiarioPresupuestos_Edit_Reglas::Palabra(FDiario));
-    // A proposal past 9999 shows whole, for OK to refuse it.
     General::ControlDeValor_String(EdDeLinea, QString::number(FParametros.DeLinea));
     General::ControlDeValor_String(EdALinea, QString::number(FParametros.ALinea));
     EdALinea->setFocus();
@@ -106,10 +107,16 @@ void TDiarioPresupuestos_Edit_CopiarLinea_Form::Form_OnHide()
 
 namespace DiarioPresupuestos_Edit_CopiarLinea {
 
-int LineaPropuesta(TDatosDiario Diario, const QString& Numero, int Version)
+std::optional<int> LineaPropuesta(TDatosDiario Diario, const QString& Numero, int Version)
 {
     const std::optional<int> ultima = Documento::UltimaLinea(Diario, Numero, Version);
-    return ultima ? *ultima + 1 : 1;
+    if (const std::optional<int> siguiente = Documento::LineaSiguiente(ultima))
+        return siguiente;
+    // No number above the last fits the box: the nearest free one below.
+    for (int linea = std::min(*ultima - 1, kLineaMaxima); linea >= 1; --linea)
+        if (!LineaExiste(Diario, Numero, Version, linea))
+            return linea;
+    return std::nullopt;
 }
 
 bool LineaExiste(TDatosDiario Diario, const QString& Numero, int Version, int Linea)
@@ -126,7 +133,7 @@ bool Copia(TDatosDiario Diario, const TDiarioPresupuestos_Edit_CopiarLinea_Param
     if (LineaExiste(Diario, P.Numero, P.Version, linea)) {
         if (linea != P.ALineaPropuesta)
             throw EMessageAbort(QStringLiteral("Ya existe otra linea con este número"));
-        const std::optional<int> libre = Documento::LineaSiguiente(Documento::UltimaLinea(Diario, P.Numero, P.Version));
+        const std::optional<int> libre = LineaPropuesta(Diario, P.Numero, P.Version);
         if (!libre)
             throw EMessageAbort(Documento::LineaTextoAgotada());
         linea = *libre;
@@ -167,7 +174,9 @@ bool Abrir(TDatosDiario Diario)
         if (copialinea::texto(lin, "NUMERO") != p.Numero || copialinea::entero(lin, "VERSION") != p.Version)
             General::AbortSilent();
         p.DeLinea = copialinea::entero(lin, "LINEA");
-        p.ALinea = p.ALineaPropuesta = LineaPropuesta(Diario, p.Numero, p.Version);
+        const std::optional<int> propuesta = LineaPropuesta(Diario, p.Numero, p.Version);
+        General::AbortMsgIf(!propuesta, Documento::LineaTextoAgotada());
+        p.ALinea = p.ALineaPropuesta = *propuesta;
         {
             auto form = Form_Create<TDiarioPresupuestos_Edit_CopiarLinea_Form>(Diario, Dlg_Owner());
             form->FParametros = p;

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QLineEdit;
 
 namespace talvex {
@@ -51,15 +53,18 @@ constexpr int kLineaMaxima = Documento::kLineaMaxima;
 // nothing).
 bool Abrir(Datos::TDatosDiario Diario);
 
-// The proposal: the document's last line + 1, or 1 without lines.
-int LineaPropuesta(Datos::TDatosDiario Diario, const QString& Numero, int Version);
+// The proposal: the document's last line + 1, or 1 without lines; after line
+// kLineaMaxima, the highest free number below it; none when every number
+// from 1 to kLineaMaxima is taken.
+std::optional<int> LineaPropuesta(Datos::TDatosDiario Diario, const QString& Numero, int Version);
 // Whether the document has a line with that number.
 bool LineaExiste(Datos::TDatosDiario Diario, const QString& Numero, int Version, int Linea);
 // Appends the copy of line DeLinea as ALinea (every field, the blobs byte for
 // byte, CANTIDADSE 0); False when the source line was not found. ALinea is
 // checked and the copy stored under the line table's turn: a number taken
 // meanwhile is refused ("Ya existe otra linea con este número") when it was
-// typed, and replaced by the next free one when it was left as proposed.
+// typed, and replaced by the proposal made afresh when it was left as
+// proposed.
 // Returns the number the copy got in *Linea when given.
 bool Copia(Datos::TDatosDiario Diario, const TDiarioPresupuestos_Edit_CopiarLinea_Parametros& P,
            int* Linea = nullptr);

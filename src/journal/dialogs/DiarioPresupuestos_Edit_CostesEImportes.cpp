@@ -12,6 +12,7 @@
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Numbers.h"
 #include "journal/Diario_Formas.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
 #include "platform/db/DataSet.h"
@@ -23,7 +24,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace talvex {
 
@@ -100,6 +103,11 @@ template <class D> const typename D::TFamilia* familiaComun(const D& d, const QS
     return nullptr;
 }
 
+double numeroMostrado(double v, int decimales)
+{
+    return DiarioPresupuestos_Edit_Calcular::CifraMostrada(v, decimales);
+}
+
 QString numero(double v, int decimales)
 {
     return General::Float_ToStrFixedBlank(0, decimales, DiarioPresupuestos_Edit_Calcular::CifraMostrada(v, decimales));
@@ -112,35 +120,93 @@ double centimos(double v)
     return DiarioPresupuestos_Edit_Calcular::ImporteMostrado(v);
 }
 
-// The final amount of a row in cents.  The header's total row is the base
-// the document is charged on as the editor and the printouts show it (the
-// stored base, rounded from the totals, may differ by a cent from the sum of
-// the categories), so "Importe final" plus "+IVA" is "=TOTAL" as shown.
-double importeFinal(const TDatos_DiarioCostesEImportesCabecera& d, std::size_t f)
+// The total of "Importe final" in cents.  The header's is the base the
+// document is charged on as the editor and the printouts show it (the stored
+// base, rounded from the totals, may differ by a cent from the sum of the
+// categories), so "Importe final" plus "+IVA" is "=TOTAL" as shown.
+double importeFinalTotal(const TDatos_DiarioCostesEImportesCabecera& d)
 {
-    if (f != std::size_t(TDatos_DiarioCostesEImportesCabecera::kTotal))
-        return centimos(d.FImporteC[f]);
     return d.Pie().Base;
 }
 
-double importeFinal(const TDatos_DiarioCostesEImportesLinea& d, std::size_t f)
+double importeFinalTotal(const TDatos_DiarioCostesEImportesLinea& d)
 {
-    return centimos(d.FImporteC[f]);
+    return centimos(d.FImporteC[std::size_t(TDatos_DiarioCostesEImportesLinea::kTotal)]);
+}
+
+// An amount column in cents, its rows then its total: the total shown once
+// (what the document or line is charged), the rows as the table keeps them
+// (3 decimals) apportioned so that they add up to it (FilasQueSuman); rows
+// that cannot make it up each shown by itself.
+template <std::size_t M> std::vector<long long> columnaCentimos(const std::array<double, M>& F, double Total)
+{
+    constexpr std::size_t N = M - 1;   // the rows; the total last
+    std::vector<long double> exactos;
+    for (std::size_t f = 0; f < N; ++f)
+        exactos.push_back(General::Float_RoundExt(F[f], 3) * 100);
+    const long long total = std::llround(Total * 100);
+    std::vector<long long> r;
+    if (const auto filas = DiarioPresupuestos_Edit_Calcular::FilasQueSuman(exactos, total))
+        r = *filas;
+    else
+        for (std::size_t f = 0; f < N; ++f)
+            r.push_back(std::llround(centimos(F[f]) * 100));
+    r.push_back(total);
+    return r;
+}
+
+// The cost column in thousandths: each row as the table keeps it, the total
+// their sum (the stored total cost, rounded from the whole, may be a
+// thousandth off the rows, each rounded by itself); rows further off the
+// total than a thousandth each do not make it up, and the total shows as
+// kept.
+template <std::size_t M> std::vector<long long> columnaCostes(const std::array<double, M>& F)
+{
+    std::vector<long long> r;
+    long long suma = 0, filas = 0;
+    for (std::size_t f = 0; f + 1 < M; ++f) {
+        r.push_back(std::llround(numeroMostrado(F[f], 3) * 1000));
+        suma += r.back();
+        filas += r.back() != 0;
+    }
+    const long long guardado = std::llround(numeroMostrado(F[M - 1], 3) * 1000);
+    r.push_back(std::llabs(guardado - suma) <= filas ? suma : guardado);
+    return r;
 }
 
 // The figure a cell shows, each row formed from the figures shown beside
-// it: the amounts in cents (as the total is charged), the discount what
-// takes the amount to the final amount, and each profit moved by the
-// rounding of the amount it comes from; so every row adds up on screen.
+// it and each column adding up to its total: the amounts in cents, their
+// rows apportioned to the total shown, the costs as kept and their sum; the
+// discount what takes
+// the amount to the final amount; each profit the amount shown less the
+// cost shown (the total's leaves out the not-calculated row, which has no
+// cost).
 template <class D> double valor(const D& d, const QString& c, std::size_t f)
 {
-    const double imp = d.FImporte[f], imc = d.FImporteC[f];
-    if (c == QLatin1String("Imp")) return centimos(imp);
-    if (c == QLatin1String("Imc")) return importeFinal(d, f);
-    if (c == QLatin1String("Dto"))
-        return double(std::llround(centimos(imp) * 100) - std::llround(importeFinal(d, f) * 100)) / 100;
-    if (c == QLatin1String("Ben")) return d.FBeneficio[f] + (centimos(imp) - imp);
-    if (c == QLatin1String("Bec")) return d.FBeneficioC[f] + (importeFinal(d, f) - imc);
+    constexpr std::size_t tot = std::size_t(D::kTotal);
+    const bool ben = c == QLatin1String("Ben") || c == QLatin1String("Bec");
+    const bool imp = c == QLatin1String("Imp") || c == QLatin1String("Ben") || c == QLatin1String("Dto");
+    const bool imc = c == QLatin1String("Imc") || c == QLatin1String("Bec") || c == QLatin1String("Dto");
+    const std::vector<long long> cImp = imp ? columnaCentimos(d.FImporte, centimos(d.FImporte[tot]))
+                                            : std::vector<long long>{};
+    const std::vector<long long> cImc = imc ? columnaCentimos(d.FImporteC, importeFinalTotal(d))
+                                            : std::vector<long long>{};
+    const std::vector<long long> mCos = ben || c == QLatin1String("Cos") ? columnaCostes(d.FCoste)
+                                                                          : std::vector<long long>{};
+    const std::size_t noc = std::size_t(Documento::catNoC);
+    // A profit in thousandths: the amount shown less the cost shown.
+    const auto beneficio = [&](const std::vector<long long>& Cent) -> double {
+        if (f == noc)
+            return 0;
+        const long long cent = f == tot ? Cent[f] - Cent[noc] : Cent[f];
+        return double(cent * 10 - mCos[f]) / 1000;
+    };
+    if (c == QLatin1String("Cos")) return double(mCos[f]) / 1000;
+    if (c == QLatin1String("Imp")) return double(cImp[f]) / 100;
+    if (c == QLatin1String("Imc")) return double(cImc[f]) / 100;
+    if (c == QLatin1String("Dto")) return double(cImp[f] - cImc[f]) / 100;
+    if (c == QLatin1String("Ben")) return beneficio(cImp);
+    if (c == QLatin1String("Bec")) return beneficio(cImc);
     return (*familiaComun(d, c))[f];
 }
 
@@ -192,8 +258,11 @@ QString Celda(const TDatos_DiarioCostesEImportesLinea& D, const QString& Columna
         return D.FNoCalcular ? QStringLiteral("*Desconoci*") : QString();
     if (Fila == kFilaNoC && esPorcentajeDesconocido(Columna))
         return D.FNoCalcular ? QStringLiteral("*De*") : QString();
-    if (Columna == QLatin1String("Icu"))
-        return numero(centimos(D.FImporteCU[std::size_t(Fila)]), c->Decimales);
+    if (Columna == QLatin1String("Icu")) {
+        const std::vector<long long> icu = columnaCentimos(
+            D.FImporteCU, centimos(D.FImporteCU[std::size_t(TDatos_DiarioCostesEImportesLinea::kTotal)]));
+        return numero(double(icu[std::size_t(Fila)]) / 100, c->Decimales);
+    }
     if (esPorcentaje(Columna))
         return General::Float_ToStrFixedBlank(0, c->Decimales, valor(D, Columna, std::size_t(Fila)));
     return numero(valor(D, Columna, std::size_t(Fila)), c->Decimales);

@@ -122,36 +122,23 @@ double suma(db::TDataSet* t, const char* expresion)
 
 // The category rows of a column in cents so that they add up to the column's
 // total as shown (Total, in cents): each row's figure as its columns keep it
-// (3 decimals) taken down to the cent, and the cents left over given one by
-// one to the rows with the largest remainders.  Figures that do not make up
-// the total (more cents apart than rows) are each shown in cents.
+// (3 decimals), apportioned by FilasQueSuman.  Figures that do not make up
+// the total are each shown in cents.
 std::vector<qint64> filasEnCentimos(db::TDataSet* t, const std::vector<const char*>& Filas, qint64 Total)
 {
     std::vector<long double> exactos;
-    std::vector<qint64> r;
-    qint64 suelo = 0;
     for (const char* fila : Filas) {
         long double v = 0;
         for (const QString& c : QString::fromLatin1(fila).split(u' ', Qt::SkipEmptyParts))
             v += General::Float_RoundExt(GeneralTable::TablaCampo_GetAsFloat(t, c + u'?', 0), 3) * 100;
         exactos.push_back(v);
-        r.push_back(qint64(std::floor(v)));
-        suelo += r.back();
     }
-    const qint64 resto = Total - suelo;
-    if (resto < 0 || resto > qint64(Filas.size())) {
-        for (std::size_t i = 0; i < Filas.size(); ++i)
-            r[i] = std::llround(suma(t, Filas[i]) * 100);
-        return r;
-    }
-    std::vector<std::size_t> orden(Filas.size());
-    for (std::size_t i = 0; i < orden.size(); ++i)
-        orden[i] = i;
-    std::stable_sort(orden.begin(), orden.end(), [&](std::size_t a, std::size_t b) {
-        return exactos[a] - std::floor(exactos[a]) > exactos[b] - std::floor(exactos[b]);
-    });
-    for (qint64 n = 0; n < resto; ++n)
-        ++r[orden[std::size_t(n)]];
+    std::vector<qint64> r;
+    if (const auto filas = DiarioPresupuestos_Edit_Calcular::FilasQueSuman(exactos, Total))
+        r.assign(filas->begin(), filas->end());
+    else
+        for (const char* fila : Filas)
+            r.push_back(std::llround(suma(t, fila) * 100));
     return r;
 }
 

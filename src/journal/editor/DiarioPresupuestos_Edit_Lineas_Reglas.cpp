@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace talvex::DiarioPresupuestos_Edit_Lineas_Reglas {
 
@@ -187,11 +188,18 @@ double PrecioOferta(double CosteUd, bool IncluirBeneficio, double PtjBeneficio)
 
 QString AhorroOferta(const TDatos_Ofertas_Item& O, bool IncluirBeneficio, double PtjBeneficio)
 {
-    const double h = PrecioOferta(O.PackCosteUd, IncluirBeneficio, PtjBeneficio);
-    const double m = PrecioOferta(O.ComponenteCosteUd, IncluirBeneficio, PtjBeneficio);
-    return General::Int_ToStrGrouped(O.PackUnidades) + QStringLiteral(" x ( ") + General::Float_ToStrShort0(0, 3, h) +
-           QStringLiteral(" - ") + QString::number(O.ComponenteUnidades) + u'x' + General::Float_ToStrShort0(0, 3, m) +
-           QStringLiteral(" ) = ") + General::Float_ToStrShort0(0, 2, O.PackUnidades * (h - O.ComponenteUnidades * m));
+    // The saving is worked out from the two prices as written (3 decimals),
+    // so the text's arithmetic holds.
+    const auto precio = [&](double CosteUd) {
+        const QString t = General::Float_ToStrShort0(0, 3, PrecioOferta(CosteUd, IncluirBeneficio, PtjBeneficio));
+        return std::pair{t, QString(t).remove(u'.').replace(u',', u'.').toDouble()};
+    };
+    const auto [h, vh] = precio(O.PackCosteUd);
+    const auto [m, vm] = precio(O.ComponenteCosteUd);
+    const long double ahorro = O.PackUnidades * ((long double)vh - (long double)O.ComponenteUnidades * vm);
+    return General::Int_ToStrGrouped(O.PackUnidades) + QStringLiteral(" x ( ") + h + QStringLiteral(" - ") +
+           QString::number(O.ComponenteUnidades) + u'x' + m + QStringLiteral(" ) = ") +
+           General::Float_ToStrShort0(0, 2, double(ahorro));
 }
 
 QString CeldaOferta(const TDatos_Ofertas_Item& O, int Columna, bool IncluirBeneficio, double PtjBeneficio)

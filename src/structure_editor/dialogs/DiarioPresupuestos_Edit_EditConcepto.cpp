@@ -257,7 +257,11 @@ void TDiarioPresupuestos_Edit_EditConcepto_Form::Form_OnHide()
     FParametros.Descripcion = EdDescripcion->text();
     General::ControlAValor_Double(EdUnidades, FParametros.Unidades, 2, 0);
     FParametros.CalcReagrupa = General::Str_Trim(EdCalcReagrupa->text());
-    General::ControlAValor_Double(EdCalcCoste, FParametros.CalcCoste, 4, 0);
+    // The unit cost is kept when its edit is hidden (calculations hidden, or
+    // the unit amount shown in its place): the figure the edit holds.
+    double coste = FParametros.CalcCoste;
+    General::ControlValorMostrado(EdCalcCoste, coste);
+    General::ControlAValor_Double(EdCalcCoste, FParametros.CalcCoste, 4, coste);
     FParametros.CalcFijado = FCalcFijado;
 }
 

@@ -195,3 +195,36 @@ TEST(EditConcepto, AFigureShownAndSavedUntouchedIsKept)
     EXPECT_EQ(conceptos.Items_Get(0)->CalcCoste, 0.0413);
     EXPECT_EQ(conceptos.Items_Get(0)->Unidades, 1.125);
 }
+
+// A locked concept saved untouched keeps its unit cost also where its edit
+// is not shown: calculations hidden, or the unit amount with profit in its
+// place (the hidden edit was read as 0 and the concept lost its cost).
+TEST(EditConcepto, AUnitCostNotShownIsKeptOnSave)
+{
+    Entorno e;
+    DialogScope dialogos;
+    const struct {
+        bool MostrarCalculos, IncluirBeneficio;
+    } casos[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(testing::Message() << k.MostrarCalculos << " " << k.IncluirBeneficio);
+        TDatos_Conceptos conceptos;
+        conceptos.Items_Add(1, Demo::kConceptoColocacion, QStringLiteral("Colocación"), 2, Demo::kReagrupaMontaje,
+                            0.03125, true);
+        int item = 0;
+        bool visible = true;
+        dialogos.Then([&](TForm& forma) {
+            auto& f = static_cast<Form&>(forma);
+            visible = f.EdCalcCoste->isVisible();
+            f.EdDescripcion->setText(QStringLiteral("Colocación en obra"));
+            clic(f.Button_Save);
+        });
+        ASSERT_TRUE(EC::Abrir(General::rem_Edit, &conceptos, item, k.MostrarCalculos, 25, k.IncluirBeneficio));
+        EXPECT_EQ(visible, k.MostrarCalculos && !k.IncluirBeneficio);
+        const TDatos_Conceptos_Item* c = conceptos.Items_Get(0);
+        EXPECT_EQ(c->Descripcion, QStringLiteral("Colocación en obra"));
+        EXPECT_EQ(c->CalcCoste, 0.03125);
+        EXPECT_EQ(c->CalcReagrupa, Demo::kReagrupaMontaje);
+        EXPECT_TRUE(c->Fijado);
+    }
+}
