@@ -169,6 +169,11 @@ TEstructuraEdicion TEstructura::SetCota(int E, int Z, bool Relativa, double Valo
         return {eeeSinCambios, {}};
     if (!TEstructuraCota::ValoresValidos(Relativa, ValorAbs, ValorRel1, ValorRel2))
         return {eeeRechazada, {}};
+    // The same dimension again keeps the calculation and the undo point.
+    const TEstructuraCota* c = FCotas.Items(ind);
+    if (c->EsRelativa == Relativa && c->ValorAbs == ValorAbs && c->ValorRel1 == ValorRel1 &&
+        c->ValorRel2 == ValorRel2 && c->Descripcion == Descripcion)
+        return {eeeSinCambios, {}};
     return edicionTransaccion([&] {
         const TEstructuraElemento* el = FElementos.EnUso(E);
         General::AbortIf(!el || Z + 1 >= el->ZonasCount);

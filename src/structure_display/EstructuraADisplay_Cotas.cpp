@@ -21,12 +21,17 @@ namespace {
 constexpr double kFilaCotas = 60;
 
 // An integer text, halves to even; a value that is not a number reads 0.
-QString redondeado(double v)
+long long entero(double v)
 {
-    if (!std::isfinite(v))
-        return QStringLiteral("0");
-    return QString::number(static_cast<long long>(std::nearbyint(static_cast<long double>(v))));
+    return std::isfinite(v) ? static_cast<long long>(std::nearbyint(static_cast<long double>(v))) : 0;
 }
+
+QString redondeado(double v) { return QString::number(entero(v)); }
+
+// The measure from A to B as the difference of its rounded ends, so that the
+// module measures of a row or a column add up to the overall one labelled
+// beside them (two modules of 600.5 beside 1201 read 600 and 601).
+QString tramo(double A, double B) { return QString::number(entero(B) - entero(A)); }
 
 } // namespace
 
@@ -131,9 +136,11 @@ void TEstructuraADisplay::DibujaCota(int E, int Ind, int Row, bool Vertical, boo
         if (Vertical) {
             if (m->Suelo > 0)
                 DibujaLineaCota(redondeado(m->Suelo), true, ancho, 0, ancho + D, m->Suelo, Framed);
-            DibujaLineaCota(redondeado(m->Alto), true, ancho, m->Suelo, ancho + D, m->Suelo + m->Alto, Framed);
+            DibujaLineaCota(tramo(m->Suelo, m->Suelo + m->Alto), true, ancho, m->Suelo, ancho + D, m->Suelo + m->Alto,
+                            Framed);
         } else {
-            DibujaLineaCota(redondeado(m->Ancho), false, est.ModuloL(Ind), alto, est.ModuloR(Ind), alto + D, Framed);
+            DibujaLineaCota(tramo(est.ModuloL(Ind), est.ModuloR(Ind)), false, est.ModuloL(Ind), alto, est.ModuloR(Ind),
+                            alto + D, Framed);
         }
         return;
     }

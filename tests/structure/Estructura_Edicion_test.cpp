@@ -197,6 +197,25 @@ TEST(EstructuraEdicion, SetCotaDeZonaNegativaNoCambiaNada)
     EXPECT_TRUE(est.CalcOk());
 }
 
+// The dimension it already has: no transaction, the calculation and the undo point stay.
+TEST(EstructuraEdicion, SetCotaIgualNoCambiaNada)
+{
+    TEstructura est;
+    const int d = ponDivisor(est, 0, 0, 2, true); // 1/2, no description
+    ASSERT_EQ(est.SetCota(d, 0, false, 400.25, 0, 0, "x").Estado, eeeHecha);
+    est.CalcularDibujo();
+    simulaCalculo(est);
+    const QByteArray deshacer = est.Backup();
+    const QString antes = huella(est);
+    EXPECT_EQ(est.SetCota(d, 0, false, 400.25, 0, 0, "x").Estado, eeeSinCambios);
+    EXPECT_EQ(huella(est), antes);
+    EXPECT_EQ(est.Backup(), deshacer);
+    EXPECT_TRUE(est.CalcOk());
+    // Any one value different is a change.
+    ASSERT_EQ(est.SetCota(d, 0, false, 400.25, 0, 0, "y").Estado, eeeHecha);
+    EXPECT_FALSE(est.CalcOk());
+}
+
 // ---- Rollback: every transaction that fails leaves the structure as it was ----
 
 TEST(EstructuraEdicion, TransaccionFallidaRestauraTodo)

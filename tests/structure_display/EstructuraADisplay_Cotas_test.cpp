@@ -110,6 +110,20 @@ TEST(EstructuraADisplayCotas, NivelesYFilas)
          {{"1500", true, 1200, 0, 1260, 1500}, {"300", true, 1200, 0, 1320, 300}, {"1200", true, 1200, 300, 1320, 1500},
           {"1500", true, 1200, 0, 1380, 1500}, {"600", false, 0, 1500, 600, 1560}, {"600", false, 600, 1500, 1200, 1560},
           {"1200", false, 0, 1500, 1200, 1620}}},
+        // Measures of a fraction of a millimetre: each module's label is the
+        // difference of its rounded ends, so the row and the column add up
+        // to the overall labels (600 + 601 = 1201, 300 + 1200 = 1500).
+        {"modules that add up to the overall measures",
+         [](TEstructura& e) {
+             e.SetModulos(2, {true}, false, false, false, false, false,
+                          {modulo(600.5, 1500.5), modulo(600.5, 1201, 299.5)});
+             e.CalcularDibujo();
+         },
+         demgImprimir, 1,
+         {{"1500", true, 1201, 0, 1261, 1500.5}, {"300", true, 1201, 0, 1321, 299.5},
+          {"1200", true, 1201, 299.5, 1321, 1500.5}, {"1500", true, 1201, 0, 1381, 1500.5},
+          {"600", false, 0, 1500.5, 600.5, 1560.5}, {"601", false, 600.5, 1500.5, 1201, 1560.5},
+          {"1201", false, 0, 1500.5, 1201, 1620.5}}},
         {"a single raised module: the overall height only",
          [](TEstructura& e) {
              e.SetModulos(1, {}, false, false, false, false, false, {modulo(600, 1200, 300)});

@@ -76,4 +76,9 @@ int RedondeaEntero(long double Valor)
     return int(std::clamp<std::int64_t>(r, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+double EnteroConservado(long long Tecleado, double Guardado)
+{
+    return Tecleado == RedondeaEntero(Guardado) ? Guardado : double(Tecleado);
+}
+
 } // namespace talvex::EstructuraEditor

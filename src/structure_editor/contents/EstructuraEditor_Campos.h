@@ -41,5 +41,9 @@ double ValorReal(const TCampo& Campo, double Defecto = 0);
 
 // Nearest integer, halves to even, in extended precision.
 int RedondeaEntero(long double Valor);
+// What to store from an integer edit that showed Guardado rounded: Guardado
+// itself while the edit still holds that integer (accepting a dialog
+// unchanged keeps the stored value), else the integer typed.
+double EnteroConservado(long long Tecleado, double Guardado);
 
 } // namespace talvex::EstructuraEditor

@@ -3,6 +3,7 @@
 #include "structure_editor/contents/EstructuraEditor_Campos.h"
 
 #include "foundation/formatos/FileBinary.h"
+#include "structure/Estructura_Blob.h"
 
 #include <algorithm>
 #include <limits>
@@ -59,11 +60,15 @@ EstructuraEditor::TRechazo Rechazo(const TPantalla& P, int Min, int Max)
     const TCampo rel1{P.ValorRel1, FraccionVisible(P)};
     const TCampo rel2{P.ValorRel2, FraccionVisible(P)};
     const TCampo abs{P.ValorAbs, AbsolutoVisible(P)};
+    // A span of no length bounds nothing but the measures the stored
+    // structure holds.
+    const long long absMin = Min == Max ? std::min(Min, 0) : Min;
+    const long long absMax = Min == Max ? std::max(Max, EstructuraBlob::kMedidaMaxima) : Max;
     const struct {
         const char* Control;
         TCampo Campo;
         long long Min, Max;
-    } enteros[] = {{"EdValorRel1", rel1, 1, 99}, {"EdValorRel2", rel2, 2, 99}, {"EdValorAbs", abs, Min, Max}};
+    } enteros[] = {{"EdValorRel1", rel1, 1, 99}, {"EdValorRel2", rel2, 2, 99}, {"EdValorAbs", abs, absMin, absMax}};
     for (const auto& e : enteros)
         if (const QString m = EstructuraEditor::MotivoEntero(e.Campo, false, e.Min, e.Max); !m.isEmpty())
             return {QLatin1String(e.Control), m};

@@ -41,7 +41,8 @@ inline bool AbsolutoVisible(const TPantalla& P) { return !P.Relativa; }
 // into the absolute edit, so the separator stays where it was.
 TPantalla Cambio(const TPantalla& P, int Min, int Max);
 // Save's checks, in order: numerator 1 … 99, denominator 2 … 99, absolute
-// value within Min … Max (any integer when they are equal), numerator not
+// value within Min … Max (0 … 32767, the measures the stored structure
+// holds, when they are equal), numerator not
 // above the denominator. Only shown edits are checked. The name of the first
 // edit refused, empty when all pass.
 QString Comprueba(const TPantalla& P, int Min, int Max);

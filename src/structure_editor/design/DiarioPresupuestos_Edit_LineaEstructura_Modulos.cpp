@@ -102,9 +102,9 @@ TDiarioPresupuestos_Edit_LineaEstructura_Modulos_Form::TDiarioPresupuestos_Edit_
         const QString nombre = k == 4 ? QStringLiteral("LAb4") : QStringLiteral("Lab%1").arg(k);
         Lab[size_t(k)] = Etiqueta(modulos, nombre, QString::number(k + 1));
         Lab[size_t(k)]->setAlignment(Qt::AlignCenter);
-        EdAncho[size_t(k)] = EstructuraEditor::EditEntero(modulos, QStringLiteral("EdAncho%1").arg(k), kHintAncho, 4);
-        EdAlto[size_t(k)] = EstructuraEditor::EditEntero(modulos, QStringLiteral("EdAlto%1").arg(k), kHintAlto, 4);
-        EdSuelo[size_t(k)] = EstructuraEditor::EditEntero(modulos, QStringLiteral("EdSuelo%1").arg(k), kHintSuelo, 4);
+        EdAncho[size_t(k)] = EstructuraEditor::EditEntero(modulos, QStringLiteral("EdAncho%1").arg(k), kHintAncho, 5);
+        EdAlto[size_t(k)] = EstructuraEditor::EditEntero(modulos, QStringLiteral("EdAlto%1").arg(k), kHintAlto, 5);
+        EdSuelo[size_t(k)] = EstructuraEditor::EditEntero(modulos, QStringLiteral("EdSuelo%1").arg(k), kHintSuelo, 5);
         gm->addWidget(Lab[size_t(k)], 0, k + 1);
         gm->addWidget(EdAncho[size_t(k)], 1, k + 1);
         gm->addWidget(EdAlto[size_t(k)], 2, k + 1);
@@ -232,7 +232,9 @@ bool Abrir(TEstructura* Estructura)
         // A layout the model refuses leaves the design as it was.
         TEstructura antes = *Estructura;
         try {
-            Aplica(*Estructura, Cambio(form->FParametros));
+            TCambio cambio = Cambio(form->FParametros);
+            ConservaMedidas(cambio, *Estructura);
+            Aplica(*Estructura, cambio);
         } catch (...) {
             *Estructura = std::move(antes);
             throw;

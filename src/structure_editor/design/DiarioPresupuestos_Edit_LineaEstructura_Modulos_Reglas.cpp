@@ -2,9 +2,11 @@
 
 #include "foundation/general/General_NumberText.h"
 #include "structure/Estructura.h"
+#include "structure/Estructura_Blob.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace talvex::DiarioPresupuestos_Edit_LineaEstructura_Modulos {
 
@@ -83,13 +85,21 @@ EstructuraEditor::TRechazo Rechazo(const TPantalla& P)
 {
     if (QString m = EstructuraEditor::MotivoEntero(P.Count, false, 1, kModulosMax); !m.isEmpty())
         return {QStringLiteral("EdCount"), m};
+    // Each measure, and the row's whole width, as far as the stored structure holds.
+    constexpr int kMax = EstructuraBlob::kMedidaMaxima;
+    long long ancho = 0;
     for (int k = 0; k < kModulosMax; ++k) {
-        if (QString m = EstructuraEditor::MotivoEntero(P.Ancho[size_t(k)], false, 1, 9999); !m.isEmpty())
+        if (QString m = EstructuraEditor::MotivoEntero(P.Ancho[size_t(k)], false, 1, kMax); !m.isEmpty())
             return {QStringLiteral("EdAncho%1").arg(k), m};
-        if (QString m = EstructuraEditor::MotivoEntero(P.Alto[size_t(k)], false, 1, 9999); !m.isEmpty())
+        if (QString m = EstructuraEditor::MotivoEntero(P.Alto[size_t(k)], false, 1, kMax); !m.isEmpty())
             return {QStringLiteral("EdAlto%1").arg(k), m};
-        if (QString m = EstructuraEditor::MotivoEntero(P.Suelo[size_t(k)], true, 0, 9999); !m.isEmpty())
+        if (QString m = EstructuraEditor::MotivoEntero(P.Suelo[size_t(k)], true, 0, kMax); !m.isEmpty())
             return {QStringLiteral("EdSuelo%1").arg(k), m};
+        ancho += EstructuraEditor::ValorEntero(P.Ancho[size_t(k)]);
+        if (ancho > kMax)
+            return {QStringLiteral("EdAncho%1").arg(k),
+                    QStringLiteral("Los módulos suman %1 de ancho: no pueden pasar de %2.")
+                        .arg(General::Int_ToStrGrouped(ancho), General::Int_ToStrGrouped(kMax))};
     }
     long long h = 0;
     for (int k = 0; k < kModulosMax; ++k)
@@ -152,6 +162,19 @@ TCambio Cambio(const TParametros& P)
     for (int k = 0; k + 1 < n; ++k)
         c.DivisoresHay.push_back(P.Divisor[size_t(k)]);
     return c;
+}
+
+void ConservaMedidas(TCambio& C, const TEstructura& Estructura)
+{
+    for (int k = 0; k < int(C.Modulos.size()) && k < Estructura.ModulosCount(); ++k) {
+        const TEstructuraModulo* antes = Estructura.Modulos(k);
+        if (!antes)
+            continue;
+        TEstructuraModulo& m = C.Modulos[size_t(k)];
+        m.Ancho = EstructuraEditor::EnteroConservado(std::llround(m.Ancho), antes->Ancho);
+        m.Alto = EstructuraEditor::EnteroConservado(std::llround(m.Alto), antes->Alto);
+        m.Suelo = EstructuraEditor::EnteroConservado(std::llround(m.Suelo), antes->Suelo);
+    }
 }
 
 void Aplica(TEstructura& Estructura, const TCambio& C)

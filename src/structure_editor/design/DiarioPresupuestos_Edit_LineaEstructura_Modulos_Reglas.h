@@ -57,8 +57,10 @@ struct TPantalla {
 };
 // The screen for a set of parameters with the visibility it gets.
 TPantalla Pantalla(const TParametros& P);
-// Save's checks: count 1 … 10, widths and heights 1 … 9999, floor
-// distances blank or 0 … 9999, and no module reaching above the tallest.
+// Save's checks: count 1 … 10, widths and heights 1 … 32767, floor
+// distances blank or 0 … 32767, the widths of the row adding up to no more
+// than 32767 (the measures the stored structure holds), and no module
+// reaching above the tallest.
 // The name of the first refused edit, empty when all pass.
 QString Comprueba(const TPantalla& P);
 // The same checks with the reason the dialog gives beside the refused edit.
@@ -76,6 +78,9 @@ struct TCambio {
     std::vector<TEstructuraModulo> Modulos;
 };
 TCambio Cambio(const TParametros& P);
+// The dialog shows each measure rounded: where a module's measure comes back
+// as that same integer, the structure's own value is kept.
+void ConservaMedidas(TCambio& C, const TEstructura& Estructura);
 void Aplica(TEstructura& Estructura, const TCambio& C);
 
 } // namespace talvex::DiarioPresupuestos_Edit_LineaEstructura_Modulos

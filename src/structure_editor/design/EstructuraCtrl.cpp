@@ -300,7 +300,9 @@ void TEstructuraCtrl::DoSizerClick(int SizerId)
     QString descripcion = c.Descripcion;
     if (DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota::Abrir(esRelativa, valorAbs, rel1, rel2, descripcion,
                                                                      min, max))
-        avisaRechazo(FEstructura->SetCota(E, Z, esRelativa, valorAbs, rel1, rel2, descripcion));
+        avisaRechazo(FEstructura->SetCota(E, Z, esRelativa,
+                                          EstructuraCtrl::ValorAbsDevuelto(c, esRelativa, valorAbs, rel1, rel2),
+                                          rel1, rel2, descripcion));
     DisplayChange();
     DoChange();
 }

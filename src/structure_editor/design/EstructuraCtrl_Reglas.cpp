@@ -73,6 +73,15 @@ void LimitesCota(const TEstructura& Estructura, int E, int S, int& Min, int& Max
     }
 }
 
+double ValorAbsDevuelto(const TEstructuraCota& Cota, bool EsRelativa, int ValorAbs, int ValorRel1, int ValorRel2)
+{
+    if (EsRelativa != Cota.EsRelativa)
+        return ValorAbs;
+    if (EsRelativa)
+        return ValorRel1 == Cota.ValorRel1 && ValorRel2 == Cota.ValorRel2 ? Cota.ValorAbs : ValorAbs;
+    return EstructuraEditor::EnteroConservado(ValorAbs, Cota.ValorAbs);
+}
+
 int PosicionArrastre(double Valor, double Min, double Max)
 {
     const int v = EstructuraEditor::RedondeaEntero(Valor);

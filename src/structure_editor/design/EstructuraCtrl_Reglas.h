@@ -8,6 +8,7 @@
 namespace talvex {
 
 class TEstructura;
+struct TEstructuraCota;
 
 namespace EstructuraCtrl {
 
@@ -31,6 +32,12 @@ General::TRecordEditMode ModoRegistro(Datos::TDatosEstructura_ModoGrafico Modo);
 // last zone, stacked from the bottom of zone 0 to the top of the last;
 // each rounded, halves to even.
 void LimitesCota(const TEstructura& Estructura, int E, int S, int& Min, int& Max);
+
+// The absolute value to write back for a dimension the editor returned: the
+// stored one, unrounded, when the editor gave back the same position (the
+// whole millimetre it showed, or the same fraction), so that accepting the
+// editor unchanged moves nothing; else the value typed.
+double ValorAbsDevuelto(const TEstructuraCota& Cota, bool EsRelativa, int ValorAbs, int ValorRel1, int ValorRel2);
 
 // Where a dragged separator lands: the whole millimetre nearest to Valor
 // (halves to even), the dimension editor's unit, kept inside Min … Max.

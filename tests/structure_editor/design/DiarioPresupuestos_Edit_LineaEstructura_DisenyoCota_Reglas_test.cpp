@@ -66,7 +66,11 @@ TEST(DisenyoCotaReglas, SaveChecksInOrder)
         {{false, "", "", "1001", ""}, 0, 1000, "EdValorAbs"},
         {{false, "", "", "-1", ""}, 0, 1000, "EdValorAbs"},
         {{false, "", "", "", ""}, 0, 1000, "EdValorAbs"},
-        {{false, "", "", "123456", ""}, 700, 700, ""},       // equal bounds: any integer
+        // Equal bounds: any measure the stored structure holds.
+        {{false, "", "", "32767", ""}, 700, 700, ""},
+        {{false, "", "", "0", ""}, 700, 700, ""},
+        {{false, "", "", "32768", ""}, 700, 700, "EdValorAbs"},
+        {{false, "", "", "-1", ""}, 700, 700, "EdValorAbs"},
         {{false, "", "", "1.000", ""}, 0, 1000, ""},         // the thousands mark is read
     };
     for (const Caso& c : casos)
@@ -105,6 +109,6 @@ TEST(DisenyoCotaReglas, ResultZeroesTheOtherModesValues)
 {
     EXPECT_EQ(Resultado({true, "1", "3", "900", "a"}), (TValores{true, 0, 1, 3, "a"}));
     EXPECT_EQ(Resultado({false, "1", "3", "900", "b"}), (TValores{false, 900, 0, 0, "b"}));
-    // A huge value accepted with equal bounds is held to the int range.
+    // A value beyond the int range is held to it.
     EXPECT_EQ(Resultado({false, "", "", "99999999999", ""}).ValorAbs, 2147483647);
 }

@@ -97,7 +97,13 @@ TEST(ModulosReglas, SaveChecks)
         {"count 0", [](TPantalla& p) { p.Count.Texto = "0"; }, "EdCount"},
         {"count blank", [](TPantalla& p) { p.Count.Texto = ""; }, "EdCount"},
         {"width 0", [](TPantalla& p) { p.Ancho[1].Texto = "0"; }, "EdAncho1"},
-        {"width 10000", [](TPantalla& p) { p.Ancho[0].Texto = "10000"; }, "EdAncho0"},
+        // Measures as far as the stored structure holds: 32767, also for the whole row.
+        {"width 10000", [](TPantalla& p) { p.Ancho[0].Texto = "10000"; }, ""},
+        {"width 32768", [](TPantalla& p) { p.Ancho[0].Texto = "32768"; }, "EdAncho0"},
+        {"row 32767", [](TPantalla& p) { p.Ancho[0].Texto = "20000"; p.Ancho[1].Texto = "12767"; }, ""},
+        {"row 32768", [](TPantalla& p) { p.Ancho[0].Texto = "20000"; p.Ancho[1].Texto = "12768"; }, "EdAncho1"},
+        {"height 32767", [](TPantalla& p) { p.Alto[0].Texto = "32767"; }, ""},
+        {"height 32768", [](TPantalla& p) { p.Alto[0].Texto = "32768"; }, "EdAlto0"},
         {"height blank", [](TPantalla& p) { p.Alto[1].Texto = ""; }, "EdAlto1"},
         {"floor blank", [](TPantalla& p) { p.Suelo[1].Texto = ""; }, ""},
         {"floor negative", [](TPantalla& p) { p.Suelo[1].Texto = "-5"; }, "EdSuelo1"},
@@ -125,7 +131,9 @@ TEST(ModulosReglas, ARefusalSaysWhy)
     base.Suelo = {0, 300};
     struct Caso { std::function<void(TPantalla&)> Cambia; const char* Control; const char* Motivo; };
     const Caso casos[] = {
-        {[](TPantalla& p) { p.Ancho[1].Texto = "0"; }, "EdAncho1", "Escriba un número de 1 a 9.999."},
+        {[](TPantalla& p) { p.Ancho[1].Texto = "0"; }, "EdAncho1", "Escriba un número de 1 a 32.767."},
+        {[](TPantalla& p) { p.Ancho[0].Texto = "32500"; }, "EdAncho1",
+         "Los módulos suman 32.900 de ancho: no pueden pasar de 32.767."},
         {[](TPantalla& p) { p.Alto[0].Texto = "dos"; }, "EdAlto0", "«dos» no es un número entero."},
         {[](TPantalla& p) { p.Suelo[1].Texto = "600"; }, "EdSuelo1",
          "El módulo sube por encima del más alto: su distancia al suelo más su alto pasan de 2.000."},

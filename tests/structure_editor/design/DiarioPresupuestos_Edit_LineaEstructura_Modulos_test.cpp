@@ -97,3 +97,53 @@ TEST(Modulos, SplitsOneModuleInTwoAndRefusesAModuleAboveTheTallest)
     EXPECT_DOUBLE_EQ(e.ModuloR(1) - e.ModuloL(0), 1000);
     EXPECT_FALSE(e.ModulosDivisoresHay(0));   // the column after the last module starts without
 }
+
+// The dialog shows each measure rounded; saving it unchanged keeps the
+// structure's own measures (a 1001 wide row split in two stays 1001 wide).
+TEST(Modulos, SavingUnchangedKeepsTheMeasuresOfTheStructure)
+{
+    TEstructura e;
+    TEstructuraModulo alzado = modulo(500.5, 1200.25);
+    alzado.Suelo = 300.25;
+    e.SetModulos(2, {true}, false, false, false, false, false, {modulo(500.5, 1500.5), alzado});
+    const double ancho = e.Ancho();
+    DialogScope d;
+    d.Then([&](TForm& f) {
+        auto& m = static_cast<Form&>(f);
+        EXPECT_EQ(m.EdAncho[0]->text(), "500");
+        EXPECT_EQ(m.EdAlto[1]->text(), "1200");
+        f.SetModalResult(mrOk);
+    });
+    ASSERT_TRUE(DiarioPresupuestos_Edit_LineaEstructura_Modulos::Abrir(&e));
+    EXPECT_DOUBLE_EQ(e.Modulos(0)->Ancho, 500.5);
+    EXPECT_DOUBLE_EQ(e.Modulos(1)->Ancho, 500.5);
+    EXPECT_DOUBLE_EQ(e.Modulos(0)->Alto, 1500.5);
+    EXPECT_DOUBLE_EQ(e.Modulos(1)->Alto, 1200.25);
+    EXPECT_DOUBLE_EQ(e.Modulos(1)->Suelo, 300.25);
+    EXPECT_DOUBLE_EQ(e.Ancho(), ancho);
+    // A measure typed anew is taken as typed.
+    d.Then([&](TForm& f) {
+        static_cast<Form&>(f).EdAncho[1]->setText(QStringLiteral("600"));
+        f.SetModalResult(mrOk);
+    });
+    ASSERT_TRUE(DiarioPresupuestos_Edit_LineaEstructura_Modulos::Abrir(&e));
+    EXPECT_DOUBLE_EQ(e.Modulos(0)->Ancho, 500.5);
+    EXPECT_DOUBLE_EQ(e.Modulos(1)->Ancho, 600);
+}
+
+// A module as wide as the line's width box takes (up to 32767) is saved as it is.
+TEST(Modulos, AModuleWiderThan9999IsKept)
+{
+    TEstructura e;
+    e.SetModulos(1, {}, false, false, false, false, false, {modulo(12000, 2500)});
+    DialogScope d;
+    bool cerrado = false;
+    d.Then([&](TForm& f) {
+        EXPECT_EQ(static_cast<Form&>(f).EdAncho[0]->text(), "12000");
+        f.SetModalResult(mrOk);
+        cerrado = f.ModalResult() == mrOk;
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit_LineaEstructura_Modulos::Abrir(&e));
+    EXPECT_TRUE(cerrado);
+    EXPECT_DOUBLE_EQ(e.Modulos(0)->Ancho, 12000);
+}

@@ -481,3 +481,47 @@ TEST(EstructuraCtrl, ClickingASeparatorOpensTheDimensionEditorWithTheSpan)
     EXPECT_EQ(e.SaveToBytes(), antes);
     EXPECT_EQ(c.Cambios, 2);
 }
+
+// Accepting the dimension editor as it opened changes nothing: the stored
+// position is kept to its fraction of a millimetre, with no new undo point.
+TEST(EstructuraCtrl, AcceptingTheDimensionEditorUnchangedMovesNothing)
+{
+    TEstructura e;
+    int marco, t;
+    fijoConMontante(e, marco, t);
+    using Form = TDiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form;
+    Ctrl c;
+    c.setEstructura(&e);
+    c.setModoGrafico(demgDisModCotas);
+    const int sizer = EZSToRegionId(t, 0, kLadoSeparadorH);
+    auto aceptaSinTocar = [](TForm& f) { f.SetModalResult(mrOk); };
+    struct Caso {
+        bool Relativa;
+        double ValorAbs;
+        int Rel1, Rel2;
+    };
+    for (const Caso& k : {Caso{false, 812.6, 0, 0}, Caso{false, 700, 0, 0}, Caso{true, 0, 2, 3}}) {
+        ASSERT_EQ(e.SetCota(t, 0, k.Relativa, k.ValorAbs, k.Rel1, k.Rel2, QStringLiteral("montante")).Estado, eeeHecha);
+        const QByteArray antes = e.SaveToBytes();
+        const QByteArray deshacer = e.Backup();
+        const int cambios = c.Cambios;
+        DialogScope dialogos;
+        dialogos.Then(aceptaSinTocar);
+        c.DoSizerClick(sizer);
+        EXPECT_EQ(e.SaveToBytes(), antes) << k.ValorAbs;
+        EXPECT_EQ(e.Backup(), deshacer) << k.ValorAbs;
+        EXPECT_DOUBLE_EQ(e.Cotas().Items(e.Cotas().IndexOf(t, 0))->ValorAbs, k.ValorAbs);
+        EXPECT_EQ(c.Cambios, cambios + 1);
+    }
+    // A new description alone keeps the position as it was stored.
+    ASSERT_EQ(e.SetCota(t, 0, false, 812.6, 0, 0, QStringLiteral("montante")).Estado, eeeHecha);
+    DialogScope dialogos;
+    dialogos.Then([](TForm& f) {
+        static_cast<Form&>(f).EdDescripcion->setText(QStringLiteral("travesaño"));
+        f.SetModalResult(mrOk);
+    });
+    c.DoSizerClick(sizer);
+    const TEstructuraCota* k = e.Cotas().Items(e.Cotas().IndexOf(t, 0));
+    EXPECT_DOUBLE_EQ(k->ValorAbs, 812.6);
+    EXPECT_EQ(k->Descripcion, QStringLiteral("travesaño"));
+}
