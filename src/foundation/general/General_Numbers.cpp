@@ -1,4 +1,5 @@
 #include "foundation/general/General_Numbers.h"
+#include "platform/base/Rounding.h"
 
 #include <cmath>
 #include <limits>
@@ -7,16 +8,9 @@ namespace General {
 
 namespace {
 
-// Half-to-even without depending on the FPU rounding mode.
 long double roundHalfEven(long double x)
 {
-    const long double f = std::floor(x);
-    const long double diff = x - f;
-    if (diff > 0.5L)
-        return f + 1;
-    if (diff < 0.5L)
-        return f;
-    return std::fmod(f, 2.0L) == 0 ? f : f + 1;
+    return talvex::Rounding::HalfEven(x);
 }
 
 long double powerOfTen(int decimals)
@@ -143,10 +137,7 @@ double Float_Percent(double a, double b)
 
 long double Float_RoundExt(long double x, int decimals)
 {
-    if (decimals <= 0)
-        return roundHalfEven(x);
-    const long double p = powerOfTen(decimals);
-    return roundHalfEven(x * p) / p;
+    return talvex::Rounding::HalfEven(x, decimals);
 }
 
 double Float_Round(double x, int decimals)

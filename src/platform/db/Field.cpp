@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/DbErrors.h"
+#include "platform/base/Rounding.h"
 #include "platform/base/TypedText.h"
 
 #include <QDateTime>
@@ -212,7 +213,7 @@ qint64 TField::AsLargeInt() const
     if (isInteger(FDataType))
         return v.toLongLong();
     if (storageOf(FDataType) == S::Float)
-        return qint64(std::nearbyint(v.toDouble()));
+        return qint64(talvex::Rounding::HalfEven(v.toDouble()));
     if (storageOf(FDataType) == S::Boolean)
         return v.toBool() ? 1 : 0;
     const QString s = AsString().trimmed();
@@ -259,10 +260,8 @@ void TField::SetAsFloat(double v) { setValue(v); }
 void TField::SetAsTypedFloat(double v)
 {
     // Ties to even, as every rounding of the program.
-    if (FWidth > 0 && std::isfinite(v)) {
-        const long double p = std::pow(10.0L, std::max(FDecimals, 0));
-        v = double(std::nearbyint(static_cast<long double>(v) * p) / p);
-    }
+    if (FWidth > 0 && std::isfinite(v))
+        v = static_cast<double>(talvex::Rounding::HalfEven(v, FDecimals));
     setValue(v);
 }
 
@@ -500,7 +499,7 @@ QVariant TField::ConvertValue(const QVariant& v) const
             const double d = v.toDouble();
             if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
                 throw Errors::OutOfRange(FFieldName, floatText(d));
-            n = qint64(std::nearbyint(d));   // ties to even
+            n = qint64(talvex::Rounding::HalfEven(d));   // ties to even
         } else if (src == QMetaType::Bool) {
             n = v.toBool() ? 1 : 0;
         } else {

@@ -253,6 +253,7 @@ void NsxIndex::close()
     tags_.clear();
     file_.reset();
     order_ = 0;
+    staleAfter_.clear();
     scopeLow_.clear();
     scopeHigh_.clear();
     scopeLowText_.clear();
@@ -888,12 +889,25 @@ void NsxIndex::followNewRecords(const QString& what)
         putInPlace(tmp);
     } catch (const talvex::Exception& e) {
         // The table holds the new records and this file still names the
-        // old: no seek uses it again, it is never marked clean, and the next
-        // open that has the table alone builds it anew.
-        file_->loseChanges(e.message());
-        throw talvex::EMessageAbort(QStringLiteral("El índice de la tabla \"%1\" no se ha podido rehacer tras %2 (%3): "
-                                                   "no se usará y se regenerará al abrir la tabla de nuevo.")
-                                        .arg(table_.path(), what, e.message()));
+        // old: marked so (it is never marked clean, and the next open that
+        // has the table alone builds it anew), then built again from the
+        // new records at once.  Until a new file is in, no seek and no move
+        // in key order uses it.
+        const QString why = e.message();
+        file_->loseChanges(why);
+        staleAfter_ = what;
+        try {
+            reindex();
+        } catch (const talvex::Exception&) {
+            throw talvex::EMessageAbort(
+                QStringLiteral("El índice de la tabla \"%1\" no se ha podido rehacer tras %2 (%3): no se usará; "
+                               "hay que regenerar los índices, o se regenerará al abrir la tabla de nuevo.")
+                    .arg(table_.path(), what, why));
+        }
+        talvex::ProgramLog::write(QStringLiteral("Índice \"%1\": no se pudo sustituir tras %2 (%3); regenerado a "
+                                                 "partir de los registros de la tabla.")
+                                      .arg(structuralPath(table_.path()), what, why));
+        return;
     }
     reopenSwapped();
 }
@@ -957,6 +971,11 @@ void NsxIndex::changeNotFollowed(Table&, const RecordChange&)
 
 void NsxIndex::refuseIfBehind() const
 {
+    if (!staleAfter_.isEmpty())
+        throw talvex::EMessageAbort(QStringLiteral("El índice \"%1\" es el de la tabla antes de %2: no se puede buscar "
+                                                   "en él ni recorrer la tabla en su orden. Hay que regenerar los "
+                                                   "índices.")
+                                        .arg(file_->path(), staleAfter_));
     if (!file_->changesLost())
         return;
     const QString lost = file_->lostReason();
@@ -965,6 +984,12 @@ void NsxIndex::refuseIfBehind() const
                                                "(%2): le faltan claves de registros y no se puede buscar en él. "
                                                "Hay que regenerar los índices.")
                                     .arg(file_->path(), reason));
+}
+
+void NsxIndex::refuseIfStale() const
+{
+    if (!staleAfter_.isEmpty())
+        refuseIfBehind();
 }
 
 void NsxIndex::updateKeys(Table& table, const RecordChange& c)
@@ -1212,6 +1237,7 @@ quint32 NsxIndex::first(Table&)
 {
     if (!cursor_)
         return 0;
+    refuseIfStale();
     const bool ok = scopeLow_.isEmpty() ? cursor_->first() : (cursor_->seek(scopeLow_), cursor_->valid());
     followTree();
     if (!ok || !inScope(cursor_->key(), true, true))
@@ -1223,6 +1249,7 @@ quint32 NsxIndex::last(Table&)
 {
     if (!cursor_)
         return 0;
+    refuseIfStale();
     const bool ok = scopeHigh_.isEmpty() ? cursor_->last() : cursor_->seekLastNotAbove(scopeHigh_);
     followTree();
     if (!ok || !inScope(cursor_->key(), true, true))
@@ -1234,6 +1261,7 @@ quint32 NsxIndex::next(Table&, quint32 recNo)
 {
     if (!cursor_ || recNo == 0)
         return 0;
+    refuseIfStale();
     const bool ok = positionOn(recNo) ? cursor_->next() : cursor_->valid();
     followTree();
     if (!ok || !inScope(cursor_->key(), false, true))
@@ -1245,6 +1273,7 @@ quint32 NsxIndex::prior(Table&, quint32 recNo)
 {
     if (!cursor_ || recNo == 0)
         return 0;
+    refuseIfStale();
     bool ok;
     if (positionOn(recNo))
         ok = cursor_->prior();

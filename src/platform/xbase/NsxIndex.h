@@ -124,7 +124,9 @@ public:
     // exact settings; the table stands on the record found, on the next
     // greater key (soft seek) or at end of file.  After a failed write that
     // left the index without keys of records (NsxFile::changesLost) every
-    // seek is refused with the reason until the index is rebuilt.
+    // seek is refused with the reason until the index is rebuilt; after a
+    // pack or zap whose index could not take its place nor be built again,
+    // every seek and every move in key order is.
     bool seek(const QString& key);
     bool seekBytes(const QByteArray& key);
     // The next seek in a StableReads span checks the index header again.
@@ -193,6 +195,9 @@ private:
     void leaveUnique(Table& table, const Tag& t, const QByteArray& key, quint32 recNo);
     // Throws the reason when the file no longer follows the table.
     void refuseIfBehind() const;
+    // Throws when the file names the records of before a pack or zap (the
+    // key order would land on others).
+    void refuseIfStale() const;
     bool positionOn(quint32 recNo);
     bool inScope(const QByteArray& key, bool checkLow, bool checkHigh) const;
     QByteArray seekValue(const QString& key) const;
@@ -228,6 +233,7 @@ private:
     QString lastError_;
     QString followFailure_;   // why the last change could not be followed
     QString prepared_;        // the index built for a pack's or zap's new records
+    QString staleAfter_;      // the pack or zap whose records the file does not follow ("" when it does)
 };
 
 } // namespace xbase

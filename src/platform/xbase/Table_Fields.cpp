@@ -1,6 +1,7 @@
 // Typed access to the fields of the current record.
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/Rounding.h"
 #include "platform/xbase/FieldDecoder.h"
 #include "platform/xbase/SmtMemo.h"
 #include "platform/xbase/Table.h"
@@ -19,19 +20,6 @@ bool allBlank(const char* p, int n)
             return false;
     }
     return true;
-}
-
-// Value rounded to decimals with ties to the even figure, as the program
-// rounds every figure (in extended precision, whatever the FPU's mode).
-double roundHalfEven(double value, int decimals)
-{
-    const long double p = std::pow(10.0L, decimals);
-    const long double x = static_cast<long double>(value) * p;
-    long double r = std::floor(x);
-    const long double diff = x - r;
-    if (diff > 0.5L || (diff == 0.5L && std::fmod(r, 2.0L) != 0))
-        r += 1;
-    return static_cast<double>(r / p);
 }
 
 } // namespace
@@ -214,7 +202,8 @@ void Table::setNumber(int field, double value)
     if (!std::isfinite(value))
         throw talvex::EMessageAbort(QStringLiteral("%1: valor no numérico para el campo %2").arg(path_, f.name));
     // Rounded first: QByteArray::number alone takes ties away from zero.
-    QByteArray text = QByteArray::number(roundHalfEven(value, f.decimals), 'f', f.decimals);
+    QByteArray text =
+        QByteArray::number(static_cast<double>(talvex::Rounding::HalfEven(value, f.decimals)), 'f', f.decimals);
     // No "-0.00": a value that rounds to zero is stored as zero.
     if (text.startsWith('-') && text.count('0') == text.size() - 1 - (f.decimals ? 1 : 0))
         text.remove(0, 1);

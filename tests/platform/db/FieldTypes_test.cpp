@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+#include <cfenv>
+
 using namespace db;
 
 namespace {
@@ -77,4 +79,37 @@ TEST(FieldTypes, OtherTypesHoldTypedValuesWithinTheirRange)
     EXPECT_EQ(gr->BlobType(), ftBlob);
     d.FieldByName("WM")->SetAsString(QStringLiteral("texto ñ"));
     EXPECT_EQ(d.FieldByName("WM")->AsString(), QStringLiteral("texto ñ"));
+}
+
+// A typed number is kept at the column's decimals as the program rounds
+// every figure: ties to even from the value held, whatever the FPU's
+// rounding mode (a library loaded may leave it changed).  Before,
+// std::nearbyint followed the mode: rounding upward 0,125 was 0,13 and 1,005
+// (held as 1,00499…) 1,01.
+TEST(FieldTypes, ATypedNumberIsRoundedTiesToEvenWhateverTheRoundingMode)
+{
+    TClientDataSet d;
+    d.FieldDefs().Add("IM", ftFloat);
+    d.CreateDataSet();
+    d.Append();
+    TField* f = d.FieldByName("IM");
+    f->SetNumericFormat(10, 2);
+    struct Case {
+        double typed;
+        double kept;
+        const char* text;
+    } cases[] = {
+        {0.125, 0.12, "0,12"},   {0.375, 0.38, "0,38"}, {2.675, 2.67, "2,67"},
+        {-0.125, -0.12, "-0,12"}, {-0.004, 0, "0"},      {1.005, 1, "1"},
+    };
+    const int old = std::fegetround();
+    for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD}) {
+        for (const Case& c : cases) {
+            std::fesetround(mode);
+            f->SetAsTypedFloat(c.typed);
+            std::fesetround(old);
+            EXPECT_DOUBLE_EQ(f->AsFloat(), c.kept) << c.typed << ", mode " << mode;
+            EXPECT_EQ(f->AsString(), QString::fromLatin1(c.text)) << c.typed << ", mode " << mode;
+        }
+    }
 }

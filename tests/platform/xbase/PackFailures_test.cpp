@@ -245,3 +245,116 @@ TEST(PackFailures, EveryWriteOfAPackOrZapThatFailsLeavesTableAndIndexAgreeing)
                     m.name, positions, fullRuns, failedOps, m.zap ? "emptied" : "packed", packedRuns, refusedRuns);
     }
 }
+
+// The packed table is in place and the new index cannot take the old one's
+// name: the session builds the index again from the packed records at once,
+// so every seek and the key order go on finding the right records; when
+// that fails too, every seek and every move in key order is refused with a
+// message that asks for the rebuild (the old index names the records of
+// before the pack), and the next open rebuilds it.  Before, the session kept
+// the old, marked index: every seek was refused until the table was closed,
+// and a move in key order landed on the old record numbers.
+TEST(PackFailures, AnIndexThatCannotTakeItsPlaceAfterThePackIsBuiltAgainOrRefused)
+{
+    struct Case {
+        const char* name;
+        int renamesFailing; // of the index, from the pack's on
+        bool zap;
+    } cases[] = {
+        { "pack, the index's rename fails once", 1, false },
+        { "pack, every rename of the index fails", 1000, false },
+        { "zap, every rename of the index fails", 1000, true },
+    };
+    constexpr int kFew = 400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/P.DBF";
+        Table::create(path, { { "CODIGO", 'C', 10, 0 }, { "NOMBRE", 'C', 30, 0 }, { "NOTAS", 'M', 10, 0 } }, {});
+        {
+            Table t;
+            t.open(path, { true, false, {} });
+            NsxIndex idx(t);
+            idx.indexTag({}, "COD", "CODIGO", 0, false, {});
+            idx.indexTag({}, "NOM", "UPPER(NOMBRE)", 0, false, {});
+            for (int i = 1; i <= kFew; ++i) {
+                t.append();
+                t.setString("CODIGO", code(i));
+                t.setString("NOMBRE", name(i));
+                t.post();
+                if (i % 3 == 1)
+                    t.deleteRecord();
+            }
+        }
+        Table t;
+        t.open(path, { true, false, {} });
+        NsxIndex idx(t);
+        idx.setIndexName("COD");
+        QString packMessage;
+        {
+            int left = c.renamesFailing;
+            const StepFault old = setStepFault([&left](FileStep step, const QString& to) {
+                if (step != FileStep::Rename || !to.endsWith(".NSX", Qt::CaseInsensitive) || left == 0)
+                    return 0;
+                --left;
+                return EIO;
+            });
+            try {
+                if (c.zap)
+                    t.zap();
+                else
+                    t.pack();
+            } catch (const talvex::EMessageAbort& e) {
+                packMessage = e.message();
+            }
+            setStepFault(old);
+        }
+        ASSERT_EQ(t.recCount(), c.zap ? 0u : quint32(kFew - (kFew + 2) / 3));
+        const bool rebuilt = c.renamesFailing == 1;
+        if (rebuilt) {
+            EXPECT_EQ(packMessage, QString());
+            EXPECT_EQ(seekEveryRecord(t, idx, false), 0);
+            // The key order is the packed records'.
+            idx.setIndexName("COD");
+            QStringList codes;
+            for (t.first(); !t.eof(); t.next())
+                codes << t.getString("CODIGO");
+            QStringList sorted = codes;
+            sorted.sort();
+            EXPECT_EQ(codes.size(), int(t.recCount()));
+            EXPECT_EQ(codes, sorted);
+        } else {
+            EXPECT_TRUE(packMessage.contains("regenerar")) << qPrintable(packMessage);
+            for (const char* tag : { "COD", "NOM" }) {
+                idx.setIndexName(tag);
+                QString refusal;
+                try {
+                    idx.seek(c.zap ? code(2) : code(3));
+                } catch (const talvex::EMessageAbort& e) {
+                    refusal = e.message();
+                }
+                EXPECT_TRUE(refusal.contains("Hay que regenerar los índices")) << tag << ": " << qPrintable(refusal);
+                // A move in key order lands on no record the old index names.
+                refusal.clear();
+                quint32 landed = 0;
+                try {
+                    t.first();
+                    landed = t.eof() ? 0 : t.recNo();
+                } catch (const talvex::EMessageAbort& e) {
+                    refusal = e.message();
+                }
+                EXPECT_TRUE(refusal.contains("Hay que regenerar los índices"))
+                    << tag << ": landed on " << landed << " " << qPrintable(refusal);
+            }
+        }
+        try {
+            t.close();
+        } catch (const talvex::EMessageAbort&) {
+        }
+        Table again;
+        again.open(path, { true, false, {} });
+        NsxIndex reopened(again);
+        EXPECT_EQ(indexDisagreement(again), QString());
+        EXPECT_EQ(seekEveryRecord(again, reopened, false), 0);
+    }
+}
