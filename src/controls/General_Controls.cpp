@@ -545,15 +545,13 @@ void ControlDeValor_Double(QWidget* control, int decimals, double value, double 
     Check(control, "ControlDeValor_Double", {TEXT_CLASSES, "QLabel"});
     const bool blank = (std::isnan(value) && std::isnan(blankValue))
                        || (!std::isnan(blankValue) && !Float_NotEqual(value, blankValue));
-    // At 18 significant digits the decimals are rounded from the value itself,
-    // as Float_Round rounds it (at 15, 12,555 would show 12,56 beside 12,55).
     QString text;
     if (blank)
         text.clear();
     else if (decimals < 0)
         text = QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
     else
-        text = Float_FormatNumber(value, 18, decimals, true);
+        text = Float_FormatNumber(value, kCifrasMostradas, decimals, true);
     SetTextOf(control, text);
     // The value behind the text: read back untouched, it is the value shown,
     // not the text's rounding of it.

@@ -97,11 +97,13 @@ void TDatos_DiarioCostesEImportesCabecera::Load(const TDatos_DiarioCabecera& Cab
     }
     DocumentoDesglose::DesgloseTextosCabecera(*this, Cab, ParaCliente);
 
+    // Prices with taxes: every row of the amounts with its total, so that the
+    // parts and the trim and offer rows add up to the document's amounts.
     if (ParaCliente && Cab.FImpriSIva) {
         const double ret = -std::fabs(FPtjRet);
-        for (double* v : {&FImporte[catDpV], &FImporte[catOfV], &FImporte[kTotal], &FDescuento[kTotal],
-                          &FImporteC[kTotal]})
-            *v = Global::IncrementaPorcentajes(*v, FPtjIva, FPtjRec, ret);
+        for (TFamilia* f : {&FImporte, &FDescuento, &FImporteC})
+            for (double& v : *f)
+                v = Global::IncrementaPorcentajes(v, FPtjIva, FPtjRec, ret);
         FPtjIva = FPtjRec = FPtjRet = 0;
         FIva = FRec = FRet = 0;
         FImpuestosIncluidos = true;

@@ -99,10 +99,13 @@ void TDatos_DiarioCostesEImportesLinea::Load(const TDatos_DiarioCabecera& Cab, c
     }
     DocumentoDesglose::DesgloseTextosLinea(*this, Cab, Lin, ParaCliente);
 
+    // Prices with taxes: every row of the amounts with its total, so that the
+    // rows by category still add up to the line's amount.
     if (ParaCliente && Cab.FImpriSIva) {
         const double ret = -std::fabs(Cab.FPtjRet);
-        for (double* v : {&FImporteU[kTotal], &FImporte[kTotal], &FImporteC[kTotal], &FDescuento[kTotal]})
-            *v = Global::IncrementaPorcentajes(*v, Cab.FPtjIva, Cab.FPtjRec, ret);
+        for (TFamilia* f : {&FImporteU, &FImporte, &FImporteC, &FImporteCU, &FDescuento})
+            for (double& v : *f)
+                v = Global::IncrementaPorcentajes(v, Cab.FPtjIva, Cab.FPtjRec, ret);
     }
 }
 

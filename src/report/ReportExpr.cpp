@@ -363,8 +363,10 @@ QString groupDigits(const QString& digits)
 // |value| in the section's digits; sets zero when every digit printed is 0.
 QString digitsOf(const Section& s, double magnitude, bool& zero)
 {
-    QString t = General::Float_FormatNumber(static_cast<long double>(magnitude), 15, s.maxDec, false);
-    if (t.contains(u'E')) {   // beyond 15 integer digits: the general form
+    // Rounded as the boxes show the figure.
+    QString t = General::Float_FormatNumber(static_cast<long double>(magnitude), General::kCifrasMostradas, s.maxDec,
+                                            false);
+    if (t.contains(u'E')) {   // beyond its significant digits: the general form
         zero = false;
         return t;
     }

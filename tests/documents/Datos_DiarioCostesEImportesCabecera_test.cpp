@@ -182,11 +182,13 @@ TEST(DiarioCostesEImportesCabecera, NotCalculatedAmountHasNoProfit)
     EXPECT_TRUE(d.FOkCalc) << "invoices count as calculated";
 }
 
-// A document priced through every step, then broken down in both views:
-// rows add up to the totals and the totals agree with the records.
-TEST(DiarioCostesEImportesCabecera, PricedDocumentRowsAddUpInBothViews)
+namespace {
+
+// A document priced through every step: a line with a hidden discount, one
+// with visible discounts by category, one not calculated; trim and offers
+// spread over the lines; VAT 21 % and a withholding of 15 %.
+void documentoPreciado(DocumentoPrueba& d)
 {
-    DocumentoPrueba d;
     d.Cab.FDiario = dd_Presupuestos;
     d.Cab.FPtjBenQue = dpbqUnico;
     d.Cab.SetPtjBen(ptjUni, 1, 30);
@@ -222,6 +224,16 @@ TEST(DiarioCostesEImportesCabecera, PricedDocumentRowsAddUpInBothViews)
     Calc::ProrrateaDespunteYOfertas(d.Cab, d.Lineas);
     Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
     CompruebaCuadra(d);
+}
+
+} // namespace
+
+// A document priced through every step, then broken down in both views:
+// rows add up to the totals and the totals agree with the records.
+TEST(DiarioCostesEImportesCabecera, PricedDocumentRowsAddUpInBothViews)
+{
+    DocumentoPrueba d;
+    documentoPreciado(d);
 
     for (bool cliente : {false, true}) {
         SCOPED_TRACE(cliente ? "customer" : "internal");
@@ -257,6 +269,47 @@ TEST(DiarioCostesEImportesCabecera, PricedDocumentRowsAddUpInBothViews)
         }
         EXPECT_NEAR(importeC, h.FImporteC[TDesgloseCab::kTotal], 1e-9);
     }
+}
+
+// Prices with taxes (IMPRISIVA), for the customer: every row of the amounts
+// is the row without taxes raised by VAT and withholding, so the rows by
+// category, the trim and offer rows and the lines still add up to the totals.
+TEST(DiarioCostesEImportesCabecera, PricesWithTaxesKeepTheRowsAddingUp)
+{
+    DocumentoPrueba d;
+    documentoPreciado(d);
+    d.Cab.FPtjRec = 5.2;
+    TDesgloseCab sin;
+    sin.Load(d.Cab, true);
+    d.Cab.FImpriSIva = true;
+    TDesgloseCab con;
+    con.Load(d.Cab, true);
+    const double k = 1 + (21 + 5.2 - 15) / 100.0;
+    desgloseCuadraTodo(con, kNumCategorias);
+    for (int c = 0; c <= kNumCategorias; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_NEAR(con.FImporte[size_t(c)], sin.FImporte[size_t(c)] * k, 1e-9);
+        EXPECT_NEAR(con.FImporteC[size_t(c)], sin.FImporteC[size_t(c)] * k, 1e-9);
+        EXPECT_NEAR(con.FDescuento[size_t(c)], sin.FDescuento[size_t(c)] * k, 1e-9);
+    }
+    EXPECT_EQ(con.FIva, 0);
+    EXPECT_TRUE(con.FImpuestosIncluidos);
+    double importeC = 0;
+    for (const TDatos_DiarioLinea* l : d.Lineas) {
+        TDesgloseLin sl, cl;
+        d.Cab.FImpriSIva = false;
+        sl.Load(d.Cab, *l, true);
+        d.Cab.FImpriSIva = true;
+        cl.Load(d.Cab, *l, true);
+        desgloseCuadraTodo(cl, TDesgloseLin::kNumFilas);
+        for (int c = 0; c <= TDesgloseLin::kNumFilas; ++c) {
+            EXPECT_NEAR(cl.FImporte[size_t(c)], sl.FImporte[size_t(c)] * k, 1e-9) << c;
+            EXPECT_NEAR(cl.FImporteU[size_t(c)], sl.FImporteU[size_t(c)] * k, 1e-9) << c;
+            EXPECT_NEAR(cl.FImporteC[size_t(c)], sl.FImporteC[size_t(c)] * k, 1e-9) << c;
+        }
+        importeC += cl.FImporteC[TDesgloseLin::kTotal];
+    }
+    EXPECT_NEAR(importeC, con.FImporteC[TDesgloseCab::kTotal], 1e-9);
 }
 
 namespace {

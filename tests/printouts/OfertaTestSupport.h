@@ -51,6 +51,7 @@ struct DocumentoPrueba {
     double Despunte = 0;   // the visible trim and offers of the header
     double Ofertas = 0;
     double PtjIva = 21, PtjRec = 0;
+    bool SinIva = false;   // prices printed with taxes (IMPRISIVA)
     QString LugarEnt, ObservaImp, NotasImp;
     std::vector<LineaPrueba> Lineas = {LineaPrueba{}};
 };
@@ -69,6 +70,7 @@ inline void Guarda(CarpetaPrograma& p, const DocumentoPrueba& d)
     c.FPtjDtoQueC = d.ModoDto;
     c.FPtjIva = d.PtjIva;
     c.FPtjRec = d.PtjRec;
+    c.FImpriSIva = d.SinIva;
     c.FLugarEnt = d.LugarEnt;
     c.FObservaImp = d.ObservaImp;
     c.FNotasImp = d.NotasImp;

@@ -1,6 +1,7 @@
 // Display formats, value texts and the expressions of report texts.
 #include "ReportTestSupport.h"
 
+#include "foundation/general/General_NumberText.h"
 #include "platform/base/Exceptions.h"
 #include "report/ReportExpr.h"
 
@@ -48,6 +49,29 @@ TEST(ReportFormats, NumbersWithSectionsAndSpanishSeparators)
     for (const auto& c : cases)
         EXPECT_EQ(FormatNumber(QString::fromUtf8(c.format), c.value), QString::fromUtf8(c.expected))
             << c.format << " " << c.value;
+}
+
+// A figure held just above or below its half prints as a box shows it,
+// its decimals rounded from the value itself: 12,555 is held as
+// 12,55499999999999971578 and prints 12,55, as the box and Float_Round have it.
+TEST(ReportFormats, NumbersRoundedAsTheBoxesShowThem)
+{
+    const NumberCase cases[] = {
+        {"#,##0.00", 12.555, "12,55"},
+        {"0.00", 2.675, "2,67"},
+        {"0.00", 1.005, "1,00"},
+        {"#,##0.00", 123456789012.345, "123.456.789.012,35"},
+        {"#,##0.000;-#,##0.000;#", 0.0625, "0,062"},
+        {"###,##0.##", -1.125, "-1,12"},
+    };
+    for (const auto& c : cases) {
+        const QString format = QString::fromUtf8(c.format);
+        EXPECT_EQ(FormatNumber(format, c.value), QString::fromUtf8(c.expected)) << c.format << " " << c.value;
+    }
+    for (double v : {12.555, 2.675, 1.005, 0.285, 1234.565, -8.345}) {
+        EXPECT_EQ(FormatNumber("#,##0.00", v), General::Float_FormatNumber(v, General::kCifrasMostradas, 2, true))
+            << v;
+    }
 }
 
 TEST(ReportFormats, DatesAndTimes)

@@ -240,15 +240,15 @@ QString Float_ToStrFmt(int intDigits, int decimals, bool blankIfZero, double x, 
         if (wholeWithoutDecimals)
             text = QStringLiteral("0");
         else
-            text = Float_FormatNumber(0, 18, std::max(decimals, 0), true);
+            text = Float_FormatNumber(0, kCifrasMostradas, std::max(decimals, 0), true);
     } else if (decimals == -1) {
         text = Float_FormatGeneral(x, 15);
     } else if (decimals == 0 || (wholeWithoutDecimals && Float_IsWhole(x))) {
-        text = Float_FormatNumber(x, 18, 0, true);
+        text = Float_FormatNumber(x, kCifrasMostradas, 0, true);
     } else if (decimals < 0) {
         return {};
     } else {
-        text = Float_FormatNumber(x, 18, decimals, true);
+        text = Float_FormatNumber(x, kCifrasMostradas, decimals, true);
     }
 
     if (intDigits > 0 && std::isfinite(x)) {
@@ -290,7 +290,7 @@ QString Float_ToStrFixed(int intDigits, int decimals, double x)
 
 QString Float_ToStrPoint(int decimals, double x)
 {
-    return Str_SwapCommaAndDot(Float_FormatNumber(x, 18, decimals, false));
+    return Str_SwapCommaAndDot(Float_FormatNumber(x, kCifrasMostradas, decimals, false));
 }
 
 QString Float_ToStrRight(int width, int decimals, double x)
@@ -302,9 +302,9 @@ QString Float_ToStr2(double x)
 {
     if (x == 0)
         return QStringLiteral("0");
-    const QString text = Float_FormatNumber(x, 18, 2, true);
+    const QString text = Float_FormatNumber(x, kCifrasMostradas, 2, true);
     if (text.endsWith(QStringLiteral(",00")))
-        return Float_FormatNumber(x, 18, 0, true);
+        return Float_FormatNumber(x, kCifrasMostradas, 0, true);
     return text;
 }
 
@@ -313,9 +313,9 @@ QString Float_ToStr2Aligned(bool narrow, double x)
     const QString blanks = Str_Spaces(narrow ? 2 : 5);
     if (x == 0)
         return QStringLiteral("0") + blanks;
-    const QString text = Float_FormatNumber(x, 18, 2, true);
+    const QString text = Float_FormatNumber(x, kCifrasMostradas, 2, true);
     if (text.endsWith(QStringLiteral(",00")))
-        return Float_FormatNumber(x, 18, 0, true) + blanks;
+        return Float_FormatNumber(x, kCifrasMostradas, 0, true) + blanks;
     return text;
 }
 
@@ -345,7 +345,7 @@ void Discounts_AddTerm(QString& text, double x)
         return;
     if (!text.isEmpty() && x > 0)
         text += QLatin1Char('+');
-    text += Float_FormatNumber(x, 18, Float_IsWhole(x) ? 0 : 2, true);
+    text += Float_FormatNumber(x, kCifrasMostradas, Float_IsWhole(x) ? 0 : 2, true);
 }
 
 QString Discounts_ToStr(double d1, double d2, double d3, double d4)

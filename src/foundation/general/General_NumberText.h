@@ -40,6 +40,11 @@ int Str_ToInt(const QString& text);
 // Machine text: "," ignored, "." is the decimal mark.
 double Str_ToFloatPoint(const QString& text);
 
+// Significant digits of a figure shown to the user, in a box or a printout:
+// its decimals are then rounded from the value itself, as Float_Round rounds
+// it (at 15, 12,555 would show 12,56 beside a rounded 12,55).
+constexpr int kCifrasMostradas = 18;
+
 // Building blocks of the formatters, for other modules that format numbers.
 // precision significant digits kept first, then rounded to decimals; grouped
 // uses the thousands separator.

@@ -6,6 +6,7 @@
 #include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyComboBox.h"
 #include "controls/inputs/MyPanel.h"
+#include "controls/runtime/FormRuntime.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
@@ -373,6 +374,8 @@ QListWidget* NuevaListaElementos(QWidget* Padre)
 {
     auto* lista = new TListaElementos(Padre);
     lista->setObjectName(QStringLiteral("EdQueElementos"));
+    // A plain list box: Enter and Esc press the dialog's buttons.
+    FormRuntime::SetWantsDialogKeys(lista, false);
     for (const char* item : ItemsElementos())
         lista->addItem(QString::fromUtf8(item));
     return lista;

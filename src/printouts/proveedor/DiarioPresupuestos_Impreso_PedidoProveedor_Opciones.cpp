@@ -7,6 +7,7 @@
 #include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyComboBox.h"
 #include "controls/inputs/MyPanel.h"
+#include "controls/runtime/FormRuntime.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Style.h"
@@ -141,6 +142,7 @@ TDiarioPresupuestos_Impreso_PedidoProveedor_Opciones_Form::TDiarioPresupuestos_I
     EdProveedor = new QListWidget(p1);
     EdProveedor->setObjectName(QStringLiteral("EdProveedor"));
     EdProveedor->setSelectionMode(QAbstractItemView::SingleSelection);
+    FormRuntime::SetWantsDialogKeys(EdProveedor, false);
     EdProveedor->setMinimumWidth(360);
     EdProveedor->setFixedHeight(6 * (EdProveedor->fontMetrics().height() + 4) + 4);
     que->addRow(etiqueta(p1, "LabProveedor", "Proveedores"), EdProveedor);

@@ -126,6 +126,29 @@ TEST_F(OpcionesInternas, DespieceElegirYAceptar)
     EXPECT_EQ(P.QueElementos, antes.QueElementos);
 }
 
+// The dialog opens with the focus in the list of elements, a plain list
+// box: Enter there saves and Esc leaves.
+TEST_F(OpcionesInternas, IntroYEscapeDesdeLaLista)
+{
+    auto P = TDiarioPresupuestos_Impreso_Despiece_Parametros{};
+    DiarioPresupuestos_Impreso_Despiece::Parametros_Init(P, dd_Presupuestos);
+    for (Qt::Key tecla : {Qt::Key_Return, Qt::Key_Escape}) {
+        const bool guarda = tecla == Qt::Key_Return;
+        int resultado = mrNone;
+        dialogos.Then([&](TForm& f) {
+            ASSERT_EQ(f.focusWidget(), lista(f));
+            clicItem(lista(f), 1);
+            QTest::keyClick(lista(f), tecla);
+            resultado = f.ModalResult();
+            if (resultado == mrNone)
+                clic(Find<TMyButton>(f, "Button_Exit"));
+        });
+        EXPECT_EQ(DiarioPresupuestos_Impreso_Despiece::Opciones(P, dd_Presupuestos), guarda) << tecla;
+        EXPECT_EQ(resultado, guarda ? mrOk : mrCancel) << tecla;
+    }
+    EXPECT_FALSE(P.QueElementos.Contains(deqe_Accesorios));
+}
+
 // Each printout's boxes, journals and rights: the cut list for quotes and
 // orders with right 13, the costs by element for journals 1 to 3 with 13,
 // the costs by regrouping with 12.

@@ -186,6 +186,46 @@ TEST(OfertaClienteDatos, FilasDeDespunteYOfertas)
     }
 }
 
+// Prices with taxes (IMPRISIVA): every row, the trim and offer rows too,
+// prints its amount before and after discounts with the taxes, so that each
+// column adds up to the foot; the construction layout's parts as well.
+TEST(OfertaClienteDatos, PreciosConImpuestosEnTodasLasFilas)
+{
+    CarpetaPrograma p;
+    DocumentoPrueba d;
+    d.SinIva = true;
+    d.PtjRec = 5.2;
+    d.Lineas[0].Importe = 100;
+    LineaPrueba segunda;
+    segunda.Linea = 2;
+    segunda.Importe = 33.335;
+    d.Lineas.push_back(segunda);
+    d.Despunte = 10;
+    d.Ofertas = 5;
+    Guarda(p, d);
+    // 126,2 %: 100 -> 126,200; 33,335 -> 42,069; 10 -> 12,620; 5 -> 6,310.
+    const char* const esperado[] = {"126,200", "42,069", "12,620", "6,310"};
+    auto norm = GeneraDatos<Norm>(dd_Presupuestos, Normal(dd_Presupuestos));
+    const std::vector<QVariantMap> filas = Filas(norm->TmpLineas);
+    ASSERT_EQ(filas.size(), 4u);
+    for (size_t i = 0; i < filas.size(); ++i) {
+        EXPECT_EQ(filas[i]["IMPORTE"].toString(), esperado[i]) << i;
+        EXPECT_EQ(filas[i]["IMPORTECDT"].toString(), esperado[i]) << i;
+    }
+    EXPECT_EQ(Campo(norm->TmpCabeceras, "PIEIMPLINE"), "187,20");
+    EXPECT_EQ(Campo(norm->TmpCabeceras, "PIEIMPIVA"), "");
+    auto cons = GeneraDatos<TDiarioPresupuestos_Impreso_OfertaClienteCons_Form>(dd_Presupuestos,
+                                                                               Constructora(dd_Presupuestos));
+    const std::vector<QVariantMap> partidas = Filas(cons->TmpLineas);
+    ASSERT_EQ(partidas.size(), 4u);
+    EXPECT_EQ(partidas[0]["TOTIMPVAR"].toString(), "126,200");
+    EXPECT_EQ(partidas[1]["TOTIMPVAR"].toString(), "42,069");
+    EXPECT_EQ(partidas[2]["IMPORTECDT"].toString(), "12,620");
+    const QString totales = Campo(cons->TmpCabeceras, "PIETOTPART");
+    for (const char* parte : {"168,269", "12,62", "6,31"})
+        EXPECT_TRUE(totales.contains(QLatin1String(parte))) << totales.toStdString();
+}
+
 // Lines of a delivery note grouped by the order they came from, and an
 // invoice always grouped when asked.
 TEST(OfertaClienteDatos, AgrupacionPorDocumentoDeOrigen)

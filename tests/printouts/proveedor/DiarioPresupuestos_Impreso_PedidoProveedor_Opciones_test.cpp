@@ -262,6 +262,33 @@ TEST_F(PedidoOpciones, ComprobacionAlCerrar)
     EXPECT_EQ(motivoElementos, QString::fromUtf8("«Elementos»: elija al menos un tipo de material."));
 }
 
+// The two lists are plain list boxes: with the focus in either, Enter
+// saves and Esc leaves, as from any other box of the dialog.
+TEST_F(PedidoOpciones, IntroYEscapeDesdeLasListas)
+{
+    const struct {
+        const char* Lista;
+        Qt::Key Tecla;
+        bool Guarda;
+    } casos[] = {{"EdQueElementos", Qt::Key_Return, true}, {"EdProveedor", Qt::Key_Enter, true},
+                 {"EdQueElementos", Qt::Key_Escape, false}, {"EdProveedor", Qt::Key_Escape, false}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::string(k.Lista) + (k.Guarda ? " Intro" : " Esc"));
+        int resultado = mrNone;
+        dialogos.Then([&](TForm& f) {
+            QListWidget* lista = Find<QListWidget>(f, k.Lista);
+            lista->setFocus();
+            ASSERT_EQ(f.focusWidget(), lista);
+            QTest::keyClick(lista, k.Tecla);
+            resultado = f.ModalResult();
+            if (resultado == mrNone)
+                clic(Find<TMyButton>(f, "Button_Exit"));
+        });
+        EXPECT_EQ(Pedido::Opciones(P, dd_Presupuestos), k.Guarda);
+        EXPECT_EQ(resultado, k.Guarda ? mrOk : mrCancel);
+    }
+}
+
 // A two-digit year falls in the hundred years round today, as every date
 // box reads it: "15/06/99" is 1999, not 2099.
 TEST_F(PedidoOpciones, UnAnyoDeDosCifras)

@@ -170,7 +170,7 @@ TEST_F(PedidoImpreso, SoloAccesorios)
     ASSERT_EQ(pp.Count(), 1);
     const QStringList t = textos(pp.Page(0));
     EXPECT_EQ(t.count("Accesorios"), 1);
-    for (const char* c : {"Artículo", "Descripción", "Unidades", "Eur/ud.", "%Dcto.", "Importe"})
+    for (const char* c : {"Artículo", "Descripción", "Unidades", "€/ud.", "%Dcto.", "Importe"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(c))) << c;
     for (const char* g : {"Perfiles", "Paneles", "Vidrios", "Cajones", "Otros materiales", "Barras"})
         EXPECT_FALSE(t.contains(QLatin1String(g))) << g;
@@ -199,7 +199,7 @@ TEST_F(PedidoImpreso, NormalSinPrecios)
     TPedidoForm f;
     const report::TPreparedPages& pp = paginas(f, kVidriosa, false);
     const QString todo = report::PagesAsText(pp);
-    for (const char* no : {"Eur/", "Importe", "%Dcto.", "€", "Precio", "Lineas", "Base imponible", "-12", "32,500"})
+    for (const char* no : {"€/", "Importe", "%Dcto.", "€", "Precio", "Lineas", "Base imponible", "-12", "32,500"})
         EXPECT_FALSE(todo.contains(QString::fromUtf8(no))) << no << "\n" << todo.toStdString();
     const QStringList t = textos(pp.Page(0));
     // 2,5 m of PR60-M: one 6,5 m bar.

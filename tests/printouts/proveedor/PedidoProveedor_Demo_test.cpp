@@ -124,7 +124,9 @@ TEST_F(PedidoDemo, ValoradoEnPdf)
     };
     for (const char* f : filas)
         EXPECT_TRUE(l.contains(QString::fromUtf8(f))) << f << "\n" << todo.toStdString();
-    for (const char* t : {"Pedido a proveedor", "Perfiles del Sur, S.A.", "P-17", "09/03/2026", "2026/00001", "1/1"})
+    // The cost columns' titles as the layout words them.
+    for (const char* t : {"Pedido a proveedor", "Perfiles del Sur, S.A.", "P-17", "09/03/2026", "2026/00001", "1/1",
+                          "€/ml.", "€/ud."})
         EXPECT_TRUE(todo.contains(QString::fromUtf8(t))) << t;
     EXPECT_FALSE(todo.contains("4-16-4"));
     EXPECT_FALSE(todo.contains("BIS-PR"));
@@ -148,7 +150,7 @@ TEST_F(PedidoDemo, NormalSinPrecios)
     const QString todo = l.join(u'\n');
     EXPECT_TRUE(l.contains("PR60-J Junquillo recto 20 BL 5 6,50 32,50")) << todo.toStdString();
     EXPECT_TRUE(l.contains("CR70-H Hoja corredera CR70 BL 3 18"));
-    for (const char* no : {"Eur/", "Importe", "%Dcto.", "€", "1.076,98", "8,400", "-10"})
+    for (const char* no : {"€/", "Importe", "%Dcto.", "€", "1.076,98", "8,400", "-10"})
         EXPECT_FALSE(todo.contains(QString::fromUtf8(no))) << no;
     const QString vidrios = texto(kVidriosa).join(u'\n');
     EXPECT_FALSE(vidrios.contains("Precio"));
