@@ -83,7 +83,11 @@
 //   Cost 335,47579744; amount 436,11853667: 436,119
 // 0006 concept COLO (35,00) x 3: cost 105, amount 136,50, price 45,500.
 //
-// Sum of the lines 2.086,596618: base 2.086,60; VAT 21 % 438,19 (438,186);
+// A line keeps each category cost (its units' together) at 3 decimals and
+// its trim is 8 % of the profiles so kept, which moves the figures above by
+// thousandths only: the lines' amounts 306,263464, 654,20888, 191,924044,
+// 361,582884 and 436,119112 print the same (UsoInterno_Demo_test.cpp).
+// Sum of the lines 2.086,598384: base 2.086,60; VAT 21 % 438,19 (438,186);
 // total 2.524,79 €.
 //
 // The construction company's figures. Square metres are width x height x
@@ -106,12 +110,16 @@
 //     143,394 + 11,472 + 50,649 = 205,515
 //     together 1.080,753
 //   box 47,88 x 1,3 = 62,244
-//   glass (33,111936 + 92,911104 + 37,1818304 + 33,111936 + 49,5075328) x 1,3
-//     = 245,8243392 x 1,3 = 319,571641: 319,572
+//   glass, each line's glass cost as kept (3 decimals): 33,111936 -> 33,112,
+//     92,911104 -> 92,911, 37,1818304 -> 37,182, 33,112, 49,5075328 ->
+//     49,508; amounts x 1,3 as kept 43,046 + 120,784 + 48,337 + 43,046 +
+//     64,360 = 319,573
 //   fabrication (1,5 + 2 x 1,2 + 1 + 2 + 2) h x 22 x 1,3 = 254,54
 //   fitting (1 + 2 x 1 + 1 + 1,5 + 1,5) h x 24 x 1,3 = 218,40
 //   sundries: the concept 136,50
-//   together 2.086,597 as the sum of the lines.
+//   together 2.086,598 as the sum of the lines (the lines' amounts with
+//     each category cost kept at 3 decimals, as UsoInterno_Demo_test.cpp
+//     derives them: 2.086,598384).
 #include "OfertaTestSupport.h"
 
 #include "TestPdf.h"
@@ -240,7 +248,7 @@ TEST_F(OfertaDemo, FormatoConstructoraEnPdf)
     EXPECT_TRUE(l.contains(QString::fromUtf8("Cristal .............. \"Cámara 4/16/4 bajo emisivo\"")));
     EXPECT_TRUE(l.contains("Precercos 14,588 Ventana 199,949 Cajón"));
     EXPECT_TRUE(todo.contains(QString::fromUtf8(
-        "Importes totales: precerco=14,588, ventana=1.080,753, persiana=62,244, cristales=319,572, mano "
+        "Importes totales: precerco=14,588, ventana=1.080,753, persiana=62,244, cristales=319,573, mano "
         "elaboración=254,540, mano\nmontaje=218,400, varios lineas=136,500")));
     EXPECT_TRUE(l.contains(QString::fromUtf8("2.086,60 438,19 2.524,79 €")));
 }
