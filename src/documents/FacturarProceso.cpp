@@ -518,6 +518,12 @@ void TConversion::conversionGeneral()
                 else if (L.FPtjDtoQueL == dpdqlUnicoVisible || L.FPtjDtoQueL == dpdqlVariosVisibles)
                     L.FTotDto = L.FTotImp * p / 100;
                 L.FTotImpCDto = L.FTotImp - L.FTotDto;
+                // Its figures in its own category too: the line's breakdown
+                // adds up to its totals.
+                const TCategoria cat = esDpt ? Documento::catDpV : Documento::catOfV;
+                L.FTotCosCat[size_t(cat)] = L.FTotCos;
+                L.FTotImpCat[size_t(cat)] = L.FTotImp;
+                L.FTotDtoCat[size_t(cat)] = L.FTotDto;
                 FLinK->Append();
                 L.Save(FLinK, K, false);
                 FLinK->Post();

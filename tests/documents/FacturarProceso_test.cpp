@@ -607,6 +607,14 @@ TEST_P(FacturarDespunte, TrimNotProratedBecomesAnInvoiceLine)
     EXPECT_DOUBLE_EQ(d.FTotImp, c.Imp);
     EXPECT_DOUBLE_EQ(d.FTotDto, c.Dto);
     EXPECT_DOUBLE_EQ(d.FTotImpCDto, 180 + (c.Segundo ? 0 : 20));
+    // Its figures sit in the trim's category: its breakdown adds up to them.
+    for (int k = 0; k < kNumCategorias; ++k) {
+        SCOPED_TRACE(k);
+        const bool dpv = k == catDpV;
+        EXPECT_DOUBLE_EQ(d.FTotCosCat[size_t(k)], dpv ? d.FTotCos : 0);
+        EXPECT_DOUBLE_EQ(d.FTotImpCat[size_t(k)], dpv ? d.FTotImp : 0);
+        EXPECT_DOUBLE_EQ(d.FTotDtoCat[size_t(k)], dpv ? d.FTotDto : 0);
+    }
     // 1200 - 120 = 1080, with VAT 1306.8; with the second 1580 and 1911.8.
     TDatos_DiarioCabecera o;
     ASSERT_TRUE(LeeCab(dd_Facturas, N7, 0, o));
