@@ -14,6 +14,7 @@
 #include "foundation/enums/Enums_Routines.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Numbers.h"
 #include "foundation/general/UiHooks.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Progress.h"
@@ -138,6 +139,10 @@ void calcularCostesLinea(const TDatos_DiarioCabecera& Cab, TDatos_DiarioLinea& L
     }
     if (L.FTipo == Datos::dtlConcepto)
         suma(catCoV, cant * L.FConcepCost);
+    // Kept as the table keeps them: priced again from the stored costs (no
+    // Recalcular), the document gives the same amounts and totals.
+    for (int c = 0; c < kCalcularCategorias; ++c)
+        cos[size_t(c)] = General::Float_Round(cos[size_t(c)], kDecimalesGuardados);
 }
 
 // The line's total cost and its 17 amounts with the header's profit.

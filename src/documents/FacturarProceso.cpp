@@ -30,6 +30,9 @@
 
 #include <QDate>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -106,18 +109,56 @@ TDatosPtjDescuento_QueLin modoLinea(TDatosPtjDescuento_QueCab Que)
     }
 }
 
+// A family of a line's figures (its categories and their total) times F,
+// each kept as the table keeps it (3 decimals): the total is F times its
+// own, and the categories, each F times its own taken down to the
+// thousandth, get the thousandths the total leaves over one by one, the
+// largest remainders first, so that the stored categories add up to the
+// stored total. Figures that did not add up before (more thousandths apart
+// than categories) are each rounded.
+void escalaFamilia(TDatos_DiarioLinea::TCategorias& Cat, double& Total, double F)
+{
+    constexpr long double kMil = 1000;
+    std::array<long double, Documento::kNumCategorias> exactos{};
+    std::array<long long, Documento::kNumCategorias> milesimas{};
+    long long suelo = 0;
+    for (size_t c = 0; c < Cat.size(); ++c) {
+        exactos[c] = (long double)Cat[c] * F * kMil;
+        milesimas[c] = (long long)std::floor(exactos[c]);
+        suelo += milesimas[c];
+    }
+    const long long total = General::Float_RoundInt64((long double)Total * F * kMil);
+    const long long resto = total - suelo;
+    if (resto < 0 || resto > (long long)Cat.size()) {
+        for (size_t c = 0; c < Cat.size(); ++c)
+            Cat[c] = General::Float_Round(Cat[c] * F, DiarioPresupuestos_Edit_Calcular::kDecimalesGuardados);
+        Total = General::Float_Round(Total * F, DiarioPresupuestos_Edit_Calcular::kDecimalesGuardados);
+        return;
+    }
+    std::array<size_t, Documento::kNumCategorias> orden{};
+    for (size_t c = 0; c < orden.size(); ++c)
+        orden[c] = c;
+    std::stable_sort(orden.begin(), orden.end(), [&](size_t a, size_t b) {
+        return exactos[a] - (long double)milesimas[a] > exactos[b] - (long double)milesimas[b];
+    });
+    for (long long n = 0; n < resto; ++n)
+        ++milesimas[orden[size_t(n)]];
+    for (size_t c = 0; c < Cat.size(); ++c)
+        Cat[c] = double(milesimas[c] / kMil);
+    Total = double(total / kMil);
+}
+
+// Part of a line taken: its costs, amounts and discounts times F, as stored.
 void escala(TDatos_DiarioLinea& L, double F)
 {
-    for (double& v : L.FTotCosCat)
-        v *= F;
-    for (double& v : L.FTotImpCat)
-        v *= F;
-    for (double& v : L.FTotDtoCat)
-        v *= F;
-    L.FTotCos *= F;
-    L.FTotImp *= F;
-    L.FTotDto *= F;
-    L.FTotImpCDto *= F;
+    const double cDto = L.FTotImpCDto;
+    const bool cuadra = std::fabs(L.FTotImp - L.FTotDto - cDto) < 0.0005;
+    escalaFamilia(L.FTotCosCat, L.FTotCos, F);
+    escalaFamilia(L.FTotImpCat, L.FTotImp, F);
+    escalaFamilia(L.FTotDtoCat, L.FTotDto, F);
+    // The amount after discount stays the amount less the discount.
+    L.FTotImpCDto = cuadra ? General::Float_Round(L.FTotImp - L.FTotDto, DiarioPresupuestos_Edit_Calcular::kDecimalesGuardados)
+                           : General::Float_Round(cDto * F, DiarioPresupuestos_Edit_Calcular::kDecimalesGuardados);
 }
 
 // A line's costs, amounts and discounts added to the new header.
@@ -477,6 +518,12 @@ void TConversion::conversionGeneral()
                 else if (L.FPtjDtoQueL == dpdqlUnicoVisible || L.FPtjDtoQueL == dpdqlVariosVisibles)
                     L.FTotDto = L.FTotImp * p / 100;
                 L.FTotImpCDto = L.FTotImp - L.FTotDto;
+                // Its figures in its own category too: the line's breakdown
+                // adds up to its totals.
+                const TCategoria cat = esDpt ? Documento::catDpV : Documento::catOfV;
+                L.FTotCosCat[size_t(cat)] = L.FTotCos;
+                L.FTotImpCat[size_t(cat)] = L.FTotImp;
+                L.FTotDtoCat[size_t(cat)] = L.FTotDto;
                 FLinK->Append();
                 L.Save(FLinK, K, false);
                 FLinK->Post();

@@ -164,34 +164,60 @@ TFiltros_TextoItemsTipo Items_Double(const QString& texto, TFiltros_Doubles& ite
         [](double a, double b) { return General::Float_Equal(a, b); });
 }
 
-QString Motivo_Double(const QString& texto, double min, double max)
+namespace {
+
+// Why a text of values is refused (called once its Items_ routine refused
+// it): the grammar, the first value Motivo gives a reason for, a value twice
+// (Igual on two texts), else a range whose ends are not in order.
+template <typename Motivo, typename Igual>
+QString motivoItems(const QString& texto, Motivo motivo, Igual igual)
 {
-    TFiltros_Doubles items;
-    if (Items_Double(texto, items, min, max) != ftitError)
-        return {};
     const QString gramatica =
         QStringLiteral("escriba un valor, varios separados por comas o un rango «desde .. hasta».");
     QStringList textos;
     const TFiltros_TextoItemsTipo kind = TextoItems(texto, textos);
     if (kind == ftitError)
         return gramatica;
-    QVector<double> valores;
-    for (const QString& s : textos) {
-        double v = 0;
-        if (!Str_ToDoubleStrict(s, v))
-            return QStringLiteral("«%1» no es un número (los decimales van con punto: 1234.56).").arg(s);
-        if ((min != 0 || max != 0) && (General::Float_Less(v, min) || General::Float_Greater(v, max)))
-            return QStringLiteral("«%1» tiene que estar entre %2 y %3.")
-                .arg(s, QString::number(min, 'g', 15), QString::number(max, 'g', 15));
+    for (qsizetype i = 0; i < textos.size(); ++i) {
+        const QString m = motivo(textos[i]);
+        if (!m.isEmpty())
+            return m;
         if (kind == ftitVarios)
-            for (double w : valores)
-                if (General::Float_Equal(v, w))
-                    return QStringLiteral("el valor «%1» está repetido.").arg(s);
-        valores.append(v);
+            for (qsizetype j = 0; j < i; ++j)
+                if (igual(textos[j], textos[i]))
+                    return QStringLiteral("el valor «%1» está repetido.").arg(textos[i]);
     }
     if (kind == ftitRangoDeA)
         return QStringLiteral("el rango «%1 .. %2» tiene que ir de menor a mayor.").arg(textos[0], textos[1]);
     return gramatica;
+}
+
+double motivoNumero(const QString& s)
+{
+    double v = 0;
+    Str_ToDoubleStrict(s, v);
+    return v;
+}
+
+} // namespace
+
+QString Motivo_Double(const QString& texto, double min, double max)
+{
+    TFiltros_Doubles items;
+    if (Items_Double(texto, items, min, max) != ftitError)
+        return {};
+    return motivoItems(
+        texto,
+        [min, max](const QString& s) {
+            double v = 0;
+            if (!Str_ToDoubleStrict(s, v))
+                return QStringLiteral("«%1» no es un número (los decimales van con punto: 1234.56).").arg(s);
+            if ((min != 0 || max != 0) && (General::Float_Less(v, min) || General::Float_Greater(v, max)))
+                return QStringLiteral("«%1» tiene que estar entre %2 y %3.")
+                    .arg(s, QString::number(min, 'g', 15), QString::number(max, 'g', 15));
+            return QString();
+        },
+        [](const QString& a, const QString& b) { return General::Float_Equal(motivoNumero(a), motivoNumero(b)); });
 }
 
 QString Motivo_String(const QString& texto, int padLen)
@@ -199,22 +225,53 @@ QString Motivo_String(const QString& texto, int padLen)
     TFiltros_Strings items;
     if (Items_String(texto, items, padLen) != ftitError)
         return {};
-    QStringList textos;
-    const TFiltros_TextoItemsTipo kind = TextoItems(texto, textos);
-    if (kind != ftitError) {
-        for (qsizetype i = 0; i < textos.size(); ++i) {
-            const QString& s = textos[i];
-            if (padLen > 0 && s.size() > padLen)
-                return QStringLiteral("«%1» tiene más de %2 caracteres.").arg(s).arg(padLen);
-            if (kind == ftitVarios)
-                for (qsizetype j = 0; j < i; ++j)
-                    if (General::Str_Equal(textos[j], s))
-                        return QStringLiteral("el valor «%1» está repetido.").arg(s);
-        }
-        if (kind == ftitRangoDeA)
-            return QStringLiteral("el rango «%1 .. %2» tiene que ir de menor a mayor.").arg(textos[0], textos[1]);
+    return motivoItems(
+        texto,
+        [padLen](const QString& s) {
+            return padLen > 0 && s.size() > padLen ? QStringLiteral("«%1» tiene más de %2 caracteres.").arg(s).arg(padLen)
+                                                   : QString();
+        },
+        [](const QString& a, const QString& b) { return General::Str_Equal(a, b); });
+}
+
+QString Motivo_Date(const QString& texto)
+{
+    TFiltros_Dates items;
+    if (Items_Date(texto, items) != ftitError)
+        return {};
+    return motivoItems(
+        texto,
+        [](const QString& s) {
+            return General::Str_ToDate(s, false) == 0
+                       ? QStringLiteral("«%1» no es una fecha (escriba, por ejemplo, 31/12/2024).").arg(s)
+                       : QString();
+        },
+        [](const QString& a, const QString& b) { return General::Str_ToDate(a, false) == General::Str_ToDate(b, false); });
+}
+
+QString Motivo_StringFormateado(const QString& texto, const QString& formato)
+{
+    TFiltros_Strings items;
+    if (Items_StringFormateado(texto, items, formato) != ftitError)
+        return {};
+    TFiltros_FormatoItems format;
+    Formato_Items(formato, format);
+    QStringList forma;
+    for (const TFiltros_FormatoItem& f : format) {
+        forma << (f.Tipo == ffitCaracter ? QStringLiteral("hasta %1 caracteres") : QStringLiteral("hasta %1 cifras"))
+                     .arg(f.PadLen);
+        if (!f.Separador.isEmpty() && &f != &format.back())
+            forma << QStringLiteral("«%1»").arg(f.Separador);
     }
-    return QStringLiteral("escriba un valor, varios separados por comas o un rango «desde .. hasta».");
+    return motivoItems(
+        texto,
+        [&](const QString& s) {
+            QStringList partes;
+            return Formato_Partes(s, format, partes)
+                       ? QString()
+                       : QStringLiteral("«%1» no tiene la forma %2.").arg(s, forma.join(QLatin1Char(' ')));
+        },
+        [](const QString& a, const QString& b) { return a == b; });
 }
 
 TFiltros_TextoItemsTipo Items_Date(const QString& texto, TFiltros_Dates& items)

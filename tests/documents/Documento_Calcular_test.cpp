@@ -580,7 +580,12 @@ TEST(DocumentoCalcularEstructura, ReferenceWindowCostsLabourAndOptimisation)
     EXPECT_NEAR(r.FTotCosCat[catSeI], 2.5 * 7.072 * 10, 1e-9);
     EXPECT_NEAR(r.FTotCosCat[catSeE], 2.5 * 5.2 * 1, 1e-9);
     EXPECT_NEAR(r.FTotCosCat[catRec], 2.5 * 0.5 * 20, 1e-9);
-    EXPECT_NEAR(r.FTotCos, 2.5 * (119.74104 + 31.23144 + 46.927872) + 176.8 + 13 + 25, 1e-3);
+    // Each cost is kept to 3 decimals, as stored, and the total is their sum.
+    EXPECT_NEAR(r.FTotCos, 2.5 * (119.74104 + 31.23144 + 46.927872) + 176.8 + 13 + 25, 2e-3);
+    double suma = 0;
+    for (double v : r.FTotCosCat)
+        suma += v;
+    EXPECT_NEAR(r.FTotCos, suma, 1e-9);
     EXPECT_TRUE(r.Estructura().CalcPresupOk());   // the costed structure is stored
 
     // Two windows' frame pieces (4 each) went to the optimisation, which the
@@ -794,5 +799,33 @@ TEST_F(DocumentoCalcularTest, TheWithholdingIsKeptBackFromTheTotal)
         EXPECT_EQ(d.FRec, 52);
         EXPECT_EQ(d.FRet, -150);
         EXPECT_EQ(d.FImporteC[TDatos_DiarioCostesEImportesCabecera::kTotal] + d.FIva + d.FRec + d.FRet, 1112);
+    }
+}
+
+// A line's costs are kept as the table stores them (3 decimals): the same
+// document priced again from its stored costs (without Recalcular, as the
+// conversion does) keeps its total to the cent.
+TEST_F(DocumentoCalcularTest, PricingAgainFromTheStoredCostsKeepsTheTotal)
+{
+    for (TDatosDiario d : {dd_Presupuestos, dd_Pedidos, dd_Albaranes}) {
+        SCOPED_TRACE(int(d));
+        TDatos_DiarioCabecera c;
+        c.FPtjBenQue = dpbqUnico;
+        c.SetPtjBen(ptjUni, 1, 10);
+        c.FPtjIva = 21;
+        GuardaCabecera(d, c);
+        // Cost 1,8227 is stored 1,823: priced with 10 % it is 2,0053, not 2,00497.
+        Linea(dtlConcepto, 1).FConcepCost = 1.8227;
+        GuardaLineas(d);
+
+        Calcula(d, true);
+        const auto primero = LeeCabecera(d);
+        const auto linea = LeeLinea(d, 1);
+        EXPECT_DOUBLE_EQ(linea->FTotCosCat[catCoV], 1.823);
+        Calcula(d, false);
+        const auto segundo = LeeCabecera(d);
+        EXPECT_EQ(primero->FTotImpCDto, 2.01);
+        EXPECT_EQ(segundo->FTotImpCDto, primero->FTotImpCDto);
+        EXPECT_EQ(segundo->FTotImpCIva, primero->FTotImpCIva);
     }
 }

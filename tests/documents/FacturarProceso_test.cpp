@@ -11,6 +11,8 @@
 
 #include <QDate>
 
+#include <array>
+
 using namespace talvex;
 using namespace talvex::Datos;
 using namespace talvex::Documento;
@@ -388,6 +390,106 @@ TEST_P(FacturarParcial, HalfALineTakesHalfOfEveryAmount)
 INSTANTIATE_TEST_SUITE_P(Table, FacturarParcial, ::testing::ValuesIn(kParcial),
                          [](const ::testing::TestParamInfo<TParcial>& i) { return std::string(i.param.Id); });
 
+// Part of a line taken: each cost, amount and discount of the new line is
+// its share as the table keeps it (3 decimals), and the shares add up to the
+// line's stored totals. Line 1 (3 units) costs 1 in each of profiles,
+// accessories and glass (3), its amounts are 2 each (6), its discounts 0,5
+// each (1,5; 4,5 after discount). 1 unit taken, F = 1/3: each cost
+// 0,3333..., taken down to 0,333, and the total 1,000: the thousandth left
+// over goes to the first of the equal remainders, 0,334 + 0,333 + 0,333
+// (each share kept alone gave 0,999 beside 1,000); the amounts 0,6666...
+// each, total 2,000: 0,667 + 0,667 + 0,666; the discounts 0,1666... each,
+// total 0,500: 0,167 + 0,167 + 0,166; after discount 2,000 - 0,500. 2 units
+// taken, F = 2/3: costs 0,667 + 0,667 + 0,666 = 2,000; amounts 1,3333...
+// each, 4,000: 1,334 + 1,333 + 1,333; discounts 0,3333... each, 1,000:
+// 0,334 + 0,333 + 0,333; after discount 3,000. Orders from quotes and
+// delivery notes from orders alike.
+TEST_F(Facturar, PartOfALineKeepsSharesThatAddUpToItsTotals)
+{
+    struct {
+        TDatosDiario Diario;
+        double Tomadas;
+        std::array<double, 3> Cos, Imp, Dto;
+        double TotCos, TotImp, TotDto;
+    } const casos[] = {
+        {dd_Presupuestos, 1, {0.334, 0.333, 0.333}, {0.667, 0.667, 0.666}, {0.167, 0.167, 0.166}, 1, 2, 0.5},
+        {dd_Pedidos, 1, {0.334, 0.333, 0.333}, {0.667, 0.667, 0.666}, {0.167, 0.167, 0.166}, 1, 2, 0.5},
+        {dd_Presupuestos, 2, {0.667, 0.667, 0.666}, {1.334, 1.333, 1.333}, {0.334, 0.333, 0.333}, 2, 4, 1},
+        {dd_Pedidos, 2, {0.667, 0.667, 0.666}, {1.334, 1.333, 1.333}, {0.334, 0.333, 0.333}, 2, 4, 1},
+    };
+    const TCategoria cats[] = {catPer, catAcc, catVid};
+    int n = 7;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(testing::Message() << int(k.Diario) << " " << k.Tomadas);
+        const QString origen = QStringLiteral("2026/%1").arg(n, 5, 10, QLatin1Char('0'));
+        const QString nuevo = QStringLiteral("2026/%1").arg(n + 50, 5, 10, QLatin1Char('0'));
+        ++n;
+        Doc(k.Diario, origen, 0, {{1, 3, 0}}, [](TDatos_DiarioCabecera& c) {
+            c.FPtjDtoQueC = dpdqcUnicoVisible;
+            c.FTotCos = 3;
+            c.FTotImp = 6;
+            c.FTotDtoV = 1.5;
+            for (TCategoria x : {catPer, catAcc, catVid}) {
+                c.FTotCosCat[x] = 1;
+                c.FTotImpCat[x] = 2;
+                c.FTotDtoVCat[x] = 0.5;
+            }
+        });
+        // The line's three categories, written over the one Doc gave it.
+        GeneralApollo::TApolloTable2* lin = Lineas(k.Diario);
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"),
+                                                Global::Diario_ClaveLinea(origen, 0, 1, k.Diario)));
+        TDatos_DiarioLinea x;
+        x.Load(lin, k.Diario, true, true, true, true);
+        x.FTipo = dtlMateriales;
+        x.FNoCalcular = false;
+        x.FTotCosCat = {};
+        x.FTotImpCat = {};
+        x.FTotDtoCat = {};
+        for (TCategoria c : cats) {
+            x.FTotCosCat[c] = 1;
+            x.FTotImpCat[c] = 2;
+            x.FTotDtoCat[c] = 0.5;
+        }
+        x.FTotCos = 3;
+        x.FTotImp = 6;
+        x.FTotDto = 1.5;
+        x.FTotImpCDto = 4.5;
+        lin->Edit();
+        x.Save(lin, k.Diario, true);
+        lin->Post();
+
+        TDatos_DiarioSeleccion s(k.Diario);
+        s.LineaSetCantidad(origen, 0, 1, k.Tomadas);
+        FacturarProceso_Ejecutar(nuevo, true, s);
+        const auto l = LeeLineas(TDatosDiario(int(k.Diario) + 1), nuevo);
+        ASSERT_EQ(l.size(), 1u);
+        double cos = 0, imp = 0, dto = 0;
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_DOUBLE_EQ(l[0]->FTotCosCat[cats[i]], k.Cos[i]) << i;
+            EXPECT_DOUBLE_EQ(l[0]->FTotImpCat[cats[i]], k.Imp[i]) << i;
+            EXPECT_DOUBLE_EQ(l[0]->FTotDtoCat[cats[i]], k.Dto[i]) << i;
+        }
+        for (int c = 0; c < kNumCategorias; ++c) {
+            cos += l[0]->FTotCosCat[size_t(c)];
+            imp += l[0]->FTotImpCat[size_t(c)];
+            dto += l[0]->FTotDtoCat[size_t(c)];
+        }
+        EXPECT_DOUBLE_EQ(l[0]->FTotCos, k.TotCos);
+        EXPECT_DOUBLE_EQ(l[0]->FTotImp, k.TotImp);
+        EXPECT_DOUBLE_EQ(l[0]->FTotDto, k.TotDto);
+        EXPECT_NEAR(cos, l[0]->FTotCos, 1e-9);
+        EXPECT_NEAR(imp, l[0]->FTotImp, 1e-9);
+        EXPECT_NEAR(dto, l[0]->FTotDto, 1e-9);
+        EXPECT_DOUBLE_EQ(l[0]->FTotImpCDto, k.TotImp - k.TotDto);
+        // The new header adds up its line as stored.
+        TDatos_DiarioCabecera o;
+        ASSERT_TRUE(LeeCab(TDatosDiario(int(k.Diario) + 1), nuevo, 0, o));
+        EXPECT_DOUBLE_EQ(o.FTotCos, k.TotCos);
+        EXPECT_DOUBLE_EQ(o.FTotCosCat[catPer], k.Cos[0]);
+    }
+}
+
 // A line of quantity 0 taken at 1: factor 0, nothing of its amounts.
 TEST_F(Facturar, ALineOfQuantityZeroTakenGetsFactorZero)
 {
@@ -505,6 +607,14 @@ TEST_P(FacturarDespunte, TrimNotProratedBecomesAnInvoiceLine)
     EXPECT_DOUBLE_EQ(d.FTotImp, c.Imp);
     EXPECT_DOUBLE_EQ(d.FTotDto, c.Dto);
     EXPECT_DOUBLE_EQ(d.FTotImpCDto, 180 + (c.Segundo ? 0 : 20));
+    // Its figures sit in the trim's category: its breakdown adds up to them.
+    for (int k = 0; k < kNumCategorias; ++k) {
+        SCOPED_TRACE(k);
+        const bool dpv = k == catDpV;
+        EXPECT_DOUBLE_EQ(d.FTotCosCat[size_t(k)], dpv ? d.FTotCos : 0);
+        EXPECT_DOUBLE_EQ(d.FTotImpCat[size_t(k)], dpv ? d.FTotImp : 0);
+        EXPECT_DOUBLE_EQ(d.FTotDtoCat[size_t(k)], dpv ? d.FTotDto : 0);
+    }
     // 1200 - 120 = 1080, with VAT 1306.8; with the second 1580 and 1911.8.
     TDatos_DiarioCabecera o;
     ASSERT_TRUE(LeeCab(dd_Facturas, N7, 0, o));

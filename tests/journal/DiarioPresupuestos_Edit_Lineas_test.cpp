@@ -10,22 +10,33 @@
 // 8 %, glass 12 %; labour at 22 and 24 an hour; trim 8 % of each line's
 // profile cost, spread over it; 30 % profit on every cost; VAT 21 %.
 //   V2H-PR60 1200 x 1200 x 1: profiles 99,290808; accessories 38,2408;
-//     glass 33,111936; labour 1,5 x 22 + 1 x 24 = 57; trim 7,94326464.
+//     glass 33,111936; labour 1,5 x 22 + 1 x 24 = 57.
 //   COR2H-CR70 1600 x 1200 x 2, each: profiles 113,58504; accessories
-//     32,09136; glass 46,455552; labour 1,2 x 22 + 24 = 50,4; trim 9,0868032.
-// By category (cost; amount = cost x 1,30):
-//   Perfiles   99,290808 + 2 x 113,58504   = 326,460888;  424,3991544
-//   +Accesor.  38,2408 + 2 x 32,09136      = 102,42352;   133,150576
-//   +Despunte  7,94326464 + 2 x 9,0868032  = 26,11687104; 33,951932352
-//   +Vidrios   33,111936 + 2 x 46,455552   = 126,02304;   163,829952
-//   +Mano ob.  57 + 2 x 50,4               = 157,8;       205,14
-//   =Costes 738,82431904 (738,82). The lines' amounts, rounded to 3
-//   decimals: 306,263 + 654,209 = 960,472 (=Importes 960,47). A single
-//   visible discount of 10 %: 96,0472 off, 864,4248 left, =Con dto. in cents
-//   864,42; -Descuento as shown 960,47 - 864,42 = 96,05; +IVA 21 % of
-//   864,42 = 181,5282, 181,53 in cents; =Total 864,42 + 181,53 = 1.045,95
-//   (stored so, in cents). (Beneficio) 960,47 - 738,82 = 221,65;
-//   (Ben.c.dto.) 864,42 - 738,82 = 125,60.
+//     32,09136; glass 46,455552; labour 1,2 x 22 + 24 = 50,4.
+// Each category cost of a line (its units' together) is kept as its column
+// keeps it, 3 decimals, and the trim is 8 % of the profiles so kept:
+//   line 1: profiles 99,291, accessories 38,241, glass 33,112, labour 57,
+//     trim 0,08 x 99,291 = 7,94328; cost 235,58728, amount x 1,30 =
+//     306,263464 (306,263);
+//   line 2: profiles 227,17008 -> 227,170, accessories 64,18272 -> 64,183,
+//     glass 92,911104 -> 92,911, labour 100,8, trim 0,08 x 227,170 =
+//     18,1736; cost 503,2376, amount 654,20888 (654,209).
+// By category (cost as kept; amount = cost x 1,30, as kept):
+//   Perfiles   99,291 + 227,170        = 326,461;   424,399
+//   +Accesor.  38,241 + 64,183         = 102,424;   133,151
+//   +Despunte  7,94328 + 18,1736       = 26,117;    33,952
+//   +Vidrios   33,112 + 92,911         = 126,023;   163,830
+//   +Mano ob.  57 + 100,8              = 157,8;     205,14
+//   =Costes 738,82488, kept 738,825, shown 738,83; =Importes 960,472344,
+//   kept 960,472, shown 960,47. The rows in cents add up to them: each
+//   taken down to the cent, the cents left over to the largest remainders
+//   (costs: 326,46 + 102,42 + 0,01 + 26,11 + 0,01 + 126,02 + 157,80;
+//   amounts: 424,39 + 0,01 + 133,15 + 33,95 + 163,83 + 205,14). A single
+//   visible discount of 10 %: 96,0472344 off, 864,4251096 left, =Con dto.
+//   in cents 864,43; -Descuento as shown 960,47 - 864,43 = 96,04; +IVA 21 %
+//   of 864,43 = 181,5303, 181,53 in cents; =Total 864,43 + 181,53 =
+//   1.045,96 (stored so, in cents). (Beneficio) 960,47 - 738,83 = 221,64;
+//   (Ben.c.dto.) 864,43 - 738,83 = 125,60.
 //
 // The page "Optimización" highlights its first bar and shows its cuts at
 // once. Bars come sorted by profile: CR70-H (the sliding sashes) first. Its
@@ -302,7 +313,7 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
             EXPECT_EQ(Ctl<TMyDbEdit>(e, "EdNumero")->text().trimmed(), numero);
             EXPECT_FALSE(Ctl<TMyButton>(e, "Button_Calc")->isEnabled());
             EXPECT_EQ(ColorTexto(e, "EdTotImp"), QColor(0, 128, 128));
-            EXPECT_EQ(Ctl<QLabel>(e, "EdTotImpCDto")->text(), QStringLiteral("864,42"));
+            EXPECT_EQ(Ctl<QLabel>(e, "EdTotImpCDto")->text(), QStringLiteral("864,43"));
             EXPECT_EQ(Ctl<TMyDbGrid>(e, "Lineas_Grid")->Model()->rowCount(), 2);
             miraBarra(static_cast<TDiarioPresupuestos_Edit_Form&>(e));
             e.SetModalResult(mrCancel);
@@ -329,17 +340,17 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
                                      "«Ancho» tiene que estar entre 0 y 32.767.",
                                      "«Ancho» tiene que estar entre 0 y 32.767.", "",
                                      "«Serie» no puede quedar vacío."}));
-    // Money to the customer in cents.
-    EXPECT_EQ(total, QStringLiteral("1.045,95"));
+    // Money to the customer in cents (the figures derived at the top).
+    EXPECT_EQ(total, QStringLiteral("1.045,96"));
     const struct {
         const char* Panel;
         double Valor;
     } esperados[] = {
-        {"EdTotCosPER", 326.46}, {"EdTotCosACC", 102.42}, {"EdTotCosDPT", 26.12}, {"EdTotCosVID", 126.02},
-        {"EdTotCosMAN", 157.80}, {"EdTotCos", 738.82},    {"EdTotImpPER", 424.40}, {"EdTotImpACC", 133.15},
+        {"EdTotCosPER", 326.46}, {"EdTotCosACC", 102.43}, {"EdTotCosDPT", 26.12}, {"EdTotCosVID", 126.02},
+        {"EdTotCosMAN", 157.80}, {"EdTotCos", 738.83},    {"EdTotImpPER", 424.40}, {"EdTotImpACC", 133.15},
         {"EdTotImpDPT", 33.95},  {"EdTotImpVID", 163.83}, {"EdTotImpMAN", 205.14}, {"EdTotImp", 960.47},
-        {"EdTotDto", 96.05},     {"EdTotImpCDto", 864.42}, {"EdTotIva", 181.53},  {"EdTotImpCIva", 1045.95},
-        {"EdTotBen", 221.65},    {"EdTotBenC", 125.60},
+        {"EdTotDto", 96.04},     {"EdTotImpCDto", 864.43}, {"EdTotIva", 181.53},  {"EdTotImpCIva", 1045.96},
+        {"EdTotBen", 221.64},    {"EdTotBenC", 125.60},
     };
     // The panels show cents: each is its figure exactly.
     for (const auto& x : esperados)
@@ -353,7 +364,7 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
     // The walk goes on down the chain with F7 in each browser: the quote to an
     // order, the order to a delivery note, the note to an invoice, each passed
     // whole after one question. Nothing is recalculated: every new document
-    // keeps 864,42 before VAT and 864,42 + 181,53 = 1.045,95 with it.
+    // keeps 864,43 before VAT and 864,43 + 181,53 = 1.045,96 with it.
     QStringList preguntas;
     QString documento = numero;
     for (TDatosDiario d : {dd_Presupuestos, dd_Pedidos, dd_Albaranes}) {
@@ -377,16 +388,16 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
         }
         EXPECT_EQ(int(c.Estado(d, documento)), int(d == dd_Presupuestos ? dedNoValido : dedServido)) << int(d);
         ASSERT_TRUE(c.Ve(siguiente, nuevo)) << int(siguiente);
-        EXPECT_EQ(c.Cab(siguiente)->FieldByName(QStringLiteral("TOTIMPCDTO"))->AsFloat(), 864.42);
-        EXPECT_EQ(c.Cab(siguiente)->FieldByName(QStringLiteral("TOTIMPCIVA"))->AsFloat(), 1045.95);
+        EXPECT_EQ(c.Cab(siguiente)->FieldByName(QStringLiteral("TOTIMPCDTO"))->AsFloat(), 864.43);
+        EXPECT_EQ(c.Cab(siguiente)->FieldByName(QStringLiteral("TOTIMPCIVA"))->AsFloat(), 1045.96);
         EXPECT_EQ(c.Campo(siguiente, "CLIENTE").trimmed(), QStringLiteral("000000003"));
         documento = nuevo;
     }
     EXPECT_EQ(preguntas, (QStringList{QStringLiteral("¿ Está seguro de pasar este presupuesto a pedido ?"),
                                       QStringLiteral("¿ Está seguro de pasar este pedido a albarán ?"),
                                       QStringLiteral("¿ Está seguro de pasar este albarán a factura ?")}));
-    // The invoice's breakdown: its last row adds up as shown, 864,42 after
-    // the 96,05 discount, 864,42 + 181,53 = 1.045,95.
+    // The invoice's breakdown: its last row adds up as shown, 864,43 after
+    // the 96,04 discount, 864,43 + 181,53 = 1.045,96.
     QStringList desglose;
     QString titulo;
     dialogos.Then([&](TForm& d) {
@@ -398,7 +409,7 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
     ASSERT_TRUE(c.Ve(dd_Facturas, documento));
     DiarioPresupuestos_Edit_CostesEImportes::Abrir(dd_Facturas);
     EXPECT_EQ(titulo, QStringLiteral("Desglose de costes e importes de la factura"));
-    EXPECT_EQ(desglose, (QStringList{"960,47", "96,05", "864,42", "181,53", "1.045,95"}));
+    EXPECT_EQ(desglose, (QStringList{"960,47", "96,04", "864,43", "181,53", "1.045,96"}));
     EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
 }
 

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 
 using namespace talvex;
 using namespace talvex::Datos;
@@ -533,6 +534,57 @@ TEST_F(PasarDocumentos, F7RefusesADeliveryNoteNotCalculatedOrPrintedWithoutVat)
     EXPECT_TRUE(preguntas.isEmpty());
     EXPECT_EQ(Cuenta(dd_Facturas), facturas);
     EXPECT_EQ(c.Estado(dd_Albaranes, albaran), dedPendiente);
+}
+
+// A filter the form cannot take says why, naming its box, on each journal
+// it serves; the filter and the list stay as they were.
+TEST_F(PasarDocumentos, F8SaysWhyItRefusesAFilter)
+{
+    struct {
+        TDatosDiario Diario;
+        QString Documento;
+        const char* Numero;
+        const char* Motivo;
+    } const casos[] = {
+        {dd_Presupuestos, Demo::kPresupuestoPendiente, "2026/00002.x",
+         "«Presupuesto»: «2026/00002.x» no tiene la forma hasta 10 caracteres «.» hasta 2 cifras."},
+        {dd_Pedidos, Demo::kPedidoPendiente, "2026/000020000",
+         "«Pedido»: «2026/000020000» no tiene la forma hasta 10 caracteres."},
+        {dd_Albaranes, Demo::kAlbaranPendiente, "2026/00009..2026/00002",
+         "«Albarán»: el rango «2026/00009 .. 2026/00002» tiene que ir de menor a mayor."},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(int(k.Diario));
+        ASSERT_TRUE(c.Ve(k.Diario, k.Documento));
+        QStringList motivos, filtros;
+        int filas = -1, filasDespues = -2;
+        dialogos.Then([&](TForm& f) {
+            auto& form = dynamic_cast<TDiarioPresupuestos_Facturar_Form&>(f);
+            filas = form.TmpCabeceras->RecordCount();
+            const auto teclea = [&](QLineEdit* ed, const QString& texto) {
+                ed->setFocus();
+                ed->setText(texto);
+                emit ed->editingFinished();
+                motivos << (QToolTip::isVisible() ? QToolTip::text() : QString());
+                QToolTip::hideText();
+            };
+            teclea(form.EdFilFecha, QStringLiteral("31/02/2026"));
+            teclea(form.EdFilFecha, QStringLiteral("01/01/2026, 1/1/2026"));
+            teclea(form.EdFilNumero, QLatin1String(k.Numero));
+            filtros << form.FParametros.FilFecha.Texto() << form.FParametros.FilNumero.Texto();
+            filasDespues = form.TmpCabeceras->RecordCount();
+            form.Button_Exit->Click();
+        });
+        EXPECT_FALSE(F::Abrir(k.Diario));
+        EXPECT_EQ(motivos, (QStringList{
+                               QStringLiteral("«Fecha»: «31/02/2026» no es una fecha (escriba, por ejemplo, 31/12/2024)."),
+                               QStringLiteral("«Fecha»: el valor «1/1/2026» está repetido."),
+                               QString::fromUtf8(k.Motivo)}));
+        EXPECT_EQ(filtros, (QStringList{QString(), k.Documento + (k.Diario == dd_Presupuestos ? QStringLiteral(".0")
+                                                                                           : QString())}));
+        EXPECT_EQ(filasDespues, filas);
+        EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+    }
 }
 
 TEST(FacturarForma, FitsTheScreen)

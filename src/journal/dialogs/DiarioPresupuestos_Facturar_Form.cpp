@@ -1,6 +1,7 @@
 // The conversion form (F8) of the journal browser.
 #include "controls/dialogs/DlgBase.h"
 #include "controls/dialogs/General_Dialogs.h"
+#include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/grids/MyDbGrid.h"
@@ -26,6 +27,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
+#include "store/Filtros.h"
 #include "store/Global_Ajustes.h"
 #include "store/Global_Carpetas.h"
 #include "store/Global_Lookups.h"
@@ -651,6 +653,8 @@ void TDiarioPresupuestos_Facturar_Form::Edit_OnExit(QWidget* Sender)
             Filtrar(false);
         }
     } else if (Sender == EdFilFecha) {
+        const QString motivo = Filtros::Motivo_Date(EdFilFecha->text());
+        General::Control_RefuseIf(EdFilFecha, !motivo.isEmpty(), QStringLiteral("«Fecha»: ") + motivo);
         FParametros.FilFecha.ControlCheck(EdFilFecha);
         if (EdFilFecha->text() != FParametros.FilFecha.Texto()) {
             FParametros.FilFecha.SetTexto(EdFilFecha->text());
@@ -658,6 +662,9 @@ void TDiarioPresupuestos_Facturar_Form::Edit_OnExit(QWidget* Sender)
             Filtrar(false);
         }
     } else if (Sender == EdFilNumero) {
+        const QString motivo = Filtros::Motivo_StringFormateado(EdFilNumero->text(), FParametros.FilNumero.Formato());
+        General::Control_RefuseIf(EdFilNumero, !motivo.isEmpty(),
+                                  QStringLiteral("«%1»: %2").arg(LabFilNumero->text(), motivo));
         FParametros.FilNumero.ControlCheck(EdFilNumero);
         if (EdFilNumero->text() != FParametros.FilNumero.Texto()) {
             FParametros.FilNumero.SetTexto(EdFilNumero->text());

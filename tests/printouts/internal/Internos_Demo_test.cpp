@@ -21,9 +21,11 @@
 // 170,643544 + 2 x 192,131952 + 97,4086154 + 188,749024 + 246,6515408 =
 // 1.087,7166282; no pack offers, so no "YYYY" group and the "ZZZZ" group is
 // the sum of the lines'.  The "material" of the cost summary is the header's
-// stored categories, each to three decimals: sub-frames 10,38996 -> 10,390,
-// profiles 596,581209 -> 596,581, accessories 187,04112 -> 187,041, glass
-// 245,8243392 -> 245,824, boxes 47,88: 1.087,716.
+// stored categories, each the sum of its lines' costs as they keep them
+// (three decimals): sub-frames 10,38996 -> 10,390; profiles 99,291 +
+// 227,170 + 52,811 + 107,006 + 110,303 = 596,581; accessories 38,241 +
+// 64,183 + 7,416 + 38,241 + 38,961 = 187,042; glass 33,112 + 92,911 +
+// 37,182 + 33,112 + 49,508 = 245,825; boxes 47,88: 1.087,718.
 #include "InternoTestSupport.h"
 
 #include "TestPdf.h"
@@ -82,7 +84,7 @@ TEST_F(InternosDemo, DespieceEnPdf)
         EXPECT_TRUE(l.contains(QString::fromUtf8(f))) << f << "\n" << todo.toStdString();
     EXPECT_TRUE(todo.contains("Presupuesto - Despiece"));
     EXPECT_TRUE(todo.contains(QString::fromUtf8("Página 1/3")));
-    EXPECT_TRUE(l.join(u' ').contains("COSTES: material 1.087,716"));
+    EXPECT_TRUE(l.join(u' ').contains("COSTES: material 1.087,718"));
     EXPECT_FALSE(todo.contains("(*)"));   // the demo has no pack offers
     // The end cuts of line 0001: mitred frame and leaves, square inverter
     // and beads; the PDF holds their pictures.

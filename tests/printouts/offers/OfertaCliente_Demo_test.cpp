@@ -83,7 +83,11 @@
 //   Cost 335,47579744; amount 436,11853667: 436,119
 // 0006 concept COLO (35,00) x 3: cost 105, amount 136,50, price 45,500.
 //
-// Sum of the lines 2.086,596618: base 2.086,60; VAT 21 % 438,19 (438,186);
+// A line keeps each category cost (its units' together) at 3 decimals and
+// its trim is 8 % of the profiles so kept, which moves the figures above by
+// thousandths only: the lines' amounts 306,263464, 654,20888, 191,924044,
+// 361,582884 and 436,119112 print the same (UsoInterno_Demo_test.cpp).
+// Sum of the lines 2.086,598384: base 2.086,60; VAT 21 % 438,19 (438,186);
 // total 2.524,79 €.
 //
 // The construction company's figures. Square metres are width x height x
@@ -94,9 +98,10 @@
 //   0003 1,0 x 1,5 x 1 = 1,5 -> 2; 191,924 / 1,5 = 127,949333: 127,949
 //   0004 1,2 x 1,2 x 1 = 1,44 -> 1; 361,583 / 1,44 = 251,099306: 251,099
 //   0005 1,2 x 1,4 x 1 = 1,68 -> 2; 436,119 / 1,68 = 259,594643: 259,595
-// Amounts by part, from each line's stored amounts (3 decimals; each cost
-// x 1,30), the trim (8 % of a line's profiles) with the profiles it is
-// charged on:
+// Amounts by part of each line, from its stored amounts (3 decimals; each
+// cost x 1,30), the trim (8 % of a line's profiles) with the profiles it is
+// charged on (as derived before the line costs were kept at 3 decimals; each
+// line prints the same):
 //   sub-frame (line 4) 10,38996 x 1,08 x 1,30 = 14,587504: 14,588
 //   window: the profiles, trim and accessories amounts, less the sub-frame's:
 //     129,078 + 10,326 + 49,713 = 189,117
@@ -106,12 +111,23 @@
 //     143,394 + 11,472 + 50,649 = 205,515
 //     together 1.080,753
 //   box 47,88 x 1,3 = 62,244
-//   glass (33,111936 + 92,911104 + 37,1818304 + 33,111936 + 49,5075328) x 1,3
-//     = 245,8243392 x 1,3 = 319,571641: 319,572
 //   fabrication (1,5 + 2 x 1,2 + 1 + 2 + 2) h x 22 x 1,3 = 254,54
 //   fitting (1 + 2 x 1 + 1 + 1,5 + 1,5) h x 24 x 1,3 = 218,40
 //   sundries: the concept 136,50
-//   together 2.086,597 as the sum of the lines.
+// "Importes totales" are the header's categories as stored, each the sum of
+// its lines' amounts (every line category cost kept at 3 decimals, as
+// UsoInterno_Demo_test.cpp derives them), its hidden trim folded into the
+// sub-frames and the profiles by their share:
+//   glass 1,30 x (33,112 + 92,911 + 37,182 + 33,112 + 49,508) = 1,30 x
+//     245,825 = 319,5725, kept 319,572 (halves to even);
+//   profiles 1,30 x 596,581 = 775,5553 (775,555), sub-frames 1,30 x 10,390
+//     = 13,507, accessories 1,30 x 187,042 = 243,1546 (243,155), trim 1,30 x
+//     0,08 x 606,971 = 63,124984 (63,125): to the sub-frames 63,125 x
+//     13,507 / 789,062 = 1,080556, to the profiles 62,044444;
+//   precerco 13,507 + 1,080556 = 14,587556: 14,588; ventana 775,555 +
+//     243,155 + 62,044444 = 1.080,754444: 1.080,754; box, labour and
+//     sundries as above,
+//     together 2.086,598 as the lines' amounts as now kept.
 #include "OfertaTestSupport.h"
 
 #include "TestPdf.h"
@@ -240,8 +256,9 @@ TEST_F(OfertaDemo, FormatoConstructoraEnPdf)
     EXPECT_TRUE(l.contains(QString::fromUtf8("Cristal .............. \"Cámara 4/16/4 bajo emisivo\"")));
     EXPECT_TRUE(l.contains("Precercos 14,588 Ventana 199,949 Cajón"));
     EXPECT_TRUE(todo.contains(QString::fromUtf8(
-        "Importes totales: precerco=14,588, ventana=1.080,753, persiana=62,244, cristales=319,572, mano "
-        "elaboración=254,540, mano\nmontaje=218,400, varios lineas=136,500")));
+        "Importes totales: precerco=14,588, ventana=1.080,754, persiana=62,244, cristales=319,572, mano "
+        "elaboración=254,540, mano\nmontaje=218,400, varios lineas=136,500")))
+        << todo.toStdString();
     EXPECT_TRUE(l.contains(QString::fromUtf8("2.086,60 438,19 2.524,79 €")));
 }
 

@@ -6,20 +6,27 @@
 //
 // The costs and amounts are those derived in offers/OfertaCliente_Demo_test.cpp
 // from the demo catalogue's prices, the supplier conditions, the operator's
-// rates, the 8 % trim and the 30 % profit; the documents keep them with three
-// decimals:
-//   0001 V2H-PR60 1200 x 1200, 1 unit, reference SALON: cost 235,58680864
-//     (profiles 99,290808 + accessories 38,2408 + glass 33,111936 + labour
-//     57 + trim 7,94326464), kept 235,587; amount 306,262851, kept 306,263;
-//     profit 306,263 - 235,587 = 70,676 (30 % of the cost); no discount, so
-//     the amount after discount is the amount, and one unit's is the same.
+// rates, the 8 % trim and the 30 % profit; each category cost of a line is
+// kept as its column keeps it (three decimals), the trim is 8 % of the
+// profiles so kept, and the documents keep the rest with three decimals:
+//   0001 V2H-PR60 1200 x 1200, 1 unit, reference SALON: cost profiles
+//     99,290808 -> 99,291 + accessories 38,2408 -> 38,241 + glass 33,111936
+//     -> 33,112 + labour 57 + trim 7,94328 = 235,58728, kept 235,587; amount
+//     306,263464, kept 306,263; profit 306,263 - 235,587 = 70,676 (30 % of
+//     the cost); no discount, so the amount after discount is the amount,
+//     and one unit's is the same.
 //     Grid TOT row: 235,587 | 30 | 70,676 | 306,263 | 306,263 | 30 | 70,676 |
 //     306,263 (discount and its percentage empty).
-//   The document: costs 235,58680864 + 503,2375104 + 147,6334782 +
-//     278,14072704 + 335,47579744 + 105 = 1.605,07432172, kept 1.605,074;
-//     amount 2.086,596618, kept 2.086,597; profit 481,523 (30,00 %).  Grid
-//     TOT row: 1.605,074 | 30,00 | 481,523 | 2.086,597 | 2.086,597 | 30,00 |
-//     481,523.
+//   The other lines so: 0002 COR2H-CR70 x 2 227,170 + 64,183 + 92,911 +
+//     100,8 + trim 18,1736 = 503,2376; 0003 FIJO-MONT 52,811 + 7,416 +
+//     37,182 + 46 + 4,22488 = 147,63388; 0004 V2H-OBRA 107,006 + sub-frame
+//     10,390 + 38,241 + 33,112 + 80 + 0,08 x 117,396 = 9,39168: 278,14068;
+//     0005 V2H-CAJON 110,303 + 38,961 + 49,508 + box 47,88 + 80 + 8,82424 =
+//     335,47624; the concept 105.
+//   The document: costs 235,58728 + 503,2376 + 147,63388 + 278,14068 +
+//     335,47624 + 105 = 1.605,07568, kept 1.605,076; amount (each x 1,30)
+//     2.086,598384, kept 2.086,598; profit 481,522 (30,00 %).  Grid TOT row:
+//     1.605,076 | 30,00 | 481,522 | 2.086,598 | 2.086,598 | 30,00 | 481,522.
 //   Lines 2.086,60, VAT 21 % 438,19, total 2.524,79 €.
 #include "UsoInternoTestSupport.h"
 
@@ -60,7 +67,7 @@ TEST_F(UsoInternoDemo, LineaYTotalesEnPdf)
     // Line 0001's total comes first; the document's grid closes the report.
     EXPECT_EQ(l.indexOf("TOTAL 235,587 30 70,676 306,263 306,263 30 70,676 306,263"),
               l.indexOf(QRegularExpression("TOTAL .*")));
-    EXPECT_TRUE(l.contains("TOTAL 1.605,074 30,00 481,523 2.086,597 2.086,597 30,00 481,523"));
+    EXPECT_TRUE(l.contains("TOTAL 1.605,076 30,00 481,522 2.086,598 2.086,598 30,00 481,522"));
     EXPECT_TRUE(l.contains("- Totales presupuesto 2026/00001 -"));
     EXPECT_TRUE(l.contains("Lineas + IVA 21% = Total"));
     EXPECT_TRUE(l.contains(QString::fromUtf8("2.086,60 438,19 2.524,79 €")));
