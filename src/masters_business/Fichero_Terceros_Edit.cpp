@@ -52,10 +52,31 @@ TFichero_Terceros_Edit_Form::TFichero_Terceros_Edit_Form(const TMaestro& Maestro
 {
 }
 
+QString Terceros_TextoRenumerado(const QString& Palabra, const QString& Tomado, const QString& Dado)
+{
+    return QStringLiteral("Otro puesto ha guardado el ") + Palabra + u' ' + General::Str_Trim(Tomado) +
+           QStringLiteral(" mientras tanto: el nuevo ") + Palabra + QStringLiteral(" es el ") + General::Str_Trim(Dado) +
+           u'.';
+}
+
 void TFichero_Terceros_Edit_Form::Form_OnCreate()
 {
     TFichero_Edit_Form::Form_OnCreate();
     FLast_CODPOS.clear();
+    FCodigoPropuesto.clear();
+    FCodigoTomado.clear();
+}
+
+bool TFichero_Terceros_Edit_Form::Form_OnCloseQuery(int ModalResult)
+{
+    const bool nuevo = FEditMode == General::rem_Add && ModalResult == mrOk;
+    if (!TFichero_Edit_Form::Form_OnCloseQuery(ModalResult))
+        return false;
+    // Told once the record is stored, with the table's turn given back.
+    if (nuevo && !FCodigoTomado.isEmpty() && Maestro().TablaPrincipal()->State() == db::dsBrowse)
+        General::Msg_Info(Terceros_TextoRenumerado(FPalabra, FCodigoTomado,
+                                                   Maestro().TablaPrincipal()->FieldByName(kCodigo)->AsString()));
+    return true;
 }
 
 bool TFichero_Terceros_Edit_Form::CodigoSiguiente(QString& Codigo) const
@@ -73,6 +94,7 @@ void TFichero_Terceros_Edit_Form::IniciaRegistro(db::TDataSet* Tabla)
         General::AbortMsg(QStringLiteral("No se puede añadir: no queda ningún código libre de nueve dígitos."));
     }
     Tabla->FieldByName(kCodigo)->SetAsString(codigo);
+    FCodigoPropuesto = codigo;
     Tabla->FieldByName(kPais)->SetAsString(Terceros_Configuracion(QStringLiteral("EMPPAIS")).toString().trimmed());
     for (const char* campo : {"TIPOIVA", "FORMAPAGO"})
         Tabla->FieldByName(QLatin1String(campo))
@@ -84,12 +106,12 @@ void TFichero_Terceros_Edit_Form::InstalaEventos(db::TDataSet* Tabla)
     FLast_CODPOS = Tabla->FieldByName(kCodPos)->AsString();
     db::TField* codigo = Tabla->FieldByName(kCodigo);
     codigo->SetOnValidate(nullptr);
-    codigo->SetOnChange([this](db::TField* f) { Codigo_OnChange(f); });
+    codigo->SetOnChange([this](db::TField* f) { Codigo_OnChange(f, true); });
     Tabla->FieldByName(kCifNif)->SetOnValidate([this](db::TField* f) { CifNif_OnValidate(f); });
     Tabla->FieldByName(kCodPos)->SetOnChange([this](db::TField* f) { CodPos_OnChange(f); });
 }
 
-void TFichero_Terceros_Edit_Form::Codigo_OnChange(db::TField* Sender)
+void TFichero_Terceros_Edit_Form::Codigo_OnChange(db::TField* Sender, bool Cambiado)
 {
     if (!FValidar || !Terceros_Escribible(EdCodigo))
         return;
@@ -98,14 +120,36 @@ void TFichero_Terceros_Edit_Form::Codigo_OnChange(db::TField* Sender)
     const QString tecleado = Sender->AsString();
     if (General::Str_IsBlank(tecleado))
         CodigoSiguiente(siguiente);
-    const Terceros::TCodigo c = Terceros::Codigo_Normaliza(tecleado, siguiente);
+    else if (Cambiado)
+        FCodigoPropuesto.clear();   // the user's own code from now on
+    Terceros::TCodigo c = Terceros::Codigo_Normaliza(tecleado, siguiente);
     if (c.Codigo != General::Str_TrimRight(tecleado))
         Sender->SetAsString(c.Codigo);
+    if (!siguiente.isEmpty())
+        FCodigoPropuesto = siguiente;
     General::Control_RefuseIf(EdCodigo, !c.Valido,
                               Terceros::Codigo_Motivo(General::Control_Label(EdCodigo), tecleado));
-    if (GeneralApollo::Apollo_Repetido(Maestro().TablaPrincipal(), Maestro().TablaGemela(), kCod,
-                                       Maestro().Clave(c.Codigo)))
-        General::Control_Error(EdCodigo, Maestro().MensajeDuplicado);
+    GeneralApollo::TApolloTable2* tabla = Maestro().TablaPrincipal();
+    const auto repetido = [&] {
+        return GeneralApollo::Apollo_Repetido(tabla, Maestro().TablaGemela(), kCod, Maestro().Clave(c.Codigo));
+    };
+    if (!repetido())
+        return;
+    // The proposal, left as it was, stored by another workstation since it
+    // was made: the next free code, as a new record is proposed (the
+    // before-post check runs under the table's turn, so nobody stores it
+    // meanwhile). A code the user typed is refused.
+    QString otro;
+    if (tabla->State() == db::dsInsert && !FCodigoPropuesto.isEmpty() && c.Codigo == FCodigoPropuesto &&
+        CodigoSiguiente(otro) && otro != c.Codigo) {
+        if (FCodigoTomado.isEmpty())
+            FCodigoTomado = c.Codigo;
+        c.Codigo = FCodigoPropuesto = otro;
+        Sender->SetAsString(otro);
+        if (!repetido())
+            return;
+    }
+    General::Control_Error(EdCodigo, Maestro().MensajeDuplicado);
 }
 
 void TFichero_Terceros_Edit_Form::CifNif_OnValidate(db::TField* Sender)
@@ -165,7 +209,7 @@ void TFichero_Terceros_Edit_Form::Referencia(const char* Campo)
 
 void TFichero_Terceros_Edit_Form::Tabla_BeforePost(db::TDataSet* Sender)
 {
-    Codigo_OnChange(Sender->FieldByName(kCodigo));
+    Codigo_OnChange(Sender->FieldByName(kCodigo), false);
     Nombre_OnValidate(Sender->FieldByName(Maestro().CampoNombre));
     Referencia("PAIS");
     // The tax-id questions are asked again on every save that reaches them.

@@ -30,7 +30,10 @@ public:
     TFichero_Terceros_Edit_Form(const TMaestro& Maestro, const QString& Palabra, QWidget* parent = nullptr);
 
     void Form_OnCreate() override;
-    void Codigo_OnChange(db::TField* Sender);
+    bool Form_OnCloseQuery(int ModalResult) override;
+    // Cambiado: the user changed the code (its OnChange); false when the
+    // save checks it again.
+    void Codigo_OnChange(db::TField* Sender, bool Cambiado);
     void CifNif_OnValidate(db::TField* Sender);
     void CodPos_OnChange(db::TField* Sender);
     void Tabla_BeforePost(db::TDataSet* Sender) override;
@@ -48,7 +51,16 @@ protected:
 private:
     bool CodigoSiguiente(QString& Codigo) const;
     QString FPalabra;
+    // The code the form proposed, while the user keeps it: stored by another
+    // workstation meanwhile, the save takes the next free one under the
+    // table's turn instead of refusing it.
+    QString FCodigoPropuesto;
+    QString FCodigoTomado;   // the first proposal another workstation stored
 };
+
+// What the user is told when the proposed code went to another workstation
+// (Palabra "cliente", "proveedor").
+QString Terceros_TextoRenumerado(const QString& Palabra, const QString& Tomado, const QString& Dado);
 
 // A control the user can write now (enabled, visible, editable).
 bool Terceros_Escribible(QWidget* control);

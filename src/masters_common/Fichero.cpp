@@ -8,6 +8,7 @@
 #include "controls/inputs/MyPanel.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Saved.h"
+#include "foundation/tablas/GeneralTable_Turno.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Text.h"
 #include "masters_common/Dlg_CodigoNuevo.h"

@@ -13,7 +13,8 @@ class QToolButton;
 
 namespace GeneralTable {
 class TTablesSaved;
-}
+class TTurnoClaves;
+} // namespace GeneralTable
 namespace db {
 class TDataSet;
 class TDataSource;
@@ -74,12 +75,16 @@ private:
     void Rejilla_Instala();
     void Rejilla_Boton(int Boton, bool& DefProc);
     void Rejilla_Termina();
+    void Rejilla_Comprueba(db::TDataSet* Sender);
     // Keeps or opens the grid's editor on Campo and ends silently, after a
     // message (Mensaje) or saying why beside the editor (Motivo).
     [[noreturn]] void Rejilla_Refusa(const QString& Campo, const QString& Mensaje, const QString& Motivo = QString());
     const TMaestro& FMaestro;
     std::unique_ptr<GeneralTable::TTablesSaved> FSaved;
     bool FCodigoSoloLectura = false;   // the code field's read-only flag before the form
+    // A new row's turn: taken by its before-post check, given back once the
+    // row is stored, refused or its write failed.
+    std::unique_ptr<GeneralTable::TTurnoClaves> FTurnoRejilla;
 };
 
 namespace Fichero {

@@ -6,6 +6,7 @@
 #include "controls/runtime/General_Focus.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
+#include "foundation/tablas/GeneralTable_Turno.h"
 #include "foundation/general/General_Text.h"
 #include "foundation/general/General_Typed.h"
 #include "masters_common/Fichero.h"
@@ -84,11 +85,14 @@ void TFichero_Form::Rejilla_Instala()
         FValidar = antes;
     });
     t->SetBeforePost([this](db::TDataSet* d) { Rejilla_BeforePost(d); });
+    t->SetAfterPost([this](db::TDataSet*) { FTurnoRejilla.reset(); });
+    t->SetOnPostError([this](db::TDataSet*, const std::exception&, db::TDataAction&) { FTurnoRejilla.reset(); });
     FValidar = true;
 }
 
 void TFichero_Form::Rejilla_Termina()
 {
+    FTurnoRejilla.reset();
     FValidar = false;
     GeneralApollo::TApolloTable2* t = FMaestro.TablaPrincipal();
     if (editando(t))
@@ -173,6 +177,20 @@ void TFichero_Form::Rejilla_Nombre_OnValidate(db::TField* Sender)
 }
 
 void TFichero_Form::Rejilla_BeforePost(db::TDataSet* Sender)
+{
+    // A new row's code is checked and stored under the table's turn, so that
+    // another workstation adding the same code meanwhile finds this one.
+    if (Sender->State() == db::dsInsert && !FTurnoRejilla)
+        FTurnoRejilla = std::make_unique<GeneralTable::TTurnoClaves>(FMaestro.TablaPrincipal(), FMaestro.Caption);
+    try {
+        Rejilla_Comprueba(Sender);
+    } catch (...) {
+        FTurnoRejilla.reset();
+        throw;
+    }
+}
+
+void TFichero_Form::Rejilla_Comprueba(db::TDataSet* Sender)
 {
     db::TField* codigo = Sender->FieldByName(kCodigo);
     if (FMaestro.RecortaCodigo && Sender->State() == db::dsInsert && codigo->AsString() != General::Str_Trim(codigo->AsString())) {

@@ -18,6 +18,7 @@
 #include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 #include "platform/db/TableUndo.h"
 #include "store/Global_Carpetas.h"
+#include "platform/xbase/RecordLocked.h"
 
 #include <QDir>
 
@@ -265,7 +266,7 @@ TEST_F(Servido, ANewHeaderTakenElsewhereAfterItsKeyIsStoredIsWaitedFor)
     int negativas = 1;
     cab->SetBeforeEdit([&](db::TDataSet*) {
         if (negativas-- > 0)
-            throw EMessageAbort(QStringLiteral("PEDIDOS.DBF: el registro 3 está bloqueado por otro usuario"));
+            throw xbase::ERecordLocked(QStringLiteral("PEDIDOS.DBF: el registro 3 está bloqueado por otro usuario"));
     });
     class Reintenta : public UiHooks::RetryAsker {
     public:

@@ -10,6 +10,7 @@
 #include "controls/inputs/MyRadioButton.h"
 #include "demo/Demo.h"
 #include "demo/Demo_Maestros.h"
+#include "foundation/general/General_NumberText.h"
 #include "documents/Documento_Cabecera.h"
 #include "masters_business/Fichero_Clientes.h"
 #include "masters_business/Fichero_Clientes_Buscar.h"
@@ -416,4 +417,80 @@ TEST_F(Clientes, ADiscountAbove100IsRefusedSayingWhy)
     EXPECT_EQ(motivos[2], motivos[0]);
     EXPECT_DOUBLE_EQ(guardados[3], 100);
     EXPECT_DOUBLE_EQ(guardados[4], 12.5);
+}
+
+// Another workstation stores a customer (a supplier) under the code this
+// form proposed while the form is open: the save takes the next free code,
+// under the table's turn, and says so; the other's record is untouched. A
+// code the user typed is refused with the duplicate message instead. Before,
+// the proposal the user never typed was refused as a duplicate.
+TEST_F(Clientes, AProposalAnotherWorkstationStoredMeanwhileBecomesTheNextFreeCode)
+{
+    struct Caso {
+        GeneralApollo::TApolloTable2* Tabla;
+        QString Componente;   // its name in the data module
+        std::function<bool(General::TRecordEditMode)> Abrir;
+        QString Palabra;
+        QString CifNif;   // valid, one per case: no question
+        bool Tecleado;    // the user typed the proposal's number over it
+    };
+    const std::vector<Caso> casos = {
+        {&data().Clientes, QStringLiteral("Clientes"), Fichero_Clientes_Edit::Abrir, QStringLiteral("cliente"), QStringLiteral("B12345674"), false},
+        {&data().Proveedo, QStringLiteral("Proveedo"), Fichero_Proveedores_Edit::Abrir, QStringLiteral("proveedor"), QStringLiteral("B76543214"),
+         false},
+        {&data().Clientes, QStringLiteral("Clientes"), Fichero_Clientes_Edit::Abrir, QStringLiteral("cliente"), QStringLiteral("B11111119"), true},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.Palabra.toStdString() + (k.Tecleado ? " typed" : " proposed"));
+        QString propuesto, guardado, mensaje;
+        bool cerrado = false;
+        d.Then([&](TForm& f) {
+            propuesto = Edit(f, "EdCodigo")->text().trimmed();
+            if (k.Tecleado) {
+                EXPECT_TRUE(TecleaYSale(Edit(f, "EdCodigo"), propuesto.right(2)));
+            }
+            EXPECT_TRUE(TecleaYSale(Edit(f, "EdNombre"), QStringLiteral("Añadido aquí, €")));
+            EXPECT_TRUE(TecleaYSale(Edit(f, "EdCifnif"), k.CifNif));
+            {
+                // The other workstation: its own opens of the folder's files.
+                TData puesto(c.dir.path());
+                GeneralApollo::TApolloTable2* otro = puesto.Tabla(k.Componente);
+                ASSERT_NE(otro, nullptr);
+                otro->Abre();
+                otro->Append();
+                otro->FieldByName(QStringLiteral("CODIGO"))->SetAsString(propuesto);
+                otro->FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Del otro puesto"));
+                otro->Post();
+                otro->Cierra();
+            }
+            QTest::mouseClick(test::Find<QWidget>(f, "Button_Save"), Qt::LeftButton);
+            guardado = Edit(f, "EdCodigo")->text().trimmed();
+            cerrado = f.ModalResult() == mrOk;
+            if (!cerrado)
+                f.SetModalResult(mrCancel);
+        });
+        if (!k.Tecleado)
+            EsperaMensaje(d, &mensaje);
+        EXPECT_EQ(k.Abrir(General::rem_Add), !k.Tecleado) << d.Reporter->messages.join('\n').toStdString() << " "
+                                                           << propuesto.toStdString() << " " << guardado.toStdString();
+        EXPECT_TRUE(d.Runner->Scripts.empty());
+        ASSERT_TRUE(Busca(*k.Tabla, propuesto, 9));
+        EXPECT_EQ(Campo(*k.Tabla, "NOMBRE"), QStringLiteral("Del otro puesto"));
+        if (k.Tecleado) {
+            EXPECT_FALSE(cerrado);
+            EXPECT_EQ(guardado, propuesto);
+            EXPECT_EQ(d.Reporter->messages, QStringList{QStringLiteral("Ya existe otro cliente con este código")});
+            EXPECT_FALSE(Busca(*k.Tabla, General::Int_ToStrZeros(propuesto.toInt() + 1, 9), 9));
+            continue;
+        }
+        EXPECT_TRUE(cerrado);
+        const QString siguiente = General::Int_ToStrZeros(propuesto.toInt() + 1, 9);
+        EXPECT_EQ(guardado, siguiente);
+        EXPECT_EQ(mensaje, QStringLiteral("Otro puesto ha guardado el ") + k.Palabra + u' ' + propuesto +
+                               QStringLiteral(" mientras tanto: el nuevo ") + k.Palabra + QStringLiteral(" es el ") +
+                               siguiente + u'.');
+        ASSERT_TRUE(Busca(*k.Tabla, siguiente, 9));
+        EXPECT_EQ(Campo(*k.Tabla, "NOMBRE"), QStringLiteral("Añadido aquí, €"));
+        EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+    }
 }

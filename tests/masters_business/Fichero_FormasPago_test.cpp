@@ -7,6 +7,7 @@
 #include "masters_business/MastersBusiness.h"
 #include "TestPrint.h"
 #include "TestRegistroRetenido.h"
+#include "foundation/tablas/GeneralTable_Turno.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ struct Rejilla : ::testing::Test {
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(editor, nullptr) << texto.toStdString();
         editor->selectAll();
-        QTest::keyClicks(editor, texto);
+        masterstest::Teclea(editor, texto);
         QTest::keyClick(editor, Qt::Key_Tab);
         QApplication::processEvents();
     }
@@ -195,5 +196,69 @@ TEST_F(Rejilla, ARowHeldElsewhereIsWaitedForWhenItsEditStarts)
     EXPECT_EQ(estado, int(mdgs_Editing));
     EXPECT_TRUE(Busca(data().Ivas, codigo, 4));
     EXPECT_EQ(Campo(data().Ivas, "NOMBRE"), QStringLiteral("Cambiado tras esperar"));
+    EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+}
+
+// Another workstation is storing a new payment term (it holds the table's
+// turn) when a row added in the grid is posted: the post waits for it
+// through the retry box "Numeración ocupada" and stores the row once the
+// other lets go. Before, the row's code was checked and stored outside the
+// turn, so two workstations adding one code at once both stored it.
+TEST_F(Rejilla, ANewRowIsStoredUnderTheTableTurn)
+{
+    const QString carpeta = c.dir.path();
+    talvex_test::ChildProcess otro([carpeta](const talvex_test::ChildProcess::Channel& ch) {
+        TData datos(carpeta);
+        GeneralApollo::TApolloTable2* t = datos.Tabla(QStringLiteral("Formaspa"));
+        if (!t)
+            return 5;
+        t->Abre();
+        {
+            GeneralTable::TTurnoClaves turno(t, QStringLiteral("Formas de pago"));
+            ch.send('t');
+            ch.receive();
+        }
+        ch.send('l');
+        return 0;
+    });
+    ASSERT_EQ(otro.receive(), 't');
+    const int espera = GeneralTable::Turno_SetEsperaCallada(100);
+    class Suelta : public UiHooks::RetryAsker {
+    public:
+        explicit Suelta(talvex_test::ChildProcess* o) : FOtro(o) {}
+        void Retry(const QString& c, const QString&, int) override { Titulos << c; }
+        bool RetryCancel(const QString& c, const QString&, int) override
+        {
+            Titulos << c;
+            if (!FSuelto) {
+                FSuelto = true;
+                FOtro->send('g');
+                return FOtro->receive() == 'l';
+            }
+            return false;
+        }
+        QStringList Titulos;
+        bool FSuelto = false;
+
+    private:
+        talvex_test::ChildProcess* FOtro;
+    };
+    auto suelta = std::make_shared<Suelta>(&otro);
+    int estado = -1;
+    {
+        talvex_test::PreguntaReintento pregunta(suelta);
+        AnadeYElige({QStringLiteral("P90"), QStringLiteral("Pagaré a 90 días, €")}, &estado);
+        EXPECT_TRUE(Fichero_FormasPago::Abrir(General::tem_SelectOne));
+    }
+    GeneralTable::Turno_SetEsperaCallada(espera);
+    if (!suelta->FSuelto) {
+        otro.send('g');
+        otro.receive();
+    }
+    EXPECT_EQ(otro.wait(), 0);
+    EXPECT_EQ(suelta->Titulos, QStringList{GeneralTable::Turno_TituloEspera()});
+    EXPECT_EQ(estado, int(mdgs_Inserting));
+    ASSERT_TRUE(Busca(data().Formaspa, QStringLiteral("P90"), 4));
+    EXPECT_EQ(Campo(data().Formaspa, "NOMBRE"), QStringLiteral("Pagaré a 90 días, €"));
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
 }

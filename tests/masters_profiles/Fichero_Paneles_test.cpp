@@ -15,6 +15,7 @@
 #include "masters_profiles/MastersProfiles.h"
 #include "foundation/general/UiHooks.h"
 #include "platform/base/Exceptions.h"
+#include "platform/xbase/RecordLocked.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -395,7 +396,7 @@ TEST_F(Paneles, ARowIsDeletedFromTheGridAfterTheQuestion)
 TEST_F(Paneles, AStoredPanelThatCannotBeTakenBackTurnsTheFormToShow)
 {
     // Another workstation takes the panel as soon as it is stored.
-    data().Paneles.SetBeforeEdit([](db::TDataSet*) { throw talvex::EMessageAbort(QStringLiteral("Registro bloqueado")); });
+    data().Paneles.SetBeforeEdit([](db::TDataSet*) { throw xbase::ERecordLocked(QStringLiteral("Registro bloqueado")); });
     bool guardar = true;
     QString titulo;
     d.Then([&](TForm& f) {
@@ -427,7 +428,7 @@ TEST_F(Paneles, AStoredPanelTakenElsewhereForAMomentIsWaitedForAndStaysEditable)
     int negativas = 1;
     data().Paneles.SetBeforeEdit([&](db::TDataSet*) {
         if (negativas-- > 0)
-            throw talvex::EMessageAbort(QStringLiteral("PANELES.DBF: el registro 9 está bloqueado por otro usuario"));
+            throw xbase::ERecordLocked(QStringLiteral("PANELES.DBF: el registro 9 está bloqueado por otro usuario"));
     });
     class Reintenta : public UiHooks::RetryAsker {
     public:

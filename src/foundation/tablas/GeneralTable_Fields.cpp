@@ -12,6 +12,7 @@
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/xbase/RecordLocked.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -54,7 +55,10 @@ QString nombreTabla(db::TDataSet* d)
 // until no other workstation holds the record, asking through the retry box
 // "Registro bloqueado" (automatic retry 5 s) between tries. Cancel gives up
 // with the silent abort: a lock held by a workstation that died must not
-// hang the program. A record deleted or changed elsewhere is refused at once.
+// hang the program. Only the engine's refusal of a record held elsewhere is
+// waited for; any other failure (a record deleted or changed elsewhere, a
+// file that cannot be written, a check of the table's handlers) is passed on
+// at once with its own message.
 void reintentaBloqueado(const QString& Nombre, const QString& Detalle, const std::function<void()>& Accion)
 {
     const GeneralApollo::TCursorEspera cursor;
@@ -63,12 +67,8 @@ void reintentaBloqueado(const QString& Nombre, const QString& Detalle, const std
         try {
             Accion();
             return;
-        } catch (const talvex::EAbort&) {
-            throw;
-        } catch (const db::ERecordChanged&) {
-            throw; // deleted or changed elsewhere: waiting does not help
-        } catch (const talvex::EMessageAbort&) {
-            // Locked by another user: ask below.
+        } catch (const xbase::ERecordLocked&) {
+            // Held by another workstation: ask below.
         }
         if (!talvex::UiHooks::Retry().RetryCancel(QStringLiteral("Registro bloqueado"), texto, 5))
             General::AbortSilent();

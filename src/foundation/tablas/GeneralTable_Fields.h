@@ -104,8 +104,8 @@ bool Tabla_EnRegistroValido(db::TDataSet* Dataset);
 void Tabla_AbortSiNoEnRegistroValido(db::TDataSet* Dataset);
 // Puts the table in edit state; a locked record asks through the retry box
 // "Registro bloqueado" (automatic retry 5 s) until it is released or the
-// user cancels (the silent abort).  A record another workstation deleted
-// (db::ERecordChanged) is refused at once, without the box.
+// user cancels (the silent abort).  Only a record held elsewhere is waited
+// for: any other refusal (db::ERecordChanged...) is passed on at once.
 void Tabla_EditReintentando(db::TDataSet* Tabla, const QString& Nombre, const QString& Detalle);
 // Deletes the current record; a record another workstation holds is waited
 // for through the same retry box (Cancel: the silent abort, nothing

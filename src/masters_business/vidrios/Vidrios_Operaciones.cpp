@@ -233,12 +233,14 @@ bool BorrarFamilia()
     const GeneralTable::TRegistroTomado tomado(tabla, m.Caption, columna(tabla, "CODIGO"));
     Maestro_CompruebaRequisitos(Maestro_RequisitosBorrar(m), tabla);
     const QString codigo = columna(tabla, "CODIGO");
-    const std::vector<int> vidrios = VidriosDeFamilia(codigo);
-    if (!vidrios.empty() &&
+    if (!VidriosDeFamilia(codigo).empty() &&
         !General::Msg_Confirm(QStringLiteral("ESTA FAMILIA SE USA EN ALGÚN VIDRIO. ¿ Está seguro de eliminarla ?")))
         return false;
     if (!General::Msg_Confirm(QStringLiteral("¿ Está seguro de borrar el registro ?")))
         return false;
+    // Its glasses as the file holds them once answered: one another
+    // workstation put in the family meanwhile leaves it too.
+    const std::vector<int> vidrios = VidriosDeFamilia(codigo);
     const GeneralApollo::TCursorEspera cursor;
     TDatos_VidrioFam familia;
     familia.LoadFrom_BlobField(tabla->FieldByName(kDatos));

@@ -4,6 +4,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/ProgramLog.h"
 #include "platform/xbase/RecordJournal.h"
+#include "platform/xbase/RecordLocked.h"
 #include "platform/xbase/SmtMemo.h"
 #include "platform/xbase/SwapJournal.h"
 
@@ -1103,7 +1104,7 @@ void Table::edit()
         throw talvex::EMessageAbort(QStringLiteral("%1: no hay registro actual que modificar").arg(path_));
     if (!options_.exclusive) {
         if (!dbf_.tryLock(LockOffsets::record(recNo_), 1, FileHandle::LockKind::Write)) {
-            throw talvex::EMessageAbort(QStringLiteral("%1: el registro %2 está bloqueado por otro usuario").arg(path_).arg(recNo_));
+            throw ERecordLocked(QStringLiteral("%1: el registro %2 está bloqueado por otro usuario").arg(path_).arg(recNo_));
         }
         lockedRecord_ = recNo_;
         try {
@@ -1167,7 +1168,7 @@ void Table::post()
         // Locked before anyone can see it, until its keys are in.
         if (!options_.exclusive) {
             if (!dbf_.tryLock(LockOffsets::record(recNo), 1, FileHandle::LockKind::Write))
-                throw talvex::EMessageAbort(QStringLiteral("%1: el registro %2 está bloqueado por otro usuario").arg(path_).arg(recNo));
+                throw ERecordLocked(QStringLiteral("%1: el registro %2 está bloqueado por otro usuario").arg(path_).arg(recNo));
             lockedRecord_ = recNo;
         }
         try {
@@ -1318,7 +1319,7 @@ void Table::writeDeletedFlag(ChangeKind kind, char encipheredFlag, char plainFla
 {
     const bool lockNow = !options_.exclusive;
     if (lockNow && !dbf_.tryLock(LockOffsets::record(recNo_), 1, FileHandle::LockKind::Write))
-        throw talvex::EMessageAbort(QStringLiteral("%1: el registro %2 está bloqueado por otro usuario").arg(path_).arg(recNo_));
+        throw ERecordLocked(QStringLiteral("%1: el registro %2 está bloqueado por otro usuario").arg(path_).arg(recNo_));
     lockedRecord_ = lockNow ? recNo_ : 0;
     try {
         settleJournalOf(recNo_);

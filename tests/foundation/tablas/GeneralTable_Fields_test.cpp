@@ -342,6 +342,25 @@ TEST_F(FieldsTest, EditReintentandoOnAFreeRecordEditsAtOnce)
     t->Cancel();
 }
 
+// Only a record held elsewhere is waited for: any other refusal of the edit,
+// the delete or the recall (here the table's own handlers) is passed on at
+// once with its message. Before, each was taken for a lock and shown as the
+// retry box "Registro bloqueado", which Cancel turned into a silent abort.
+TEST_F(FieldsTest, ARefusalThatIsNoLockIsPassedOnWithoutTheRetryBox)
+{
+    const QString motivo = QStringLiteral("No se puede escribir en el disco");
+    t->SetBeforeEdit([&](db::TDataSet*) { throw talvex::EMessageAbort(motivo); });
+    t->SetBeforeDelete([&](db::TDataSet*) { throw talvex::EMessageAbort(motivo); });
+    t->First();
+    EXPECT_EQ(MessageOrSilent([&] { Tabla_EditReintentando(t.get(), "Artículos", "A"); }), motivo);
+    EXPECT_EQ(t->State(), db::dsBrowse);
+    EXPECT_EQ(MessageOrSilent([&] { Tabla_BorraReintentando(t.get(), "Artículos", "A"); }), motivo);
+    EXPECT_FALSE(t->Deleted());
+    EXPECT_TRUE(retry->captions.isEmpty()) << retry->captions.join('\n').toStdString();
+    t->SetBeforeEdit({});
+    t->SetBeforeDelete({});
+}
+
 // Two processes: the child holds record 1 in edit state until told to let it
 // go; the parent waits for it through the retry box.
 class LockedRecordTest : public FieldsTest {

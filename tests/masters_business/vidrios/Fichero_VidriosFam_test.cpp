@@ -478,3 +478,47 @@ TEST_F(VidriosII, RefusalsOfTheGlassFormsSayWhy)
     EXPECT_FALSE(Busca(data().Vidrios, QStringLiteral("ČX"), 13));
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
 }
+
+// Another workstation puts a glass in the family while the delete's second
+// question is open: that glass leaves the family too, with the values the
+// family gave it. Before, the glasses were read before the questions and the
+// late one was left naming a family that no longer exists.
+TEST_F(VidriosII, AGlassPutInTheFamilyWhileTheDeleteAsksLeavesItToo)
+{
+    FamiliaFija();
+    ASSERT_TRUE(Busca(data().VidriosFam, QStringLiteral("FIJA"), 13));
+    QString pregunta;
+    Responde(d, true, &pregunta);
+    d.Then([&](TForm& f) {
+        f.SetModalResult(mrOk);
+        // The other workstation: its own opens of the folder's files.
+        TData puesto(c.dir.path());
+        GeneralApollo::TApolloTable2* otro = puesto.Tabla(QStringLiteral("Vidrios"));
+        ASSERT_NE(otro, nullptr);
+        otro->Abre();
+        ASSERT_TRUE(Busca(*otro, Demo::kVidrioMate, 13));
+        TDatos_VidrioVid v;
+        v.LoadFrom_BlobField(otro->FieldByName(QStringLiteral("DATOS")));
+        ASSERT_TRUE(v.Ok());
+        v.SetFamilia(QStringLiteral("FIJA"));
+        otro->Edit();
+        otro->FieldByName(QStringLiteral("FAMILIA"))->SetAsString(QStringLiteral("FIJA"));
+        ASSERT_TRUE(v.SaveTo_BlobField(otro->FieldByName(QStringLiteral("DATOS"))));
+        otro->Post();
+        otro->Cierra();
+    });
+    EXPECT_TRUE(VidriosOperaciones::BorrarFamilia());
+    EXPECT_TRUE(d.Runner->Scripts.empty());
+    EXPECT_EQ(pregunta, QStringLiteral("ESTA FAMILIA SE USA EN ALGÚN VIDRIO. ¿ Está seguro de eliminarla ?"));
+    EXPECT_FALSE(Busca(data().VidriosFam, QStringLiteral("FIJA"), 13));
+    for (const QString& codigo : {QStringLiteral("FIJ-1"), Demo::kVidrioMate}) {
+        SCOPED_TRACE(codigo.toStdString());
+        ASSERT_TRUE(Busca(data().Vidrios, codigo, 13));
+        EXPECT_EQ(Campo(data().Vidrios, "FAMILIA"), QString());
+        TDatos_VidrioVid v;
+        v.LoadFrom_BlobField(data().Vidrios.FieldByName(QStringLiteral("DATOS")));
+        EXPECT_EQ(v.Familia(), QString());
+        EXPECT_DOUBLE_EQ(v.Coste_M2(), 40);
+    }
+    EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+}
