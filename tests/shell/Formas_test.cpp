@@ -203,11 +203,13 @@ TEST(OpcionesUsuario, ScaleChoices)
     EXPECT_EQ(Opciones_Usuario::EscalaAOpcion(150, 100), 10);
     EXPECT_EQ(Opciones_Usuario::EscalaAOpcion(75, 100), 5);
     EXPECT_EQ(Opciones_Usuario::EscalaAOpcion(60, 50), 5);
-    // Stored scales: only these come back at the next start.
-    for (int e : {50, 60, 75, 80, 90, 100})
-        EXPECT_EQ(Global::EscalaAlCargar(e), e);
-    for (int e : {70, 110, 120, 130, 140, 150, 0, -5})
-        EXPECT_EQ(Global::EscalaAlCargar(e), 100);
+    // Stored scales: every choice of the form comes back at the next start
+    // (70 % and 110 % to 150 % were lost), and 75 of older settings.
+    for (int i = 0; i <= 10; ++i)
+        EXPECT_EQ(Global::EscalaAlCargar(50 + 10 * i), 50 + 10 * i);
+    EXPECT_EQ(Global::EscalaAlCargar(75), 75);
+    for (int e : {0, -5, 40, 65, 155, 160, 1000})
+        EXPECT_EQ(Global::EscalaAlCargar(e), 100) << e;
 }
 
 TEST(OpcionesUsuario, SaveAppliesHintsAndScale)
