@@ -164,34 +164,76 @@ TFiltros_TextoItemsTipo Items_Double(const QString& texto, TFiltros_Doubles& ite
         [](double a, double b) { return General::Float_Equal(a, b); });
 }
 
-QString Motivo_Double(const QString& texto, double min, double max)
+namespace {
+
+// Why a filter text is refused, item by item: read gives the reason one
+// item is not a value of the filter's kind ("" when it is one).
+template <typename T, typename Read, typename NotLess, typename Equal>
+QString motivoItems(const QString& texto, Read read, NotLess notLess, Equal equal)
 {
-    TFiltros_Doubles items;
-    if (Items_Double(texto, items, min, max) != ftitError)
-        return {};
     const QString gramatica =
         QStringLiteral("escriba un valor, varios separados por comas o un rango «desde .. hasta».");
     QStringList textos;
     const TFiltros_TextoItemsTipo kind = TextoItems(texto, textos);
     if (kind == ftitError)
         return gramatica;
-    QVector<double> valores;
+    QVector<T> valores;
     for (const QString& s : textos) {
-        double v = 0;
-        if (!Str_ToDoubleStrict(s, v))
-            return QStringLiteral("«%1» no es un número (los decimales van con punto: 1234.56).").arg(s);
-        if ((min != 0 || max != 0) && (General::Float_Less(v, min) || General::Float_Greater(v, max)))
-            return QStringLiteral("«%1» tiene que estar entre %2 y %3.")
-                .arg(s, QString::number(min, 'g', 15), QString::number(max, 'g', 15));
+        T v{};
+        const QString motivo = read(s, v);
+        if (!motivo.isEmpty())
+            return motivo;
         if (kind == ftitVarios)
-            for (double w : valores)
-                if (General::Float_Equal(v, w))
+            for (const T& w : valores)
+                if (equal(v, w))
                     return QStringLiteral("el valor «%1» está repetido.").arg(s);
         valores.append(v);
     }
-    if (kind == ftitRangoDeA)
+    if (kind == ftitRangoDeA && notLess(valores[0], valores[1]))
         return QStringLiteral("el rango «%1 .. %2» tiene que ir de menor a mayor.").arg(textos[0], textos[1]);
     return gramatica;
+}
+
+bool textoNoMenor(const QString& a, const QString& b) { return General::Str_Equal(a, b) || General::Str_Greater(a, b); }
+
+// "hasta 10 caracteres, «.» y un número de hasta 2 cifras".
+QString describeFormato(const TFiltros_FormatoItems& items)
+{
+    QStringList partes;
+    for (const TFiltros_FormatoItem& item : items) {
+        partes.append(item.Tipo == ffitCaracter
+                          ? QStringLiteral("hasta %1 %2").arg(item.PadLen).arg(item.PadLen == 1 ? QStringLiteral("carácter")
+                                                                                               : QStringLiteral("caracteres"))
+                          : QStringLiteral("un número de hasta %1 %2").arg(item.PadLen).arg(item.PadLen == 1 ? QStringLiteral("cifra")
+                                                                                                        : QStringLiteral("cifras")));
+        if (&item != &items.back() && !item.Separador.isEmpty())
+            partes.append(QStringLiteral("«%1»").arg(item.Separador));
+    }
+    if (partes.size() < 2)
+        return partes.join(QString());
+    const QString ultima = partes.takeLast();
+    return partes.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultima;
+}
+
+} // namespace
+
+QString Motivo_Double(const QString& texto, double min, double max)
+{
+    TFiltros_Doubles items;
+    if (Items_Double(texto, items, min, max) != ftitError)
+        return {};
+    return motivoItems<double>(
+        texto,
+        [min, max](const QString& s, double& v) {
+            if (!Str_ToDoubleStrict(s, v))
+                return QStringLiteral("«%1» no es un número (los decimales van con punto: 1234.56).").arg(s);
+            if ((min != 0 || max != 0) && (General::Float_Less(v, min) || General::Float_Greater(v, max)))
+                return QStringLiteral("«%1» tiene que estar entre %2 y %3.")
+                    .arg(s, QString::number(min, 'g', 15), QString::number(max, 'g', 15));
+            return QString();
+        },
+        [](double a, double b) { return General::Float_GreaterOrEqual(a, b); },
+        [](double a, double b) { return General::Float_Equal(a, b); });
 }
 
 QString Motivo_String(const QString& texto, int padLen)
@@ -199,22 +241,50 @@ QString Motivo_String(const QString& texto, int padLen)
     TFiltros_Strings items;
     if (Items_String(texto, items, padLen) != ftitError)
         return {};
-    QStringList textos;
-    const TFiltros_TextoItemsTipo kind = TextoItems(texto, textos);
-    if (kind != ftitError) {
-        for (qsizetype i = 0; i < textos.size(); ++i) {
-            const QString& s = textos[i];
+    return motivoItems<QString>(
+        texto,
+        [padLen](const QString& s, QString& v) {
+            v = s;
             if (padLen > 0 && s.size() > padLen)
                 return QStringLiteral("«%1» tiene más de %2 caracteres.").arg(s).arg(padLen);
-            if (kind == ftitVarios)
-                for (qsizetype j = 0; j < i; ++j)
-                    if (General::Str_Equal(textos[j], s))
-                        return QStringLiteral("el valor «%1» está repetido.").arg(s);
-        }
-        if (kind == ftitRangoDeA)
-            return QStringLiteral("el rango «%1 .. %2» tiene que ir de menor a mayor.").arg(textos[0], textos[1]);
-    }
-    return QStringLiteral("escriba un valor, varios separados por comas o un rango «desde .. hasta».");
+            return QString();
+        },
+        textoNoMenor, [](const QString& a, const QString& b) { return General::Str_Equal(a, b); });
+}
+
+QString Motivo_Date(const QString& texto)
+{
+    TFiltros_Dates items;
+    if (Items_Date(texto, items) != ftitError)
+        return {};
+    return motivoItems<General::TDateTime>(
+        texto,
+        [](const QString& s, General::TDateTime& d) {
+            d = General::Str_ToDate(s, false);
+            return d != 0 ? QString()
+                          : QStringLiteral("«%1» no es una fecha (escriba una fecha como 31/12/2024).").arg(s);
+        },
+        [](General::TDateTime a, General::TDateTime b) { return a >= b; },
+        [](General::TDateTime a, General::TDateTime b) { return a == b; });
+}
+
+QString Motivo_StringFormateado(const QString& texto, const QString& formato)
+{
+    TFiltros_Strings items;
+    if (Items_StringFormateado(texto, items, formato) != ftitError)
+        return {};
+    TFiltros_FormatoItems formatoItems;
+    const bool conFormato = Formato_Items(formato, formatoItems);
+    return motivoItems<QString>(
+        texto,
+        [&](const QString& s, QString& v) {
+            v = s;
+            QStringList partes;
+            if (conFormato && !Formato_Partes(s, formatoItems, partes))
+                return QStringLiteral("«%1» no tiene la forma del filtro: %2.").arg(s, describeFormato(formatoItems));
+            return QString();
+        },
+        textoNoMenor, [](const QString& a, const QString& b) { return a == b; });
 }
 
 TFiltros_TextoItemsTipo Items_Date(const QString& texto, TFiltros_Dates& items)
