@@ -95,6 +95,7 @@ struct InicioDemo : ::testing::Test {
     {
         UiHooks::SetRetryAsker(antes);
         Global::CerrarTablas(*demo.D);
+        Global::DescargarModelosCatalogo();
         General::Folder_SetExe(QString());
         Global::Sesion_Cierra();
         Global::ProgramaIniciado = false;
