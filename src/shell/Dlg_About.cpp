@@ -3,6 +3,7 @@
 #include "controls/dialogs/DlgBase.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
+#include "controls/inputs/MyConsoleOut.h"
 #include "controls/inputs/MyPanel.h"
 #include "platform/base/Guard.h"
 #include "foundation/general/General_Dates.h"
@@ -12,11 +13,8 @@
 #include "shell/Shell_Formas.h"
 #include "store/Global_Permisos.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -39,13 +37,8 @@ TDlg_About_Form::TDlg_About_Form(QWidget* parent) : TForm(parent)
     LabVersionWeb = Shell_Etiqueta(this, QStringLiteral("LabVersionWeb"), QString());
     layout->addWidget(LabVersionActual);
     layout->addWidget(LabVersionWeb);
-    Texto = new QPlainTextEdit(this);
+    Texto = new TMyConsoleOut(this);
     Texto->setObjectName(QStringLiteral("Texto"));
-    Texto->setReadOnly(true);
-    Texto->setFocusPolicy(Qt::NoFocus);
-    Texto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Texto->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Texto->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Texto->setFixedSize(480, 160);
     layout->addWidget(Texto);
     ButtonExit = Shell_BotonSalir(this, layout);
@@ -55,31 +48,24 @@ TDlg_About_Form::TDlg_About_Form(QWidget* parent) : TForm(parent)
     connect(Timer, &QTimer::timeout, this, [this] { Guard::run([this] { Timer_OnTimer(); }); });
 }
 
-int TDlg_About_Form::LineasVisibles() const
-{
-    const int alto = Texto->fontMetrics().lineSpacing();
-    return std::max(1, Texto->viewport()->height() / std::max(1, alto));
-}
+int TDlg_About_Form::LineasVisibles() const { return Texto->ScreenLines(); }
 
-int TDlg_About_Form::Ancho() const
-{
-    const int ancho = Texto->fontMetrics().horizontalAdvance(QLatin1Char('M'));
-    return std::max(10, Texto->viewport()->width() / std::max(1, ancho) - 1);
-}
+int TDlg_About_Form::Ancho() const { return Texto->ScreenColumns(); }
 
 void TDlg_About_Form::Timer_OnTimer()
 {
     if (FLinea == 0) {
-        Texto->setPlainText(QString(LineasVisibles() - 1, QLatin1Char('\n')));
+        for (int i = 0; i < LineasVisibles(); ++i)
+            Texto->AddLine(QString());
         FLineas.clear();
-        General::Str_WrapLines(Dlg_About::TextoAcercaDe(), Ancho(), FLineas);
+        // A console not yet measured has no width: the text is cut at a usable one.
+        General::Str_WrapLines(Dlg_About::TextoAcercaDe(), std::max(10, Ancho()), FLineas);
     }
     if (FLinea >= FLineas.size()) {
         Timer->stop();
         return;
     }
-    Texto->appendPlainText(FLineas[FLinea++]);
-    Texto->verticalScrollBar()->setValue(Texto->verticalScrollBar()->maximum());
+    Texto->AddLine(FLineas[FLinea++]);
 }
 
 void TDlg_About_Form::Form_OnHide()

@@ -6,11 +6,11 @@
 #include <QStringList>
 
 class QLabel;
-class QPlainTextEdit;
 class QTimer;
 
 namespace talvex {
 class TMyButton;
+class TMyConsoleOut;
 
 class TDlg_About_Form : public TForm {
     Q_OBJECT
@@ -20,13 +20,13 @@ public:
     // One timer tick: the first fills the console with empty lines and cuts
     // the text into lines; each one adds the next line until all are shown.
     void Timer_OnTimer();
-    // The lines the console shows and its width in characters.
+    // The rows the console shows and its width in characters.
     int LineasVisibles() const;
     int Ancho() const;
 
     QLabel* LabVersionActual = nullptr;
     QLabel* LabVersionWeb = nullptr;
-    QPlainTextEdit* Texto = nullptr;
+    TMyConsoleOut* Texto = nullptr;
     QTimer* Timer = nullptr;
     TMyButton* ButtonExit = nullptr;
     QStringList FLineas;

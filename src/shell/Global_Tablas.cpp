@@ -142,7 +142,7 @@ void avisaRepetidos(const TApolloTable2& t)
         }
         const QString mensaje = QStringLiteral("La tabla %1 tiene códigos repetidos (%2):\n%3\nCambie el código "
                                                "de los registros que sobran o bórrelos.")
-                                    .arg(General::Str_Upper(dbf), expresion, lineas.join(QLatin1Char('\n')));
+                                    .arg(dbf, expresion, lineas.join(QLatin1Char('\n')));
         ProgramLog::write(QString(mensaje).replace(QLatin1Char('\n'), QStringLiteral(" / ")));
         if (const auto reporter = Guard::reporter())
             reporter->report(mensaje);
@@ -271,7 +271,7 @@ void ComprobarTablas(TData& data, const TConfirma& Confirma)
         if (regenerar)
             danyados.append({t, r.Motivo});
         if (primero.isEmpty() && (regenerar || (r.Estado == TIndiceRevisado::irFalta && indiceAPreguntar(t, data))))
-            primero = queLeFalta(r) + General::Str_Upper(GeneralApollo::Apollo_NombreFicheroNSX(t));
+            primero = queLeFalta(r) + GeneralApollo::Apollo_NombreFicheroNSX(t);
     }
     if (!primero.isEmpty()) {
         const QString mensaje = primero + (danyados.isEmpty()
@@ -284,7 +284,7 @@ void ComprobarTablas(TData& data, const TConfirma& Confirma)
                 General::AbortSilent();
             const auto& [t, motivo] = danyados.first();
             throw EMessageAbort(
-                MensajeIndiceSinRegenerar(General::Str_Upper(GeneralApollo::Apollo_NombreFicheroNSX(t)), motivo));
+                MensajeIndiceSinRegenerar(GeneralApollo::Apollo_NombreFicheroNSX(t), motivo));
         }
         for (const auto& [t, motivo] : danyados)
             quitaDanyado(*t, motivo);

@@ -6,6 +6,7 @@
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/general/General_Text.h"
 #include "platform/db/Field.h"
+#include "shell/Opciones_Usuario.h"
 #include "store/Data.h"
 #include "store/Datos_Claves.h"
 #include "store/Global_Permisos.h"
@@ -64,10 +65,10 @@ bool Login_Comprueba(TData& data, bool variosUsuarios, const QString& codigo, co
 
 int EscalaAlCargar(int escalaGuardada)
 {
-    for (int e : {50, 60, 75, 80, 90, 100})
-        if (e == escalaGuardada)
-            return e;
-    return 100;
+    // Every scale "Opciones del usuario" offers, and 75 of older settings.
+    if (escalaGuardada == 75)
+        return escalaGuardada;
+    return 50 + 10 * Opciones_Usuario::EscalaAOpcion(escalaGuardada, 100);
 }
 
 void LeerUsuario(TData& data)

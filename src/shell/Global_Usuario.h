@@ -35,7 +35,8 @@ void LeerUsuario(TData& data);
 // is gone.
 void GuardarUsuario(TData& data);
 
-// The screen scales a stored setting may restore; anything else gives 100.
+// The screen scale a stored setting restores: each one the user options
+// offer (50 % to 150 % in steps of 10) and 75; anything else gives 100.
 int EscalaAlCargar(int escalaGuardada);
 
 } // namespace talvex::Global

@@ -220,8 +220,8 @@ const QList<TMenuEntrada>& Entradas()
 
 const QList<TMenuGrupo>& Grupos()
 {
-    // Parents before children.  Entries sitting in a group but missing from
-    // its list do not count for its visibility.
+    // Parents before children.  A group is shown when any entry it holds is:
+    // an entry granted inside a hidden group could never be reached.
     static const QList<TMenuGrupo> k = {
         {"Menu_Diarios", nullptr, "Diarios", nullptr,
          {"Menu_Dia_Presupuestos", "Menu_Dia_Pedidos", "Menu_Dia_Albaranes", "Menu_Dia_Facturas", "Menu_Dia_Salir"}},
@@ -232,7 +232,9 @@ const QList<TMenuGrupo>& Grupos()
           "Menu_Fic_Acabados", "Menu_Fic_Usuarios", "Menu_Fic_Idiomas", "Menu_Fic_Paises"}},
         {"Menu_Fic_Materiales", "Menu_Ficheros", "Materiales", "Menu_Fic_Clientes",
          {"Menu_Fic_Perfiles", "Menu_Fic_Accesorios", "Menu_Fic_Vidrios", "Menu_Fic_Barrotillos", "Menu_Fic_Paneles",
-          "Menu_Fic_Cajones", "Menu_Fic_Lamas", "Menu_Fic_Fraileros", "Menu_Fic_Libres"}},
+          "Menu_Fic_Cajones", "Menu_Fic_Lamas", "Menu_Fic_Fraileros", "Menu_Fic_Libres", "Menu_Fic_VidriosFam",
+          "Menu_Fic_Conceptos", "Menu_Fic_TabJunquillos", "Menu_Fic_Subutilizaciones", "Menu_Fic_Reagrupamientos",
+          "Menu_Fic_Series", "Menu_Fic_Acabados"}},
         {"Menu_Listados", nullptr, "Listados", nullptr, {"Menu_Lis_Diarios", "Menu_Lis_Ficheros"}},
         {"Menu_Lis_Diarios", "Menu_Listados", "Diarios", nullptr,
          {"Menu_LisDia_Presupuestos", "Menu_LisDia_Pedidos", "Menu_LisDia_Albaranes", "Menu_LisDia_Facturas"}},
@@ -244,7 +246,8 @@ const QList<TMenuGrupo>& Grupos()
           "Menu_LisFic_FormasPago", "Menu_LisFic_TiposIVA", "Menu_LisFic_Usuarios"}},
         {"Menu_LisFic_Materiales", "Menu_Lis_Ficheros", "Materiales", "Menu_LisFic_Clientes",
          {"Menu_LisFic_Perfiles", "Menu_LisFic_Accesorios", "Menu_LisFic_Vidrios", "Menu_LisFic_Paneles",
-          "Menu_LisFic_Cajones"}},
+          "Menu_LisFic_Cajones", "Menu_LisFic_Conceptos", "Menu_LisFic_TabJunquillos", "Menu_LisFic_Subutilizaciones",
+          "Menu_LisFic_Reagrupamientos", "Menu_LisFic_Series", "Menu_LisFic_Acabados"}},
         {"Menu_Opciones", nullptr, "Opciones", nullptr, {"Menu_Opc_Programa", "Menu_Opc_Usuario", "Menu_Opc_Clave"}},
         {"Menu_Utilidades", nullptr, "Utilidades", nullptr,
          {"Menu_Uti_Indexar", "Menu_Uti_Comprimir", "Menu_Uti_ImportarGestion", "Menu_Uti_VaciarDiarios"}},

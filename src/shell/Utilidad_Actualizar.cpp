@@ -3,6 +3,7 @@
 #include "controls/dialogs/DlgBase.h"
 #include "controls/dialogs/General_Dialogs.h"
 #include "controls/runtime/General_Style.h"
+#include "controls/inputs/MyConsoleOut.h"
 #include "controls/inputs/MyPanel.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/general/General_Abort.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -30,14 +30,9 @@ TUtilidad_Actualizar_Form::TUtilidad_Actualizar_Form(QWidget* parent) : TForm(pa
     PanelForm->setObjectName(QStringLiteral("PanelForm"));
     auto* panel = new QVBoxLayout(PanelForm);
     panel->setContentsMargins(0, 0, 0, 0);
-    Log = new QPlainTextEdit(PanelForm);
+    Log = new TMyLog(PanelForm);
     Log->setObjectName(QStringLiteral("Log"));
-    Log->setReadOnly(true);
-    Log->setLineWrapMode(QPlainTextEdit::NoWrap);
     Log->setMinimumSize(620, 300);
-    QFont mono(QStringLiteral("DejaVu Sans Mono"));
-    mono.setStyleHint(QFont::Monospace);
-    Log->setFont(mono);
     panel->addWidget(Log, 1);
 
     PanelDatos = new TMyPanel(PanelForm);
@@ -72,7 +67,12 @@ void TUtilidad_Actualizar_Form::Titulo(const QString& Texto)
 
 void TUtilidad_Actualizar_Form::Linea(const QString& Texto)
 {
-    Log->appendPlainText(Texto);
+    Log->AddLine(Texto);
+}
+
+TLogFile* TUtilidad_Actualizar_Form::FicheroLog()
+{
+    return &Log->LogFile();
 }
 
 void TUtilidad_Actualizar_Form::Estado1(const QString& Texto)

@@ -5,10 +5,10 @@
 #include "upgrade/Actualizar.h"
 
 class QLabel;
-class QPlainTextEdit;
 class QProgressBar;
 
 namespace talvex {
+class TMyLog;
 class TMyPanel;
 
 class TUtilidad_Actualizar_Form : public TForm, public Actualizar::TActualizar_Interfaz {
@@ -22,6 +22,7 @@ public:
     // The upgrade's interface.
     void Titulo(const QString& Texto) override;
     void Linea(const QString& Texto) override;
+    TLogFile* FicheroLog() override;
     void Estado1(const QString& Texto) override;
     void Estado2(const QString& Texto) override;
     void Porcentaje(int Valor) override;
@@ -29,7 +30,7 @@ public:
     bool ElegirVersion(const QStringList& Versiones, QString& Version) override;
 
     QWidget* PanelForm = nullptr;
-    QPlainTextEdit* Log = nullptr;
+    TMyLog* Log = nullptr;   // the console that also writes the upgrade's log file
     TMyPanel* PanelDatos = nullptr;
     QLabel* LabEstado1 = nullptr;
     QLabel* LabEstado2 = nullptr;

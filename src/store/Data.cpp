@@ -190,5 +190,5 @@ void TData::ComprobarFicheros() const
 {
     const QString falta = FicheroQueFalta();
     if (!falta.isEmpty())
-        throw talvex::EMessageAbort(QStringLiteral("No existe el fichero:\n") + falta.toUpper());
+        throw talvex::EMessageAbort(QStringLiteral("No existe el fichero:\n") + falta);
 }

@@ -74,7 +74,8 @@ public:
     // The first data or memo file of the start-up check that does not exist,
     // in catalogue order (full path); empty when all are there.
     QString FicheroQueFalta() const;
-    // Raises "No existe el fichero:" with the path in capitals when one is missing.
+    // Raises "No existe el fichero:" with the file's path as it is on disk (a
+    // folder in capitals would name another one) when one is missing.
     void ComprobarFicheros() const;
 
 private:

@@ -166,11 +166,10 @@ TFiltros_TextoItemsTipo Items_Double(const QString& texto, TFiltros_Doubles& ite
 
 namespace {
 
-// Why a text of values is refused (called once its Items_ routine refused
-// it): the grammar, the first value Motivo gives a reason for, a value twice
-// (Igual on two texts), else a range whose ends are not in order.
-template <typename Motivo, typename Igual>
-QString motivoItems(const QString& texto, Motivo motivo, Igual igual)
+// Why a filter text is refused, item by item: read gives the reason one
+// item is not a value of the filter's kind ("" when it is one).
+template <typename T, typename Read, typename NotLess, typename Equal>
+QString motivoItems(const QString& texto, Read read, NotLess notLess, Equal equal)
 {
     const QString gramatica =
         QStringLiteral("escriba un valor, varios separados por comas o un rango «desde .. hasta».");
@@ -178,25 +177,42 @@ QString motivoItems(const QString& texto, Motivo motivo, Igual igual)
     const TFiltros_TextoItemsTipo kind = TextoItems(texto, textos);
     if (kind == ftitError)
         return gramatica;
-    for (qsizetype i = 0; i < textos.size(); ++i) {
-        const QString m = motivo(textos[i]);
-        if (!m.isEmpty())
-            return m;
+    QVector<T> valores;
+    for (const QString& s : textos) {
+        T v{};
+        const QString motivo = read(s, v);
+        if (!motivo.isEmpty())
+            return motivo;
         if (kind == ftitVarios)
-            for (qsizetype j = 0; j < i; ++j)
-                if (igual(textos[j], textos[i]))
-                    return QStringLiteral("el valor «%1» está repetido.").arg(textos[i]);
+            for (const T& w : valores)
+                if (equal(v, w))
+                    return QStringLiteral("el valor «%1» está repetido.").arg(s);
+        valores.append(v);
     }
-    if (kind == ftitRangoDeA)
+    if (kind == ftitRangoDeA && notLess(valores[0], valores[1]))
         return QStringLiteral("el rango «%1 .. %2» tiene que ir de menor a mayor.").arg(textos[0], textos[1]);
     return gramatica;
 }
 
-double motivoNumero(const QString& s)
+bool textoNoMenor(const QString& a, const QString& b) { return General::Str_Equal(a, b) || General::Str_Greater(a, b); }
+
+// "hasta 10 caracteres, «.» y un número de hasta 2 cifras".
+QString describeFormato(const TFiltros_FormatoItems& items)
 {
-    double v = 0;
-    Str_ToDoubleStrict(s, v);
-    return v;
+    QStringList partes;
+    for (const TFiltros_FormatoItem& item : items) {
+        partes.append(item.Tipo == ffitCaracter
+                          ? QStringLiteral("hasta %1 %2").arg(item.PadLen).arg(item.PadLen == 1 ? QStringLiteral("carácter")
+                                                                                               : QStringLiteral("caracteres"))
+                          : QStringLiteral("un número de hasta %1 %2").arg(item.PadLen).arg(item.PadLen == 1 ? QStringLiteral("cifra")
+                                                                                                        : QStringLiteral("cifras")));
+        if (&item != &items.back() && !item.Separador.isEmpty())
+            partes.append(QStringLiteral("«%1»").arg(item.Separador));
+    }
+    if (partes.size() < 2)
+        return partes.join(QString());
+    const QString ultima = partes.takeLast();
+    return partes.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultima;
 }
 
 } // namespace
@@ -206,10 +222,9 @@ QString Motivo_Double(const QString& texto, double min, double max)
     TFiltros_Doubles items;
     if (Items_Double(texto, items, min, max) != ftitError)
         return {};
-    return motivoItems(
+    return motivoItems<double>(
         texto,
-        [min, max](const QString& s) {
-            double v = 0;
+        [min, max](const QString& s, double& v) {
             if (!Str_ToDoubleStrict(s, v))
                 return QStringLiteral("«%1» no es un número (los decimales van con punto: 1234.56).").arg(s);
             if ((min != 0 || max != 0) && (General::Float_Less(v, min) || General::Float_Greater(v, max)))
@@ -217,7 +232,8 @@ QString Motivo_Double(const QString& texto, double min, double max)
                     .arg(s, QString::number(min, 'g', 15), QString::number(max, 'g', 15));
             return QString();
         },
-        [](const QString& a, const QString& b) { return General::Float_Equal(motivoNumero(a), motivoNumero(b)); });
+        [](double a, double b) { return General::Float_GreaterOrEqual(a, b); },
+        [](double a, double b) { return General::Float_Equal(a, b); });
 }
 
 QString Motivo_String(const QString& texto, int padLen)
@@ -225,13 +241,15 @@ QString Motivo_String(const QString& texto, int padLen)
     TFiltros_Strings items;
     if (Items_String(texto, items, padLen) != ftitError)
         return {};
-    return motivoItems(
+    return motivoItems<QString>(
         texto,
-        [padLen](const QString& s) {
-            return padLen > 0 && s.size() > padLen ? QStringLiteral("«%1» tiene más de %2 caracteres.").arg(s).arg(padLen)
-                                                   : QString();
+        [padLen](const QString& s, QString& v) {
+            v = s;
+            if (padLen > 0 && s.size() > padLen)
+                return QStringLiteral("«%1» tiene más de %2 caracteres.").arg(s).arg(padLen);
+            return QString();
         },
-        [](const QString& a, const QString& b) { return General::Str_Equal(a, b); });
+        textoNoMenor, [](const QString& a, const QString& b) { return General::Str_Equal(a, b); });
 }
 
 QString Motivo_Date(const QString& texto)
@@ -239,14 +257,15 @@ QString Motivo_Date(const QString& texto)
     TFiltros_Dates items;
     if (Items_Date(texto, items) != ftitError)
         return {};
-    return motivoItems(
+    return motivoItems<General::TDateTime>(
         texto,
-        [](const QString& s) {
-            return General::Str_ToDate(s, false) == 0
-                       ? QStringLiteral("«%1» no es una fecha (escriba, por ejemplo, 31/12/2024).").arg(s)
-                       : QString();
+        [](const QString& s, General::TDateTime& d) {
+            d = General::Str_ToDate(s, false);
+            return d != 0 ? QString()
+                          : QStringLiteral("«%1» no es una fecha (escriba una fecha como 31/12/2024).").arg(s);
         },
-        [](const QString& a, const QString& b) { return General::Str_ToDate(a, false) == General::Str_ToDate(b, false); });
+        [](General::TDateTime a, General::TDateTime b) { return a >= b; },
+        [](General::TDateTime a, General::TDateTime b) { return a == b; });
 }
 
 QString Motivo_StringFormateado(const QString& texto, const QString& formato)
@@ -254,24 +273,18 @@ QString Motivo_StringFormateado(const QString& texto, const QString& formato)
     TFiltros_Strings items;
     if (Items_StringFormateado(texto, items, formato) != ftitError)
         return {};
-    TFiltros_FormatoItems format;
-    Formato_Items(formato, format);
-    QStringList forma;
-    for (const TFiltros_FormatoItem& f : format) {
-        forma << (f.Tipo == ffitCaracter ? QStringLiteral("hasta %1 caracteres") : QStringLiteral("hasta %1 cifras"))
-                     .arg(f.PadLen);
-        if (!f.Separador.isEmpty() && &f != &format.back())
-            forma << QStringLiteral("«%1»").arg(f.Separador);
-    }
-    return motivoItems(
+    TFiltros_FormatoItems formatoItems;
+    const bool conFormato = Formato_Items(formato, formatoItems);
+    return motivoItems<QString>(
         texto,
-        [&](const QString& s) {
+        [&](const QString& s, QString& v) {
+            v = s;
             QStringList partes;
-            return Formato_Partes(s, format, partes)
-                       ? QString()
-                       : QStringLiteral("«%1» no tiene la forma %2.").arg(s, forma.join(QLatin1Char(' ')));
+            if (conFormato && !Formato_Partes(s, formatoItems, partes))
+                return QStringLiteral("«%1» no tiene la forma del filtro: %2.").arg(s, describeFormato(formatoItems));
+            return QString();
         },
-        [](const QString& a, const QString& b) { return a == b; });
+        textoNoMenor, [](const QString& a, const QString& b) { return a == b; });
 }
 
 TFiltros_TextoItemsTipo Items_Date(const QString& texto, TFiltros_Dates& items)

@@ -52,8 +52,8 @@ QString Motivo_Double(const QString& texto, double min, double max);
 // The same for Items_String: the grammar, a value longer than padLen (when
 // it is above 0), a range whose ends are not in order, a value twice.
 QString Motivo_String(const QString& texto, int padLen);
-// The same for Items_Date and Items_StringFormateado (a value that does not
-// fit the format's parts).
+// The same for Items_Date (a value that is no date) and for
+// Items_StringFormateado (a value that does not fit the format, described).
 QString Motivo_Date(const QString& texto);
 QString Motivo_StringFormateado(const QString& texto, const QString& formato);
 

@@ -278,7 +278,8 @@ void TActualizar::Hito(const QString& Punto)
 
 void TActualizar::Log(const QString& Linea)
 {
-    d->LogFile.AddLine(Linea);
+    if (!FUi.FicheroLog())
+        d->LogFile.AddLine(Linea);
     FUi.Linea(Linea);
 }
 
@@ -584,8 +585,9 @@ void TActualizar::Actualizar()
                           QStringLiteral(". No se vuelven a actualizar."));
 
     General::Folder_Force(d->Opciones.CarpetaLogs);
-    d->LogFile.SetFileName(QDir(d->Opciones.CarpetaLogs).filePath(QStringLiteral("Actualización.txt")));
-    d->LogFile.Open();
+    TLogFile& log = FUi.FicheroLog() ? *FUi.FicheroLog() : d->LogFile;
+    log.SetFileName(QDir(d->Opciones.CarpetaLogs).filePath(QStringLiteral("Actualización.txt")));
+    log.Open();
 
     leeVersion();
     const bool reanuda = d->Diario.Estado == TDiarioActualizacion::kEnCurso;

@@ -24,6 +24,7 @@ class TApolloTable;
 }
 namespace talvex {
 class TEstructura;
+class TLogFile;
 }
 
 namespace talvex::Actualizar {
@@ -37,6 +38,10 @@ public:
     virtual void Titulo(const QString&) {}
     // A line of the log (the log file gets it too, with its time stamp).
     virtual void Linea(const QString&) {}
+    // The log file Linea writes each line to (a console that keeps its own
+    // log); null: the upgrade writes the lines to its own log file.  Either
+    // is named and opened by the upgrade.
+    virtual TLogFile* FicheroLog() { return nullptr; }
     virtual void Estado1(const QString&) {}
     virtual void Estado2(const QString&) {}
     // 0..100; -1 hides the bar.

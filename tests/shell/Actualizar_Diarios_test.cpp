@@ -114,6 +114,9 @@ TEST(ActualizarDiarios, ProcessOnFoldersOfOlderVersions)
 {
     const QStringList versiones = {QStringLiteral("2.20"), Beta(), QStringLiteral("2.30"), QStringLiteral("2.50"),
                                    QStringLiteral("2.76"), QStringLiteral("2.80")};
+    // No window may open: the recalculation warns in none (a window opened
+    // here, with no runner, would wait for ever).
+    test::DialogScope dialogos;
     for (const QString& version : versiones) {
         SCOPED_TRACE(version.toStdString());
         QTemporaryDir dir;
@@ -168,6 +171,8 @@ TEST(ActualizarDiarios, ProcessOnFoldersOfOlderVersions)
         for (int n = 1; n <= 4; ++n)
             EXPECT_EQ(Global::Diario_TablaLineas(Datos::TDatosDiario(n))->RecordCount(), lineas[n - 1]) << n;
     }
+    EXPECT_EQ(dialogos.Runner->Runs, 0);
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
 }
 
 // The converted 2.30 folder: the journal browser lists its quote.

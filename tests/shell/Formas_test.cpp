@@ -5,6 +5,7 @@
 #include "foundation/general/General_Dates.h"
 #include "platform/base/Exceptions.h"
 #include "shell/Dlg_About.h"
+#include "controls/inputs/MyConsoleOut.h"
 #include "shell/Dlg_Entrada.h"
 #include "shell/Dlg_PrimerInicio.h"
 #include "shell/Dlg_UltimosCambios.h"
@@ -203,11 +204,13 @@ TEST(OpcionesUsuario, ScaleChoices)
     EXPECT_EQ(Opciones_Usuario::EscalaAOpcion(150, 100), 10);
     EXPECT_EQ(Opciones_Usuario::EscalaAOpcion(75, 100), 5);
     EXPECT_EQ(Opciones_Usuario::EscalaAOpcion(60, 50), 5);
-    // Stored scales: only these come back at the next start.
-    for (int e : {50, 60, 75, 80, 90, 100})
-        EXPECT_EQ(Global::EscalaAlCargar(e), e);
-    for (int e : {70, 110, 120, 130, 140, 150, 0, -5})
-        EXPECT_EQ(Global::EscalaAlCargar(e), 100);
+    // Stored scales: every choice of the form comes back at the next start
+    // (70 % and 110 % to 150 % were lost), and 75 of older settings.
+    for (int i = 0; i <= 10; ++i)
+        EXPECT_EQ(Global::EscalaAlCargar(50 + 10 * i), 50 + 10 * i);
+    EXPECT_EQ(Global::EscalaAlCargar(75), 75);
+    for (int e : {0, -5, 40, 65, 155, 160, 1000})
+        EXPECT_EQ(Global::EscalaAlCargar(e), 100) << e;
 }
 
 TEST(OpcionesUsuario, SaveAppliesHintsAndScale)
@@ -430,27 +433,38 @@ TEST(About, WithoutNetworkShowsTheEmptyWebVersionAndScrollsTheText)
     test::DialogScope dialogos;
     Global::ProgramaIniciado = true;
     QString web;
-    QStringList lineas;
-    int visibles = 0;
+    QStringList filas, ultimas;
+    int visibles = 0, ancho = 0;
     dialogos.Then([&](TForm& f) {
         auto* a = qobject_cast<TDlg_About_Form*>(&f);
         web = a->LabVersionWeb->text();
         EXPECT_EQ(a->LabVersionWeb->textFormat(), Qt::PlainText);
         EXPECT_TRUE(a->Timer->isActive());
+        // The console of the program's own kind, measured once shown.
+        EXPECT_EQ(a->Texto->ScreenLines(), a->LineasVisibles());
         visibles = a->LineasVisibles();
+        ancho = a->Ancho();
         a->Timer_OnTimer();
         a->Timer_OnTimer();
-        lineas = a->Texto->toPlainText().split(QLatin1Char('\n'));
+        filas = a->Texto->ScreenRows();
         while (a->Timer->isActive())
             a->Timer_OnTimer();
         EXPECT_EQ(a->FLinea, a->FLineas.size());
+        ultimas = a->Texto->ScreenRows();
         f.SetModalResult(mrCancel);
     });
     Dlg_About::Abrir();
     Global::ProgramaIniciado = false;
     EXPECT_EQ(web, QStringLiteral("Versión web:   //"));
-    // Empty lines first, then the text from its first line, one line a tick.
-    ASSERT_EQ(lineas.size(), visibles + 2) << lineas.join("|").toStdString();
-    EXPECT_TRUE(lineas[visibles - 1].isEmpty());
-    EXPECT_TRUE(lineas[visibles].startsWith(QStringLiteral("TALVEX es el programa"))) << lineas[visibles].toStdString();
+    // Empty rows first, then the text from its first line, one line a tick,
+    // each cut to the console's width; the last line ends at the bottom.
+    ASSERT_GE(visibles, 3);
+    ASSERT_EQ(filas.size(), visibles) << filas.join("|").toStdString();
+    for (int i = 0; i < visibles - 2; ++i)
+        EXPECT_TRUE(filas[i].isEmpty()) << i;
+    EXPECT_TRUE(filas[visibles - 2].startsWith(QStringLiteral("TALVEX es el programa"))) << filas[visibles - 2].toStdString();
+    ASSERT_EQ(ultimas.size(), visibles);
+    EXPECT_EQ(ultimas.last(), QStringLiteral("Gracias por confiar en nosotros."));
+    for (const QString& fila : ultimas)
+        EXPECT_LE(fila.size(), ancho) << fila.toStdString();
 }

@@ -95,6 +95,7 @@ struct InicioDemo : ::testing::Test {
     {
         UiHooks::SetRetryAsker(antes);
         Global::CerrarTablas(*demo.D);
+        Global::DescargarModelosCatalogo();
         General::Folder_SetExe(QString());
         Global::Sesion_Cierra();
         Global::ProgramaIniciado = false;
@@ -312,7 +313,7 @@ TEST_F(Inicio, AMissingMemoFileStopsWithItsPath)
     ASSERT_TRUE(QFile::remove(c.Fichero(QStringLiteral("CLIENTES.SMT"))));
     ASSERT_TRUE(QFile::remove(c.Fichero(QStringLiteral("PAISES.NSX"))));
     EXPECT_FALSE(Corre());
-    EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("No existe el fichero:\n") + c.Fichero("CLIENTES.SMT").toUpper()});
+    EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("No existe el fichero:\n") + c.Fichero("CLIENTES.SMT")});
     EXPECT_TRUE(ui.Preguntas.isEmpty());
 }
 
@@ -324,7 +325,7 @@ TEST_F(Inicio, MissingIndexesAreOfferedOnceAndRebuiltTogether)
     EXPECT_FALSE(Corre());
     EXPECT_TRUE(Mensajes().isEmpty());
     ASSERT_EQ(ui.Preguntas.size(), 1);
-    EXPECT_EQ(ui.Preguntas[0], QStringLiteral("No existe uno de los indices:\n") + c.Fichero("IVAS.NSX").toUpper() +
+    EXPECT_EQ(ui.Preguntas[0], QStringLiteral("No existe uno de los indices:\n") + c.Fichero("IVAS.NSX") +
                                    QStringLiteral("\n¿ Quiere reindexar ahora los ficheros que falten ?"));
     // The users index is rebuilt without a question.
     EXPECT_TRUE(QFile::exists(c.Fichero(QStringLiteral("USUARIOS.NSX"))));
@@ -463,11 +464,11 @@ TEST_F(InicioDemo, ATruncatedIndexIsRebuiltAsAMissingOneIs)
     ui.RespuestaConfirma = false;
     EXPECT_FALSE(Corre());
     ASSERT_EQ(Mensajes().size(), 1) << Mensajes().join('\n').toStdString();
-    EXPECT_TRUE(Mensajes()[0].startsWith(Global::MensajeIndiceSinRegenerar(Fichero("CLIENTES.NSX").toUpper(), {})))
+    EXPECT_TRUE(Mensajes()[0].startsWith(Global::MensajeIndiceSinRegenerar(Fichero("CLIENTES.NSX"), {})))
         << Mensajes()[0].toStdString();
     EXPECT_TRUE(reintentos->Mensajes.isEmpty()) << reintentos->Mensajes.join('\n').toStdString();
     ASSERT_EQ(ui.Preguntas.size(), 1);
-    EXPECT_EQ(ui.Preguntas[0], QStringLiteral("Uno de los índices está dañado:\n") + Fichero("CLIENTES.NSX").toUpper() +
+    EXPECT_EQ(ui.Preguntas[0], QStringLiteral("Uno de los índices está dañado:\n") + Fichero("CLIENTES.NSX") +
                                    QStringLiteral("\n¿ Quiere reindexar ahora los ficheros dañados o que falten ?"));
     EXPECT_EQ(QFileInfo(Fichero("CLIENTES.NSX")).size(), 3000);
     EXPECT_GT(QFileInfo(Fichero("USUARIOS.NSX")).size(), 1000);
@@ -608,12 +609,12 @@ TEST_F(InicioDemo, AnIndexThatIsNotItsTablesOrIsCutIsOfferedTheRebuildAtTheStart
         EXPECT_FALSE(Corre());
         ASSERT_EQ(ui.Preguntas.size(), 1);
         EXPECT_EQ(ui.Preguntas[0], QStringLiteral("Uno de los índices ") + QString::fromUtf8(c.Pregunta) +
-                                       QStringLiteral(":\n") + nsx.toUpper() +
+                                       QStringLiteral(":\n") + nsx +
                                        QStringLiteral("\n¿ Quiere reindexar ahora los ficheros dañados o que falten ?"));
         ASSERT_EQ(Mensajes().size(), 1);
-        EXPECT_TRUE(Mensajes()[0].startsWith(Global::MensajeIndiceSinRegenerar(nsx.toUpper(), {})))
+        EXPECT_TRUE(Mensajes()[0].startsWith(Global::MensajeIndiceSinRegenerar(nsx, {})))
             << Mensajes()[0].toStdString();
-        EXPECT_GT(Mensajes()[0].size(), Global::MensajeIndiceSinRegenerar(nsx.toUpper(), {}).size());
+        EXPECT_GT(Mensajes()[0].size(), Global::MensajeIndiceSinRegenerar(nsx, {}).size());
         EXPECT_EQ(talvex_test::ReadFile(nsx), hecho);
         EXPECT_FALSE(Global::ProgramaIniciado);
 
@@ -779,7 +780,7 @@ TEST_F(InicioDemo, ACustomerLeftWithoutItsKeysIsNeverStoredTwiceAndTheNextStartR
     dialogos.Reporter->messages.clear();
     ASSERT_TRUE(Corre()) << Mensajes().join('\n').toStdString();
     EXPECT_EQ(ui.Preguntas, QStringList{QStringLiteral("Uno de los índices no está al día con su tabla:\n") +
-                                        nsx.toUpper() +
+                                        nsx +
                                         QStringLiteral("\n¿ Quiere reindexar ahora los ficheros dañados o que falten ?")});
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
     QString nombre;
@@ -936,7 +937,7 @@ TEST_F(InicioDemo, TheStartTellsOfACodeTwoCustomersShareWhenItsIndexCouldNotBeTr
         EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("La tabla %1 tiene códigos repetidos (CODIGO):\n\"%2\" "
                                                          "(registros 3, 7)\nCambie el código de los registros que "
                                                          "sobran o bórrelos.")
-                                              .arg(dbf.toUpper(), Demo::kClienteParticular)});
+                                              .arg(dbf, Demo::kClienteParticular)});
         EXPECT_EQ(talvex_test::IndexDisagreement(demo.D->Clientes), QString());
         Global::CerrarTablas(*demo.D);
         Global::Sesion_Cierra();

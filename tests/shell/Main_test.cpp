@@ -43,10 +43,17 @@ TEST(Menu, GroupsFollowTheEntriesThatCountForThem)
         QStringList Grupos;
     } casos[] = {
         {{}, false, {"Menu_Diarios", "Menu_Opciones", "Menu_Ayuda"}},
-        // Series sit in Materiales but count only for Ficheros.
-        {{143}, false, {"Menu_Diarios", "Menu_Ficheros", "Menu_Opciones", "Menu_Ayuda"}},
+        // Series sit in Materiales, which shows for them: a granted entry is
+        // always reachable.
+        {{143}, false, {"Menu_Diarios", "Menu_Ficheros", "Menu_Fic_Materiales", "Menu_Opciones", "Menu_Ayuda"}},
         {{35}, false, {"Menu_Diarios", "Menu_Ficheros", "Menu_Fic_Materiales", "Menu_Opciones", "Menu_Ayuda"}},
-        {{186}, false, {"Menu_Diarios", "Menu_Listados", "Menu_Lis_Ficheros", "Menu_Opciones", "Menu_Ayuda"}},
+        {{186}, false,
+         {"Menu_Diarios", "Menu_Listados", "Menu_Lis_Ficheros", "Menu_LisFic_Materiales", "Menu_Opciones",
+          "Menu_Ayuda"}},
+        {{191}, false,
+         {"Menu_Diarios", "Menu_Listados", "Menu_Lis_Ficheros", "Menu_LisFic_Materiales", "Menu_Opciones",
+          "Menu_Ayuda"}},
+        {{184}, false, {"Menu_Diarios", "Menu_Listados", "Menu_Lis_Ficheros", "Menu_Opciones", "Menu_Ayuda"}},
         {{178}, false,
          {"Menu_Diarios", "Menu_Listados", "Menu_Lis_Ficheros", "Menu_LisFic_Materiales", "Menu_Opciones",
           "Menu_Ayuda"}},
@@ -135,9 +142,9 @@ TEST(Menu, MainWindowBuildsTheTreeAndDisablesWhatIsNotThere)
     Global::Sesion_Inicia(QStringLiteral("ANA"), QString(), QString(143, QLatin1Char('N')) + QLatin1Char('S'));
     w.Menu_AplicaPermisos();
     EXPECT_TRUE(w.Grupo(QStringLiteral("Menu_Ficheros"))->menuAction()->isVisible());
-    // Right 143 alone: the series entry is visible, but it does not count for
-    // the materials group it sits in, which stays hidden.
-    EXPECT_FALSE(w.Grupo(QStringLiteral("Menu_Fic_Materiales"))->menuAction()->isVisible());
+    // Right 143 alone: the series entry and the materials group it sits in
+    // are shown, so that it can be reached.
+    EXPECT_TRUE(w.Grupo(QStringLiteral("Menu_Fic_Materiales"))->menuAction()->isVisible());
     EXPECT_TRUE(w.Accion(QStringLiteral("Menu_Fic_Series"))->isVisible());
     EXPECT_FALSE(w.Accion(QStringLiteral("Menu_Fic_Paneles"))->isVisible());
     EXPECT_FALSE(w.Accion(QStringLiteral("Menu_Fic_Usuarios"))->isVisible());

@@ -12,6 +12,7 @@
 #include "controls/inputs/MyComboBox.h"
 #include "controls/runtime/FormRuntime.h"
 #include "demo/Demo_Diarios.h"
+#include "foundation/idioma/Global_Idioma.h"
 #include "listings/frame/Listado_Form.h"
 #include "report_ui/GlobalFastReport.h"
 #include "shell/Main.h"
@@ -145,10 +146,10 @@ const TPaso kPasos[] = {
      "Fichero_TiposIva_Form: Button_EditCancel Button_EditOk Button_Ok"},
     {"Menu_Fic_Usuarios", "Fichero_Usuarios_Form",
      "Fichero_Usuarios_Form: ButtonFirst ButtonOk ButtonPrevious"},
-    {"Menu_LisDia_Presupuestos", "Listado_Diario_Presupuestos_Form,DlgMensaje_Form", ""},
-    {"Menu_LisDia_Pedidos", "Listado_Diario_Presupuestos_Form,DlgMensaje_Form", ""},
-    {"Menu_LisDia_Albaranes", "Listado_Diario_Presupuestos_Form,DlgMensaje_Form", ""},
-    {"Menu_LisDia_Facturas", "Listado_Diario_Presupuestos_Form,DlgMensaje_Form", ""},
+    {"Menu_LisDia_Presupuestos", "Listado_Diario_Presupuestos_Form", ""},
+    {"Menu_LisDia_Pedidos", "Listado_Diario_Presupuestos_Form", ""},
+    {"Menu_LisDia_Albaranes", "Listado_Diario_Presupuestos_Form", ""},
+    {"Menu_LisDia_Facturas", "Listado_Diario_Presupuestos_Form", ""},
     {"Menu_LisFic_Estructuras", "Listado_Fichero_Estructuras_Form", ""},
     {"Menu_LisFic_Perfiles", "Listado_Fichero_Perfiles_Form", ""},
     {"Menu_LisFic_Accesorios", "Listado_Fichero_Accesorios_Form", ""},
@@ -257,6 +258,9 @@ TEST_F(MenuWalk, EveryEntryTheSuperuserSeesOpensItsFormAndClosesIt)
 {
     QElapsedTimer reloj;
     reloj.start();
+    // The language, as the program loads it before its main window: the
+    // journal listings take their file names from it.
+    Global::CargarIdioma();
     TMainForm ventana(*Carpeta.D);
     FormRuntime::SetMainForm(&ventana);
     ventana.show();

@@ -3,6 +3,7 @@
 // once, copied for each test), the program folder pointed at it, and a
 // scripted start-up interface that records what the sequence showed.
 #include "../controls/ControlsTestSupport.h"
+#include "catalogue/Inicio_Catalogo.h"
 #include "controls/runtime/General_FormScale.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/general/General_Paths.h"
@@ -49,6 +50,9 @@ public:
     {
         data->CierraTodas();
         data.reset();
+        // The catalogue models a start-up read are this folder's: the main
+        // window frees them as it goes, and so does the folder here.
+        talvex::Global::DescargarModelosCatalogo();
         General::Folder_SetExe(QString());
         talvex::Global::Sesion_Cierra();
         talvex::Global::ProgramaIniciado = false;

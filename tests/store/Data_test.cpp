@@ -225,6 +225,6 @@ TEST_F(DataTest, MissingDataOrMemoFileIsReportedWithThePathInCapitals)
         D->ComprobarFicheros();
         FAIL() << "no error";
     } catch (const talvex::EMessageAbort& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("No existe el fichero:\n") + smt.toUpper());
+        EXPECT_EQ(e.message(), QStringLiteral("No existe el fichero:\n") + smt);
     }
 }

@@ -193,6 +193,64 @@ TEST(FiltrosItems, StringFormateadoChecks)
     EXPECT_EQ(Filtros::Items_StringFormateado("2024/000170.x", items, ""), ftitVarios);
 }
 
+// Why each kind refuses a text, and "" exactly when its check takes it: the
+// reason names the first item that fails, else the order or the grammar.
+TEST(FiltrosMotivos, EveryKindSaysWhy)
+{
+    const auto u = [](const char* t) { return QString::fromUtf8(t); };
+    const QString gramatica = u("escriba un valor, varios separados por comas o un rango «desde .. hasta».");
+    const struct {
+        const char* Texto;
+        const char* Motivo;   // "" when taken
+    } fechas[] = {
+        {"01/01/2024 .. 31/12/2024", ""},
+        {"", ""},
+        {"31/02/2024", "«31/02/2024» no es una fecha (escriba una fecha como 31/12/2024)."},
+        {"01/01/2024, HOY", "«HOY» no es una fecha (escriba una fecha como 31/12/2024)."},
+        {"02/01/2024 .. 01/01/2024", "el rango «02/01/2024 .. 01/01/2024» tiene que ir de menor a mayor."},
+        {"01/01/2024, 1/1/2024", "el valor «1/1/2024» está repetido."},
+        {"01/01/2024 .. .. 02/01/2024", nullptr},
+    };
+    for (const auto& c : fechas) {
+        SCOPED_TRACE(c.Texto);
+        const QString motivo = Filtros::Motivo_Date(u(c.Texto));
+        TFiltros_Dates items;
+        EXPECT_EQ(motivo.isEmpty(), Filtros::Items_Date(u(c.Texto), items) != ftitError);
+        EXPECT_EQ(motivo, c.Motivo ? u(c.Motivo) : gramatica);
+    }
+    const QString forma = u("hasta 10 caracteres, «.» y un número de hasta 2 cifras.");
+    const struct {
+        const char* Formato;
+        const char* Texto;
+        const char* Motivo;
+    } formateados[] = {
+        {"C010.N002", "P0001.2 .. P0003", ""},
+        {"C010.N002", "P0001.X", "«P0001.X» no tiene la forma del filtro: "},
+        {"C010.N002", "P0001.123", "«P0001.123» no tiene la forma del filtro: "},
+        {"C010.N002", "ABCDEFGHIJK", "«ABCDEFGHIJK» no tiene la forma del filtro: "},
+        {"C010.N002", "P2 .. P1", "el rango «P2 .. P1» tiene que ir de menor a mayor."},
+        {"C010.N002", "P1, P1", "el valor «P1» está repetido."},
+        {"C004", "ABCDE", "«ABCDE» no tiene la forma del filtro: hasta 4 caracteres."},
+        {"Z001", "A", "«A» no tiene la forma del filtro: un número de hasta 1 cifra."},
+    };
+    for (const auto& c : formateados) {
+        SCOPED_TRACE(c.Texto);
+        const QString motivo = Filtros::Motivo_StringFormateado(u(c.Texto), u(c.Formato));
+        TFiltros_Strings items;
+        EXPECT_EQ(motivo.isEmpty(), Filtros::Items_StringFormateado(u(c.Texto), items, u(c.Formato)) != ftitError);
+        QString esperado = u(c.Motivo);
+        if (esperado.endsWith(u("filtro: ")))
+            esperado += forma;
+        EXPECT_EQ(motivo, esperado);
+    }
+    // The two kinds told before keep their reasons.
+    EXPECT_EQ(Filtros::Motivo_String(u("ABCDE"), 4), u("«ABCDE» tiene más de 4 caracteres."));
+    EXPECT_EQ(Filtros::Motivo_String(u("A, A"), 4), u("el valor «A» está repetido."));
+    EXPECT_EQ(Filtros::Motivo_Double(u("5 .. 5"), 0, 0), u("el rango «5 .. 5» tiene que ir de menor a mayor."));
+    EXPECT_EQ(Filtros::Motivo_Double(u("1000"), 0, 999.99), u("«1000» tiene que estar entre 0 y 999.99."));
+    EXPECT_EQ(Filtros::Motivo_Double(u("1,5"), 0, 0), u(""));
+}
+
 TEST(FiltrosNormaliza, Forms)
 {
     EXPECT_EQ(Filtros::NormalizaTexto("A1,B7 ..C3", true), "A1,B7..C3");

@@ -106,7 +106,7 @@ TEST(PrimerInicio, FolderWithTablesButOneMissingStopsWithTheMessage)
         PrimerInicio::Prepara(d, r);
         FAIL() << "no stop";
     } catch (const talvex::EMessageAbort& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("No existe el fichero:\n") + falta.toUpper());
+        EXPECT_EQ(e.message(), QStringLiteral("No existe el fichero:\n") + falta);
     }
     // Nothing was created again, nobody was asked.
     EXPECT_EQ(r.Preguntas, 0);

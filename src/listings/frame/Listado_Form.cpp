@@ -71,6 +71,18 @@ void leeOculto(Filtro& F, const QString& Texto)
     }
 }
 
+// Why a filter's text is refused ("" when its kind takes it).
+QString motivoFiltro(const TFiltros_String& F, const QString& Texto) { return Filtros::Motivo_String(Texto, F.PadLen()); }
+QString motivoFiltro(const TFiltros_Double& F, const QString& Texto)
+{
+    return Filtros::Motivo_Double(Texto, F.Min(), F.Max());
+}
+QString motivoFiltro(const TFiltros_Date&, const QString& Texto) { return Filtros::Motivo_Date(Texto); }
+QString motivoFiltro(const TFiltros_StringFormateado& F, const QString& Texto)
+{
+    return Filtros::Motivo_StringFormateado(Texto, F.Formato());
+}
+
 template <class... F>
 struct PorTipo : F... {
     using F::operator()...;
@@ -290,10 +302,10 @@ bool TListado_Form::Form_OnCloseQuery(int modalResult)
                            [](std::int32_t*) {},
                            [](bool*) {},
                            [](std::uint8_t*) {},
-                           [&](std::unique_ptr<TFiltros_Double>* f) {
+                           [&](auto* f) {
                                QString texto;
                                if (Filtros::Control_GetTexto(w, texto)) {
-                                   const QString motivo = Filtros::Motivo_Double(texto, (*f)->Min(), (*f)->Max());
+                                   const QString motivo = motivoFiltro(**f, texto);
                                    const QLabel* etiqueta = Etiqueta(c.Control);
                                    General::Control_RefuseIf(
                                        w, !motivo.isEmpty(),
@@ -301,7 +313,6 @@ bool TListado_Form::Form_OnCloseQuery(int modalResult)
                                }
                                (*f)->ControlCheck(w);
                            },
-                           [w](auto* f) { (*f)->ControlCheck(w); },
                        },
                        c.Valor);
         }

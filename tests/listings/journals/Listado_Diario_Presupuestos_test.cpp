@@ -415,6 +415,52 @@ TEST_F(ListadoDiario, UnImporteRechazadoDiceElMotivo)
     EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
 }
 
+// Every kind of filter says why beside it when its text does not read: a
+// number and version that do not fit "C010.N002", a code longer than the
+// customer's, a date that is none, a range of dates the wrong way round.
+TEST_F(ListadoDiario, UnFiltroRechazadoDiceElMotivo)
+{
+    const struct {
+        const char* Control;
+        const char* Texto;
+        const char* Motivo;   // nullptr: accepted
+    } casos[] = {
+        {"EdFilNumero", "P0001.X",
+         "«Presupuesto»: «P0001.X» no tiene la forma del filtro: hasta 10 caracteres, «.» y un número de hasta 2 cifras."},
+        {"EdFilNumero", "ABCDEFGHIJK",
+         "«Presupuesto»: «ABCDEFGHIJK» no tiene la forma del filtro: hasta 10 caracteres, «.» y un número de hasta 2 cifras."},
+        {"EdFilNumero", "P0002 .. P0001", "«Presupuesto»: el rango «P0002 .. P0001» tiene que ir de menor a mayor."},
+        {"EdFilNumero", "P0001.2 .. P0003", nullptr},
+        {"EdFilCliente", "C0000000001", "«Cliente»: «C0000000001» tiene más de 9 caracteres."},
+        {"EdFilCliente", "C1, C1", "«Cliente»: el valor «C1» está repetido."},
+        {"EdFilFecha", "31/02/2024", "«Fecha»: «31/02/2024» no es una fecha (escriba una fecha como 31/12/2024)."},
+        {"EdFilFecha", "31/12/2024 .. 01/01/2024",
+         "«Fecha»: el rango «31/12/2024 .. 01/01/2024» tiene que ir de menor a mayor."},
+        {"EdFilFechaprev", "hoy", "«Fecha prevista»: «HOY» no es una fecha (escriba una fecha como 31/12/2024)."},
+        {"EdFilFecha", "01/01/2024 .. 31/12/2024", nullptr},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::string(caso.Control) + " " + caso.Texto);
+        dialogos.Then([&](TForm& f) {
+            Teclea(f, caso.Control, QString::fromUtf8(caso.Texto));
+            QToolTip::hideText();
+            ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+            Acepta(f);
+            if (!caso.Motivo) {
+                EXPECT_EQ(f.ModalResult(), mrOk);
+                f.SetModalResult(mrCancel);
+                return;
+            }
+            EXPECT_EQ(f.ModalResult(), mrNone);
+            EXPECT_EQ(f.focusWidget(), Ctl<QLineEdit>(f, caso.Control));
+            EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), QString::fromUtf8(caso.Motivo));
+            f.SetModalResult(mrCancel);
+        });
+        EXPECT_FALSE(Listado_Diario_Presupuestos::Abrir(dd_Presupuestos));
+    }
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
+}
+
 // With "Detallado" off, "Incluir costes" is hidden and saved off even when
 // ticked before; without right 7 it is never offered and costs never listed.
 TEST_F(ListadoDiario, IncluirCostesSoloDetalladoYConPermiso)
