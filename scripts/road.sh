@@ -72,14 +72,23 @@ LINEAS=("V2H-PR60 2" "COR2H-CR70 1" "FIJO-MONT 1")
 CLIENTE=3
 NOMBRE_CLIENTE="María López García"
 # The document's totals, by hand from the demo catalogue at the structures'
-# own sizes: 2 x 306,263 + 327,104 + 191,924 = 1.131,554 before tax; the
-# customer's 10 % VAT brings it to 1.244,709.
-TOTAL_LINEAS="1.131,55"
-TOTAL="1.244,71"
-# The payment on the invoice, and what it leaves to pay: 1.244,71 - 500 =
-# 744,71.
+# own sizes (tests/printouts/offers/OfertaCliente_Demo_test.cpp), each
+# category cost of a line kept at 3 decimals and the trim 8 % of the
+# profiles so kept:
+#   V2H-PR60 x 2: 198,582 + 76,482 + 66,224 + labour 114 + trim 15,88656 =
+#     471,17456; x 1,30 = 612,526928
+#   COR2H-CR70 x 1: 113,585 + 32,091 + 46,456 + 50,4 + 9,0868 = 251,6188;
+#     x 1,30 = 327,10444
+#   FIJO-MONT x 1: 52,811 + 7,416 + 37,182 + 46 + 4,22488 = 147,63388;
+#     x 1,30 = 191,924044
+# 1.131,555412 before tax: 1.131,56; the customer's 10 % VAT 113,156:
+# 113,16; total 1.244,72.
+TOTAL_LINEAS="1.131,56"
+TOTAL="1.244,72"
+# The payment on the invoice, and what it leaves to pay: 1.244,72 - 500 =
+# 744,72.
 PAGO=500
-PENDIENTE="744,71"
+PENDIENTE="744,72"
 # The glass supplier's valued order (000000003), by hand from the demo
 # catalogue: glass 4-16-4 at 32,50 a m² (0,5 m² billed at least a pane),
 # the supplier's 12 % off (the configuration's supplier conditions), the

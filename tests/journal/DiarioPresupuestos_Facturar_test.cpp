@@ -547,9 +547,9 @@ TEST_F(PasarDocumentos, F8SaysWhyItRefusesAFilter)
         const char* Motivo;
     } const casos[] = {
         {dd_Presupuestos, Demo::kPresupuestoPendiente, "2026/00002.x",
-         "«Presupuesto»: «2026/00002.x» no tiene la forma hasta 10 caracteres «.» hasta 2 cifras."},
+         "«Presupuesto»: «2026/00002.x» no tiene la forma del filtro: hasta 10 caracteres, «.» y un número de hasta 2 cifras."},
         {dd_Pedidos, Demo::kPedidoPendiente, "2026/000020000",
-         "«Pedido»: «2026/000020000» no tiene la forma hasta 10 caracteres."},
+         "«Pedido»: «2026/000020000» no tiene la forma del filtro: hasta 10 caracteres."},
         {dd_Albaranes, Demo::kAlbaranPendiente, "2026/00009..2026/00002",
          "«Albarán»: el rango «2026/00009 .. 2026/00002» tiene que ir de menor a mayor."},
     };
@@ -577,7 +577,7 @@ TEST_F(PasarDocumentos, F8SaysWhyItRefusesAFilter)
         });
         EXPECT_FALSE(F::Abrir(k.Diario));
         EXPECT_EQ(motivos, (QStringList{
-                               QStringLiteral("«Fecha»: «31/02/2026» no es una fecha (escriba, por ejemplo, 31/12/2024)."),
+                               QStringLiteral("«Fecha»: «31/02/2026» no es una fecha (escriba una fecha como 31/12/2024)."),
                                QStringLiteral("«Fecha»: el valor «1/1/2026» está repetido."),
                                QString::fromUtf8(k.Motivo)}));
         EXPECT_EQ(filtros, (QStringList{QString(), k.Documento + (k.Diario == dd_Presupuestos ? QStringLiteral(".0")

@@ -21,11 +21,13 @@
 //   Accessories ESC-M 4 x 0,85 x 0,9 = 3,06 (no T-connectors without the
 //     transom); JUN-INT 4,42 m x 0,36 = 1,5912: 4,6512
 //   Glass 1,178496 x 32,50 x 0,88 = 33,7049856
-//   Labour 22 + 24 = 46; trim 0,08 x 42,71238 = 3,4169904
-//   Cost 130,485556; amount x 1,30 = 169,6312228: 169,631
-// 0002 V2H-PR60 x 1: 306,262851: 306,263 (the derivation cited above).
-// 0003 COR2H-CR70 x 2: 654,20876352: price 327,104, amount 654,209.
-// Lines 1.130,10283732: base 1.130,10; VAT 21 % 237,321: 237,32; total
+//   Labour 22 + 24 = 46. Each category cost is kept at 3 decimals and the
+//   trim is 8 % of the profiles so kept: 42,712 + 4,651 + 33,705 + 46 +
+//   0,08 x 42,712 = 3,41696: cost 130,48496; amount x 1,30 = 169,630448:
+//   169,630
+// 0002 V2H-PR60 x 1: 306,263464: 306,263 (the derivation cited above).
+// 0003 COR2H-CR70 x 2: 654,20888: price 327,104, amount 654,209.
+// Lines 1.130,102792: base 1.130,10; VAT 21 % 237,32159: 237,32; total
 // 1.367,42 €. No discount: the new customer takes the configuration's
 // single visible discount of 0. Passing on recalculates nothing: the order,
 // the note and the invoice keep these figures; the payment is the total.
@@ -89,7 +91,7 @@ const QString kNombre = QString::fromUtf8("Carmen Ortega Vidal");
 const QString kCopia = QStringLiteral("FIJO-UNO");
 const QString kDescripcion = QStringLiteral("Fijo PR60 de una luz");
 // The hand-derived figures above, as printed.
-const QStringList kImportes = {QStringLiteral("169,631"), QStringLiteral("306,263"), QStringLiteral("654,209")};
+const QStringList kImportes = {QStringLiteral("169,630"), QStringLiteral("306,263"), QStringLiteral("654,209")};
 const QString kTotales = QString::fromUtf8("1.130,10 237,32 1.367,42 €");
 
 template <class T> T* Ctl(QWidget& f, const char* n)
@@ -525,7 +527,7 @@ TEST_F(Recorrido, DelClienteNuevoALosListados)
     EXPECT_TRUE(pdfs[dd_Presupuestos][QStringLiteral("Presupuesto ") + QString(presupuesto).replace(u'/', u'_') +
                                       QStringLiteral(" ParaClienteFormatoColumnas.pdf")]
                     .simplified()
-                    .contains(QStringLiteral("0001 ") + kDescripcion + QStringLiteral(" 1 169,631 169,631")));
+                    .contains(QStringLiteral("0001 ") + kDescripcion + QStringLiteral(" 1 169,630 169,630")));
 
     // 6. The listings to PDF: customers, quotes, invoices, structures.
     const QStringList antes = Ficheros();
