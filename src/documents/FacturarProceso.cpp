@@ -111,40 +111,25 @@ TDatosPtjDescuento_QueLin modoLinea(TDatosPtjDescuento_QueCab Que)
 
 // A family of a line's figures (its categories and their total) times F,
 // each kept as the table keeps it (3 decimals): the total is F times its
-// own, and the categories, each F times its own taken down to the
-// thousandth, get the thousandths the total leaves over one by one, the
-// largest remainders first, so that the stored categories add up to the
-// stored total. Figures that did not add up before (more thousandths apart
-// than categories) are each rounded.
+// own, and the categories F times theirs apportioned in thousandths so that
+// they add up to it (FilasQueSuman). Figures that did not add up before
+// (more thousandths apart than categories) are each rounded.
 void escalaFamilia(TDatos_DiarioLinea::TCategorias& Cat, double& Total, double F)
 {
     constexpr long double kMil = 1000;
-    std::array<long double, Documento::kNumCategorias> exactos{};
-    std::array<long long, Documento::kNumCategorias> milesimas{};
-    long long suelo = 0;
-    for (size_t c = 0; c < Cat.size(); ++c) {
+    std::vector<long double> exactos(Cat.size());
+    for (size_t c = 0; c < Cat.size(); ++c)
         exactos[c] = (long double)Cat[c] * F * kMil;
-        milesimas[c] = (long long)std::floor(exactos[c]);
-        suelo += milesimas[c];
-    }
     const long long total = General::Float_RoundInt64((long double)Total * F * kMil);
-    const long long resto = total - suelo;
-    if (resto < 0 || resto > (long long)Cat.size()) {
+    const auto milesimas = DiarioPresupuestos_Edit_Calcular::FilasQueSuman(exactos, total);
+    if (!milesimas) {
         for (size_t c = 0; c < Cat.size(); ++c)
             Cat[c] = General::Float_Round(Cat[c] * F, DiarioPresupuestos_Edit_Calcular::kDecimalesGuardados);
         Total = General::Float_Round(Total * F, DiarioPresupuestos_Edit_Calcular::kDecimalesGuardados);
         return;
     }
-    std::array<size_t, Documento::kNumCategorias> orden{};
-    for (size_t c = 0; c < orden.size(); ++c)
-        orden[c] = c;
-    std::stable_sort(orden.begin(), orden.end(), [&](size_t a, size_t b) {
-        return exactos[a] - (long double)milesimas[a] > exactos[b] - (long double)milesimas[b];
-    });
-    for (long long n = 0; n < resto; ++n)
-        ++milesimas[orden[size_t(n)]];
     for (size_t c = 0; c < Cat.size(); ++c)
-        Cat[c] = double(milesimas[c] / kMil);
+        Cat[c] = double((*milesimas)[c] / kMil);
     Total = double(total / kMil);
 }
 
