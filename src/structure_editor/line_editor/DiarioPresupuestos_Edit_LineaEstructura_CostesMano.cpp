@@ -110,6 +110,9 @@ void TDiarioPresupuestos_Edit_LineaEstructura_CostesMano_Form::Operario_OnValida
         codigo = t.trimmed();
         f->SetAsString(codigo);
         elegido = true;
+    } else if (codigo != General::Str_TrimRight(f->AsString())) {
+        // As found, without a leading blank: the uses of an operator are sought by it.
+        f->SetAsString(codigo);
     }
     if (elegido || codigo != FLast_ManoCOpe.trimmed()) {
         db::TDataSet* origen = nullptr;

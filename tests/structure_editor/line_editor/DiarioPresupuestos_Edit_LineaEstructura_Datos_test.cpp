@@ -10,6 +10,7 @@
 #include "controls/inputs/MyDbEdit.h"
 #include "demo/Demo_Codigos.h"
 #include "demo/Demo_Maestros.h"
+#include "foundation/general/General_Text.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "platform/base/Exceptions.h"
 #include "store/Global_Carpetas.h"
@@ -648,4 +649,104 @@ TEST(LineaEstructuraDatosDemo, TheLabourRatesReadNumbersAsTheBoxesShowThem)
         EXPECT_EQ(foco, !k.Tomado) << k.Texto;
     }
     lin->Cancel();
+}
+
+namespace {
+
+// The first line of the first document of a journal, its header current,
+// labour kept in the lines where the journal keeps labour; the line in edit.
+GeneralApollo::TApolloTable2* lineaDe(TDatosDiario Diario)
+{
+    GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(Diario);
+    GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(Diario);
+    for (cab->First(); !cab->Eof(); cab->Next()) {
+        if (cab->FindField(QStringLiteral("MANOQUE"))) {
+            cab->Edit();
+            cab->FieldByName(QStringLiteral("MANOQUE"))->SetAsInteger(dmodEnLineas);
+            cab->Post();
+        }
+        for (lin->First(); !lin->Eof(); lin->Next())
+            if (texto(lin, "NUMERO") == texto(cab, "NUMERO") &&
+                (!lin->FindField(QStringLiteral("VERSION")) ||
+                 lin->FieldByName(QStringLiteral("VERSION"))->AsInteger() ==
+                     cab->FieldByName(QStringLiteral("VERSION"))->AsInteger())) {
+                lin->Edit();
+                return lin;
+            }
+    }
+    ADD_FAILURE() << "sin líneas en el diario " << int(Diario);
+    return nullptr;
+}
+
+} // namespace
+
+// Types any text (accents too) over the edit's text and leaves it with Tab.
+void escribeTodo(QWidget* w, const QString& Texto)
+{
+    ASSERT_TRUE(w);
+    w->activateWindow();
+    w->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    for (QChar ch : Texto) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
+    QTest::keyClick(w, Qt::Key_Tab);
+}
+
+// The operator is stored as found on the line of each journal that keeps
+// labour in its lines: without the leading blank it was typed with (the
+// operator's uses are sought by the stored code), in capitals, an accent and
+// the euro sign kept; its rates come with it. Invoices keep no labour rates:
+// the dialog does not open.
+TEST(LineaEstructuraDatosDemo, TheLabourDialogStoresTheOperatorAsFoundOnEachJournal)
+{
+    Entorno entorno;
+    TData& d = entorno.D();
+    d.Operario.Append();
+    d.Operario.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("Ñ€"));
+    d.Operario.FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Íñigo Peña"));
+    d.Operario.FieldByName(QStringLiteral("MANOCELA"))->SetAsFloat(31.125);
+    d.Operario.Post();
+    d.OperarioAUX.Refresh();
+    const struct {
+        TDatosDiario Diario;
+        const char* Tecleado;
+        const char* Guardado;
+        const char* Nombre;
+    } casos[] = {{dd_Presupuestos, " enc", "ENC", "Antonio Jiménez Ruiz (encargado)"},
+                 {dd_Pedidos, "ñ€", "Ñ€", "Íñigo Peña"},
+                 {dd_Albaranes, " Ñ€", "Ñ€", "Íñigo Peña"}};
+    DialogScope dialogos;
+    for (const auto& k : casos) {
+        GeneralApollo::TApolloTable2* lin = lineaDe(k.Diario);
+        ASSERT_TRUE(lin);
+        lin->FieldByName(QStringLiteral("MANOCOPE"))->SetAsString(QStringLiteral("OF1"));
+        QString nombre;
+        dialogos.Then([&](TForm& m) {
+            escribeTodo(hijo<QWidget>(m, "EdManoCOpe"), QString::fromUtf8(k.Tecleado));
+            nombre = hijo<QLabel>(m, "PanManoCOpe")->text();
+            pulsa(m, "Button_Save");
+        });
+        EXPECT_TRUE(DiarioPresupuestos_Edit_LineaEstructura_CostesMano::Abrir(
+            TDatosDiarioLinOEstructura(int(k.Diario)), true, QString()))
+            << k.Tecleado;
+        EXPECT_EQ(nombre, QString::fromUtf8(k.Nombre)) << k.Tecleado;
+        lin->Post();
+        lin->Refresh();
+        EXPECT_EQ(General::Str_TrimRight(lin->FieldByName(QStringLiteral("MANOCOPE"))->AsString()),
+                  QString::fromUtf8(k.Guardado))
+            << k.Tecleado;
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(&d.OperarioAUX, QStringLiteral("COD"),
+                                                Global::ClaveCodigo(QString::fromUtf8(k.Guardado), 4)));
+        for (const char* c : {"MANOCELA", "MANOCCOL", "MANOCSEI", "MANOCSEE", "MANOCREC", "MANOCOTR"})
+            EXPECT_DOUBLE_EQ(real(lin, c), real(&d.OperarioAUX, c)) << k.Tecleado << " " << c;
+    }
+    lineaDe(dd_Facturas)->Cancel();
+    const int vistos = dialogos.Runner->Runs;
+    EXPECT_FALSE(DiarioPresupuestos_Edit_LineaEstructura_CostesMano::Abrir(ddloe_Facturas, true, QString()));
+    EXPECT_EQ(dialogos.Runner->Runs, vistos);
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
 }
