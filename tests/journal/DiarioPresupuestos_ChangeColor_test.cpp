@@ -250,3 +250,35 @@ TEST_F(CambioAcabado, ASubFinishIsShownAndKeptWhole)
     EXPECT_EQ(largo, 10);
     EXPECT_EQ(Linea()->FSubAca[laPer], QStringLiteral("BRILLANTE"));
 }
+
+// A sub-finish with a character the lines' one-byte texts cannot hold is
+// refused in its box, which keeps the focus; "€" and accents are stored.
+// Before, OK recalculated until the first line refused the text, and the
+// quote was left not calculated, without its bars and offers, with a message
+// naming the column SUBACAPER.
+TEST_F(CambioAcabado, ASubFinishTheLinesCannotHoldIsRefusedInItsBox)
+{
+    Ventana();
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, kVentana));
+    QString porque;
+    bool abierto = false, foco = false;
+    dialogos.Then([&](TForm& f) {
+        QLineEdit* sub = edicion(f, "EdSubacabadoAccesorios");
+        sub->setText(QString::fromUtf8("MATEΩ"));
+        porque = test::SaidWhy(&f, [&] { ok(f); });
+        abierto = f.ModalResult() == mrNone;
+        foco = sub->hasFocus();
+        if (abierto) {
+            sub->setText(QString::fromUtf8("MATÉ €"));
+            ok(f);
+        }
+    });
+    EXPECT_TRUE(DiarioPresupuestos_ChangeColor::Abrir(dd_Presupuestos));
+    EXPECT_TRUE(abierto);
+    EXPECT_TRUE(foco);
+    EXPECT_TRUE(porque.contains(QString::fromUtf8("Ω"))) << porque.toStdString();
+    EXPECT_FALSE(porque.contains(QStringLiteral("SUBACA"))) << porque.toStdString();
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'|').toStdString();
+    EXPECT_EQ(Linea()->FSubAca[laAcc], QString::fromUtf8("MATÉ €"));
+    EXPECT_TRUE(OkCalc(kVentana));
+}
