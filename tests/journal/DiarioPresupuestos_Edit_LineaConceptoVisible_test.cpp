@@ -7,12 +7,16 @@
 #include "TestPrint.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/General_Controls.h"
+#include "controls/inputs/MyDbComboBox.h"
 #include "controls/inputs/MyDbEdit.h"
+#include "documents/Global_Configuracion.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_CopiarLinea.h"
 #include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible.h"
 #include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible_Reglas.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 using namespace talvex;
 using namespace talvex::Datos;
@@ -461,4 +465,95 @@ TEST_F(ConceptoVisible, LockedConceptKeepsItsCost)
     });
     EXPECT_FALSE(DiarioPresupuestos_Edit_LineaConceptoVisible::Abrir(dd_Presupuestos, General::rem_Add));
     EXPECT_TRUE(dialogos.Reporter->messages.isEmpty());
+}
+
+namespace {
+
+// Types a text into a box as the user does (its text selected first) and
+// leaves it with Tab; whether the box let the focus go.
+bool TecleaYSale(QWidget* caja, const QString& texto)
+{
+    caja->setFocus();
+    QApplication::processEvents();
+    if (auto* e = qobject_cast<QLineEdit*>(caja))
+        e->selectAll();
+    QTest::keyClick(caja, Qt::Key_Delete);
+    QTest::keyClicks(caja, texto);
+    QTest::keyClick(caja, Qt::Key_Tab);
+    QApplication::processEvents();
+    return !caja->hasFocus();
+}
+
+} // namespace
+
+// Each journal that adds concept lines: the units typed and left are the
+// line's at once, so the pending units show them; the discount mode chosen
+// and left shows its boxes (one percentage, or the "Detalle" button) and
+// clears what the mode before had; a percentage typed is the line's. Before,
+// every value waited in its box until "Guardar": "Pendientes" kept the old
+// units and the percentage boxes never came, so a line's own discount could
+// not be typed.
+TEST_F(ConceptoVisible, WhatIsTypedAndLeftIsTheLinesAtOnceInEveryJournal)
+{
+    const struct {
+        TDatosDiario Diario;
+        QString Numero;
+        bool Pendientes;
+    } casos[] = {{dd_Presupuestos, Demo::kPresupuestoPendiente, true},
+                 {dd_Pedidos, Demo::kPedidoPendiente, true},
+                 {dd_Albaranes, Demo::kAlbaranPendiente, false}};
+    // The "several" modes are offered.
+    const TDatosPtjDescuento_Detalle detalle = Global::Configuracion_Programa.PtjDtoDeta;
+    Global::Configuracion_Programa.PtjDtoDeta = dpddDetallado;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(int(k.Diario));
+        ASSERT_TRUE(c.Ve(k.Diario, k.Numero));
+        GeneralApollo::TApolloTable2* cab = c.Cab(k.Diario);
+        cab->Edit();
+        cab->FieldByName(QStringLiteral("PTJDTOQUEC"))->SetAsInteger(dpdqcIndicadoEnLineas);
+        cab->Post();
+        GeneralApollo::TApolloTable2* lin = c.Lin(k.Diario);
+        const auto campo = [&](const char* n) { return lin->FieldByName(QLatin1String(n))->AsFloat(); };
+        double unidades = -1, uni1 = -1, uni1TrasVarios = -1;
+        QString pendientes;
+        bool salioUnidades = false, uniVisible = false, detalleVisible = false, uniOculto = false;
+        dialogos.Then([&](TForm& f) {
+            salioUnidades = TecleaYSale(edit(f, "EdCantidad"), QStringLiteral("3"));
+            unidades = campo("CANTIDAD");
+            pendientes = f.findChild<QLabel*>(QStringLiteral("PanCantidadPn"))->text();
+            auto* modo = f.findChild<TMyDbComboBox*>(QStringLiteral("EdPtjDtoQueL"));
+            // "Único visible", then a percentage typed.
+            modo->setFocus();
+            modo->setCurrentIndex(dpdqlUnicoVisible - 1);
+            emit modo->activated(dpdqlUnicoVisible - 1);
+            QTest::keyClick(modo, Qt::Key_Tab);
+            uniVisible = edit(f, "EdPtjDtoUni1")->isVisible();
+            TecleaYSale(edit(f, "EdPtjDtoUni1"), QStringLiteral("7,5"));
+            uni1 = campo("PTJDTOUNI1");
+            // "Varios visibles": the button, the single percentages cleared.
+            modo->setFocus();
+            modo->setCurrentIndex(dpdqlVariosVisibles - 1);
+            emit modo->activated(dpdqlVariosVisibles - 1);
+            QTest::keyClick(modo, Qt::Key_Tab);
+            detalleVisible = boton(f, "Button_PtjDescuento")->isVisible();
+            uniOculto = !edit(f, "EdPtjDtoUni1")->isVisible();
+            uni1TrasVarios = campo("PTJDTOUNI1");
+            boton(f, "Button_Exit")->Click();
+        });
+        dialogos.Then(journaltest::Responde(&preguntas, mrOk));
+        EXPECT_FALSE(DiarioPresupuestos_Edit_LineaConceptoVisible::Abrir(k.Diario, General::rem_Add));
+        EXPECT_TRUE(salioUnidades);
+        EXPECT_DOUBLE_EQ(unidades, 3);
+        if (k.Pendientes) {
+            EXPECT_EQ(pendientes, QStringLiteral("3"));
+        }
+        EXPECT_TRUE(uniVisible);
+        EXPECT_DOUBLE_EQ(uni1, 7.5);
+        EXPECT_TRUE(detalleVisible);
+        EXPECT_TRUE(uniOculto);
+        EXPECT_DOUBLE_EQ(uni1TrasVarios, 0);
+        EXPECT_EQ(lin->State(), db::dsBrowse);
+    }
+    Global::Configuracion_Programa.PtjDtoDeta = detalle;
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'|').toStdString();
 }

@@ -310,20 +310,34 @@ TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::TDiarioPresupuestos_Edit_Lin
         const QString motivo = RC::MotivoCosteLinea(unidades, coste);
         General::Control_RefuseIf(caja, !motivo.isEmpty(), motivo);
     };
+    // A box's step takes the place of the write that leaving it makes: once
+    // the check passes, the value typed goes to the line, so that what
+    // follows (the figures, the discount mode's boxes) sees it.
     FPasos.Agrega(EdConcepCost, [this, costeLinea] {
         General::ControlAbortSiNo_Double(EdConcepCost, true, 0, 999999.999);
         costeLinea(EdConcepCost);
+        EdConcepCost->UpdateRecord();
     });
     FPasos.Agrega(EdCantidad, [this, costeLinea] {
         General::ControlAbortSiNo_Double(EdCantidad, true, 0, RC::kCantidadMaxima);
         costeLinea(EdCantidad);
+        EdCantidad->UpdateRecord();
         RefrescaCifras();
     });
-    FPasos.Agrega(EdPtjDtoQueL, [this] { PtjDtoQueL_OnExit(); });
+    FPasos.Agrega(EdPtjDtoQueL, [this] {
+        EdPtjDtoQueL->UpdateRecord();
+        PtjDtoQueL_OnExit();
+    });
     for (TMyDbEdit* e : {EdPtjDtoUni1, EdPtjDtoUni2})
-        FPasos.Agrega(e, [e] { General::ControlAbortSiNo_Double(e, true, 0, RC::kPtjMaximo); });
+        FPasos.Agrega(e, [e] {
+            General::ControlAbortSiNo_Double(e, true, 0, RC::kPtjMaximo);
+            e->UpdateRecord();
+        });
     for (TMyDbEdit* e : {EdTotImp, EdTotImpCDto})
-        FPasos.Agrega(e, [e] { General::ControlAbortSiNo_Double(e, true, -RC::kImporteMaximo, RC::kImporteMaximo); });
+        FPasos.Agrega(e, [e] {
+            General::ControlAbortSiNo_Double(e, true, -RC::kImporteMaximo, RC::kImporteMaximo);
+            e->UpdateRecord();
+        });
 }
 
 TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::~TDiarioPresupuestos_Edit_LineaConceptoVisible_Form()
