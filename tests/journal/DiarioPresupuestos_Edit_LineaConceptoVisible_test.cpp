@@ -557,3 +557,41 @@ TEST_F(ConceptoVisible, WhatIsTypedAndLeftIsTheLinesAtOnceInEveryJournal)
     Global::Configuracion_Programa.PtjDtoDeta = detalle;
     EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'|').toStdString();
 }
+
+// An amount typed by hand is refused below what the lines' column keeps
+// (-999.999,999, N 11,3), naming its box, and taken at the limit; typed back
+// as shown it is no change. Before, -1.000.000 passed the box and "Guardar"
+// failed naming the column TOTIMP.
+TEST_F(ConceptoVisible, AnAmountByHandWithinWhatTheLineKeeps)
+{
+    ASSERT_TRUE(c.Ve(dd_Pedidos, Demo::kPedidoPendiente));
+    c.Cab(dd_Pedidos)->Edit();
+    c.Cab(dd_Pedidos)->FieldByName(QStringLiteral("PTJDTOQUEC"))->SetAsInteger(dpdqcSinDescuento);
+    c.Cab(dd_Pedidos)->FieldByName(QStringLiteral("FIJADO"))->SetAsBoolean(false);
+    c.Cab(dd_Pedidos)->Post();
+    QString porDebajo, mostrado;
+    bool salioDebajo = true, salioLimite = false, salioMostrado = false;
+    double limite = 0, trasMostrado = 0;
+    dialogos.Then([&](TForm& f) {
+        boton(f, "Button_Fijado")->Click();
+        TMyDbEdit* importe = edit(f, "EdTotImp");
+        porDebajo = test::SaidWhy(&f, [&] { salioDebajo = TecleaYSale(importe, QStringLiteral("-1.000.000")); });
+        salioLimite = TecleaYSale(importe, QStringLiteral("-999.999,999"));
+        limite = c.Lin(dd_Pedidos)->FieldByName(QStringLiteral("TOTIMP"))->AsFloat();
+        importe->setFocus();
+        QApplication::processEvents();
+        mostrado = importe->text();
+        salioMostrado = TecleaYSale(importe, mostrado);
+        trasMostrado = c.Lin(dd_Pedidos)->FieldByName(QStringLiteral("TOTIMP"))->AsFloat();
+        boton(f, "Button_Save")->Click();
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit_LineaConceptoVisible::Abrir(dd_Pedidos, General::rem_Add));
+    EXPECT_FALSE(salioDebajo);
+    EXPECT_TRUE(porDebajo.contains(QStringLiteral("=Importe"))) << porDebajo.toStdString();
+    EXPECT_FALSE(porDebajo.contains(QStringLiteral("TOTIMP"))) << porDebajo.toStdString();
+    EXPECT_TRUE(salioLimite);
+    EXPECT_DOUBLE_EQ(limite, -999999.999);
+    EXPECT_TRUE(salioMostrado) << mostrado.toStdString();
+    EXPECT_DOUBLE_EQ(trasMostrado, -999999.999);
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'|').toStdString();
+}

@@ -21,6 +21,7 @@
 #include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible_Reglas.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
+#include "platform/base/TypedText.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -35,6 +36,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace talvex {
 
@@ -335,7 +338,16 @@ TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::TDiarioPresupuestos_Edit_Lin
         });
     for (TMyDbEdit* e : {EdTotImp, EdTotImpCDto})
         FPasos.Agrega(e, [e] {
-            General::ControlAbortSiNo_Double(e, true, -RC::kImporteMaximo, RC::kImporteMaximo);
+            // Within what the column holds: N 11,3 keeps no amount below
+            // -999.999,999.
+            double menor = -RC::kImporteMaximo, mayor = RC::kImporteMaximo;
+            if (const db::TField* f = e->Field(); f && f->Width() > 0) {
+                double columnaMenor = 0, columnaMayor = 0;
+                TypedText::ColumnRange(f->Width(), f->Decimals(), columnaMenor, columnaMayor);
+                menor = std::max(menor, columnaMenor);
+                mayor = std::min(mayor, columnaMayor);
+            }
+            General::ControlAbortSiNo_Double(e, true, menor, mayor);
             e->UpdateRecord();
         });
 }
