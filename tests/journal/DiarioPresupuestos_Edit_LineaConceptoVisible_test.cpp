@@ -213,6 +213,25 @@ TEST(ConceptoVisibleReglas, Figures)
     EXPECT_EQ(f.CantidadPn, QString());
 }
 
+// Quantities are kept with two decimals: a part of a unit passed on or
+// pending is shown as kept, whole units without decimals, none blank.
+TEST(ConceptoVisibleReglas, PartsOfAUnitPassedOnAndPending)
+{
+    const struct {
+        double Cantidad, Servido;
+        const char *Se, *Pn;
+    } casos[] = {
+        {2.5, 2, "2", "0,50"},   {2.5, 0.5, "0,50", "2"}, {1, 0.25, "0,25", "0,75"},
+        {3, 3, "3", ""},         {1, 1.5, "1,50", ""},    {1500, 0, "", "1.500"},
+    };
+    for (const auto& k : casos) {
+        const QHash<QString, double> l{{"CANTIDAD", k.Cantidad}, {"CANTIDADSE", k.Servido}};
+        const R::TCifras f = R::Cifras([&](const QString& c) { return l.value(c); }, true);
+        EXPECT_EQ(f.CantidadSe, QString::fromUtf8(k.Se)) << k.Cantidad << " " << k.Servido;
+        EXPECT_EQ(f.CantidadPn, QString::fromUtf8(k.Pn)) << k.Cantidad << " " << k.Servido;
+    }
+}
+
 // The discount shown in cents as the editor's panels show a stored figure:
 // as the table keeps it (3 decimals), then in cents; a discount just
 // calculated shows as it will once stored.
