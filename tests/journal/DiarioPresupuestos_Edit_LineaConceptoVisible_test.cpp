@@ -497,7 +497,10 @@ bool TecleaYSale(QWidget* caja, const QString& texto)
     if (auto* e = qobject_cast<QLineEdit*>(caja))
         e->selectAll();
     QTest::keyClick(caja, Qt::Key_Delete);
-    QTest::keyClicks(caja, texto);
+    for (QChar ch : texto) {
+        QKeyEvent pulsa(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(caja, &pulsa);
+    }
     QTest::keyClick(caja, Qt::Key_Tab);
     QApplication::processEvents();
     return !caja->hasFocus();
@@ -612,5 +615,38 @@ TEST_F(ConceptoVisible, AnAmountByHandWithinWhatTheLineKeeps)
     EXPECT_DOUBLE_EQ(limite, -999999.999);
     EXPECT_TRUE(salioMostrado) << mostrado.toStdString();
     EXPECT_DOUBLE_EQ(trasMostrado, -999999.999);
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'|').toStdString();
+}
+
+// The reference and the description are kept with one byte a character: a
+// character they cannot hold is refused beside its box, naming it; "€" and
+// accents are taken. Before, a message named the columns REFERENCIA and
+// DESCRIPCIO.
+TEST_F(ConceptoVisible, ATextTheLineCannotHoldIsRefusedNamingItsBox)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    QString porReferencia, porDescripcion, referencia;
+    bool salioReferencia = true, salioDescripcion = true;
+    dialogos.Then([&](TForm& f) {
+        auto& form = static_cast<TDiarioPresupuestos_Edit_LineaConceptoVisible_Form&>(f);
+        porReferencia = test::SaidWhy(
+            &f, [&] { salioReferencia = TecleaYSale(edit(f, "EdReferencia"), QString::fromUtf8("OBRA Ω")); });
+        TecleaYSale(edit(f, "EdReferencia"), QString::fromUtf8("OBRA Ñ €"));
+        referencia = form.FTabla->FieldByName(QStringLiteral("REFERENCIA"))->AsString().trimmed();
+        auto* memo = f.findChild<TDBMemo*>(QStringLiteral("EdDescripcio"));
+        memo->setFocus();
+        QKeyEvent pulsa(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("Ω"));
+        QApplication::sendEvent(memo, &pulsa);
+        porDescripcion = test::SaidWhy(&f, [&] { QTest::keyClick(memo, Qt::Key_Tab); });
+        salioDescripcion = !memo->hasFocus();
+        boton(f, "Button_Exit")->Click();
+    });
+    dialogos.Then(journaltest::Responde(&preguntas, mrOk));
+    EXPECT_FALSE(DiarioPresupuestos_Edit_LineaConceptoVisible::Abrir(dd_Presupuestos, General::rem_Add));
+    EXPECT_FALSE(salioReferencia);
+    EXPECT_EQ(porReferencia, QString::fromUtf8("«Referen.obra» no admite el carácter \"Ω\"."));
+    EXPECT_EQ(referencia, QString::fromUtf8("OBRA Ñ €"));
+    EXPECT_FALSE(salioDescripcion);
+    EXPECT_EQ(porDescripcion, QString::fromUtf8("«Descripción» no admite el carácter \"Ω\"."));
     EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'|').toStdString();
 }

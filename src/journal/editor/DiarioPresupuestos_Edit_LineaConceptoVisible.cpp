@@ -5,6 +5,7 @@
 #include "controls/dialogs/General_Dialogs.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyDbComboBox.h"
@@ -17,6 +18,7 @@
 #include "foundation/tablas/GeneralTable_Saved.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 #include "journal/Diario_Formas.h"
 #include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible_Reglas.h"
 #include "platform/base/Exceptions.h"
@@ -316,6 +318,19 @@ TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::TDiarioPresupuestos_Edit_Lin
     // A box's step takes the place of the write that leaving it makes: once
     // the check passes, the value typed goes to the line, so that what
     // follows (the figures, the discount mode's boxes) sees it.
+    // The texts keep one byte a character: one they cannot hold is refused
+    // naming the box, not the column.
+    FPasos.Agrega(EdReferencia, [this] {
+        const QString motivo = General::Motivo_NoAdmite(General::Control_Label(EdReferencia), EdReferencia->text());
+        General::Control_RefuseIf(EdReferencia, !motivo.isEmpty(), motivo);
+        EdReferencia->UpdateRecord();
+    });
+    FPasos.Agrega(EdDescripcio, [this] {
+        const QString motivo =
+            General::Motivo_NoAdmite(General::Control_Label(EdDescripcio), EdDescripcio->toPlainText());
+        General::Control_RefuseIf(EdDescripcio, !motivo.isEmpty(), motivo);
+        EdDescripcio->UpdateRecord();
+    });
     FPasos.Agrega(EdConcepCost, [this, costeLinea] {
         General::ControlAbortSiNo_Double(EdConcepCost, true, 0, 999999.999);
         costeLinea(EdConcepCost);
