@@ -10,6 +10,7 @@
 #include "controls/inputs/MyDbComboBox.h"
 #include "controls/inputs/MyDbEdit.h"
 #include "documents/Global_Configuracion.h"
+#include "journal/Diario_Instala.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_CopiarLinea.h"
 #include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible.h"
 #include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible_Reglas.h"
@@ -648,5 +649,47 @@ TEST_F(ConceptoVisible, ATextTheLineCannotHoldIsRefusedNamingItsBox)
     EXPECT_EQ(referencia, QString::fromUtf8("OBRA Ñ €"));
     EXPECT_FALSE(salioDescripcion);
     EXPECT_EQ(porDescripcion, QString::fromUtf8("«Descripción» no admite el carácter \"Ω\"."));
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'|').toStdString();
+}
+
+// A new concept line of a delivery note given "Varios visibles": its
+// "Detalle" opens the line's percentages, and what is typed there is stored
+// with the line.
+TEST_F(ConceptoVisible, ASeveralModeChosenOpensTheLinesPercentagesAndStoresThem)
+{
+    ASSERT_TRUE(c.Ve(dd_Albaranes, Demo::kAlbaranPendiente));
+    GeneralApollo::TApolloTable2* cab = c.Cab(dd_Albaranes);
+    cab->Edit();
+    cab->FieldByName(QStringLiteral("PTJDTOQUEC"))->SetAsInteger(dpdqcIndicadoEnLineas);
+    cab->FieldByName(QStringLiteral("FIJADO"))->SetAsBoolean(false);
+    cab->Post();
+    const TDatosPtjDescuento_Detalle detalle = Global::Configuracion_Programa.PtjDtoDeta;
+    Global::Configuracion_Programa.PtjDtoDeta = dpddDetallado;
+    int linea = 0;
+    dialogos.Then([&](TForm& f) {
+        linea = edit(f, "EdLinea")->text().toInt();
+        edit(f, "EdConcepCodi")->setText(Demo::kConceptoColocacion);
+        static_cast<TDiarioPresupuestos_Edit_LineaConceptoVisible_Form&>(f).ConcepCodi_OnExit();
+        auto* modo = f.findChild<TMyDbComboBox*>(QStringLiteral("EdPtjDtoQueL"));
+        modo->setFocus();
+        modo->setCurrentIndex(dpdqlVariosVisibles - 1);
+        emit modo->activated(dpdqlVariosVisibles - 1);
+        QTest::keyClick(modo, Qt::Key_Tab);
+        dialogos.Then([&](TForm& d) {
+            TecleaYSale(d.findChild<TMyDbEdit*>(QStringLiteral("EdPtjDtoCoV1")), QStringLiteral("12,5"));
+            d.findChild<TMyButton*>(QStringLiteral("Button_Save"))->Click();
+        });
+        boton(f, "Button_PtjDescuento")->Click();
+        boton(f, "Button_Save")->Click();
+    });
+    EXPECT_TRUE(Diario::LineaConceptoVisible(dd_Albaranes, General::rem_Add));
+    Global::Configuracion_Programa.PtjDtoDeta = detalle;
+    EXPECT_EQ(dialogos.Runner->Runs, 2);
+    db::TApolloTable* aux = Global::Diario_TablaLineasAux(dd_Albaranes);
+    aux->Refresh();
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(aux, QStringLiteral("NUM"),
+                                            Global::Diario_ClaveLinea(Demo::kAlbaranPendiente, 0, linea, dd_Albaranes)));
+    EXPECT_EQ(aux->FieldByName(QStringLiteral("PTJDTOQUEL"))->AsInteger(), int(dpdqlVariosVisibles));
+    EXPECT_DOUBLE_EQ(aux->FieldByName(QStringLiteral("PTJDTOCOV1"))->AsFloat(), 12.5);
     EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'|').toStdString();
 }
