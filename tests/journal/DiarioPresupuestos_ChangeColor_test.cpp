@@ -3,6 +3,7 @@
 // questions, the required profile finish and the rights.
 #include "JournalTestSupport.h"
 #include "TestPrint.h"
+#include "foundation/general/UiHooks.h"
 #include "catalogue/vidrios/Datos_DistanciasVidrios.h"
 #include "catalogue/perfiles/Datos_Perfil.h"
 #include "catalogue/junquillos/Datos_TablasJunquillos.h"
@@ -249,4 +250,96 @@ TEST_F(CambioAcabado, ASubFinishIsShownAndKeptWhole)
     EXPECT_EQ(mostrado, QStringLiteral("BRILLANTE"));
     EXPECT_EQ(largo, 10);
     EXPECT_EQ(Linea()->FSubAca[laPer], QStringLiteral("BRILLANTE"));
+}
+
+// A sub-finish with a character the lines' one-byte texts cannot hold is
+// refused in its box, which keeps the focus; "€" and accents are stored.
+// Before, OK recalculated until the first line refused the text, and the
+// quote was left not calculated, without its bars and offers, with a message
+// naming the column SUBACAPER.
+TEST_F(CambioAcabado, ASubFinishTheLinesCannotHoldIsRefusedInItsBox)
+{
+    Ventana();
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, kVentana));
+    QString porque;
+    bool abierto = false, foco = false;
+    dialogos.Then([&](TForm& f) {
+        QLineEdit* sub = edicion(f, "EdSubacabadoAccesorios");
+        sub->setText(QString::fromUtf8("MATEΩ"));
+        porque = test::SaidWhy(&f, [&] { ok(f); });
+        abierto = f.ModalResult() == mrNone;
+        foco = sub->hasFocus();
+        if (abierto) {
+            sub->setText(QString::fromUtf8("MATÉ €"));
+            ok(f);
+        }
+    });
+    EXPECT_TRUE(DiarioPresupuestos_ChangeColor::Abrir(dd_Presupuestos));
+    EXPECT_TRUE(abierto);
+    EXPECT_TRUE(foco);
+    EXPECT_TRUE(porque.contains(QString::fromUtf8("Ω"))) << porque.toStdString();
+    EXPECT_FALSE(porque.contains(QStringLiteral("SUBACA"))) << porque.toStdString();
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'|').toStdString();
+    EXPECT_EQ(Linea()->FSubAca[laAcc], QString::fromUtf8("MATÉ €"));
+    EXPECT_TRUE(OkCalc(kVentana));
+}
+
+// An order and a delivery note take the new finish on their lines and stay
+// calculated; a quote whose header another workstation holds waits in the
+// retry box, which names it, and given up is left as it was.
+TEST_F(CambioAcabado, OrdersDeliveryNotesAndAHeaderHeldElsewhere)
+{
+    const struct {
+        TDatosDiario Diario;
+        QString Numero;
+    } casos[] = {{dd_Pedidos, Demo::kPedidoPendiente}, {dd_Albaranes, Demo::kAlbaranPendiente}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(int(k.Diario));
+        ASSERT_TRUE(c.Ve(k.Diario, k.Numero));
+        QString titulo;
+        dialogos.Then([&](TForm& f) {
+            titulo = f.windowTitle();
+            edicion(f, "EdAcabadoPerfiles")->setText(Demo::kAcabadoNegro);
+            ok(f);
+        });
+        EXPECT_TRUE(DiarioPresupuestos_ChangeColor::Abrir(k.Diario));
+        EXPECT_TRUE(titulo.startsWith(QStringLiteral("Modificación de acabados del"))) << titulo.toStdString();
+        ASSERT_TRUE(c.Ve(k.Diario, k.Numero));
+        EXPECT_EQ(DP::Acabados_PrimeraLinea(k.Diario).AcabadoPer, Demo::kAcabadoNegro);
+        EXPECT_TRUE(c.Cab(k.Diario)->FieldByName(QStringLiteral("OKCALC"))->AsBoolean());
+    }
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'|').toStdString();
+
+    class Cancela : public UiHooks::RetryAsker {
+    public:
+        void Retry(const QString&, const QString& m, int) override { Textos << m; }
+        bool RetryCancel(const QString&, const QString& m, int) override
+        {
+            Textos << m;
+            return false;
+        }
+        QStringList Textos;
+    };
+    Ventana();
+    auto cancela = std::make_shared<Cancela>();
+    const auto anterior = UiHooks::SetRetryAsker(cancela);
+    TData otro(c.dir.path());
+    otro.Presupue.Abre();
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(&otro.Presupue, QStringLiteral("NUM"),
+                                            Global::Diario_ClaveCabecera(kVentana, 0, dd_Presupuestos)));
+    otro.Presupue.Edit();
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, kVentana));
+    dialogos.Then([&](TForm& f) {
+        edicion(f, "EdAcabadoPerfiles")->setText(Demo::kAcabadoNegro);
+        ok(f);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_ChangeColor::Abrir(dd_Presupuestos));
+    UiHooks::SetRetryAsker(anterior);
+    otro.Presupue.Cancel();
+    otro.CierraTodas();
+    EXPECT_EQ(cancela->Textos.value(0), QStringLiteral("Registro bloqueado en \"Presupuestos\" (\"2026/00050\")"))
+        << cancela->Textos.join(u'|').toStdString();
+    EXPECT_EQ(Linea()->FAcab[laPer], Demo::kAcabadoBlanco);
+    EXPECT_TRUE(OkCalc(kVentana));
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'|').toStdString();
 }

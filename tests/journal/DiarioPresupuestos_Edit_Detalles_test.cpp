@@ -1273,6 +1273,136 @@ TEST_F(Detalles, EveryDialogFitsTheScreen)
     });
 }
 
+// Every record kind each detail dialog serves, with the same typing: "7,25"
+// taken, "7€" and "-1" refused (the focus stays, the value as it was), the
+// highest value taken, one above it refused; OK gives True and the record
+// holds what was typed; Esc on a second opening puts it back.
+TEST_F(Detalles, EveryRecordKindTakesAndRefusesAlike)
+{
+    struct Caso {
+        const char* Nombre;
+        std::function<db::TDataSet*()> Prepara;
+        std::function<bool(bool)> Abre;
+        const char* Caja;
+        const char* Campo;
+        const char* Maximo;
+        const char* Encima;
+        double ValorMaximo;
+    };
+    using Valores = std::vector<std::pair<const char*, double>>;
+    const auto cabecera = [&](TDatosDiario d, const QString& n, Valores v) {
+        return [=, this]() -> db::TDataSet* {
+            EXPECT_TRUE(c.Ve(d, n));
+            GeneralApollo::TApolloTable2* t = c.Cab(d);
+            t->Edit();
+            for (const auto& [campo, x] : v)
+                t->FieldByName(QLatin1String(campo))->SetAsFloat(x);
+            return t;
+        };
+    };
+    const auto linea = [&](TDatosDiario d, const QString& n) {
+        return [=, this]() -> db::TDataSet* {
+            EXPECT_TRUE(c.Ve(d, n));
+            Pon(d, {{"PTJDTOQUEC", double(dpdqcIndicadoEnLineas)}});
+            GeneralApollo::TApolloTable2* l = c.Lin(d);
+            EXPECT_TRUE(GeneralApollo::Apollo_Busca(l, QStringLiteral("NUM"), Global::Diario_ClaveLinea(n, 0, 1, d)));
+            l->Edit();
+            l->FieldByName(QStringLiteral("PTJDTOQUEL"))->SetAsInteger(dpdqlVariosOcultos);
+            return l;
+        };
+    };
+    const auto ben = [](TDatosDiarioCabOConfiguracion k) {
+        return [k](bool m) { return DiarioPresupuestos_Edit_BeneficioPorcentajes::Abrir(k, m, QString()); };
+    };
+    const auto dto = [](TDatosDiarioCabLinOCliente k) {
+        return [k](bool m) { return DiarioPresupuestos_Edit_DescuentoPorcentajes::Abrir(k, m, QString()); };
+    };
+    const auto dpt = [](TDatosDiario d) {
+        return [d](bool m) { return DiarioPresupuestos_Edit_DespunteModo::Abrir(d, m, QString()); };
+    };
+    const Valores trim = {{"DPTPERTIP", 1}, {"DPTOFETIP", 1}};
+    std::vector<Caso> casos = {
+        {"ben pre", cabecera(dd_Presupuestos, Demo::kPresupuestoPendiente, {{"PTJBENQUE", dpbqVarios}}),
+         ben(ddcoc_Presupuestos), "EdPtjBenVid1", "PTJBENVID1", "999,99", "1.000", 999.99},
+        {"ben ped", cabecera(dd_Pedidos, Demo::kPedidoPendiente, {{"PTJBENQUE", dpbqVarios}}), ben(ddcoc_Pedidos),
+         "EdPtjBenOfe1", "PTJBENOFE1", "999,99", "999,995", 999.99},
+        {"ben alb", cabecera(dd_Albaranes, Demo::kAlbaranPendiente, {{"PTJBENQUE", dpbqVarios}}),
+         ben(ddcoc_Albaranes), "EdPtjBenPrP1", "PTJBENPRP1", "999,99", "1000", 999.99},
+        {"ben conf",
+         [&]() -> db::TDataSet* {
+             c.data->Configur.First();
+             c.data->Configur.Edit();
+             c.data->Configur.FieldByName(QStringLiteral("PTJBENQUE"))->SetAsInteger(dpbqVarios);
+             return &c.data->Configur;
+         },
+         ben(ddcoc_Configuracion), "EdPtjBenCaj1", "PTJBENCAJ1", "999,99", "1.000", 999.99},
+    };
+    const TDatosDiario diarios[] = {dd_Presupuestos, dd_Pedidos, dd_Albaranes, dd_Facturas};
+    const QString numeros[] = {Demo::kPresupuestoPendiente, Demo::kPedidoPendiente, Demo::kAlbaranPendiente,
+                               Demo::kFacturaPagada};
+    for (int i = 0; i < 4; ++i) {
+        casos.push_back({"dto cab", cabecera(diarios[i], numeros[i], {{"PTJDTOQUEC", dpdqcVariosVisibles}}),
+                         dto(TDatosDiarioCabLinOCliente(ddcloc_Presupuestos_Cab + i)), "EdPtjDtoNoC2", "PTJDTONOC2",
+                         "100", "100,01", 100});
+        casos.push_back({"dto lin", linea(diarios[i], numeros[i]),
+                         dto(TDatosDiarioCabLinOCliente(ddcloc_Presupuestos_Lin + i)), "EdPtjDtoPer1", "PTJDTOPER1",
+                         "100", "101", 100});
+        if (i < 3)
+            casos.push_back({"dpt", cabecera(diarios[i], numeros[i], trim), dpt(diarios[i]), "EdDptPtjMed",
+                             "DPTPTJMED", "999,99", "1.000", 999.99});
+    }
+    casos.push_back({"dto cli",
+                     [&]() -> db::TDataSet* {
+                         GeneralApollo::TApolloTable2& cli = c.data->Clientes;
+                         EXPECT_TRUE(GeneralApollo::Apollo_Busca(&cli, QStringLiteral("COD"), Demo::kClienteConstructora));
+                         cli.Edit();
+                         cli.FieldByName(QStringLiteral("PTJDTOQUEC"))->SetAsInteger(dpdqcVariosOcultos);
+                         return &cli;
+                     },
+                     dto(ddcloc_Clientes), "EdPtjDtoMOt1", "PTJDTOMOT1", "100", "100,5", 100});
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.Nombre);
+        SCOPED_TRACE(k.Campo);
+        db::TDataSet* t = k.Prepara();
+        db::TField* f = t->FieldByName(QLatin1String(k.Campo));
+        const double antes = f->AsFloat();
+        struct Paso {
+            QString Texto;
+            bool Tomado;
+            double Valor;
+        };
+        std::vector<Paso> pasos;
+        dialogos.Then([&](TForm& d) {
+            auto* e = Ctl<TMyDbEdit>(d, k.Caja);
+            for (const QString& txt : {QStringLiteral("7,25"), QStringLiteral("7€"), QStringLiteral("-1"),
+                                       QString::fromLatin1(k.Maximo), QString::fromLatin1(k.Encima)}) {
+                Escribe(e, txt, Qt::Key_Tab);
+                pasos.push_back({txt, !e->hasFocus(), f->AsFloat()});
+            }
+            QTest::mouseClick(Ctl<TMyButton>(d, "Button_Exit"), Qt::LeftButton);
+        });
+        EXPECT_FALSE(k.Abre(true));
+        EXPECT_EQ(f->AsFloat(), antes);   // Esc puts it back
+        ASSERT_EQ(pasos.size(), 5u);
+        EXPECT_TRUE(pasos[0].Tomado);
+        EXPECT_DOUBLE_EQ(pasos[0].Valor, 7.25);
+        EXPECT_FALSE(pasos[1].Tomado);
+        EXPECT_DOUBLE_EQ(pasos[1].Valor, 7.25);
+        EXPECT_FALSE(pasos[2].Tomado);
+        EXPECT_TRUE(pasos[3].Tomado);
+        EXPECT_DOUBLE_EQ(pasos[3].Valor, k.ValorMaximo);
+        EXPECT_FALSE(pasos[4].Tomado);
+        EXPECT_DOUBLE_EQ(pasos[4].Valor, k.ValorMaximo);
+        // OK keeps a value typed.
+        dialogos.Then([&](TForm& d) {
+            Escribe(Ctl<TMyDbEdit>(d, k.Caja), QStringLiteral("12,5"), Qt::Key_Return);
+        });
+        EXPECT_TRUE(k.Abre(true));
+        EXPECT_DOUBLE_EQ(f->AsFloat(), 12.5);
+        t->Cancel();
+    }
+}
+
 TEST_F(Detalles, AnInvoiceLineAndACustomerThroughTheInstalledHooks)
 {
     Shell::InstallDiarioDialogos();

@@ -7,12 +7,17 @@
 #include "TestPrint.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/General_Controls.h"
+#include "controls/inputs/MyDbComboBox.h"
 #include "controls/inputs/MyDbEdit.h"
+#include "documents/Global_Configuracion.h"
+#include "journal/Diario_Instala.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_CopiarLinea.h"
 #include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible.h"
 #include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible_Reglas.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 using namespace talvex;
 using namespace talvex::Datos;
@@ -207,6 +212,25 @@ TEST(ConceptoVisibleReglas, Figures)
     f = R::Cifras(campo, true);
     EXPECT_EQ(f.ImpUnit, QStringLiteral("0,000"));
     EXPECT_EQ(f.CantidadPn, QString());
+}
+
+// Quantities are kept with two decimals: a part of a unit passed on or
+// pending is shown as kept, whole units without decimals, none blank.
+TEST(ConceptoVisibleReglas, PartsOfAUnitPassedOnAndPending)
+{
+    const struct {
+        double Cantidad, Servido;
+        const char *Se, *Pn;
+    } casos[] = {
+        {2.5, 2, "2", "0,50"},   {2.5, 0.5, "0,50", "2"}, {1, 0.25, "0,25", "0,75"},
+        {3, 3, "3", ""},         {1, 1.5, "1,50", ""},    {1500, 0, "", "1.500"},
+    };
+    for (const auto& k : casos) {
+        const QHash<QString, double> l{{"CANTIDAD", k.Cantidad}, {"CANTIDADSE", k.Servido}};
+        const R::TCifras f = R::Cifras([&](const QString& c) { return l.value(c); }, true);
+        EXPECT_EQ(f.CantidadSe, QString::fromUtf8(k.Se)) << k.Cantidad << " " << k.Servido;
+        EXPECT_EQ(f.CantidadPn, QString::fromUtf8(k.Pn)) << k.Cantidad << " " << k.Servido;
+    }
 }
 
 // The discount shown in cents as the editor's panels show a stored figure:
@@ -461,4 +485,211 @@ TEST_F(ConceptoVisible, LockedConceptKeepsItsCost)
     });
     EXPECT_FALSE(DiarioPresupuestos_Edit_LineaConceptoVisible::Abrir(dd_Presupuestos, General::rem_Add));
     EXPECT_TRUE(dialogos.Reporter->messages.isEmpty());
+}
+
+namespace {
+
+// Types a text into a box as the user does (its text selected first) and
+// leaves it with Tab; whether the box let the focus go.
+bool TecleaYSale(QWidget* caja, const QString& texto)
+{
+    caja->setFocus();
+    QApplication::processEvents();
+    if (auto* e = qobject_cast<QLineEdit*>(caja))
+        e->selectAll();
+    QTest::keyClick(caja, Qt::Key_Delete);
+    for (QChar ch : texto) {
+        QKeyEvent pulsa(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(caja, &pulsa);
+    }
+    QTest::keyClick(caja, Qt::Key_Tab);
+    QApplication::processEvents();
+    return !caja->hasFocus();
+}
+
+} // namespace
+
+// Each journal that adds concept lines: the units typed and left are the
+// line's at once, so the pending units show them; the discount mode chosen
+// and left shows its boxes (one percentage, or the "Detalle" button) and
+// clears what the mode before had; a percentage typed is the line's. Before,
+// every value waited in its box until "Guardar": "Pendientes" kept the old
+// units and the percentage boxes never came, so a line's own discount could
+// not be typed.
+TEST_F(ConceptoVisible, WhatIsTypedAndLeftIsTheLinesAtOnceInEveryJournal)
+{
+    const struct {
+        TDatosDiario Diario;
+        QString Numero;
+        bool Pendientes;
+    } casos[] = {{dd_Presupuestos, Demo::kPresupuestoPendiente, true},
+                 {dd_Pedidos, Demo::kPedidoPendiente, true},
+                 {dd_Albaranes, Demo::kAlbaranPendiente, false}};
+    // The "several" modes are offered.
+    const TDatosPtjDescuento_Detalle detalle = Global::Configuracion_Programa.PtjDtoDeta;
+    Global::Configuracion_Programa.PtjDtoDeta = dpddDetallado;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(int(k.Diario));
+        ASSERT_TRUE(c.Ve(k.Diario, k.Numero));
+        GeneralApollo::TApolloTable2* cab = c.Cab(k.Diario);
+        cab->Edit();
+        cab->FieldByName(QStringLiteral("PTJDTOQUEC"))->SetAsInteger(dpdqcIndicadoEnLineas);
+        cab->Post();
+        GeneralApollo::TApolloTable2* lin = c.Lin(k.Diario);
+        const auto campo = [&](const char* n) { return lin->FieldByName(QLatin1String(n))->AsFloat(); };
+        double unidades = -1, uni1 = -1, uni1TrasVarios = -1;
+        QString pendientes;
+        bool salioUnidades = false, uniVisible = false, detalleVisible = false, uniOculto = false;
+        dialogos.Then([&](TForm& f) {
+            salioUnidades = TecleaYSale(edit(f, "EdCantidad"), QStringLiteral("3"));
+            unidades = campo("CANTIDAD");
+            pendientes = f.findChild<QLabel*>(QStringLiteral("PanCantidadPn"))->text();
+            auto* modo = f.findChild<TMyDbComboBox*>(QStringLiteral("EdPtjDtoQueL"));
+            // "Único visible", then a percentage typed.
+            modo->setFocus();
+            modo->setCurrentIndex(dpdqlUnicoVisible - 1);
+            emit modo->activated(dpdqlUnicoVisible - 1);
+            QTest::keyClick(modo, Qt::Key_Tab);
+            uniVisible = edit(f, "EdPtjDtoUni1")->isVisible();
+            TecleaYSale(edit(f, "EdPtjDtoUni1"), QStringLiteral("7,5"));
+            uni1 = campo("PTJDTOUNI1");
+            // "Varios visibles": the button, the single percentages cleared.
+            modo->setFocus();
+            modo->setCurrentIndex(dpdqlVariosVisibles - 1);
+            emit modo->activated(dpdqlVariosVisibles - 1);
+            QTest::keyClick(modo, Qt::Key_Tab);
+            detalleVisible = boton(f, "Button_PtjDescuento")->isVisible();
+            uniOculto = !edit(f, "EdPtjDtoUni1")->isVisible();
+            uni1TrasVarios = campo("PTJDTOUNI1");
+            boton(f, "Button_Exit")->Click();
+        });
+        dialogos.Then(journaltest::Responde(&preguntas, mrOk));
+        EXPECT_FALSE(DiarioPresupuestos_Edit_LineaConceptoVisible::Abrir(k.Diario, General::rem_Add));
+        EXPECT_TRUE(salioUnidades);
+        EXPECT_DOUBLE_EQ(unidades, 3);
+        if (k.Pendientes) {
+            EXPECT_EQ(pendientes, QStringLiteral("3"));
+        }
+        EXPECT_TRUE(uniVisible);
+        EXPECT_DOUBLE_EQ(uni1, 7.5);
+        EXPECT_TRUE(detalleVisible);
+        EXPECT_TRUE(uniOculto);
+        EXPECT_DOUBLE_EQ(uni1TrasVarios, 0);
+        EXPECT_EQ(lin->State(), db::dsBrowse);
+    }
+    Global::Configuracion_Programa.PtjDtoDeta = detalle;
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'|').toStdString();
+}
+
+// An amount typed by hand is refused below what the lines' column keeps
+// (-999.999,999, N 11,3), naming its box, and taken at the limit; typed back
+// as shown it is no change. Before, -1.000.000 passed the box and "Guardar"
+// failed naming the column TOTIMP.
+TEST_F(ConceptoVisible, AnAmountByHandWithinWhatTheLineKeeps)
+{
+    ASSERT_TRUE(c.Ve(dd_Pedidos, Demo::kPedidoPendiente));
+    c.Cab(dd_Pedidos)->Edit();
+    c.Cab(dd_Pedidos)->FieldByName(QStringLiteral("PTJDTOQUEC"))->SetAsInteger(dpdqcSinDescuento);
+    c.Cab(dd_Pedidos)->FieldByName(QStringLiteral("FIJADO"))->SetAsBoolean(false);
+    c.Cab(dd_Pedidos)->Post();
+    QString porDebajo, mostrado;
+    bool salioDebajo = true, salioLimite = false, salioMostrado = false;
+    double limite = 0, trasMostrado = 0;
+    dialogos.Then([&](TForm& f) {
+        boton(f, "Button_Fijado")->Click();
+        TMyDbEdit* importe = edit(f, "EdTotImp");
+        porDebajo = test::SaidWhy(&f, [&] { salioDebajo = TecleaYSale(importe, QStringLiteral("-1.000.000")); });
+        salioLimite = TecleaYSale(importe, QStringLiteral("-999.999,999"));
+        limite = c.Lin(dd_Pedidos)->FieldByName(QStringLiteral("TOTIMP"))->AsFloat();
+        importe->setFocus();
+        QApplication::processEvents();
+        mostrado = importe->text();
+        salioMostrado = TecleaYSale(importe, mostrado);
+        trasMostrado = c.Lin(dd_Pedidos)->FieldByName(QStringLiteral("TOTIMP"))->AsFloat();
+        boton(f, "Button_Save")->Click();
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit_LineaConceptoVisible::Abrir(dd_Pedidos, General::rem_Add));
+    EXPECT_FALSE(salioDebajo);
+    EXPECT_TRUE(porDebajo.contains(QStringLiteral("=Importe"))) << porDebajo.toStdString();
+    EXPECT_FALSE(porDebajo.contains(QStringLiteral("TOTIMP"))) << porDebajo.toStdString();
+    EXPECT_TRUE(salioLimite);
+    EXPECT_DOUBLE_EQ(limite, -999999.999);
+    EXPECT_TRUE(salioMostrado) << mostrado.toStdString();
+    EXPECT_DOUBLE_EQ(trasMostrado, -999999.999);
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'|').toStdString();
+}
+
+// The reference and the description are kept with one byte a character: a
+// character they cannot hold is refused beside its box, naming it; "€" and
+// accents are taken. Before, a message named the columns REFERENCIA and
+// DESCRIPCIO.
+TEST_F(ConceptoVisible, ATextTheLineCannotHoldIsRefusedNamingItsBox)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    QString porReferencia, porDescripcion, referencia;
+    bool salioReferencia = true, salioDescripcion = true;
+    dialogos.Then([&](TForm& f) {
+        auto& form = static_cast<TDiarioPresupuestos_Edit_LineaConceptoVisible_Form&>(f);
+        porReferencia = test::SaidWhy(
+            &f, [&] { salioReferencia = TecleaYSale(edit(f, "EdReferencia"), QString::fromUtf8("OBRA Ω")); });
+        TecleaYSale(edit(f, "EdReferencia"), QString::fromUtf8("OBRA Ñ €"));
+        referencia = form.FTabla->FieldByName(QStringLiteral("REFERENCIA"))->AsString().trimmed();
+        auto* memo = f.findChild<TDBMemo*>(QStringLiteral("EdDescripcio"));
+        memo->setFocus();
+        QKeyEvent pulsa(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("Ω"));
+        QApplication::sendEvent(memo, &pulsa);
+        porDescripcion = test::SaidWhy(&f, [&] { QTest::keyClick(memo, Qt::Key_Tab); });
+        salioDescripcion = !memo->hasFocus();
+        boton(f, "Button_Exit")->Click();
+    });
+    dialogos.Then(journaltest::Responde(&preguntas, mrOk));
+    EXPECT_FALSE(DiarioPresupuestos_Edit_LineaConceptoVisible::Abrir(dd_Presupuestos, General::rem_Add));
+    EXPECT_FALSE(salioReferencia);
+    EXPECT_EQ(porReferencia, QString::fromUtf8("«Referen.obra» no admite el carácter \"Ω\"."));
+    EXPECT_EQ(referencia, QString::fromUtf8("OBRA Ñ €"));
+    EXPECT_FALSE(salioDescripcion);
+    EXPECT_EQ(porDescripcion, QString::fromUtf8("«Descripción» no admite el carácter \"Ω\"."));
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'|').toStdString();
+}
+
+// A new concept line of a delivery note given "Varios visibles": its
+// "Detalle" opens the line's percentages, and what is typed there is stored
+// with the line.
+TEST_F(ConceptoVisible, ASeveralModeChosenOpensTheLinesPercentagesAndStoresThem)
+{
+    ASSERT_TRUE(c.Ve(dd_Albaranes, Demo::kAlbaranPendiente));
+    GeneralApollo::TApolloTable2* cab = c.Cab(dd_Albaranes);
+    cab->Edit();
+    cab->FieldByName(QStringLiteral("PTJDTOQUEC"))->SetAsInteger(dpdqcIndicadoEnLineas);
+    cab->FieldByName(QStringLiteral("FIJADO"))->SetAsBoolean(false);
+    cab->Post();
+    const TDatosPtjDescuento_Detalle detalle = Global::Configuracion_Programa.PtjDtoDeta;
+    Global::Configuracion_Programa.PtjDtoDeta = dpddDetallado;
+    int linea = 0;
+    dialogos.Then([&](TForm& f) {
+        linea = edit(f, "EdLinea")->text().toInt();
+        edit(f, "EdConcepCodi")->setText(Demo::kConceptoColocacion);
+        static_cast<TDiarioPresupuestos_Edit_LineaConceptoVisible_Form&>(f).ConcepCodi_OnExit();
+        auto* modo = f.findChild<TMyDbComboBox*>(QStringLiteral("EdPtjDtoQueL"));
+        modo->setFocus();
+        modo->setCurrentIndex(dpdqlVariosVisibles - 1);
+        emit modo->activated(dpdqlVariosVisibles - 1);
+        QTest::keyClick(modo, Qt::Key_Tab);
+        dialogos.Then([&](TForm& d) {
+            TecleaYSale(d.findChild<TMyDbEdit*>(QStringLiteral("EdPtjDtoCoV1")), QStringLiteral("12,5"));
+            d.findChild<TMyButton*>(QStringLiteral("Button_Save"))->Click();
+        });
+        boton(f, "Button_PtjDescuento")->Click();
+        boton(f, "Button_Save")->Click();
+    });
+    EXPECT_TRUE(Diario::LineaConceptoVisible(dd_Albaranes, General::rem_Add));
+    Global::Configuracion_Programa.PtjDtoDeta = detalle;
+    EXPECT_EQ(dialogos.Runner->Runs, 2);
+    db::TApolloTable* aux = Global::Diario_TablaLineasAux(dd_Albaranes);
+    aux->Refresh();
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(aux, QStringLiteral("NUM"),
+                                            Global::Diario_ClaveLinea(Demo::kAlbaranPendiente, 0, linea, dd_Albaranes)));
+    EXPECT_EQ(aux->FieldByName(QStringLiteral("PTJDTOQUEL"))->AsInteger(), int(dpdqlVariosVisibles));
+    EXPECT_DOUBLE_EQ(aux->FieldByName(QStringLiteral("PTJDTOCOV1"))->AsFloat(), 12.5);
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'|').toStdString();
 }

@@ -35,6 +35,7 @@ TDbFieldControl::~TDbFieldControl()
 db::TDataSource* TDbFieldControl::DataSource() const { return FDataLink->DataSource(); }
 QString TDbFieldControl::DataField() const { return FDataLink->FieldName(); }
 db::TField* TDbFieldControl::Field() const { return FDataLink->Field(); }
+void TDbFieldControl::UpdateRecord() { FDataLink->UpdateRecord(); }
 
 void TDbFieldControl::SetDataSource(db::TDataSource* source)
 {

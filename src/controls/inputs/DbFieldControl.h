@@ -27,6 +27,9 @@ public:
     QString DataField() const;
     void SetDataField(const QString& name);
     db::TField* Field() const;
+    // Writes a pending change now, as leaving the control does (a refused
+    // value raises); for a form whose own exit step replaces that write.
+    void UpdateRecord();
 
 protected:
     // Link notices that show the field again besides a change of its data;

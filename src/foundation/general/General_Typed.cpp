@@ -2,6 +2,7 @@
 
 #include "foundation/general/General_NumberText.h"
 #include "foundation/general/General_Text.h"
+#include "platform/base/Cp1252.h"
 #include "platform/base/TypedText.h"
 
 namespace General {
@@ -59,6 +60,18 @@ QString Motivo_NoExiste(const QString& label, const QString& code)
     const QString nombre = boxName(label);
     return (nombre.isEmpty() ? QStringLiteral("N") : nombre + QStringLiteral(": n")) +
            QStringLiteral("o existe el código «") + Str_Trim(code) + QStringLiteral("».");
+}
+
+QString Motivo_NoAdmite(const QString& label, const QString& text)
+{
+    const qsizetype i = talvex::Cp1252::firstUnencodable(text);
+    if (i < 0)
+        return {};
+    // A character beyond U+FFFF is two code units: named whole.
+    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const QString nombre = boxName(label);
+    return (nombre.isEmpty() ? QStringLiteral("El texto") : nombre) + QStringLiteral(" no admite el carácter \"") +
+           text.mid(i, n) + QStringLiteral("\".");
 }
 
 QString Motivo_FueraDeRango(const QString& label, double min, double max, int decimals)

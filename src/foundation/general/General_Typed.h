@@ -30,5 +30,8 @@ QString Motivo_Largo(const QString& label, int max);
 // A code that names no record: "«Label»: no existe el código «X»."; a blank
 // one, which had to be given, as Motivo_Vacio.
 QString Motivo_NoExiste(const QString& label, const QString& code);
+// A text with a character the tables' one-byte texts cannot hold: "«Label»
+// no admite el carácter "x"."; empty when every character can be stored.
+QString Motivo_NoAdmite(const QString& label, const QString& text);
 
 } // namespace General

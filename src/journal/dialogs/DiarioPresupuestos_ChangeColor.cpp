@@ -102,6 +102,7 @@ TDiarioPresupuestos_ChangeColor_Form::TDiarioPresupuestos_ChangeColor_Form(TDato
         EdSubacabado[size_t(i)] = sub;
         PanNombre[size_t(i)] = nombre;
         General::Control_SetExitCheck(acabado, [this, i] { EdAcabado_OnExit(i); });
+        General::Control_SetExitCheck(sub, [this, i] { EdSubacabado_OnExit(i); });
     }
     layout->addLayout(rejilla);
     const TDiarioBarra b = Diario_BarraBotones(this, layout, true);
@@ -139,6 +140,15 @@ void TDiarioPresupuestos_ChangeColor_Form::EdAcabado_OnExit(int I)
     PanNombre[size_t(I)]->setText(nombreAcabado(codigo));
 }
 
+void TDiarioPresupuestos_ChangeColor_Form::EdSubacabado_OnExit(int I)
+{
+    // The lines keep one-byte texts: a character they cannot hold would stop
+    // the recalculation half way and leave the document not calculated.
+    QLineEdit* ed = EdSubacabado[size_t(I)];
+    const QString rechazo = Global::CodigoTecleado_Rechazo(ed->text().trimmed());
+    General::Control_RefuseIf(ed, !rechazo.isEmpty(), rechazo);
+}
+
 bool TDiarioPresupuestos_ChangeColor_Form::Form_OnCloseQuery(int modalResult)
 {
     if (modalResult != mrOk)
@@ -147,6 +157,7 @@ bool TDiarioPresupuestos_ChangeColor_Form::Form_OnCloseQuery(int modalResult)
         bool alguno = false;
         for (int i = 0; i < 8; ++i) {
             EdAcabado_OnExit(i);
+            EdSubacabado_OnExit(i);
             alguno = alguno || !General::Str_IsBlank(EdAcabado[size_t(i)]->text());
         }
         General::AbortIf(!alguno);

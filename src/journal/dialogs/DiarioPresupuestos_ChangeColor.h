@@ -25,6 +25,9 @@ public:
     bool Form_OnCloseQuery(int modalResult) override;
     // The check of the finish edit of kind I (0 profiles .. 7 free materials).
     void EdAcabado_OnExit(int I);
+    // The sub-finish edit of kind I: refused with a character the lines
+    // cannot store.
+    void EdSubacabado_OnExit(int I);
 
     Datos::TDatosDiario FDiario;
     TEstructuraAcabadosDef FAcabados;

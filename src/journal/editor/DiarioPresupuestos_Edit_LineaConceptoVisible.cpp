@@ -5,6 +5,7 @@
 #include "controls/dialogs/General_Dialogs.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyDbComboBox.h"
@@ -17,10 +18,12 @@
 #include "foundation/tablas/GeneralTable_Saved.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 #include "journal/Diario_Formas.h"
 #include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible_Reglas.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
+#include "platform/base/TypedText.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -35,6 +38,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace talvex {
 
@@ -310,20 +315,56 @@ TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::TDiarioPresupuestos_Edit_Lin
         const QString motivo = RC::MotivoCosteLinea(unidades, coste);
         General::Control_RefuseIf(caja, !motivo.isEmpty(), motivo);
     };
+    // A box's step takes the place of the write that leaving it makes: once
+    // the check passes, the value typed goes to the line, so that what
+    // follows (the figures, the discount mode's boxes) sees it.
+    // The texts keep one byte a character: one they cannot hold is refused
+    // naming the box, not the column.
+    FPasos.Agrega(EdReferencia, [this] {
+        const QString motivo = General::Motivo_NoAdmite(General::Control_Label(EdReferencia), EdReferencia->text());
+        General::Control_RefuseIf(EdReferencia, !motivo.isEmpty(), motivo);
+        EdReferencia->UpdateRecord();
+    });
+    FPasos.Agrega(EdDescripcio, [this] {
+        const QString motivo =
+            General::Motivo_NoAdmite(General::Control_Label(EdDescripcio), EdDescripcio->toPlainText());
+        General::Control_RefuseIf(EdDescripcio, !motivo.isEmpty(), motivo);
+        EdDescripcio->UpdateRecord();
+    });
     FPasos.Agrega(EdConcepCost, [this, costeLinea] {
         General::ControlAbortSiNo_Double(EdConcepCost, true, 0, 999999.999);
         costeLinea(EdConcepCost);
+        EdConcepCost->UpdateRecord();
     });
     FPasos.Agrega(EdCantidad, [this, costeLinea] {
         General::ControlAbortSiNo_Double(EdCantidad, true, 0, RC::kCantidadMaxima);
         costeLinea(EdCantidad);
+        EdCantidad->UpdateRecord();
         RefrescaCifras();
     });
-    FPasos.Agrega(EdPtjDtoQueL, [this] { PtjDtoQueL_OnExit(); });
+    FPasos.Agrega(EdPtjDtoQueL, [this] {
+        EdPtjDtoQueL->UpdateRecord();
+        PtjDtoQueL_OnExit();
+    });
     for (TMyDbEdit* e : {EdPtjDtoUni1, EdPtjDtoUni2})
-        FPasos.Agrega(e, [e] { General::ControlAbortSiNo_Double(e, true, 0, RC::kPtjMaximo); });
+        FPasos.Agrega(e, [e] {
+            General::ControlAbortSiNo_Double(e, true, 0, RC::kPtjMaximo);
+            e->UpdateRecord();
+        });
     for (TMyDbEdit* e : {EdTotImp, EdTotImpCDto})
-        FPasos.Agrega(e, [e] { General::ControlAbortSiNo_Double(e, true, -RC::kImporteMaximo, RC::kImporteMaximo); });
+        FPasos.Agrega(e, [e] {
+            // Within what the column holds: N 11,3 keeps no amount below
+            // -999.999,999.
+            double menor = -RC::kImporteMaximo, mayor = RC::kImporteMaximo;
+            if (const db::TField* f = e->Field(); f && f->Width() > 0) {
+                double columnaMenor = 0, columnaMayor = 0;
+                TypedText::ColumnRange(f->Width(), f->Decimals(), columnaMenor, columnaMayor);
+                menor = std::max(menor, columnaMenor);
+                mayor = std::min(mayor, columnaMayor);
+            }
+            General::ControlAbortSiNo_Double(e, true, menor, mayor);
+            e->UpdateRecord();
+        });
 }
 
 TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::~TDiarioPresupuestos_Edit_LineaConceptoVisible_Form()

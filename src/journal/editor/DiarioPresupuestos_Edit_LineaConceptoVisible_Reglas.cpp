@@ -205,9 +205,11 @@ TCifras Cifras(const std::function<double(const QString&)>& Campo, bool Permiso7
     };
     TCifras f;
     const double cantidad = Campo(QStringLiteral("CANTIDAD")), servido = Campo(QStringLiteral("CANTIDADSE"));
-    const auto entero = [](double v) { return v == 0 ? QString() : General::Float_ToStrFixed(0, 0, v); };
-    f.CantidadSe = entero(servido);
-    f.CantidadPn = entero(std::max(cantidad - servido, 0.0));
+    // Whole units without decimals, blank for none; a part of a unit with
+    // the quantity's two decimals (half a unit pending is not "0").
+    const auto unidades = [](double v) { return General::Float_ToStrShort(0, 2, v); };
+    f.CantidadSe = unidades(servido);
+    f.CantidadPn = unidades(std::max(cantidad - servido, 0.0));
     f.Conceptos = cifra(3, suma({"COO", "COV"}));
     f.Prorrateo = cifra(3, suma({"DPO", "DPV", "OFO", "OFV"}));
     f.Costes = cifra(3, Campo(QStringLiteral("TOTCOS")));
