@@ -104,6 +104,7 @@ public:
     void PtjDtoUni_OnValidate(const QString& Campo);   // PTJDTOUNI1, PTJDTOUNI2
     void FormaPago_OnChange();
     void TipoIva_OnChange();
+    void TotImpCIva_OnChange();   // the typed fixed total
     // Checks made before posting.
     void Despunte_Valida();
     void PtjBenDetalle_Valida();
