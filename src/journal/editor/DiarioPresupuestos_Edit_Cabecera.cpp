@@ -970,8 +970,9 @@ void TDiarioPresupuestos_Edit_Cabecera::AnotaApertura()
 
 bool TDiarioPresupuestos_Edit_Cabecera::SinCambios() const
 {
-    // Lines and conditions written clear FCanCancel.
-    return FAnotada && FCanCancel && editando(FTablaCab) && valoresCabecera(FTablaCab) == FApertura &&
+    // Lines written clear FCanCancel.
+    return FAnotada && FCanCancel && !FCondicionesCambiadas && editando(FTablaCab) &&
+           valoresCabecera(FTablaCab) == FApertura &&
            FOptimizacion->SaveTo_Bytes() == FAperturaOptimizacion;
 }
 

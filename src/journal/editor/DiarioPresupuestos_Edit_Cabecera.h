@@ -155,6 +155,9 @@ public:
     bool FValidar = false;
     bool FCanCancel = true;
     bool FClaveGuardada = false;
+    // The supplier conditions were added to, changed or deleted from (they
+    // reach the header's blob when it is posted).
+    bool FCondicionesCambiadas = false;
     // The header key as last posted here (a new document's, once stored).
     QString FClaveDocumento;
     // The last accepted value of each validated column (FLast_NUMERO ...).

@@ -578,7 +578,7 @@ void TDiarioPresupuestos_Edit_Form::Proveedores_Operacion(int Operacion, int Lin
     if (!guardado)
         return;
     GridsVirtuales_Refresca(3, true, item);
-    FCabecera->FCanCancel = false;
+    FCabecera->FCondicionesCambiadas = true;
     MarcaSinCalcular();
 }
 
