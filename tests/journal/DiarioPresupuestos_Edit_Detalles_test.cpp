@@ -1206,7 +1206,9 @@ TEST_F(Detalles, TheEditorsSuppliersGridAddsAndDeletesThroughTheConditionDialog)
     EXPECT_TRUE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit));
     EXPECT_EQ(dialogosAnyadir, 2);
     EXPECT_EQ(trasAnyadir, 1);
-    EXPECT_FALSE(salirTrasAnyadir);
+    // The conditions are the header's (stored with it): the editor can still
+    // be left without saving.
+    EXPECT_TRUE(salirTrasAnyadir);
     EXPECT_FALSE(calculadoTrasAnyadir);
 
     ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
@@ -1241,6 +1243,48 @@ TEST_F(Detalles, TheEditorsSuppliersGridAddsAndDeletesThroughTheConditionDialog)
     ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
     guardadas.LoadFrom_BlobField(c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("PROVEEDCON")));
     EXPECT_EQ(guardadas.Items_Count(), 0);
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
+// A supplier condition added to the quote not calculated (its optimisation
+// empty) is held by the editor until "Guardar", as its header: "Salir" stays
+// offered, asks before leaving (nothing else of the quote changed) and,
+// answered "Sí", the quote keeps the conditions it had. Before, the
+// condition disabled "Salir": the quote could only be saved.
+TEST_F(Detalles, ASupplierConditionAddedIsLeftUnsavedAfterTheQuestion)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoSinCalcular));
+    ASSERT_FALSE(c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("OKCALC"))->AsBoolean());
+    c.Cab(dd_Presupuestos)->Edit();
+    c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("PROVEEDCON"))->Clear();
+    c.Cab(dd_Presupuestos)->Post();
+    bool salir = false;
+    QStringList preguntas;
+    {
+        ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoSinCalcular));
+        dialogos.Then([&](TForm& e) {
+            auto& ed = static_cast<TDiarioPresupuestos_Edit_Form&>(e);
+            ed.Paginas->setCurrentWidget(ed.PagProveedores);
+            dialogos.Then([&](TForm& d) {
+                Escribe(Ctl<QLineEdit>(d, "EdProveedor"), Demo::kProveedorPerfiles, Qt::Key_Tab);
+                Escribe(Ctl<QLineEdit>(d, "EdDato1"), QStringLiteral("10"), Qt::Key_Tab);
+                QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+            });
+            dialogos.Then([&](TForm& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+            QTest::mouseClick(Ctl<TMyButton>(e, "Proveedores_ButtonAdd"), Qt::LeftButton);
+            salir = Ctl<TMyButton>(e, "Button_Exit")->isEnabled();
+            dialogos.Then(journaltest::Responde(&preguntas, mrOk));
+            QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+        });
+        EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit));
+    }
+    EXPECT_TRUE(salir);
+    EXPECT_EQ(preguntas, QStringList{QStringLiteral("¿ Está seguro de salir sin guardar los cambios ?")});
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoSinCalcular));
+    TDatos_CondicionesProveedores guardadas;
+    guardadas.LoadFrom_BlobField(c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("PROVEEDCON")));
+    EXPECT_EQ(guardadas.Items_Count(), 0);
+    EXPECT_EQ(c.Cab(dd_Presupuestos)->State(), db::dsBrowse);
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
 }
 

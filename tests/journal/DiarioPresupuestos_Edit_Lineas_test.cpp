@@ -456,3 +456,61 @@ TEST_F(Lineas, AStructureLineOfQuantityZeroIsCalculatedAtZero)
 }
 
 } // namespace
+
+namespace {
+
+// The demo's quote of fixed total 360,00 (VAT 21 %), calculated and saved.
+// A total typed over it makes the quote not calculated ("Calcular" enabled,
+// the figures in red) and is money in cents: 500,555 is kept as 500,56, the
+// figure it shows, and "Calcular" makes 500,56 / 1,21 = 413,686 before VAT,
+// 413,69, and 86,87 of VAT. A figure the box cannot take is refused naming
+// the box's label. Before, the typed total left the quote calculated beside
+// the amounts of 360,00 (297,52 before VAT) and was stored as 500,555.
+TEST_F(Lineas, ATypedFixedTotalMarksTheQuoteNotCalculatedAndIsKeptInCents)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoFijado));
+    ASSERT_TRUE(c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("OKCALC"))->AsBoolean());
+    QStringList rechazos, vistos;
+    bool calcularAntes = true, calcularDespues = false;
+    QColor colorDespues;
+    dialogos.Then([&](TForm& e) {
+        auto* total = Ctl<TMyDbEdit>(e, "EdTotImpCIva");
+        ASSERT_TRUE(General::Control_GetWritable(total));
+        calcularAntes = Ctl<TMyButton>(e, "Button_Calc")->isEnabled();
+        // Too wide for the column (kept in the box for correction), and too
+        // wide once in cents (the box back at the total it had).
+        for (const char* malo : {"99999999", "9.999.999,999"}) {
+            TecleaYSale(total, QLatin1String(malo));
+            rechazos << (total->hasFocus() ? QStringLiteral("foco ") : QStringLiteral("fuera ")) + total->text();
+            rechazos << dialogos.Reporter->messages.join(u'|');
+            dialogos.Reporter->messages.clear();
+        }
+        TecleaYSale(total, QStringLiteral("500,555"));
+        calcularDespues = Ctl<TMyButton>(e, "Button_Calc")->isEnabled();
+        colorDespues = ColorTexto(e, "EdTotImp");
+        vistos << total->text();
+        Pulsa(e, "Button_Calc");
+        for (const char* n : {"EdTotImpCDto", "EdTotIva"})
+            vistos << Ctl<QLabel>(e, n)->text();
+        vistos << total->text();
+        Pulsa(e, "Button_Save");
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit));
+    EXPECT_FALSE(calcularAntes);
+    EXPECT_EQ(rechazos,
+              (QStringList{"foco 99999999",
+                           "El número 99.999.999,000 no cabe en «=Total»: tiene que estar entre -999.999,999 y "
+                           "9.999.999,999.",
+                           "foco 360", "«=Total» tiene que estar entre -999.999,99 y 9.999.999,99."}));
+    EXPECT_TRUE(calcularDespues);
+    EXPECT_EQ(colorDespues, QColor(255, 0, 0));
+    EXPECT_EQ(vistos, (QStringList{"500,56", "413,69", "86,87", "500,56"}));
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoFijado));
+    auto* t = c.Cab(dd_Presupuestos);
+    EXPECT_TRUE(t->FieldByName(QStringLiteral("OKCALC"))->AsBoolean());
+    EXPECT_EQ(t->FieldByName(QStringLiteral("TOTIMPCIVA"))->AsFloat(), 500.56);
+    EXPECT_EQ(t->FieldByName(QStringLiteral("TOTIMPCDTO"))->AsFloat(), 413.69);
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
+}
+
+} // namespace

@@ -10,7 +10,10 @@
 #include "TestRegistroRetenido.h"
 #include "JournalTestSupport.h"
 #include "TestTables.h"
+#include "controls/General_Controls.h"
+#include "controls/grids/MyDbGrid.h"
 #include "controls/inputs/MyButton.h"
+#include "controls/inputs/MyDbEdit.h"
 #include "documents/DiarioPresupuestos_Servido.h"
 #include "documents/Global_Configuracion.h"
 #include "foundation/general/UiHooks.h"
@@ -20,7 +23,9 @@
 #include "store/Global_Carpetas.h"
 #include "platform/xbase/RecordLocked.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTabWidget>
 
 using namespace talvex;
 using namespace talvex::Datos;
@@ -289,6 +294,51 @@ TEST_F(Servido, ANewHeaderTakenElsewhereAfterItsKeyIsStoredIsWaitedFor)
     EXPECT_TRUE(reintenta->Textos.value(0).startsWith(QStringLiteral("Registro bloqueado en \"Pedidos\"")))
         << reintenta->Textos.join('\n').toStdString();
     e.SalirSinGuardar();
+}
+
+// The same wait given up in the editor: the new order stays stored but is
+// not taken again, so the editor goes on showing it (its boxes read-only,
+// its lines bound to show, "Guardar" disabled) and is left without a
+// question; the session that stored it is undone. Before, the editor stayed
+// adding over a header it did not hold: its boxes looked writable, typing
+// into them was dropped without a word and the line grid stayed empty.
+TEST_F(Servido, ANewHeaderHeldElsewhereAfterItsKeyIsStoredIsShownWhenTheWaitIsGivenUp)
+{
+    class Abandona : public UiHooks::RetryAsker {
+    public:
+        void Retry(const QString&, const QString&, int) override { ++Veces; }
+        bool RetryCancel(const QString&, const QString&, int) override { return ++Veces > 1; }
+        int Veces = 0;
+    };
+    auto abandona = std::make_shared<Abandona>();
+    talvex_test::PreguntaReintento pregunta(abandona);
+    GeneralApollo::TApolloTable2* cab = c.Cab(dd_Pedidos);
+    QString numero;
+    std::vector<bool> estado;
+    dialogos.Then([&](TForm& e) {
+        auto& ed = static_cast<TDiarioPresupuestos_Edit_Form&>(e);
+        numero = ed.EdNumero->text().trimmed();
+        cab->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(Demo::kClienteConstructora);
+        cab->SetBeforeEdit([](db::TDataSet*) {
+            throw xbase::ERecordLocked(QStringLiteral("PEDIDOS.DBF: el registro 3 está bloqueado por otro usuario"));
+        });
+        ed.Paginas->setCurrentWidget(ed.PagLineas);
+        ed.Lineas_Grid->setFocus();
+        QApplication::processEvents();
+        cab->SetBeforeEdit({});
+        for (const char* n : {"EdCliente", "EdObservac", "EdNumero"})
+            estado.push_back(General::Control_GetWritable(e.findChild<QWidget*>(QLatin1String(n))));
+        estado.push_back(ed.Lineas_Grid->Active());
+        estado.push_back(ed.Button_Save->isEnabled());
+        estado.push_back(ed.Button_Exit->isEnabled());
+        QTest::mouseClick(ed.Button_Exit, Qt::LeftButton);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Pedidos, General::rem_Add));
+    EXPECT_EQ(abandona->Veces, 1);
+    EXPECT_EQ(estado, (std::vector<bool>{false, false, false, true, false, true}));
+    EXPECT_EQ(dialogos.Runner->Runs, 1);
+    EXPECT_EQ(cab->State(), db::dsBrowse);
+    EXPECT_FALSE(c.Ve(dd_Pedidos, numero));
 }
 
 } // namespace

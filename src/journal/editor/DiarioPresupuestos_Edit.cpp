@@ -578,8 +578,17 @@ void TDiarioPresupuestos_Edit_Form::Form_OnShow()
     db::TDataSource* ds = Global::Diario_DataSourceCabecera(FDiario);
     for (QWidget* w : findChildren<QWidget*>())
         if (auto* d = dynamic_cast<TDbFieldControl*>(w))
-            if (cab->FindField(d->DataField()))
+            if (db::TField* f = cab->FindField(d->DataField())) {
                 d->SetDataSource(ds);
+                // A refused value names the box by its label ("LabTotImpCIva"
+                // for "EdTotImpCIva"), not by its column.
+                const QString n = w->objectName();
+                const auto* lab = n.startsWith(QLatin1String("Ed")) ? findChild<QLabel*>(QStringLiteral("Lab") + n.mid(2)) : nullptr;
+                if (lab && !lab->text().trimmed().isEmpty()) {
+                    FEtiquetas.emplace_back(f, f->DisplayLabel());
+                    f->SetDisplayLabel(lab->text().trimmed());
+                }
+            }
 
     // 10-13. Caption, hints and the journal's texts.
     setWindowTitle(ER::Titulo(FDiario, FEditMode));
@@ -764,6 +773,9 @@ void TDiarioPresupuestos_Edit_Form::Form_OnHide()
     for (QWidget* w : findChildren<QWidget*>())
         if (auto* d = dynamic_cast<TDbFieldControl*>(w))
             d->SetDataSource(nullptr);
+    for (const auto& [campo, etiqueta] : FEtiquetas)
+        campo->SetDisplayLabel(etiqueta);
+    FEtiquetas.clear();
     FImportes.reset();
 }
 

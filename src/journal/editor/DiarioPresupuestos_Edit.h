@@ -12,6 +12,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QTabWidget;
@@ -126,6 +128,8 @@ private:
     bool FCached_Listas = false;
     QStringList FListaViene, FListaFigura;
     bool FLineasEnganchadas = false;
+    // The header columns' own labels while the boxes name them.
+    std::vector<std::pair<db::TField*, QString>> FEtiquetas;
 };
 
 namespace DiarioPresupuestos_Edit {

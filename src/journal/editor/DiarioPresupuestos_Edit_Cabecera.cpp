@@ -4,6 +4,7 @@
 #include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
 #include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_Calcular.h"
+#include "documents/Documento_Categorias.h"
 #include "documents/Documento_Numeracion.h"
 #include "documents/Documento_Ofertas.h"
 #include "documents/Global_Configuracion.h"
@@ -17,6 +18,7 @@
 #include "foundation/general/General_Text.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
 #include "platform/db/ApolloTable.h"
+#include "platform/base/TypedText.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Data_Schema.h"
@@ -25,6 +27,8 @@
 #include "store/Global_Permisos.h"
 
 #include <QDate>
+
+#include <cmath>
 
 namespace talvex {
 
@@ -243,7 +247,7 @@ namespace {
 const char* const kUltimos[] = {"NUMERO", "VERSION", "CLIENTE", "MANOQUE", "MANOQSEI", "MANOQSEE", "MANOQREC",
                                 "MANOCOPE", "MANOCELA", "MANOCCOL", "MANOCSEI", "MANOCSEE", "MANOCREC",
                                 "MANOCOTR", "PTJBENQUE", "PTJBENUNI1", "PTJBENUNI2", "PTJDTOQUEC", "PTJDTOUNI1",
-                                "PTJDTOUNI2", "FORMAPAGO", "TIPOIVA", "FIJADO"};
+                                "PTJDTOUNI2", "FORMAPAGO", "TIPOIVA", "FIJADO", "TOTIMPCIVA"};
 } // namespace
 
 void TDiarioPresupuestos_Edit_Cabecera::Carga()
@@ -282,6 +286,7 @@ void TDiarioPresupuestos_Edit_Cabecera::Engancha()
     change("MANOCOPE", [this] { ManoCOpe_OnChange(); });
     change("FORMAPAGO", [this] { FormaPago_OnChange(); });
     change("TIPOIVA", [this] { TipoIva_OnChange(); });
+    change("TOTIMPCIVA", [this] { TotImpCIva_OnChange(); });
     validate("ABONO", [this] { Abono_OnValidate(); });
     validate("MANOQUE", [this] { ManoQue_OnValidate(); });
     for (const char* c : kManoComo)
@@ -719,6 +724,31 @@ void TDiarioPresupuestos_Edit_Cabecera::TipoIva_OnChange()
     });
 }
 
+void TDiarioPresupuestos_Edit_Cabecera::TotImpCIva_OnChange()
+{
+    valida("TOTIMPCIVA", false, [&] {
+        db::TField* fijado = campo(FTablaCab, S("FIJADO"));
+        if (!fijado || !fijado->AsBoolean())
+            return;
+        // A fixed total is money the customer is charged: in cents, as the
+        // calculation keeps it, within what the column holds.
+        db::TField* f = campo(FTablaCab, S("TOTIMPCIVA"));
+        const double v = DiarioPresupuestos_Edit_Calcular::ImporteCentimos(f->AsFloat());
+        double menor = 0, mayor = 0;
+        TypedText::ColumnRange(f->Width(), f->Decimals(), menor, mayor);
+        menor = std::ceil(menor * 100) / 100;
+        mayor = std::floor(mayor * 100) / 100;
+        if (v < menor || v > mayor) {
+            pon(FTablaCab, S("TOTIMPCIVA"), FLast.value(S("TOTIMPCIVA")).toDouble());
+            rechaza(S("TOTIMPCIVA"), QStringLiteral("«%1» tiene que estar entre %2 y %3.")
+                                         .arg(f->DisplayLabel(), TypedText::Write(menor, 2), TypedText::Write(mayor, 2)));
+        }
+        pon(FTablaCab, S("TOTIMPCIVA"), v);
+        if (v != FLast.value(S("TOTIMPCIVA")).toDouble())
+            marca();
+    });
+}
+
 // ---- Checks before posting ----
 
 namespace {
@@ -853,14 +883,20 @@ bool TDiarioPresupuestos_Edit_Cabecera::Calcular()
     opciones.PtjBarraExcesiva = cfg.DptOptExc;
     opciones.PtjAvisoExcesivo = cfg.DptOptExTo;
     {
+        // The figures the calculation writes are no typing to validate.
+        struct Validar {
+            bool& v;
+            const bool antes = std::exchange(v, false);
+            ~Validar() { v = antes; }
+        } validar{FValidar};
         const GeneralApollo::TCursorEspera cursor;
         const TEstructuraAcabadosDef acabados{};
         DiarioPresupuestos_Edit_Calcular::CalcularDocumento(FDiario, *FCondiciones, *FOptimizacion, *FOfertas, false,
                                                             acabados, true, opciones);
+        GeneralTable::TablaCampo_SetAsBoolean(FTablaCab, S("OKCALC"), true);
     }
-    const bool validar = std::exchange(FValidar, false);
-    GeneralTable::TablaCampo_SetAsBoolean(FTablaCab, S("OKCALC"), true);
-    FValidar = validar;
+    if (db::TField* f = campo(FTablaCab, S("TOTIMPCIVA")))
+        FLast.insert(S("TOTIMPCIVA"), f->AsVariant());
     return true;
 }
 
@@ -934,8 +970,9 @@ void TDiarioPresupuestos_Edit_Cabecera::AnotaApertura()
 
 bool TDiarioPresupuestos_Edit_Cabecera::SinCambios() const
 {
-    // Lines and conditions written clear FCanCancel.
-    return FAnotada && FCanCancel && editando(FTablaCab) && valoresCabecera(FTablaCab) == FApertura &&
+    // Lines written clear FCanCancel.
+    return FAnotada && FCanCancel && !FCondicionesCambiadas && editando(FTablaCab) &&
+           valoresCabecera(FTablaCab) == FApertura &&
            FOptimizacion->SaveTo_Bytes() == FAperturaOptimizacion;
 }
 

@@ -104,6 +104,7 @@ public:
     void PtjDtoUni_OnValidate(const QString& Campo);   // PTJDTOUNI1, PTJDTOUNI2
     void FormaPago_OnChange();
     void TipoIva_OnChange();
+    void TotImpCIva_OnChange();   // the typed fixed total
     // Checks made before posting.
     void Despunte_Valida();
     void PtjBenDetalle_Valida();
@@ -154,6 +155,9 @@ public:
     bool FValidar = false;
     bool FCanCancel = true;
     bool FClaveGuardada = false;
+    // The supplier conditions were added to, changed or deleted from (they
+    // reach the header's blob when it is posted).
+    bool FCondicionesCambiadas = false;
     // The header key as last posted here (a new document's, once stored).
     QString FClaveDocumento;
     // The last accepted value of each validated column (FLast_NUMERO ...).

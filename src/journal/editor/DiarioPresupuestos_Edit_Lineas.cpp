@@ -334,6 +334,14 @@ void TDiarioPresupuestos_Edit_Form::GuardaClave()
     } catch (const ERechazo& e) {
         enfoca(e.Campo());
         throw;
+    } catch (...) {
+        // Stored, but not taken again (another workstation holds it and the
+        // wait was given up): the editor goes on showing it.
+        if (!FCabecera->FClaveGuardada || Editando())
+            throw;
+        FEditMode = General::rem_Show;
+        Refresca();
+        throw;
     }
     if (!Editando())
         FEditMode = General::rem_Show;
@@ -578,7 +586,7 @@ void TDiarioPresupuestos_Edit_Form::Proveedores_Operacion(int Operacion, int Lin
     if (!guardado)
         return;
     GridsVirtuales_Refresca(3, true, item);
-    FCabecera->FCanCancel = false;
+    FCabecera->FCondicionesCambiadas = true;
     MarcaSinCalcular();
 }
 
