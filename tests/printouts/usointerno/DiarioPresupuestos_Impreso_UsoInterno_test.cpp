@@ -380,6 +380,36 @@ TEST(UsoInternoLineas, ImportePorUnidadSumaSuTotal)
         EXPECT_EQ(Fila(t, c.Fila, c.Campo), QString::fromUtf8(c.Texto)) << c.Fila << " " << c.Campo;
 }
 
+// Amounts in millions, as large as the columns keep them, print as they
+// are: 6.999.999,999 less a discount of 699.999,999 is 6.300.000,000.
+TEST(UsoInternoLineas, ImportesDeMillones)
+{
+    CarpetaPrograma p;
+    CabeceraInterna d;
+    d.Numero = QStringLiteral("2026/00086");
+    d.Costes = {{catCoV, 5000000}};
+    d.Importes = {{catCoV, 6999999.999}};
+    d.Ajuste = [](TDatos_DiarioCabecera& c) { c.FPtjDtoQueC = dpdqcIndicadoEnLineas; };
+    LineaUso l;
+    l.Costes = {{catCoV, 5000000}};
+    l.Importes = {{catCoV, 6999999.999}};
+    l.Descuentos = {{catCoV, 699999.999}};
+    l.ModoDto = dpdqlUnicoVisible;
+    l.PtjDto = 10;
+    GuardaDocumentoUso(p, d, {l});
+    auto f = GeneraUso(dd_Presupuestos);
+    db::TClientDataSet& t = f->TmpLineas;
+    const struct {
+        const char* Campo;
+        const char* Texto;
+    } casos[] = {
+        {"COSTE_TOT", "5.000.000,000"},  {"IMPORT_TOT", "6.999.999,999"}, {"DESCUE_TOT", "699.999,999"},
+        {"IMPORC_TOT", "6.300.000,000"}, {"BENEFC_TOT", "1.300.000,000"}, {"IMPOCU_TOT", "6.300.000,000"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Fila(t, 0, c.Campo), QString::fromUtf8(c.Texto)) << c.Campo;
+}
+
 // Only discounts stated in the lines print each line's discount text; in
 // any other mode the flag stays down whatever the lines hold.
 TEST(UsoInternoLineas, DescuentoDeLineasSoloIndicadoEnLineas)
