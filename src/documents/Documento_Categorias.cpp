@@ -170,10 +170,12 @@ double RedondeoMostrado(double Valor, int Decimales)
     for (int i = 0; i < Decimales; ++i)
         escala *= 10;
     // The figures come from a few products of stored figures: a fraction
-    // within a ten-thousand-millionth of a half is a half.
+    // within a ten-thousand-millionth of a half is a half.  The margin stays
+    // far below a half however large the figure: a figure in millions is
+    // never taken up a unit it does not reach.
     const CalcExtendido c = CalcExtendido(Valor) * escala;
     const CalcExtendido entero = std::trunc(c);
-    const CalcExtendido tolerancia = 1e-10L * std::max(1.0L, std::fabs(c));
+    const CalcExtendido tolerancia = std::min(1e-4L, 1e-10L * std::max(1.0L, std::fabs(c)));
     CalcExtendido r = entero;
     if (std::fabs(c - entero) >= 0.5L - tolerancia)
         r += c < 0 ? -1 : 1;

@@ -529,6 +529,20 @@ void TRun::measureMemo(ViewState& s, TMemo& memo)
         return;
     }
     s.Text = FTexts.Get(&memo, text, memo.Markup(), memo.Font(), memo.TextColor(), memo.HAlign(), memo.WordWrap(), width);
+    if (memo.ShrinkToFit() <= 0 || memo.WordWrap() || memo.Stretch())
+        return;
+    // Too wide for the memo: smaller, so that no character is cut off.
+    const auto ancho = [](const TTextBlock& b) {
+        double w = 0;
+        for (const TTextLine& l : TextBlockLines(b))
+            w = std::max(w, l.Box.width());
+        return w;
+    };
+    QFont font = memo.Font();
+    while (s.Text && ancho(*s.Text) > width + 0.01 && font.pointSizeF() - 0.5 >= memo.ShrinkToFit() - 1e-9) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        s.Text = FTexts.Get(&memo, text, memo.Markup(), font, memo.TextColor(), memo.HAlign(), false, width);
+    }
 }
 
 void TRun::output(BandState& state, double height)

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPicture>
 
+#include <algorithm>
+
 namespace report {
 
 QColor WinColor(qint32 color)
@@ -179,6 +181,11 @@ TMemo& TMemo::SetGaps(double x, double y)
 TMemo& TMemo::SetClipped(bool v)
 {
     FClipped = v;
+    return *this;
+}
+TMemo& TMemo::SetShrinkToFit(double MinPointSize)
+{
+    FShrinkToFit = std::max(0.0, MinPointSize);
     return *this;
 }
 

@@ -141,6 +141,10 @@ public:
     // Text outside the memo is cut (stretched memos never are).
     bool Clipped() const { return FClipped; }
     TMemo& SetClipped(bool v);
+    // A text that does not wrap and is wider than the memo prints smaller,
+    // half a point at a time, down to this size at most (0: never).
+    double ShrinkToFit() const { return FShrinkToFit; }
+    TMemo& SetShrinkToFit(double MinPointSize);
 
     // Chained setters of the base, typed for memos.
     TMemo& SetBounds(double l, double t, double w, double h)
@@ -171,6 +175,7 @@ private:
     bool FRtf = false;
     bool FAllowExpressions = true;
     bool FClipped = true;
+    double FShrinkToFit = 0;
     QString FDisplayFormat;
     double FGapX = 2, FGapY = 1;
 };

@@ -196,6 +196,9 @@ TEST(DocumentoCategorias, MoneyRoundsToCentsWithHalvesAwayFromZero)
         {-0.0049, 0},
         {1162.52928, 1162.53},
         {1000000000.005, 1000000000.01},
+        {1000000000.00, 1000000000.00},   // a whole figure in thousands of millions stays as it is
+        {50000000.004, 50000000.00},
+        {-99999999.994, -99999999.99},
         {12.3, 12.3},
     };
     for (const auto& c : casos) {
@@ -273,6 +276,21 @@ TEST(DocumentoCategorias, FigureShownAsItsColumnKeepsIt)
         EXPECT_EQ(Calc::ImporteMostrado(c.Guardado), c.Mostrado);
         // The table writes the figure with the column's decimals.
         EXPECT_EQ(QByteArray::number(c.Calculado, 'f', Calc::kDecimalesGuardados).toDouble(), c.Guardado);
+    }
+    // Figures in millions with three decimals, as the largest a column of
+    // 11.3 keeps: shown as they are, a unit above none of them.
+    const struct {
+        double Valor, Mostrado;
+    } millones[] = {
+        {6300000.0, 6300000.0},
+        {6999999.999 - 699999.999, 6300000.0},   // a double a hair below the figure
+        {9999999.999, 9999999.999},
+        {5000000.0004, 5000000.0},
+        {-7654321.123, -7654321.123},
+    };
+    for (const auto& m : millones) {
+        SCOPED_TRACE(testing::Message() << std::setprecision(17) << m.Valor);
+        EXPECT_EQ(Calc::CifraMostrada(m.Valor, 3), m.Mostrado);
     }
     // A column of 2 decimals keeps 2,675 as the table writes it, 2,67 (its
     // double lies below the half): shown 2,67.

@@ -8,10 +8,14 @@
 #include "platform/db/DataSource.h"
 #include "report/PreparedPages.h"
 #include "report/Report.h"
+#include "report/ReportText.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QTextDocument>
+
+#include <cmath>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -705,6 +709,45 @@ TEST(ReportEngine, TheTitlePrintsOnceAndTheFooterAtTheFootOfEveryPage)
     EXPECT_EQ(PageText(pages, 1), "Titulo|R1|R2|R3|Pie 1");
     EXPECT_EQ(PageText(pages, 2), "R4|Pie 2");
     EXPECT_NEAR(Find(Texts(pages), "Pie 2")->Top, kPage - 20, 1e-9);
+}
+
+// A one-line text wider than its memo prints smaller, half a point at a
+// time, until it fits or the smallest size is reached; a text that fits, a
+// wrapping memo and a memo not asked to keep their size.
+TEST(ReportEngine, AOneLineTextTooWideForItsMemoShrinksToFit)
+{
+    auto ds = Numbered(1);
+    TReport r;
+    SmallPage(r);
+    auto& b = r.Master(*ds).SetHeight(120);
+    const QString largo = QStringLiteral("999.999.999,999");
+    b.Memo("Encoge", 0, 0, 60, 16, largo).SetFont("Arial", 10).SetWordWrap(false).SetShrinkToFit(4);
+    b.Memo("Cabe", 0, 20, 60, 16, "12,5").SetFont("Arial", 10).SetWordWrap(false).SetShrinkToFit(4);
+    b.Memo("Minimo", 0, 40, 20, 16, largo).SetFont("Arial", 10).SetWordWrap(false).SetShrinkToFit(8);
+    b.Memo("Sin", 0, 60, 60, 16, largo).SetFont("Arial", 10).SetWordWrap(false);
+    ASSERT_TRUE(r.Prepare());
+    const auto& items = r.PreparedPages().Page(0).Items;
+    const auto bloque = [&](double top) -> const TPrimitive& {
+        for (const TPrimitive& p : items)
+            if (p.Kind == pkText && p.Text && std::abs(p.Rect.top() - top) < 1e-9)
+                return p;
+        throw std::runtime_error("no text");
+    };
+    const auto ancho = [](const TPrimitive& p) {
+        double w = 0;
+        for (const TTextLine& l : TextBlockLines(*p.Text))
+            w = std::max(w, l.Box.width());
+        return w;
+    };
+    const TPrimitive& encoge = bloque(0);
+    EXPECT_LT(encoge.Text->Font.pointSizeF(), 10);
+    EXPECT_LE(ancho(encoge), encoge.Content.width());
+    EXPECT_EQ(encoge.Text->Text, largo);
+    EXPECT_DOUBLE_EQ(bloque(20).Text->Font.pointSizeF(), 10);
+    EXPECT_DOUBLE_EQ(bloque(40).Text->Font.pointSizeF(), 8);   // no smaller than asked
+    const TPrimitive& sin = bloque(60);
+    EXPECT_DOUBLE_EQ(sin.Text->Font.pointSizeF(), 10);
+    EXPECT_GT(ancho(sin), sin.Content.width());
 }
 
 } // namespace

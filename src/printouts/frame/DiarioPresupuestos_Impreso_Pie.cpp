@@ -8,6 +8,13 @@ namespace talvex::DiarioPresupuestos_Impreso_Pie {
 
 using namespace report;
 
+namespace {
+
+// A label or figure wider than its cell prints smaller, down to this size.
+constexpr double kLetraMinima = 5;
+
+} // namespace
+
 QString CampoCabecera(const char* Campo)
 {
     return QStringLiteral("[TmpCabeceras_FR.\"%1\"]").arg(QLatin1String(Campo));
@@ -74,12 +81,14 @@ TFilaImportes DisenyaFilaImportes(TBand& Banda, const QStringList& Etiquetas, do
                           .SetFont(QStringLiteral("Arial"), 7)
                           .SetTextColor(color("EtiquetaCabeceraCla"))
                           .SetHAlign(haRight)
-                          .SetWordWrap(false);
+                          .SetWordWrap(false)
+                          .SetShrinkToFit(kLetraMinima);
         k.Valor = &Banda.Memo(nombre, 0, 22, ancho - 8, 22, valor)
                        .SetFont(QStringLiteral("Arial"), destacado ? 12 : 10, destacado)
                        .SetTextColor(destacado ? color("TextoResCabeceraCla") : color("TextoCabeceraCla"))
                        .SetHAlign(haRight)
-                       .SetWordWrap(false);
+                       .SetWordWrap(false)
+                       .SetShrinkToFit(kLetraMinima);
         k.Regla = &Banda.Line(QStringLiteral("Regla") + nombre, 0, 4, 0, 46).SetColor(color("LineasAtenuCabeceraCla"));
         fila.FCeldas.push_back(k);
     };

@@ -25,6 +25,7 @@ constexpr double kCampo = 100;      // date, expected date, user
 constexpr double kPrioridad = 51.21;
 constexpr double kOperario = 128;
 constexpr double kTitulo = 300;     // the title's left edge: the company's width
+constexpr double kLetraMinima = 5;  // a label or value wider than its cell prints smaller, down to this
 
 QString valor(db::TDataSet& ds, const char* campo)
 {
@@ -54,11 +55,13 @@ TCampo campo(TBand& b, const TColores& c, const QString& nombre, double left, do
     f.Etiqueta = &b.Memo(QStringLiteral("Etiq") + nombre, left + 4, top + 2, width - 8, 12, etiqueta)
                       .SetFont(QStringLiteral("Arial"), 7)
                       .SetTextColor(c("EtiquetaCabeceraCla"))
-                      .SetWordWrap(false);
+                      .SetWordWrap(false)
+                      .SetShrinkToFit(kLetraMinima);
     f.Valor = &b.Memo(nombre, left + 4, top + 15, width - 8, fila - 17, valorTexto)
                    .SetFont(QStringLiteral("Arial"), 9, true)
                    .SetTextColor(color)
                    .SetWordWrap(false)
+                   .SetShrinkToFit(kLetraMinima)
                    .SetClipped(true);
     if (regla)
         f.Regla = &b.Line(QStringLiteral("Regla") + nombre, left, top, 0, fila).SetColor(c("LineasAtenuCabeceraCla"));

@@ -200,7 +200,8 @@ void TDiarioPresupuestos_Impreso_OfertaClienteColu_Form::Disenya()
             .SetTextColor(color("TextoColumnas"))
             .SetHAlign(a)
             .SetVAlign(vaCenter)
-            .SetWordWrap(false);
+            .SetWordWrap(false)
+            .SetShrinkToFit(Pagina::kLetraMinimaEtiqueta);
     };
     std::vector<TTextoColumna> titulos = {
         {&titulo("ColLinea", QString(), haLeft), &TColumnas::LineaLeft, &TColumnas::LineaWidth},
@@ -242,7 +243,8 @@ void TDiarioPresupuestos_Impreso_OfertaClienteColu_Form::Disenya()
             .SetFont(QStringLiteral("Arial"), 9)
             .SetTextColor(color("Texto"))
             .SetHAlign(a)
-            .SetWordWrap(false);
+            .SetWordWrap(false)
+            .SetShrinkToFit(Pagina::kLetraMinimaValor);
     };
     TMemo& contenido = lineas.Memo(QStringLiteral("Contenido"), 0, 2, 10, 16, QStringLiteral("[CONTENIDOT]"))
                            .SetMarkup(true)

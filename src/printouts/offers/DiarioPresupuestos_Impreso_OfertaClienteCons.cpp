@@ -221,6 +221,7 @@ public:
                                .SetTextColor(color("Texto"))
                                .SetHAlign(haRight)
                                .SetWordWrap(false)
+                               .SetShrinkToFit(Pagina::kLetraMinimaValor)
                                .SetVAlign(vaCenter);
                 Categorias[f][k] = v;
             }
@@ -238,6 +239,7 @@ public:
                            .SetFont(QStringLiteral("Arial"), 9, campo.startsWith(QLatin1String("IMPORTE")))
                            .SetTextColor(color("Texto"))
                            .SetWordWrap(false)
+                           .SetShrinkToFit(Pagina::kLetraMinimaValor)
                            .SetGaps(4, 1);
             CifrasVistas.push_back(v);
             ReglasCifras.push_back(&b.Line(QStringLiteral("Regla") + campo, c.Left, 0, 0, kAltoCifras)

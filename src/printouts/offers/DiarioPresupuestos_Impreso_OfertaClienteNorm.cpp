@@ -86,6 +86,8 @@ using namespace DiarioPresupuestos_Impreso_OfertaCliente;
 using DiarioPresupuestos_Impreso::PonTexto;
 using namespace DiarioPresupuestos_Impreso_OfertaClienteNorm;
 namespace Pagina = DiarioPresupuestos_Impreso_OfertaCliente_Pagina;
+using Pagina::kLetraMinimaEtiqueta;
+using Pagina::kLetraMinimaValor;
 
 TDiarioPresupuestos_Impreso_OfertaClienteNorm_Form::TDiarioPresupuestos_Impreso_OfertaClienteNorm_Form()
     : TOfertaCliente_Form(QStringLiteral("Oferta para cliente - formato normal"), 24)
@@ -208,11 +210,13 @@ public:
                               .SetFont(QStringLiteral("Arial"), 7)
                               .SetTextColor(color("Etiqueta"))
                               .SetWordWrap(false)
+                              .SetShrinkToFit(kLetraMinimaEtiqueta)
                               .SetVAlign(vaCenter);
             v.Valor = &b.Memo(campo, 0, 0, 10, 18, QLatin1Char('[') + campo + QLatin1Char(']'))
                            .SetFont(QStringLiteral("Arial"), 9, campo.startsWith(QLatin1String("IMPORTE")))
                            .SetTextColor(color("Texto"))
                            .SetWordWrap(false)
+                           .SetShrinkToFit(kLetraMinimaValor)
                            .SetVAlign(vaCenter);
             if (campo == QLatin1String("UNIDADES") || campo == QLatin1String("PRECIO") ||
                 campo.startsWith(QLatin1String("IMPORTE")) || campo == QLatin1String("ANCHO") ||

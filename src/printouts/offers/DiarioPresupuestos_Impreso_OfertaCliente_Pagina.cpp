@@ -287,7 +287,8 @@ void cabeceraSobre(TBand& b, db::TDataSet& cab, const TPagina& p, const TColores
         d.Etiqueta = &b.Memo(QStringLiteral("Etiq") + nombre, kDerecha, top, 96, 16, etiqueta)
                           .SetFont(QStringLiteral("Arial"), 8)
                           .SetTextColor(c("Etiqueta"))
-                          .SetWordWrap(false);
+                          .SetWordWrap(false)
+                          .SetShrinkToFit(kLetraMinimaEtiqueta);
         d.Valor = &b.Memo(nombre, kDerecha + 96, top, ancho - 96, 16, v)
                        .SetFont(QStringLiteral("Arial"), 9)
                        .SetTextColor(c("Texto"))

@@ -26,6 +26,10 @@ inline constexpr double kAncho = 699.21;
 // (its frame ends 6 units before) and the right edge of the texts.
 inline constexpr double kTextosLeft = 170;
 inline constexpr double kTextosRight = kAncho - 4;
+// The smallest size a caption and a figure of one line print at when they
+// are wider than their cell (report::TMemo::SetShrinkToFit).
+inline constexpr double kLetraMinimaEtiqueta = 5;
+inline constexpr double kLetraMinimaValor = 4;
 
 // The flags the page script computes from the header record.
 struct TBanderas {

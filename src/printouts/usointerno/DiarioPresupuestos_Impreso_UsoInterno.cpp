@@ -21,6 +21,7 @@
 #include "structure/Estructura.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
 
 namespace talvex::DiarioPresupuestos_Impreso_UsoInterno {
@@ -99,6 +100,20 @@ void ponValores(const std::vector<db::TField*>& Celdas, const D& Desglose, std::
         for (std::size_t v = 0; v < N; ++v)
             PonTexto(Celdas[f * N + v],
                      TextoValor(TValor(v), (Desglose.*Familias[v])[std::size_t(Categorias[f].Fila)], Linea));
+    if constexpr (N == kValoresLinea) {
+        // The amounts per unit are the amounts after discount over the
+        // units: each row of the column as its share of the total shown, so
+        // that the rows add up to it.
+        const std::size_t tot = Categorias.size() - 1;
+        std::vector<long double> exactos;
+        for (std::size_t f = 0; f < tot; ++f)
+            exactos.push_back(static_cast<long double>(Desglose.FImporteCU[std::size_t(Categorias[f].Fila)]) * 1000);
+        const double total =
+            DiarioPresupuestos_Edit_Calcular::CifraMostrada(Desglose.FImporteCU[std::size_t(Categorias[tot].Fila)], 3);
+        if (const auto filas = DiarioPresupuestos_Edit_Calcular::FilasQueSuman(exactos, std::llround(total * 1000)))
+            for (std::size_t f = 0; f < tot; ++f)
+                PonTexto(Celdas[f * N + cvImporteCU], TextoValor(cvImporteCU, double((*filas)[f]) / 1000, true));
+    }
     const QString desconocido = NoCalculado ? QStringLiteral("*Desconocido*") : QString();
     const QString des = NoCalculado ? QStringLiteral("*Des*") : QString();
     const std::size_t noc = std::size_t(catNoC) * N;

@@ -41,6 +41,7 @@ constexpr double kIzquierda = 4;       // the grids' left edge inside their box
 constexpr double kAnchoEtiqueta = 100; // the row labels' column
 constexpr double kAnchoEtiquetaDocumento = 116;
 constexpr double kAltoHoras = 4;       // the gap above the labour-hours row
+constexpr double kLetraMinima = 4;     // a caption or figure wider than its cell prints smaller, down to this
 
 // The document's grid.
 constexpr double kCajaDesgloseTop = 8, kAltoFilaDesglose = 20, kAltoSinMano = 500, kAltoMano = 24;
@@ -73,6 +74,7 @@ TMemo& titulo(TBand& b, const QString& nombre, double left, double top, double w
         .SetTextColor(e.TextoTitulo)
         .SetHAlign(alineacion)
         .SetWordWrap(false)
+        .SetShrinkToFit(kLetraMinima)
         .SetClipped(true)
         .SetGaps(2, 1);
 }
@@ -86,6 +88,7 @@ TMemo& valor(TBand& b, const QString& nombre, double left, double top, double wi
         .SetTextColor(e.TextoValor)
         .SetHAlign(alineacion)
         .SetWordWrap(false)
+        .SetShrinkToFit(kLetraMinima)
         .SetClipped(true)
         .SetGaps(2, 1);
 }

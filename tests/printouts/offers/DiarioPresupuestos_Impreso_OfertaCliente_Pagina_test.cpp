@@ -4,6 +4,7 @@
 #include "OfertaTestSupport.h"
 
 #include "TestPdf.h"
+#include "TextosCortados.h"
 #include "printouts/offers/DiarioPresupuestos_Impreso_OfertaCliente_Pagina.h"
 #include "store/Global_Ajustes.h"
 
@@ -458,6 +459,80 @@ TEST(OfertaClientePagina, CajaDelClienteConSusCamposLlenos)
                 EXPECT_TRUE(dentro.contains(sinBlancos(QString::fromUtf8("+34 600 987 654"))));
             }
         }
+}
+
+// A figure or caption wider than its cell prints smaller instead of losing
+// its first digits or letters: the largest quantity a line holds, a
+// reference of 20 characters, an amount in millions, the discount stated in
+// the lines beside "- Dcto." and the envelope's "Fecha / fecha prevista",
+// in the five layouts on plain paper and for a window envelope.
+TEST(OfertaClientePagina, NingunTextoCortado)
+{
+    CarpetaPrograma p;
+    DocumentoPrueba d;
+    d.FechaPrev = QDate(2026, 4, 1);
+    d.ModoDto = dpdqcIndicadoEnLineas;
+    LineaPrueba grande;
+    grande.Cantidad = 999999.99;
+    grande.Referencia = QStringLiteral("12345678901234567890");
+    grande.Importe = 1234567.891;
+    grande.Descuento = 123456.789;
+    grande.ModoDto = dpdqlUnicoVisible;
+    grande.PtjDto = 10;
+    LineaPrueba cientos;
+    cientos.Linea = 2;
+    cientos.Cantidad = 100.25;
+    cientos.Importe = -999.999;
+    d.Lineas = {grande, cientos};
+    Guarda(p, d);
+    const auto prepara = [](auto& f, const auto& P) {
+        f.PonParametros(P);
+        f.PonDiario(dd_Presupuestos);
+        return f.Prepara();
+    };
+    for (bool sobre : {false, true}) {
+        SCOPED_TRACE(sobre);
+        const std::function<QStringList()> layouts[] = {
+            [&] {
+                auto P = Normal(dd_Presupuestos);
+                P.AjustarVentanilla = sobre;
+                TDiarioPresupuestos_Impreso_OfertaClienteNorm_Form f;
+                EXPECT_TRUE(prepara(f, P));
+                return TextosCortados(f.Report.PreparedPages());
+            },
+            [&] {
+                auto P = Columnas(dd_Presupuestos);
+                P.AjustarVentanilla = sobre;
+                TDiarioPresupuestos_Impreso_OfertaClienteColu_Form f;
+                EXPECT_TRUE(prepara(f, P));
+                return TextosCortados(f.Report.PreparedPages());
+            },
+            [&] {
+                auto P = Resumido(dd_Presupuestos);
+                P.AjustarVentanilla = sobre;
+                TDiarioPresupuestos_Impreso_OfertaClienteResu_Form f;
+                EXPECT_TRUE(prepara(f, P));
+                return TextosCortados(f.Report.PreparedPages());
+            },
+            [&] {
+                auto P = Extendido(dd_Presupuestos);
+                P.AjustarVentanilla = sobre;
+                TDiarioPresupuestos_Impreso_OfertaClienteExte_Form f;
+                EXPECT_TRUE(prepara(f, P));
+                return TextosCortados(f.Report.PreparedPages());
+            },
+            [&] {
+                auto P = Constructora(dd_Presupuestos);
+                P.AjustarVentanilla = sobre;
+                TDiarioPresupuestos_Impreso_OfertaClienteCons_Form f;
+                EXPECT_TRUE(prepara(f, P));
+                return TextosCortados(f.Report.PreparedPages());
+            },
+        };
+        int n = 0;
+        for (const auto& layout : layouts)
+            EXPECT_EQ(layout(), QStringList()) << "layout " << n++;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // the last page; all read from the prepared pages.
 #include "UsoInternoTestSupport.h"
 
+#include "TextosCortados.h"
 #include "report/PreparedPages.h"
 #include "store/Global_Ajustes.h"
 
@@ -431,6 +432,28 @@ TEST(UsoInternoPagina, PieAlFinalDeLaUltimaPagina)
             fondo = std::max(fondo, it.Rect.bottom());
         EXPECT_NEAR(fondo, kAbajo - 2, 1e-6);
     }
+}
+
+// A figure or caption wider than its cell prints smaller instead of losing
+// its first characters: the operator's name in the header's box, a profit
+// of thousands per cent in the grids (two decimals in the document's), the
+// grid's titles and the hourly labour labels.
+TEST(UsoInternoPagina, NingunTextoCortado)
+{
+    CarpetaPrograma p;
+    CabeceraInterna d;
+    d.Numero = QStringLiteral("2026/00112");
+    d.Operario = Demo::kOperarioOficial;
+    d.Costes = {{catPer, 10}, {catAcc, 1}};
+    d.Importes = {{catPer, 1000}, {catAcc, 6.4738}};
+    LineaUso l;
+    l.Tipo = dtlMateriales;
+    l.Cantidad = 999999.99;
+    l.Costes = {{catPer, 10}, {catAcc, 1}};
+    l.Importes = {{catPer, 1000}, {catAcc, 6.4738}};
+    GuardaDocumentoUso(p, d, {l});
+    auto f = PreparaUso(dd_Presupuestos);
+    EXPECT_EQ(TextosCortados(f->Report.PreparedPages()), QStringList());
 }
 
 } // namespace

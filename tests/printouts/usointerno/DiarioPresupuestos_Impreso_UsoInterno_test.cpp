@@ -343,6 +343,73 @@ TEST(UsoInternoLineas, CeldasTextosYDescuentos)
     EXPECT_FALSE(t.FieldByName(QStringLiteral("NOCALCULAR"))->AsBoolean());
 }
 
+// The amount per unit of each row is its share of the line's, so that the
+// column adds up to its total: three categories of 1 on 3 units are 0,334,
+// 0,333 and 0,333 beside 1,000 (each 0,333 alone would make 0,999); whole
+// shares stay as they are.
+TEST(UsoInternoLineas, ImportePorUnidadSumaSuTotal)
+{
+    CarpetaPrograma p;
+    CabeceraInterna d;
+    d.Numero = QStringLiteral("2026/00085");
+    d.Costes = {{catPer, 2.4}, {catAcc, 2.4}, {catVid, 2.4}, {catCoV, 4}};
+    d.Importes = {{catPer, 3}, {catAcc, 3}, {catVid, 3}, {catCoV, 6}};
+    LineaUso tercios;
+    tercios.Tipo = dtlMateriales;
+    tercios.Cantidad = 3;
+    tercios.Costes = {{catPer, 0.8}, {catAcc, 0.8}, {catVid, 0.8}};
+    tercios.Importes = {{catPer, 1}, {catAcc, 1}, {catVid, 1}};
+    LineaUso enteros;
+    enteros.Linea = 2;
+    enteros.Cantidad = 2;
+    enteros.Costes = {{catCoV, 4}};
+    enteros.Importes = {{catCoV, 6}};
+    GuardaDocumentoUso(p, d, {tercios, enteros});
+    auto f = GeneraUso(dd_Presupuestos);
+    db::TClientDataSet& t = f->TmpLineas;
+    const struct {
+        int Fila;
+        const char* Campo;
+        const char* Texto;
+    } casos[] = {
+        {0, "IMPOCU_PER", "0,334"}, {0, "IMPOCU_ACC", "0,333"}, {0, "IMPOCU_VID", "0,333"},
+        {0, "IMPOCU_TOT", "1,000"}, {0, "IMPOCU_MIC", ""},      {0, "IMPORT_PER", "1,000"},
+        {1, "IMPOCU_COV", "3,000"}, {1, "IMPOCU_TOT", "3,000"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Fila(t, c.Fila, c.Campo), QString::fromUtf8(c.Texto)) << c.Fila << " " << c.Campo;
+}
+
+// Amounts in millions, as large as the columns keep them, print as they
+// are: 6.999.999,999 less a discount of 699.999,999 is 6.300.000,000.
+TEST(UsoInternoLineas, ImportesDeMillones)
+{
+    CarpetaPrograma p;
+    CabeceraInterna d;
+    d.Numero = QStringLiteral("2026/00086");
+    d.Costes = {{catCoV, 5000000}};
+    d.Importes = {{catCoV, 6999999.999}};
+    d.Ajuste = [](TDatos_DiarioCabecera& c) { c.FPtjDtoQueC = dpdqcIndicadoEnLineas; };
+    LineaUso l;
+    l.Costes = {{catCoV, 5000000}};
+    l.Importes = {{catCoV, 6999999.999}};
+    l.Descuentos = {{catCoV, 699999.999}};
+    l.ModoDto = dpdqlUnicoVisible;
+    l.PtjDto = 10;
+    GuardaDocumentoUso(p, d, {l});
+    auto f = GeneraUso(dd_Presupuestos);
+    db::TClientDataSet& t = f->TmpLineas;
+    const struct {
+        const char* Campo;
+        const char* Texto;
+    } casos[] = {
+        {"COSTE_TOT", "5.000.000,000"},  {"IMPORT_TOT", "6.999.999,999"}, {"DESCUE_TOT", "699.999,999"},
+        {"IMPORC_TOT", "6.300.000,000"}, {"BENEFC_TOT", "1.300.000,000"}, {"IMPOCU_TOT", "6.300.000,000"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Fila(t, 0, c.Campo), QString::fromUtf8(c.Texto)) << c.Campo;
+}
+
 // Only discounts stated in the lines print each line's discount text; in
 // any other mode the flag stays down whatever the lines hold.
 TEST(UsoInternoLineas, DescuentoDeLineasSoloIndicadoEnLineas)
