@@ -1,6 +1,7 @@
 #include "documents/Global_Configuracion.h"
 
 #include "documents/Datos_Optimizacion.h"
+#include "foundation/tablas/GeneralTable_Turno.h"
 #include "platform/base/Guard.h"
 #include "platform/db/Field.h"
 #include "catalogue/Inicio_Catalogo.h"
@@ -130,9 +131,17 @@ void LeerConfiguracion(TData& data)
             t.Abre();
         t.First();
         if (t.Eof()) {
-            t.Append();
-            t.FieldByName(QStringLiteral("VERSION"))->SetAsString(VersionConfiguracionNueva());
-            t.Post();
+            // The first start on the folder stores the record, under the
+            // table's turn: another workstation starting at once may have
+            // stored it meanwhile, and then it is read instead.
+            GeneralTable::TTurnoClaves turno(&t, QStringLiteral("Configuración"));
+            t.First();
+            if (t.Eof()) {
+                t.Append();
+                t.FieldByName(QStringLiteral("VERSION"))->SetAsString(VersionConfiguracionNueva());
+                t.Post();
+            }
+            turno.Suelta();
             t.First();
         }
         TConfiguracionPrograma& c = Configuracion_Programa;

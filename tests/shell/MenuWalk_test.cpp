@@ -12,6 +12,7 @@
 #include "controls/inputs/MyComboBox.h"
 #include "controls/runtime/FormRuntime.h"
 #include "demo/Demo_Diarios.h"
+#include "documents/Documento_Calcular.h"
 #include "foundation/idioma/Global_Idioma.h"
 #include "listings/frame/Listado_Form.h"
 #include "report_ui/GlobalFastReport.h"
@@ -209,6 +210,9 @@ protected:
         General::Folder_SetExe(Carpeta.Dir.path());
         General::Dialogs_InstallUiHooks();
         Shell::InstallFiltrosHooks();
+        // The recalculation's warnings show as the program shows them while
+        // the walk lasts; the tests after it recalculate as they did before.
+        AnterioresAvisos = DiarioPresupuestos_Edit_Calcular::SetAvisosCalculo(nullptr);
         Shell::InstallAvisosCalculoHook();
         Shell::InstallMaestros();
         Shell::InstallDiarioDialogos();
@@ -239,6 +243,7 @@ protected:
         FormRuntime::SetMainForm(nullptr);
         FormRuntime::SetModalRunner(Anterior);
         Guard::setReporter(AnteriorReporter);
+        DiarioPresupuestos_Edit_Calcular::SetAvisosCalculo(AnterioresAvisos);
         General::Folder_SetExe(QString());
         Global::Sesion_Cierra();
         Global::ProgramaIniciado = false;
@@ -250,6 +255,7 @@ protected:
     std::shared_ptr<RecordingReporter> Informes = std::make_shared<RecordingReporter>();
     std::shared_ptr<ModalRunner> Anterior;
     std::shared_ptr<talvex::Reporter> AnteriorReporter;
+    std::shared_ptr<DiarioPresupuestos_Edit_Calcular::AvisosCalculo> AnterioresAvisos;
 };
 
 } // namespace

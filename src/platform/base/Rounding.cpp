@@ -20,8 +20,24 @@ long double HalfEven(long double x, int decimals)
 {
     if (decimals <= 0)
         return HalfEven(x);
-    const long double p = std::pow(10.0L, decimals);
-    return HalfEven(x * p) / p;
+    // 10^decimals by products, each exact (to 10^27) in every rounding mode,
+    // where powl may miss by its last bit in a directed mode.
+    long double p = 1;
+    for (int i = 0; i < decimals; ++i)
+        p *= 10;
+    const long double y = x * p;
+    const long double f = std::floor(y);
+    if (y - f == 0.5L) {
+        // The product was rounded onto the half (x has more significant bits
+        // than are left beside 10^decimals's from the 5th decimal on, or is
+        // no double): the side the exact product lies on decides, and only a
+        // product that is the half exactly goes to the even figure.
+        const long double error = std::fma(x, p, -y); // x·p − y, exact
+        if (error != 0)
+            return (error > 0 ? f + 1 : f) / p;
+    }
+    // Off the half, the product's rounding cannot move it across the half.
+    return HalfEven(y) / p;
 }
 
 } // namespace talvex::Rounding

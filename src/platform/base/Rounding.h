@@ -7,9 +7,9 @@ namespace talvex::Rounding {
 // -4). A negative value that rounds to zero gives +0 (-0 stays -0).
 long double HalfEven(long double x);
 
-// x rounded to decimals decimals (none when decimals <= 0): x × 10^decimals
-// in extended precision, rounded as above, divided back. 2.675 (held as
-// 2.67499999…) is 2.67 and 0.125 is 0.12 at 2 decimals.
+// x rounded to decimals decimals (none when decimals <= 0): the exact
+// x × 10^decimals rounded as above, divided back in extended precision.
+// 2.675 (held as 2.67499999…) is 2.67 and 0.125 is 0.12 at 2 decimals.
 long double HalfEven(long double x, int decimals);
 
 } // namespace talvex::Rounding

@@ -94,6 +94,8 @@ void NsxCursor::forgetWalk()
     }
     walked_.clear();
     leafLevel_ = 0;
+    if (collation_)
+        collation_->clear();
 }
 
 void NsxCursor::beginStep(bool forward)
@@ -149,13 +151,25 @@ bool NsxCursor::load()
     const NsxFile::Page& p = file_.page(tag_, f.page, nullptr);
     const unsigned char* k = p.key(f.index);
     const quint32 r = p.recNos[size_t(f.index)];
-    // A step comes to the entry after (before) the one it leaves: judged
-    // where the tag's order is that of the key bytes (a collation may be
-    // another engine's).
-    if (stepping_ != 0 && state_ == State::On && NsxFile::orderedByBytes(p.keyType) && key_.size() == p.keySize) {
+    // A step comes to the entry after (before) the one it leaves: keys
+    // ordered by their bytes by those bytes, character keys in some one
+    // collation with the steps of the walk before (another engine's may
+    // differ from this one's).
+    if (stepping_ != 0 && state_ == State::On && key_.size() == p.keySize) {
         const auto* old = reinterpret_cast<const unsigned char*>(key_.constData());
-        if (stepping_ > 0 ? !NsxFile::followsByBytes(old, recNo_, k, r, p.keySize)
-                          : !NsxFile::followsByBytes(k, r, old, recNo_, p.keySize))
+        const unsigned char* a = stepping_ > 0 ? old : k;
+        const unsigned char* b = stepping_ > 0 ? k : old;
+        const quint32 ra = stepping_ > 0 ? recNo_ : r;
+        const quint32 rb = stepping_ > 0 ? r : recNo_;
+        bool inOrder;
+        if (NsxFile::orderedByBytes(p.keyType)) {
+            inOrder = NsxFile::followsByBytes(a, ra, b, rb, p.keySize);
+        } else {
+            if (!collation_)
+                collation_ = std::make_unique<OneCollation>();
+            inOrder = collation_->follows(a, ra, b, rb, p.keySize);
+        }
+        if (!inOrder)
             file_.damaged(QStringLiteral("etiqueta %1: claves desordenadas (página %2)")
                               .arg(file_.tagRef(tag_).name)
                               .arg(f.page));
@@ -387,6 +401,10 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
     quint32 offset = file_.rootPage(tag_);
     const unsigned char* ctx = nullptr;
     unsigned char pred[256]; // the key before the subtree, from a branch page searched in its bytes
+    // The keys around the subtree on the way down, as far as known.
+    unsigned char lower[256];
+    unsigned char upper[256];
+    bool hasLower = false, hasUpper = false;
     auto cmp = [&](const NsxFile::Page& p, int i) {
         const int c = NsxFile::compareKeys(p.key(i), key, len, t.keyType);
         if (c != 0)
@@ -406,8 +424,11 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
             bool hasPred = false;
             if (file_.scanBranch(tag_, offset, key, len, recNo, after, at, child, pred, hasPred)) {
                 stack_.push_back({offset, at});
-                if (hasPred)
+                if (hasPred) {
                     ctx = pred;
+                    std::memcpy(lower, pred, size_t(t.keySize));
+                    hasLower = true;
+                }
                 offset = child;
                 continue;
             }
@@ -434,14 +455,33 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
         }
         stack_.push_back({offset, lo});
         if (p.leaf) {
+            if (!inPlace(p, hasLower ? lower : nullptr, hasUpper ? upper : nullptr)) {
+                // A leaf copied over another: its entries lie out of the
+                // place the path gives it.  Keys ordered by their bytes are
+                // so in every engine's tree; character keys are judged in
+                // the tree's own collation, by a walk of the tag.
+                if (NsxFile::orderedByBytes(p.keyType))
+                    file_.damaged(QStringLiteral("etiqueta %1: claves desordenadas (página %2)")
+                                      .arg(t.name)
+                                      .arg(offset));
+                if (file_.judgeOrder(tag_))
+                    return seekImpl(key, len, recNo, after, scan); // the walk may have dropped the path's pages
+            }
             if (lo < p.count())
                 load();
             else
                 popForward();
             break;
         }
-        if (lo > 0)
+        if (lo > 0) {
             ctx = p.key(lo - 1);
+            std::memcpy(lower, ctx, size_t(t.keySize));
+            hasLower = true;
+        }
+        if (lo < p.count()) {
+            std::memcpy(upper, p.key(lo), size_t(t.keySize));
+            hasUpper = true;
+        }
         offset = p.children[size_t(lo)];
     }
     if (state_ != State::On)
@@ -449,6 +489,19 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
     int c = NsxFile::compareKeys(reinterpret_cast<const unsigned char*>(key_.constData()), key, len,
                                  t.keyType);
     return c == 0;
+}
+
+bool NsxCursor::inPlace(const NsxFile::Page& p, const unsigned char* lower, const unsigned char* upper)
+{
+    const int n = p.count();
+    if (n == 0)
+        return true;
+    const int ks = p.keySize;
+    const unsigned char* first = p.key(0);
+    const unsigned char* last = p.key(n - 1);
+    return (!lower || NsxFile::compareKeys(lower, first, ks, p.keyType) <= 0)
+           && NsxFile::compareKeys(first, last, ks, p.keyType) <= 0
+           && (!upper || NsxFile::compareKeys(last, upper, ks, p.keyType) <= 0);
 }
 
 bool NsxCursor::treeBefore()

@@ -7,13 +7,15 @@
 // reads under the index read lock (or an optimistic read level, see
 // NsxFile::Lock); when the tree changed since the last call (this process or
 // another) the cursor finds its entry again before moving.
+#include "platform/xbase/NsxFile.h"
+#include "platform/xbase/OneCollation.h"
+
 #include <QByteArray>
 #include <QtGlobal>
+#include <memory>
 #include <vector>
 
 namespace xbase {
-
-class NsxFile;
 
 class NsxCursor {
 public:
@@ -94,6 +96,9 @@ private:
     // scan: a leaf not decoded yet is searched from its bytes (see
     // NsxFile::scanLeaf); the next move then finds the entry again.
     bool seekImpl(const unsigned char* key, int len, quint32 recNo, bool after, bool scan = false);
+    // A leaf's entries lie in order between the keys around it on the path
+    // (nullptr: not known), in this engine's order.
+    static bool inPlace(const NsxFile::Page& p, const unsigned char* lower, const unsigned char* upper);
 
     NsxFile& file_;
     int tag_;
@@ -117,6 +122,8 @@ private:
     // While a step is made: 1 forward, -1 back, else 0.
     int stepping_ = 0;
     struct Stepping;
+    // The steps of the walk of a character tag, judged in one collation.
+    std::unique_ptr<OneCollation> collation_;
 };
 
 } // namespace xbase

@@ -3830,15 +3830,14 @@ void NsxFile::fixEmpty(int tag, std::vector<PathFrame>& path)
 
 // ---------------------------------------------------------------- reading
 
-void NsxFile::walkInto(int tag, quint32 offset, const unsigned char* prev, int level,
-                       std::vector<NsxEntry>& out, WalkState& state)
+void NsxFile::walkInto(int tag, quint32 offset, const unsigned char* prev, int level, WalkState& state)
 {
     const NsxTagInfo& t = tags_.at(size_t(tag));
     if (level >= kMaxDepth)
         damaged(QStringLiteral("etiqueta %1: árbol demasiado profundo").arg(t.name));
     // More pages entered than the file holds, or more keys: pages that lead
     // into one subtree again.
-    if (++state.visits > pageBound() || out.size() > entryBound())
+    if (++state.visits > pageBound() || state.entries > entryBound())
         damaged(QStringLiteral("etiqueta %1: páginas repetidas en el árbol").arg(t.name));
     // Copy what is needed: decoding children may evict the cache.
     const Page& p = page(tag, offset, prev);
@@ -3863,17 +3862,23 @@ void NsxFile::walkInto(int tag, quint32 offset, const unsigned char* prev, int l
             damaged(QStringLiteral("etiqueta %1: hojas a distinta profundidad (página %2)").arg(t.name).arg(offset));
         state.leafLevel = level;
     }
-    // Keys ordered by their bytes follow one another (a leaf copied over
-    // another repeats entries); a collation is not judged, another engine's
+    // Each entry follows the one before (a leaf copied over another repeats
+    // entries after higher ones): keys ordered by their bytes by those
+    // bytes, character keys in some one collation, since another engine's
     // may differ from this one's.
     const bool byBytes = orderedByBytes(t.keyType);
     auto put = [&](int i) {
         const unsigned char* k = keys.data() + size_t(i) * ks;
         const quint32 r = recs[size_t(i)];
-        if (byBytes && !out.empty()
-            && !followsByBytes(reinterpret_cast<const unsigned char*>(out.back().key.constData()), out.back().recNo, k, r, ks))
+        if (state.entries > 0
+            && !(byBytes ? followsByBytes(state.last.data(), state.lastRec, k, r, ks)
+                         : state.collation.follows(state.last.data(), state.lastRec, k, r, ks)))
             damaged(QStringLiteral("etiqueta %1: claves desordenadas (página %2)").arg(t.name).arg(offset));
-        out.push_back({QByteArray(reinterpret_cast<const char*>(k), ks), r});
+        state.last.assign(k, k + ks);
+        state.lastRec = r;
+        ++state.entries;
+        if (state.out)
+            state.out->push_back({QByteArray(reinterpret_cast<const char*>(k), ks), r});
     };
     if (leaf) {
         for (int i = 0; i < n; ++i)
@@ -3882,7 +3887,7 @@ void NsxFile::walkInto(int tag, quint32 offset, const unsigned char* prev, int l
     }
     for (int i = 0; i <= n; ++i) {
         const unsigned char* pk = i == 0 ? prev : keys.data() + size_t(i - 1) * ks;
-        walkInto(tag, children[size_t(i)], pk, level + 1, out, state);
+        walkInto(tag, children[size_t(i)], pk, level + 1, state);
         if (i < n)
             put(i);
     }
@@ -3900,8 +3905,22 @@ std::vector<NsxEntry> NsxFile::walk(int tag)
     Lock lock(*this, false);
     std::vector<NsxEntry> out;
     WalkState state;
-    walkInto(tag, tags_.at(size_t(tag)).rootPage, nullptr, 0, out, state);
+    state.out = &out;
+    walkInto(tag, tags_.at(size_t(tag)).rootPage, nullptr, 0, state);
     return out;
+}
+
+bool NsxFile::judgeOrder(int tag)
+{
+    Lock lock(*this, false);
+    const NsxTagInfo& t = tags_.at(size_t(tag));
+    const quint64 now = treeChanges() + 1;
+    if (judgedAt_[t.headerPage] == now)
+        return false;
+    WalkState state;
+    walkInto(tag, t.rootPage, nullptr, 0, state);
+    judgedAt_[t.headerPage] = now;
+    return true;
 }
 
 int NsxFile::depth(int tag)

@@ -27,6 +27,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/xbase/Collation.h"
 #include "platform/xbase/NsxRawPages.h"
+#include "platform/xbase/OneCollation.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,6 +38,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -376,6 +378,12 @@ public:
     // one-byte entries), by the pages the file really has: a header may
     // claim far more than the file holds.
     quint64 entryBound() const { return pageBound() * (kPageSize / 2); }
+    // A seek found a leaf of a character tag out of place in this engine's
+    // collation, which may not be the tree's: walks the tag whole (once in
+    // each state of the trees) and throws when its entries are in the order
+    // of no collation (see OneCollation).  False when it was walked whole
+    // in this state already (nothing walked now).
+    bool judgeOrder(int tag);
     // The pages the file holds (within the size its header gives).
     quint64 pageBound() const { return std::min<quint64>(actualSize_, fileSize_) / kPageSize; }
     const NsxTagInfo& tagRef(int tag);
@@ -588,15 +596,23 @@ private:
     void markDirty(Page& p);
     Page& decode(int tag, quint32 offset, const unsigned char* prevKey);
     // What a full walk met so far: a tree enters each page once (seen, a
-    // bit a page) and has every leaf at one level (leafLevel, -1 before the
-    // first).
+    // bit a page), has every leaf at one level (leafLevel, -1 before the
+    // first) and each entry after the one before (last, lastRec; character
+    // keys in one collation).  The entries go to out when given.
     struct WalkState {
         quint64 visits = 0;
         int leafLevel = -1;
         std::vector<bool> seen;
+        quint64 entries = 0;
+        std::vector<unsigned char> last;
+        quint32 lastRec = 0;
+        OneCollation collation;
+        std::vector<NsxEntry>* out = nullptr;
     };
-    void walkInto(int tag, quint32 offset, const unsigned char* prev, int level, std::vector<NsxEntry>& out,
-                  WalkState& state);
+    void walkInto(int tag, quint32 offset, const unsigned char* prev, int level, WalkState& state);
+    // judgeOrder(): the trees' state (treeChanges() + 1) each tag, by its
+    // header page, was last walked whole in.
+    std::map<quint32, quint64> judgedAt_;
 
     QString path_;
     int fd_ = -1;

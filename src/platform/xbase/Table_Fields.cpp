@@ -1,11 +1,11 @@
 // Typed access to the fields of the current record.
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
-#include "platform/base/Rounding.h"
 #include "platform/xbase/FieldDecoder.h"
 #include "platform/xbase/SmtMemo.h"
 #include "platform/xbase/Table.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -201,9 +201,20 @@ void Table::setNumber(int field, double value)
     }
     if (!std::isfinite(value))
         throw talvex::EMessageAbort(QStringLiteral("%1: valor no numérico para el campo %2").arg(path_, f.name));
-    // Rounded first: QByteArray::number alone takes ties away from zero.
-    QByteArray text =
-        QByteArray::number(static_cast<double>(talvex::Rounding::HalfEven(value, f.decimals)), 'f', f.decimals);
+    // The digits of the value as held, rounded at the field's decimals to the
+    // nearest, ties to the even figure: the figure talvex::Rounding::HalfEven
+    // gives, written exactly (rounded to a double and printed again, a figure
+    // of more digits than a double holds went away from zero: 1e15 + 0.125
+    // was stored as ...0.13).
+    char digits[576]; // the widest double with 255 decimals
+    const std::to_chars_result written =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, f.decimals);
+    if (written.ec != std::errc())
+        throw talvex::EMessageAbort(QStringLiteral("%1: el valor no cabe en el campo %2 (N %3,%4)")
+                                        .arg(path_, f.name)
+                                        .arg(f.width)
+                                        .arg(f.decimals));
+    QByteArray text(digits, int(written.ptr - digits));
     // No "-0.00": a value that rounds to zero is stored as zero.
     if (text.startsWith('-') && text.count('0') == text.size() - 1 - (f.decimals ? 1 : 0))
         text.remove(0, 1);

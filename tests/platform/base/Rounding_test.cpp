@@ -39,6 +39,13 @@ TEST(Rounding, HalfEvenRoundsTheHeldValueTiesToEvenInEveryMode)
         {12.555, 2, 12.55},     // held as 12.55499999999999971578
         {12.345, 2, 12.35},     // held as 12.34500000000000063949
         {2.5005, 3, 2.501},     // held as 2.50050000000000016698
+        // Times 10^decimals in extended precision these land on the half:
+        // the exact product lies below it.
+        {1.324295, 5, 1.32429},     // held as 1.32429499999999999993
+        {-1.324295, 5, -1.32429},
+        {1.0101715, 6, 1.010171},   // held as 1.01017149999999999999
+        {1.00281555, 7, 1.0028155}, // held as 1.00281554999999999999
+        {0.015625, 5, 0.01562},     // a tie held exactly
         {-0.125, 2, -0.12},
         {-0.375, 2, -0.38},
         {-2.675, 2, -2.67},

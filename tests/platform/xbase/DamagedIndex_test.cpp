@@ -235,7 +235,11 @@ TEST(DamagedIndex, RepeatedPagesAreRefusedWithinWhatTheRealFileCanHold)
                     ++steps;
                 ADD_FAILURE() << "navigation went on for " << steps << " steps";
             } catch (const talvex::EMessageAbort& e) {
-                EXPECT_TRUE(e.message().contains(QStringLiteral("páginas repetidas"))) << e.message().toStdString();
+                // The keys the subtree brings again after higher ones fit no
+                // collation, often before its pages come again.
+                EXPECT_TRUE(e.message().contains(QStringLiteral("páginas repetidas"))
+                            || e.message().contains(QStringLiteral("claves desordenadas")))
+                    << e.message().toStdString();
             }
             EXPECT_LE(steps, kRealBound);
         }
@@ -328,17 +332,18 @@ void copyPage(QByteArray& bytes, quint32 from, quint32 to)
 // Trees damaged from outside, each still within the file: the full walk and
 // a navigation either way refuse the index as damaged (the message that
 // offers its rebuild) where they come to a page entered before, a leaf at
-// another level, or (keys ordered by their bytes) an entry out of order;
-// none goes on to the end with entries repeated or missing.  A seek that
-// meets a page twice on its way down refuses the index; the others find
-// their own entry.
+// another level, or an entry out of order (character keys: in the order of
+// no collation); none goes on to the end with entries repeated or missing.
+// A seek that meets a page twice on its way down, or comes to a leaf copied
+// over its own, refuses the index; the others find their own entry.
 TEST(DamagedIndex, TreesWithPagesRepeatedOrMisplacedAreRefusedNotWalked)
 {
     struct Case {
         const char* name;
         std::function<void(QByteArray&, quint32 root)> damage;
         bool character = true;   // also met in a tag of character keys
-        bool cycle = false;      // a page on the way down to some entries
+        // What the seeks that reach the damage say (nullptr: not judged).
+        const char* seekRefusal = nullptr;
     };
     const std::vector<Case> cases = {
         {"a branch page copied over another",
@@ -357,13 +362,13 @@ TEST(DamagedIndex, TreesWithPagesRepeatedOrMisplacedAreRefusedNotWalked)
         {"a pointer of the root doubled",
          [](QByteArray& b, quint32 root) { setChild(b, root, 1, childOf(b, root, 2)); }},
         {"a pointer moved to the root",
-         [](QByteArray& b, quint32 root) { setChild(b, childOf(b, root, 1), 2, root); }, true, true},
+         [](QByteArray& b, quint32 root) { setChild(b, childOf(b, root, 1), 2, root); }, true, "páginas repetidas"},
         {"a leaf copied over another",
          [](QByteArray& b, quint32 root) {
              const quint32 branch = childOf(b, root, 0);
              copyPage(b, childOf(b, branch, 1), childOf(b, branch, 4));
          },
-         false},
+         true, "claves desordenadas"},
     };
     for (const quint16 keyType : { quint16(0x0400), quint16(0x0008) }) {
         for (const Case& c : cases) {
@@ -403,7 +408,7 @@ TEST(DamagedIndex, TreesWithPagesRepeatedOrMisplacedAreRefusedNotWalked)
                     refused(e);
                 }
             }
-            if (c.cycle) {
+            if (c.seekRefusal) {
                 auto f = NsxFile::open(tree.path, true, true);
                 size_t refusals = 0, wrong = 0;
                 for (size_t i = 0; i < tree.entries.size(); i += 7) {
@@ -413,7 +418,7 @@ TEST(DamagedIndex, TreesWithPagesRepeatedOrMisplacedAreRefusedNotWalked)
                         if (!cur.seekEntry(e.key, e.recNo) || cur.recNo() != e.recNo)
                             ++wrong;
                     } catch (const EIndexDamaged& err) {
-                        EXPECT_TRUE(err.message().contains(QStringLiteral("páginas repetidas")))
+                        EXPECT_TRUE(err.message().contains(QString::fromUtf8(c.seekRefusal)))
                             << err.message().toStdString();
                         ++refusals;
                     }

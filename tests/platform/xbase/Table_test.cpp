@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+
 using namespace xbase;
 using namespace xbase_test;
 
@@ -207,6 +209,44 @@ TEST_F(TableTest, NumberTiesAreStoredRoundedToTheEvenFigure)
     // A tie rounded up past the width, as any value past it, does not fit.
     EXPECT_THROW(t.setNumber(t.fieldIndex("CANT"), 99999.5), talvex::EMessageAbort);
     EXPECT_THROW(t.setNumber(t.fieldIndex("PRECIO"), 99999.999), talvex::EMessageAbort);
+}
+
+// A figure is stored as the value held rounds at the field's decimals (ties
+// to even), written exactly. Before, the value times 10^decimals in extended
+// precision could land on the half from the 5th decimal on (1.324295, held
+// as 1.32429499999999999993, was stored 1.32430), and a figure with more
+// digits than a double holds was rounded back to a double and printed again,
+// ties away from zero (1e15 + 0.125, a tie held exactly, was stored .13).
+TEST_F(TableTest, NumbersAreStoredAsTheValueHeldRoundsExactly)
+{
+    Table::create(path(), { { "GRANDE", 'N', 20, 2 }, { "CINCO", 'N', 10, 5 }, { "SEIS", 'N', 10, 6 },
+                            { "SIETE", 'N', 12, 7 } }, {});
+    Table t;
+    open(t);
+    t.append();
+    const struct { const char* field; double v; const char* raw; } cases[] = {
+        { "GRANDE", 1e15 + 0.125, " 1000000000000000.12" },
+        { "GRANDE", 1e15 + 0.625, " 1000000000000000.62" },
+        { "GRANDE", -1e15 - 0.625, "-1000000000000000.62" },
+        { "GRANDE", 1e15 + 0.375, " 1000000000000000.38" },
+        { "GRANDE", 1e15 + 0.875, " 1000000000000000.88" },
+        { "GRANDE", 999999999999999.5, "  999999999999999.50" },
+        { "GRANDE", 123456789012.345, "     123456789012.35" },  // held as ...345001220703125
+        { "GRANDE", 2.675, "                2.67" },               // held as 2.67499999…
+        { "CINCO", 1.324295, "   1.32429" },    // held as 1.32429499999999999993
+        { "CINCO", -1.324295, "  -1.32429" },
+        { "CINCO", 1.761795, "   1.76179" },
+        { "CINCO", 0.000125, "   0.00013" },    // held as 0.00012500000000000000260
+        { "CINCO", 0.015625, "   0.01562" },    // a tie held exactly
+        { "SEIS", 1.0101715, "  1.010171" },    // held as 1.01017149999999999999
+        { "SEIS", 1.2289215, "  1.228921" },
+        { "SIETE", 1.00281555, "   1.0028155" },
+    };
+    for (const auto& c : cases) {
+        const int f = t.fieldIndex(c.field);
+        t.setNumber(f, c.v);
+        EXPECT_EQ(t.rawField(f), QByteArray(c.raw)) << c.field << " " << std::setprecision(20) << c.v;
+    }
 }
 
 TEST_F(TableTest, SettersNeedEditState)
