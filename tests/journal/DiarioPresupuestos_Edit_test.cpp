@@ -415,6 +415,44 @@ TEST_F(Editor, HintsOfTheChainAndOfTheButtons)
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
 }
 
+// The design hints of the labour and percentage boxes and the captions and
+// hints of the three "Detalles" buttons, as the program words them (before,
+// the boxes had none and the two detail buttons had "Detalles" for a hint).
+TEST_F(Editor, HintsOfTheLabourAndPercentageBoxes)
+{
+    const char* const casos[][2] = {
+        {"EdManoQue", "Indique en que sitio se se especifican los costes de cada unidad de mano de obra"},
+        {"EdManoQSeE", "Indique si el sellado externo de la ventana es por hora o por metro lineal de perimetro"},
+        {"EdManoCOpe", "Indique cual es el operario por defecto"},
+        {"EdManoCEla", "Indique cual es el coste por defecto de la hora\ndurante la fabricación"},
+        {"EdManoCRec",
+         "Indique cual es el coste por defecto de la hora (o metro) de recercado de la pared en la que va la ventana"},
+        {"EdPtjBenUni2", "Indique que porcentaje de beneficio tenemos sobre costes"},
+        {"EdPtjDtoQueC", "Indique si el descuento es uno solo general, o por contra se desglosa de forma individual"},
+        {"EdPtjDtoUni1", "Indique que porcentaje de descuento hacemos al cliente"},
+        {"Button_PtjBeneficio", "Pulse para ver o modificar el desglose de porcentajes de beneficio"},
+        {"Button_PtjDescuento", "Pulse para ver o modificar el desglose de porcentajes de descuento"},
+        {"Button_Importes", "Pulse para ver el desglose completo de costes e importes"},
+    };
+    const bool hints = std::exchange(Global::Glo_MostrarHints, true);
+    ASSERT_TRUE(c.Ve(dd_Pedidos, Demo::kPedidoPendiente));
+    QStringList vistos, titulos;
+    dialogos.Then([&](TForm& e) {
+        for (const auto& k : casos)
+            vistos << Ctl<QWidget>(e, k[0])->toolTip();
+        for (const char* n : {"Button_PtjBeneficio", "Button_PtjDescuento", "Button_Importes"})
+            titulos << Ctl<TMyButton>(e, n)->Caption();
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+    });
+    DiarioPresupuestos_Edit::Abrir(dd_Pedidos, General::rem_Show);
+    Global::Glo_MostrarHints = hints;
+    QStringList esperados;
+    for (const auto& k : casos)
+        esperados << QString::fromUtf8(k[1]);
+    EXPECT_EQ(vistos, esperados);
+    EXPECT_EQ(titulos, QStringList(3, QStringLiteral("Detalles")));
+}
+
 } // namespace
 
 // The panels of the page "Principal" are formed from the figures in cents

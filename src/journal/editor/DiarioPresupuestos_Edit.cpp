@@ -312,13 +312,15 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
     gp->addWidget(combo(ptj, "EdPtjBenQue", "PTJBENQUE", 150), 1, 1);
     gp->addWidget(edit(ptj, "EdPtjBenUni1", "PTJBENUNI1", 70), 1, 2);
     gp->addWidget(edit(ptj, "EdPtjBenUni2", "PTJBENUNI2", 70), 1, 3);
-    Button_PtjBeneficio = boton("Button_PtjBeneficio", "EDIT", "Detalles");
+    Button_PtjBeneficio = boton("Button_PtjBeneficio", "EDIT",
+                                "Pulse para ver o modificar el desglose de porcentajes de beneficio");
     gp->addWidget(Button_PtjBeneficio, 1, 4);
     gp->addWidget(etiqueta(ptj, "LabPtjDto", "Descuento"), 2, 0);
     gp->addWidget(combo(ptj, "EdPtjDtoQueC", "PTJDTOQUEC", 150), 2, 1);
     gp->addWidget(edit(ptj, "EdPtjDtoUni1", "PTJDTOUNI1", 70), 2, 2);
     gp->addWidget(edit(ptj, "EdPtjDtoUni2", "PTJDTOUNI2", 70), 2, 3);
-    Button_PtjDescuento = boton("Button_PtjDescuento", "EDIT", "Detalles");
+    Button_PtjDescuento = boton("Button_PtjDescuento", "EDIT",
+                                "Pulse para ver o modificar el desglose de porcentajes de descuento");
     gp->addWidget(Button_PtjDescuento, 2, 4);
     gp->addWidget(etiqueta(ptj, "LabFormaPago", "Forma pago"), 3, 0);
     gp->addWidget(edit(ptj, "EdFormaPago", "FORMAPAGO", 70), 3, 1);
@@ -382,6 +384,8 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
     General::MyStyle_LoadButton(Button_Importes, QStringLiteral("SHOW"),
                                 QStringLiteral("Pulse para ver el desglose completo de costes e importes"));
     gi->addWidget(Button_Importes, fila++, 1);
+    for (TMyButton* b : {Button_PtjBeneficio, Button_PtjDescuento, Button_Importes})
+        b->SetCaption(QStringLiteral("Detalles"));
     gi->setRowStretch(fila, 1);
 
     principal->addWidget(mano, 0, 0);
@@ -393,6 +397,29 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
     principal->addLayout(totales, 1, 1);
     principal->setColumnStretch(1, 1);
     Paginas->addTab(PagPrincipal, QStringLiteral("Principal"));
+    // The design hints of the labour and percentage boxes.
+    const char* const hints[][2] = {
+        {"EdManoQue", "Indique en que sitio se se especifican los costes de cada unidad de mano de obra"},
+        {"EdManoQSeI", "Indique si el sellado interno de cristales es por hora o por metro lineal de perimetro"},
+        {"EdManoQSeE", "Indique si el sellado externo de la ventana es por hora o por metro lineal de perimetro"},
+        {"EdManoQRec", "Indique si el recercado de la pared es por hora o por metro lineal de perimetro"},
+        {"EdManoCOpe", "Indique cual es el operario por defecto"},
+        {"EdManoCEla", "Indique cual es el coste por defecto de la hora\ndurante la fabricación"},
+        {"EdManoCCol", "Indique cual es el coste por defecto de la hora de colocación, es decir el trabajo en destino"},
+        {"EdManoCSeI", "Indique cual es el coste por defecto de la hora (o metro) de sellado interno de cristales"},
+        {"EdManoCSeE", "Indique cual es el coste por defecto de la hora (o metro) de sellado externo de la ventana"},
+        {"EdManoCRec",
+         "Indique cual es el coste por defecto de la hora (o metro) de recercado de la pared en la que va la ventana"},
+        {"EdManoCOtr", "Indique cual es el coste por defecto de la hora de otros"},
+        {"EdPtjBenQue", "Indique si el beneficio es uno solo general, o por contra se desglosa de forma individual"},
+        {"EdPtjBenUni1", "Indique que porcentaje de beneficio tenemos sobre costes"},
+        {"EdPtjBenUni2", "Indique que porcentaje de beneficio tenemos sobre costes"},
+        {"EdPtjDtoQueC", "Indique si el descuento es uno solo general, o por contra se desglosa de forma individual"},
+        {"EdPtjDtoUni1", "Indique que porcentaje de descuento hacemos al cliente"},
+        {"EdPtjDtoUni2", "Indique que porcentaje de descuento hacemos al cliente"},
+    };
+    for (const auto& [nombre, hint] : hints)
+        Diario_Hint(findChild<QWidget*>(QLatin1String(nombre)), QString::fromUtf8(hint));
 
     // The two notes.
     auto nota = [&](QWidget*& pagina, const char* nombrePag, const char* titulo, const char* nombre,
