@@ -315,6 +315,58 @@ TEST_F(Cabecera, CodesAndTogglesMarkOnlyWhatChangesTheAmounts)
     c.Cab(dd_Presupuestos)->Cancel();
 }
 
+// A refused value is not the last accepted one: a labour rate, a profit or a
+// discount refused (the box gets its value back), or a code refused (kept
+// for correction) and then typed back as it was, leaves a calculated
+// document calculated when it is saved, on the three journals that are
+// calculated. Before, the refused value was taken as the last one, so the
+// save's checks saw the unchanged value as a change and marked the document
+// (and a customer typed back copied her conditions into header and lines).
+TEST_F(Cabecera, ARefusedValueIsNotTakenAsTheLastAccepted)
+{
+    const struct {
+        TDatosDiario Diario;
+        QString Numero;
+    } documentos[] = {{dd_Presupuestos, Demo::kPresupuestoNoPendiente},
+                      {dd_Pedidos, Demo::kPedidoPendiente},
+                      {dd_Albaranes, Demo::kAlbaranFacturado}};
+    const struct {
+        const char* Campo;
+        QVariant Rechazado;
+        bool SeQueda;   // an on-change code: stays for correction, typed back
+    } casos[] = {
+        {"MANOCELA", -5.0, false}, {"MANOCOTR", -0.5, false}, {"PTJBENUNI1", -1.0, false},
+        {"PTJDTOUNI1", 150.0, false}, {"PTJDTOUNI2", -3.0, false},
+        {"CLIENTE", QStringLiteral("77"), true}, {"TIPOIVA", QStringLiteral("ZZZ"), true},
+        {"MANOCOPE", QStringLiteral("XX"), true},
+    };
+    const Global::TFicheroMaestro ficheros[] = {Global::fm_Clientes, Global::fm_TiposIva, Global::fm_Operarios};
+    std::vector<Global::TAbrirFichero> antes;
+    for (Global::TFicheroMaestro m : ficheros) {
+        antes.push_back(Global::AbrirFichero(m));
+        Global::SetAbrirFichero(m, nullptr);   // nothing chosen: the code is refused
+    }
+    for (const auto& d : documentos)
+        for (const auto& k : casos) {
+            SCOPED_TRACE(std::to_string(int(d.Diario)) + " " + k.Campo);
+            auto e = Abre(d.Diario, General::rem_Edit, d.Numero);
+            F(d.Diario, "OKCALC")->SetAsBoolean(true);
+            db::TField* f = F(d.Diario, k.Campo);
+            const QString tenia = f->AsString();
+            EXPECT_FALSE(Rechazo([&] { f->SetAsVariant(k.Rechazado); }).isEmpty());
+            if (k.SeQueda)
+                f->SetAsString(tenia);
+            EXPECT_EQ(f->AsString().trimmed(), tenia.trimmed());
+            EXPECT_TRUE(F(d.Diario, "OKCALC")->AsBoolean());
+            EXPECT_EQ(Rechazo([&] { e->Guarda(); }), QString());
+            ASSERT_TRUE(c.Ve(d.Diario, d.Numero));
+            EXPECT_TRUE(F(d.Diario, "OKCALC")->AsBoolean());
+            EXPECT_TRUE(e->FCanCancel);   // no line was rewritten
+        }
+    for (std::size_t i = 0; i < std::size(ficheros); ++i)
+        Global::SetAbrirFichero(ficheros[i], antes[i]);
+}
+
 TEST_F(Cabecera, TheLabourPlaceRewritesEveryLine)
 {
     const QString num = Demo::kPresupuestoPendiente;

@@ -26,6 +26,8 @@
 
 #include <QDate>
 
+#include <exception>
+
 namespace talvex {
 
 using namespace Datos;
@@ -335,16 +337,22 @@ template <class F> void TDiarioPresupuestos_Edit_Cabecera::valida(const char* Ca
     const QString c = S(Campo);
     if (!FValidar || !escribible(c) || (EsClave && FClaveGuardada))
         return;
+    // The last accepted value: a refused one is not (an on-validate field
+    // gets its previous value back once the refusal leaves), so typing the
+    // previous value again changes nothing.
     struct Fin {
         TDiarioPresupuestos_Edit_Cabecera* e;
         QString c;
+        int excepciones;
         ~Fin()
         {
             e->FValidar = true;
+            if (std::uncaught_exceptions() > excepciones)
+                return;
             if (db::TField* f = campo(e->FTablaCab, c))
                 e->FLast.insert(c, f->AsVariant());
         }
-    } fin{this, c};
+    } fin{this, c, std::uncaught_exceptions()};
     FValidar = false;
     Cuerpo();
 }
