@@ -367,6 +367,51 @@ TEST_F(Cabecera, ARefusedValueIsNotTakenAsTheLastAccepted)
         Global::SetAbrirFichero(ficheros[i], antes[i]);
 }
 
+// Another workstation stores the number a new document here proposes, with
+// a line, before this one stores its key: the labour place, the customer
+// and the discount mode changed here rewrite no line of that document, and
+// this one can still be left without saving (before, its line took this
+// document's labour and discounts, and leaving was refused).
+TEST_F(Cabecera, ANewDocumentTouchesNoLinesBeforeItsKeyIsStored)
+{
+    const struct {
+        TDatosDiario Diario;
+        GeneralApollo::TApolloTable2 TData::*Cab;
+        GeneralApollo::TApolloTable2 TData::*Lin;
+    } diarios[] = {{dd_Presupuestos, &TData::Presupue, &TData::Presupu1},
+                   {dd_Pedidos, &TData::Pedidos, &TData::Pedidos1},
+                   {dd_Albaranes, &TData::Albarane, &TData::Albaran1}};
+    for (const auto& d : diarios) {
+        SCOPED_TRACE(int(d.Diario));
+        auto e = Abre(d.Diario, General::rem_Add);
+        const QString numero = F(d.Diario, "NUMERO")->AsString();
+        {
+            TData otro(c.dir.path());
+            (otro.*d.Cab).Abre();
+            (otro.*d.Lin).Abre();
+            (otro.*d.Cab).Append();
+            (otro.*d.Cab).FieldByName(QStringLiteral("NUMERO"))->SetAsString(numero);
+            (otro.*d.Cab).Post();
+            (otro.*d.Lin).Append();
+            (otro.*d.Lin).FieldByName(QStringLiteral("NUMERO"))->SetAsString(numero);
+            (otro.*d.Lin).FieldByName(QStringLiteral("LINEA"))->SetAsInteger(1);
+            (otro.*d.Lin).FieldByName(QStringLiteral("MANOCOPE"))->SetAsString(QStringLiteral("SUYO"));
+            (otro.*d.Lin).FieldByName(QStringLiteral("PTJDTOQUEL"))->SetAsInteger(dpdqlUnicoVisible);
+            (otro.*d.Lin).FieldByName(QStringLiteral("PTJDTOUNI1"))->SetAsFloat(7);
+            (otro.*d.Lin).Post();
+            otro.CierraTodas();
+        }
+        F(d.Diario, "MANOQUE")->SetAsInteger(dmodEnLineas);
+        F(d.Diario, "CLIENTE")->SetAsString(QStringLiteral("2"));
+        F(d.Diario, "PTJDTOQUEC")->SetAsInteger(dpdqcSinDescuento);
+        EXPECT_TRUE(e->FCanCancel);
+        EXPECT_EQ(Lineas(d.Diario, numero, 0, "MANOCOPE"), QStringList{QStringLiteral("SUYO")});
+        EXPECT_EQ(Lineas(d.Diario, numero, 0, "PTJDTOUNI1"), QStringList{QStringLiteral("7")});
+        EXPECT_EQ(Rechazo([&] { e->Guarda(); }), R::MensajeDuplicado(d.Diario));
+        c.Cab(d.Diario)->Cancel();
+    }
+}
+
 TEST_F(Cabecera, TheLabourPlaceRewritesEveryLine)
 {
     const QString num = Demo::kPresupuestoPendiente;

@@ -483,7 +483,9 @@ void TDiarioPresupuestos_Edit_Cabecera::AplicaDescuentosCliente()
 bool TDiarioPresupuestos_Edit_Cabecera::enLineas(const std::function<bool(db::TDataSet*)>& Reescribe)
 {
     GeneralApollo::TApolloTable2* lin = FTablaLin;
-    if (!lin || !lin->Active())
+    // A new document has no lines until its key is stored: what is under the
+    // number it proposes is another workstation's document.
+    if (!lin || !lin->Active() || !FClaveGuardada)
         return false;
     const QString clave = Clave();
     bool escrito = false;
