@@ -11,6 +11,8 @@
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
+#include "platform/xbase/FileHandle.h"
+#include "platform/xbase/Table.h"
 #include "store/Global_Lookups.h"
 
 #include <QDate>
@@ -410,6 +412,35 @@ TEST_F(Cabecera, ANewDocumentTouchesNoLinesBeforeItsKeyIsStored)
         EXPECT_EQ(Rechazo([&] { e->Guarda(); }), R::MensajeDuplicado(d.Diario));
         c.Cab(d.Diario)->Cancel();
     }
+}
+
+// A new document's save may stop in the customer's chooser (no customer
+// typed): meanwhile the journal's turn is free, so other workstations store
+// their new documents; it is taken once the checks passed, for the number's
+// check and the store. Before, it was held while the chooser was open.
+TEST_F(Cabecera, ANewDocumentsChecksHoldNoTurnWhileAChooserIsOpen)
+{
+    const Global::TAbrirFichero antes = Global::AbrirFichero(Global::fm_Clientes);
+    for (TDatosDiario d : {dd_Presupuestos, dd_Pedidos, dd_Albaranes}) {
+        SCOPED_TRACE(int(d));
+        auto e = Abre(d, General::rem_Add);
+        const QString numero = F(d, "NUMERO")->AsString();
+        QList<bool> libre;
+        Global::SetAbrirFichero(Global::fm_Clientes, [&](General::TTableEditMode) {
+            xbase::FileHandle otro;
+            otro.open(c.Cab(d)->FileName(), xbase::FileHandle::Mode::ReadWrite);
+            const bool ok = otro.tryLock(xbase::LockOffsets::kKeyTurn, 1, xbase::FileHandle::LockKind::Write);
+            if (ok)
+                otro.unlock(xbase::LockOffsets::kKeyTurn, 1);
+            libre << ok;
+            return GeneralApollo::Apollo_Busca(&c.data->Clientes, QStringLiteral("COD"), Demo::kClienteFerreteria);
+        });
+        EXPECT_EQ(Rechazo([&] { e->Guarda(); }), QString());
+        EXPECT_EQ(libre, QList<bool>{true});
+        ASSERT_TRUE(c.Ve(d, numero));
+        EXPECT_EQ(c.Campo(d, "CLIENTE"), Demo::kClienteFerreteria);
+    }
+    Global::SetAbrirFichero(Global::fm_Clientes, antes);
 }
 
 TEST_F(Cabecera, TheLabourPlaceRewritesEveryLine)

@@ -882,6 +882,9 @@ void TDiarioPresupuestos_Edit_Cabecera::PostCabecera()
     }
     // A new document: its number is checked (before-post) and stored under
     // the journal's turn, so another workstation never stores it meanwhile.
+    // The checks run first without it: they may stop in a chooser or a
+    // detail dialog, and the other workstations' new documents would wait.
+    TablaCab_BeforePost();
     const Documento::TTurnoNumeros turno(FDiario);
     FTablaCab->Post();
 }
