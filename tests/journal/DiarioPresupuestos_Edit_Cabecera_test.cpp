@@ -309,10 +309,16 @@ TEST_F(Cabecera, CodesAndTogglesMarkOnlyWhatChangesTheAmounts)
     F(dd_Presupuestos, "PTJDTOQUEC")->SetAsInteger(dpdqcVariosVisibles);
     EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJDTOUNI1")->AsFloat(), 0);
 
-    // The planned date: spaces ignored, a bad text leaves no date.
+    // The planned date: spaces ignored; a text that is no date is refused
+    // and the date stays; a blank one leaves no date.
     F(dd_Presupuestos, "FECHAPREV")->SetText(QStringLiteral("03/ 02/2027"));
     EXPECT_EQ(F(dd_Presupuestos, "FECHAPREV")->AsDateTime().date(), QDate(2027, 2, 3));
-    F(dd_Presupuestos, "FECHAPREV")->SetText(QStringLiteral("31/02/2027"));
+    QString campo;
+    EXPECT_FALSE(Rechazo([&] { F(dd_Presupuestos, "FECHAPREV")->SetText(QStringLiteral("31/02/2027")); }, &campo)
+                     .isEmpty());
+    EXPECT_EQ(campo, QStringLiteral("FECHAPREV"));
+    EXPECT_EQ(F(dd_Presupuestos, "FECHAPREV")->AsDateTime().date(), QDate(2027, 2, 3));
+    F(dd_Presupuestos, "FECHAPREV")->SetText(QStringLiteral("  "));
     EXPECT_TRUE(F(dd_Presupuestos, "FECHAPREV")->IsNull());
     c.Cab(dd_Presupuestos)->Cancel();
 }

@@ -21,6 +21,7 @@
 #include "store/Global_Ajustes.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QToolButton>
 
 using namespace talvex;
@@ -251,6 +252,75 @@ TEST_F(Editor, LeavingAnUnchangedDocumentAsksNothing)
         EXPECT_EQ(c.Campo(caso.Diario, "OBSERVAC"), observac);
     }
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
+// What a header box refuses is said naming the box, with the range the
+// editor takes checked before the column's width: a labour rate of 1000 (it
+// said «MANOCELA» and a range from -99,999), "abc" (named "MANOCCOL"), a
+// profit, a discount, a date that is none (named "FECHA"), and a planned
+// date that is none (it emptied the planned date without a word). Each box
+// keeps its value, and its text typed back as shown is taken without a word.
+TEST_F(Editor, HeaderBoxesRefuseNamingTheBox)
+{
+    const struct {
+        const char* Caja;
+        const char* Tecleado;
+        const char* Mensaje;
+    } casos[] = {
+        {"EdManoCEla", "1000", "«Fabricación» tiene que estar entre 0 y 999,999."},
+        {"EdManoCEla", "-5", "«Fabricación» tiene que estar entre 0 y 999,999."},
+        {"EdManoCCol", "abc", "«Colocación»: escriba un número («abc» no lo es)."},
+        {"EdPtjBenUni1", "1.000", "«Beneficio» tiene que estar entre 0 y 999,99."},
+        {"EdPtjDtoUni1", "150", "«Descuento» tiene que estar entre 0 y 100."},
+        {"EdFecha", "31/02/2027", "«Fecha»: escriba una fecha como 31/12/2024 («31/02/2027» no lo es)."},
+        {"EdFechaprev", "31/02/2027", "«Previsto»: escriba una fecha como 31/12/2024 («31/02/2027» no lo es)."},
+    };
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoNoPendiente));
+    auto* cab = c.Cab(dd_Presupuestos);
+    cab->Edit();   // a single discount, shown
+    cab->FieldByName(QStringLiteral("PTJDTOQUEC"))->SetAsInteger(dpdqcUnicoVisible);
+    cab->Post();
+    QStringList esperados, guardados, vueltos;
+    dialogos.Then([&](TForm& e) {
+        EXPECT_TRUE(TecleaYSale(Ctl<TMyDbEdit>(e, "EdFechaprev"), QStringLiteral("15/01/2027")));
+        auto* t = c.Cab(dd_Presupuestos);
+        for (const auto& k : casos) {
+            auto* caja = Ctl<TMyDbEdit>(e, k.Caja);
+            const QString mostrado = caja->text();
+            const QString campo = caja->DataField();
+            const QString antes = t->FieldByName(campo)->AsString();
+            EXPECT_FALSE(TecleaYSale(caja, QString::fromUtf8(k.Tecleado))) << k.Caja;
+            esperados << QString::fromUtf8(k.Mensaje);
+            if (t->FieldByName(campo)->AsString() != antes)
+                guardados << QLatin1String(k.Caja);
+            // Shown as it was, typed back (an empty box emptied): taken.
+            const int mensajes = Mensajes().size();
+            if (mostrado.isEmpty()) {
+                caja->selectAll();
+                QTest::keyClick(caja, Qt::Key_Delete);
+            }
+            if (!TecleaYSale(caja, mostrado) || Mensajes().size() != mensajes)
+                vueltos << QLatin1String(k.Caja) + u'=' + mostrado;
+        }
+        EXPECT_EQ(t->FieldByName(QStringLiteral("FECHAPREV"))->AsDateTime().date(), QDate(2027, 1, 15));
+        Responde(mrOk);
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit));
+    EXPECT_EQ(Mensajes(), esperados);
+    EXPECT_TRUE(guardados.isEmpty()) << guardados.join(u' ').toStdString();
+    EXPECT_TRUE(vueltos.isEmpty()) << vueltos.join(u' ').toStdString();
+
+    // The version of a new quote.
+    dialogos.Then([&](TForm& e) {
+        EXPECT_FALSE(TecleaYSale(Ctl<TMyDbEdit>(e, "EdVersion"), QStringLiteral("100")));
+        EXPECT_TRUE(TecleaYSale(Ctl<TMyDbEdit>(e, "EdVersion"), QStringLiteral("0")));
+        Responde(mrOk);
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Add));
+    esperados << QStringLiteral("«Versión» tiene que estar entre 0 y 99.");
+    EXPECT_EQ(Mensajes(), esperados);
 }
 
 TEST_F(Editor, ADuplicateNumberKeepsTheEditorOpenOnTheNumber)

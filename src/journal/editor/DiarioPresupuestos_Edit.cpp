@@ -5,6 +5,7 @@
 #include "controls/dialogs/DlgConfirmation.h"
 #include "controls/General_Controls.h"
 #include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/grids/MyDbGrid.h"
@@ -397,6 +398,11 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
     principal->addLayout(totales, 1, 1);
     principal->setColumnStretch(1, 1);
     Paginas->addTab(PagPrincipal, QStringLiteral("Principal"));
+    // The boxes without a label of their own, as their refusals name them.
+    for (const auto& [nombre, texto] : {std::pair{"EdVersion", "Versión"}, std::pair{"EdPtjBenUni1", "Beneficio"},
+                                        std::pair{"EdPtjBenUni2", "Beneficio 2"}, std::pair{"EdPtjDtoUni1", "Descuento"},
+                                        std::pair{"EdPtjDtoUni2", "Descuento 2"}})
+        findChild<QWidget*>(QLatin1String(nombre))->setAccessibleName(QString::fromUtf8(texto));
     // The design hints of the labour and percentage boxes.
     const char* const hints[][2] = {
         {"EdManoQue", "Indique en que sitio se se especifican los costes de cada unidad de mano de obra"},
@@ -568,6 +574,11 @@ void TDiarioPresupuestos_Edit_Form::Form_OnShow()
         return ER::Visible(e, control) && ER::Escribible(e, control);
     };
     FCabecera->OnRefresca = [this] { Refresca(); };
+    FCabecera->Etiqueta = [this](const QString& Campo) {
+        const QString control = ER::ControlDeCampo(Campo);
+        QWidget* w = control.isEmpty() ? nullptr : findChild<QWidget*>(control);
+        return w ? General::Control_Label(w) : QString();
+    };
     FCabecera->AbreDetalle = [this](TDiarioPresupuestos_Edit_Cabecera::TDetalle d, const QString& Campo) {
         switch (d) {
         case TDiarioPresupuestos_Edit_Cabecera::detDespunte:
