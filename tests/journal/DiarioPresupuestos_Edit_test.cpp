@@ -323,6 +323,45 @@ TEST_F(Editor, HeaderBoxesRefuseNamingTheBox)
     EXPECT_EQ(Mensajes(), esperados);
 }
 
+// A character the files cannot hold ("→") typed into a header box is
+// refused naming the box, on every journal (it named the column,
+// «OBSERVAC»); accents and "€" are taken and stored as typed. Leaving the
+// editor gives the columns back their names.
+TEST_F(Editor, WhatTheTableRefusesNamesTheBox)
+{
+    const struct {
+        TDatosDiario Diario;
+        QString Numero;
+        const char* Caja;
+        const char* Etiqueta;
+    } casos[] = {{dd_Presupuestos, Demo::kPresupuestoSinCalcular, "EdObservac", "Observaciones"},
+                 {dd_Pedidos, Demo::kPedidoPendiente, "EdLugarEnt", "Lugar entrega"},
+                 {dd_Albaranes, Demo::kAlbaranPendiente, "EdCliente", "Cliente"},
+                 {dd_Facturas, Demo::kFacturaPagada, "EdObservac", "Observaciones"}};
+    const QString bien = QStringLiteral("Señal de 50 € — pingüino ÀÉÎÕÜ");
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.Caja);
+        ASSERT_TRUE(c.Ve(k.Diario, k.Numero));
+        const int antes = Mensajes().size();
+        QString campo;
+        dialogos.Then([&](TForm& e) {
+            auto* caja = Ctl<TMyDbEdit>(e, k.Caja);
+            campo = caja->DataField();
+            EXPECT_FALSE(TecleaYSale(caja, QStringLiteral("a → b")));
+            const bool cliente = QLatin1String(k.Caja) == QLatin1String("EdCliente");
+            EXPECT_TRUE(TecleaYSale(caja, cliente ? QStringLiteral("3") : bien));
+            QTest::mouseClick(Ctl<TMyButton>(e, "Button_Save"), Qt::LeftButton);
+        });
+        EXPECT_TRUE(DiarioPresupuestos_Edit::Abrir(k.Diario, General::rem_Edit));
+        EXPECT_EQ(Mensajes().mid(antes), QStringList{QStringLiteral("«") + QString::fromUtf8(k.Etiqueta) +
+                                                     QStringLiteral("» no admite el carácter \"→\"")});
+        ASSERT_TRUE(c.Ve(k.Diario, k.Numero));
+        const bool cliente = QLatin1String(k.Caja) == QLatin1String("EdCliente");
+        EXPECT_EQ(c.Cab(k.Diario)->FieldByName(campo)->AsString().trimmed(), cliente ? Demo::kClienteParticular : bien);
+        EXPECT_EQ(c.Cab(k.Diario)->FieldByName(campo)->DisplayLabel(), campo);
+    }
+}
+
 TEST_F(Editor, ADuplicateNumberKeepsTheEditorOpenOnTheNumber)
 {
     QString foco;

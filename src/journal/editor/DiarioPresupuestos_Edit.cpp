@@ -612,12 +612,18 @@ void TDiarioPresupuestos_Edit_Form::Form_OnShow()
                         dto == dpdqcVariosVisibles;
     llena("EdPtjDtoQueC", [varios](TMyDbComboBox* c) { DatosPtjDescuento_QueCab_LlenaCombo(c, false, varios); });
 
-    // 7. Bind the data-aware controls.
+    // 7. Bind the data-aware controls. Their columns carry the boxes' labels
+    // while the editor is open, so that what the table refuses names the box.
     db::TDataSource* ds = Global::Diario_DataSourceCabecera(FDiario);
     for (QWidget* w : findChildren<QWidget*>())
         if (auto* d = dynamic_cast<TDbFieldControl*>(w))
-            if (cab->FindField(d->DataField()))
+            if (db::TField* f = cab->FindField(d->DataField())) {
                 d->SetDataSource(ds);
+                if (const QString etiqueta = General::Control_Label(w); !etiqueta.isEmpty()) {
+                    FEtiquetas.emplace_back(f, f->DisplayLabel());
+                    f->SetDisplayLabel(etiqueta);
+                }
+            }
 
     // 10-13. Caption, hints and the journal's texts.
     setWindowTitle(ER::Titulo(FDiario, FEditMode));
@@ -802,6 +808,9 @@ void TDiarioPresupuestos_Edit_Form::Form_OnHide()
     for (QWidget* w : findChildren<QWidget*>())
         if (auto* d = dynamic_cast<TDbFieldControl*>(w))
             d->SetDataSource(nullptr);
+    for (const auto& [campo, etiqueta] : FEtiquetas)
+        campo->SetDisplayLabel(etiqueta);
+    FEtiquetas.clear();
     FImportes.reset();
 }
 

@@ -12,6 +12,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QTabWidget;
@@ -126,6 +128,9 @@ private:
     bool FCached_Listas = false;
     QStringList FListaViene, FListaFigura;
     bool FLineasEnganchadas = false;
+    // The header's columns named by their boxes while the editor is open,
+    // with the names they had.
+    std::vector<std::pair<db::TField*, QString>> FEtiquetas;
 };
 
 namespace DiarioPresupuestos_Edit {
