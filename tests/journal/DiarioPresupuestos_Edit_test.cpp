@@ -362,6 +362,39 @@ TEST_F(Editor, WhatTheTableRefusesNamesTheBox)
     }
 }
 
+// The configuration gives no discount details, but a customer's mode is
+// several discounts (set while it gave them): typed into a new quote, order
+// or delivery note, the discount-mode box shows that mode and offers it
+// (it showed nothing, the mode being missing from its list).
+TEST_F(Editor, ACustomersSeveralDiscountsModeIsShown)
+{
+    ASSERT_NE(Global::Configuracion_Programa.PtjDtoDeta, dpddDetallado);
+    auto& clientes = c.data->Clientes;
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(&clientes, QStringLiteral("COD"), Demo::kClienteFerreteria));
+    clientes.Edit();
+    clientes.FieldByName(QStringLiteral("PTJDTOQUEC"))->SetAsInteger(dpdqcVariosVisibles);
+    clientes.FieldByName(QStringLiteral("PTJDTOVID1"))->SetAsFloat(12);
+    clientes.Post();
+    const QString texto = DatosPtjDescuento_QueCab_Texto(dpdqcVariosVisibles, 0, true);
+    for (TDatosDiario d : {dd_Presupuestos, dd_Pedidos, dd_Albaranes}) {
+        SCOPED_TRACE(int(d));
+        QString antes, despues;
+        dialogos.Then([&](TForm& e) {
+            auto* modo = Ctl<TMyDbComboBox>(e, "EdPtjDtoQueC");
+            antes = modo->currentText();
+            EXPECT_TRUE(TecleaYSale(Ctl<TMyDbEdit>(e, "EdCliente"), QStringLiteral("4")));
+            despues = modo->currentText();
+            EXPECT_TRUE(Ctl<QWidget>(e, "Button_PtjDescuento")->isVisible());
+            Responde(mrOk);
+            QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+        });
+        EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(d, General::rem_Add));
+        EXPECT_NE(antes, texto);
+        EXPECT_EQ(despues, texto);
+    }
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
 TEST_F(Editor, ADuplicateNumberKeepsTheEditorOpenOnTheNumber)
 {
     QString foco;

@@ -607,10 +607,7 @@ void TDiarioPresupuestos_Edit_Form::Form_OnShow()
     for (const char* n : {"EdManoQSeI", "EdManoQSeE", "EdManoQRec"})
         llena(n, [](TMyDbComboBox* c) { DatosManoObra_Como_LlenaCombo(c, false); });
     llena("EdPtjBenQue", [](TMyDbComboBox* c) { DatosPtjBeneficio_Que_LlenaCombo(c, false); });
-    const int dto = GeneralTable::TablaCampo_GetAsInteger(cab, QStringLiteral("PTJDTOQUEC"), 0);
-    const bool varios = Global::Configuracion_Programa.PtjDtoDeta == dpddDetallado || dto == dpdqcVariosOcultos ||
-                        dto == dpdqcVariosVisibles;
-    llena("EdPtjDtoQueC", [varios](TMyDbComboBox* c) { DatosPtjDescuento_QueCab_LlenaCombo(c, false, varios); });
+    llenaDescuentos(true);
 
     // 7. Bind the data-aware controls. Their columns carry the boxes' labels
     // while the editor is open, so that what the table refuses names the box.
@@ -648,6 +645,19 @@ void TDiarioPresupuestos_Edit_Form::Form_OnShow()
             w->setFocus();
             break;
         }
+}
+
+void TDiarioPresupuestos_Edit_Form::llenaDescuentos(bool Primera)
+{
+    const int dto =
+        GeneralTable::TablaCampo_GetAsInteger(Global::Diario_TablaCabecera(FDiario), QStringLiteral("PTJDTOQUEC?"), 0);
+    const bool varios = Global::Configuracion_Programa.PtjDtoDeta == dpddDetallado || dto == dpdqcVariosOcultos ||
+                        dto == dpdqcVariosVisibles;
+    if (!Primera && (FDtoConVarios || !varios))
+        return;
+    FDtoConVarios = varios;
+    if (auto* c = findChild<TMyDbComboBox*>(QStringLiteral("EdPtjDtoQueC")))
+        DatosPtjDescuento_QueCab_LlenaCombo(c, false, varios);
 }
 
 void TDiarioPresupuestos_Edit_Form::nombres()
@@ -702,6 +712,7 @@ void TDiarioPresupuestos_Edit_Form::Refresca()
 {
     if (!FCabecera)
         return;
+    llenaDescuentos(false);
     const ER::TEstadoVista e = estado();
     const QPalette pal = palette();
     for (QWidget* w : findChildren<QWidget*>()) {
