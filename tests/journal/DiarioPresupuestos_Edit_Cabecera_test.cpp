@@ -11,6 +11,8 @@
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
+#include "platform/xbase/FileHandle.h"
+#include "platform/xbase/Table.h"
 #include "store/Global_Lookups.h"
 
 #include <QDate>
@@ -307,12 +309,144 @@ TEST_F(Cabecera, CodesAndTogglesMarkOnlyWhatChangesTheAmounts)
     F(dd_Presupuestos, "PTJDTOQUEC")->SetAsInteger(dpdqcVariosVisibles);
     EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJDTOUNI1")->AsFloat(), 0);
 
-    // The planned date: spaces ignored, a bad text leaves no date.
+    // The planned date: spaces ignored; a text that is no date is refused
+    // and the date stays; a blank one leaves no date.
     F(dd_Presupuestos, "FECHAPREV")->SetText(QStringLiteral("03/ 02/2027"));
     EXPECT_EQ(F(dd_Presupuestos, "FECHAPREV")->AsDateTime().date(), QDate(2027, 2, 3));
-    F(dd_Presupuestos, "FECHAPREV")->SetText(QStringLiteral("31/02/2027"));
+    QString campo;
+    EXPECT_FALSE(Rechazo([&] { F(dd_Presupuestos, "FECHAPREV")->SetText(QStringLiteral("31/02/2027")); }, &campo)
+                     .isEmpty());
+    EXPECT_EQ(campo, QStringLiteral("FECHAPREV"));
+    EXPECT_EQ(F(dd_Presupuestos, "FECHAPREV")->AsDateTime().date(), QDate(2027, 2, 3));
+    F(dd_Presupuestos, "FECHAPREV")->SetText(QStringLiteral("  "));
     EXPECT_TRUE(F(dd_Presupuestos, "FECHAPREV")->IsNull());
     c.Cab(dd_Presupuestos)->Cancel();
+}
+
+// A refused value is not the last accepted one: a labour rate, a profit or a
+// discount refused (the box gets its value back), or a code refused (kept
+// for correction) and then typed back as it was, leaves a calculated
+// document calculated when it is saved, on the three journals that are
+// calculated. Before, the refused value was taken as the last one, so the
+// save's checks saw the unchanged value as a change and marked the document
+// (and a customer typed back copied her conditions into header and lines).
+TEST_F(Cabecera, ARefusedValueIsNotTakenAsTheLastAccepted)
+{
+    const struct {
+        TDatosDiario Diario;
+        QString Numero;
+    } documentos[] = {{dd_Presupuestos, Demo::kPresupuestoNoPendiente},
+                      {dd_Pedidos, Demo::kPedidoPendiente},
+                      {dd_Albaranes, Demo::kAlbaranFacturado}};
+    const struct {
+        const char* Campo;
+        QVariant Rechazado;
+        bool SeQueda;   // an on-change code: stays for correction, typed back
+    } casos[] = {
+        {"MANOCELA", -5.0, false}, {"MANOCOTR", -0.5, false}, {"PTJBENUNI1", -1.0, false},
+        {"PTJDTOUNI1", 150.0, false}, {"PTJDTOUNI2", -3.0, false},
+        {"CLIENTE", QStringLiteral("77"), true}, {"TIPOIVA", QStringLiteral("ZZZ"), true},
+        {"MANOCOPE", QStringLiteral("XX"), true},
+    };
+    const Global::TFicheroMaestro ficheros[] = {Global::fm_Clientes, Global::fm_TiposIva, Global::fm_Operarios};
+    std::vector<Global::TAbrirFichero> antes;
+    for (Global::TFicheroMaestro m : ficheros) {
+        antes.push_back(Global::AbrirFichero(m));
+        Global::SetAbrirFichero(m, nullptr);   // nothing chosen: the code is refused
+    }
+    for (const auto& d : documentos)
+        for (const auto& k : casos) {
+            SCOPED_TRACE(std::to_string(int(d.Diario)) + " " + k.Campo);
+            auto e = Abre(d.Diario, General::rem_Edit, d.Numero);
+            F(d.Diario, "OKCALC")->SetAsBoolean(true);
+            db::TField* f = F(d.Diario, k.Campo);
+            const QString tenia = f->AsString();
+            EXPECT_FALSE(Rechazo([&] { f->SetAsVariant(k.Rechazado); }).isEmpty());
+            if (k.SeQueda)
+                f->SetAsString(tenia);
+            EXPECT_EQ(f->AsString().trimmed(), tenia.trimmed());
+            EXPECT_TRUE(F(d.Diario, "OKCALC")->AsBoolean());
+            EXPECT_EQ(Rechazo([&] { e->Guarda(); }), QString());
+            ASSERT_TRUE(c.Ve(d.Diario, d.Numero));
+            EXPECT_TRUE(F(d.Diario, "OKCALC")->AsBoolean());
+            EXPECT_TRUE(e->FCanCancel);   // no line was rewritten
+        }
+    for (std::size_t i = 0; i < std::size(ficheros); ++i)
+        Global::SetAbrirFichero(ficheros[i], antes[i]);
+}
+
+// Another workstation stores the number a new document here proposes, with
+// a line, before this one stores its key: the labour place, the customer
+// and the discount mode changed here rewrite no line of that document, and
+// this one can still be left without saving (before, its line took this
+// document's labour and discounts, and leaving was refused).
+TEST_F(Cabecera, ANewDocumentTouchesNoLinesBeforeItsKeyIsStored)
+{
+    const struct {
+        TDatosDiario Diario;
+        GeneralApollo::TApolloTable2 TData::*Cab;
+        GeneralApollo::TApolloTable2 TData::*Lin;
+    } diarios[] = {{dd_Presupuestos, &TData::Presupue, &TData::Presupu1},
+                   {dd_Pedidos, &TData::Pedidos, &TData::Pedidos1},
+                   {dd_Albaranes, &TData::Albarane, &TData::Albaran1}};
+    for (const auto& d : diarios) {
+        SCOPED_TRACE(int(d.Diario));
+        auto e = Abre(d.Diario, General::rem_Add);
+        const QString numero = F(d.Diario, "NUMERO")->AsString();
+        {
+            TData otro(c.dir.path());
+            (otro.*d.Cab).Abre();
+            (otro.*d.Lin).Abre();
+            (otro.*d.Cab).Append();
+            (otro.*d.Cab).FieldByName(QStringLiteral("NUMERO"))->SetAsString(numero);
+            (otro.*d.Cab).Post();
+            (otro.*d.Lin).Append();
+            (otro.*d.Lin).FieldByName(QStringLiteral("NUMERO"))->SetAsString(numero);
+            (otro.*d.Lin).FieldByName(QStringLiteral("LINEA"))->SetAsInteger(1);
+            (otro.*d.Lin).FieldByName(QStringLiteral("MANOCOPE"))->SetAsString(QStringLiteral("SUYO"));
+            (otro.*d.Lin).FieldByName(QStringLiteral("PTJDTOQUEL"))->SetAsInteger(dpdqlUnicoVisible);
+            (otro.*d.Lin).FieldByName(QStringLiteral("PTJDTOUNI1"))->SetAsFloat(7);
+            (otro.*d.Lin).Post();
+            otro.CierraTodas();
+        }
+        F(d.Diario, "MANOQUE")->SetAsInteger(dmodEnLineas);
+        F(d.Diario, "CLIENTE")->SetAsString(QStringLiteral("2"));
+        F(d.Diario, "PTJDTOQUEC")->SetAsInteger(dpdqcSinDescuento);
+        EXPECT_TRUE(e->FCanCancel);
+        EXPECT_EQ(Lineas(d.Diario, numero, 0, "MANOCOPE"), QStringList{QStringLiteral("SUYO")});
+        EXPECT_EQ(Lineas(d.Diario, numero, 0, "PTJDTOUNI1"), QStringList{QStringLiteral("7")});
+        EXPECT_EQ(Rechazo([&] { e->Guarda(); }), R::MensajeDuplicado(d.Diario));
+        c.Cab(d.Diario)->Cancel();
+    }
+}
+
+// A new document's save may stop in the customer's chooser (no customer
+// typed): meanwhile the journal's turn is free, so other workstations store
+// their new documents; it is taken once the checks passed, for the number's
+// check and the store. Before, it was held while the chooser was open.
+TEST_F(Cabecera, ANewDocumentsChecksHoldNoTurnWhileAChooserIsOpen)
+{
+    const Global::TAbrirFichero antes = Global::AbrirFichero(Global::fm_Clientes);
+    for (TDatosDiario d : {dd_Presupuestos, dd_Pedidos, dd_Albaranes}) {
+        SCOPED_TRACE(int(d));
+        auto e = Abre(d, General::rem_Add);
+        const QString numero = F(d, "NUMERO")->AsString();
+        QList<bool> libre;
+        Global::SetAbrirFichero(Global::fm_Clientes, [&](General::TTableEditMode) {
+            xbase::FileHandle otro;
+            otro.open(c.Cab(d)->FileName(), xbase::FileHandle::Mode::ReadWrite);
+            const bool ok = otro.tryLock(xbase::LockOffsets::kKeyTurn, 1, xbase::FileHandle::LockKind::Write);
+            if (ok)
+                otro.unlock(xbase::LockOffsets::kKeyTurn, 1);
+            libre << ok;
+            return GeneralApollo::Apollo_Busca(&c.data->Clientes, QStringLiteral("COD"), Demo::kClienteFerreteria);
+        });
+        EXPECT_EQ(Rechazo([&] { e->Guarda(); }), QString());
+        EXPECT_EQ(libre, QList<bool>{true});
+        ASSERT_TRUE(c.Ve(d, numero));
+        EXPECT_EQ(c.Campo(d, "CLIENTE"), Demo::kClienteFerreteria);
+    }
+    Global::SetAbrirFichero(Global::fm_Clientes, antes);
 }
 
 TEST_F(Cabecera, TheLabourPlaceRewritesEveryLine)

@@ -21,6 +21,7 @@
 #include "store/Global_Ajustes.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QToolButton>
 
 using namespace talvex;
@@ -253,6 +254,147 @@ TEST_F(Editor, LeavingAnUnchangedDocumentAsksNothing)
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
 }
 
+// What a header box refuses is said naming the box, with the range the
+// editor takes checked before the column's width: a labour rate of 1000 (it
+// said «MANOCELA» and a range from -99,999), "abc" (named "MANOCCOL"), a
+// profit, a discount, a date that is none (named "FECHA"), and a planned
+// date that is none (it emptied the planned date without a word). Each box
+// keeps its value, and its text typed back as shown is taken without a word.
+TEST_F(Editor, HeaderBoxesRefuseNamingTheBox)
+{
+    const struct {
+        const char* Caja;
+        const char* Tecleado;
+        const char* Mensaje;
+    } casos[] = {
+        {"EdManoCEla", "1000", "«Fabricación» tiene que estar entre 0 y 999,999."},
+        {"EdManoCEla", "-5", "«Fabricación» tiene que estar entre 0 y 999,999."},
+        {"EdManoCCol", "abc", "«Colocación»: escriba un número («abc» no lo es)."},
+        {"EdPtjBenUni1", "1.000", "«Beneficio» tiene que estar entre 0 y 999,99."},
+        {"EdPtjDtoUni1", "150", "«Descuento» tiene que estar entre 0 y 100."},
+        {"EdFecha", "31/02/2027", "«Fecha»: escriba una fecha como 31/12/2024 («31/02/2027» no lo es)."},
+        {"EdFechaprev", "31/02/2027", "«Previsto»: escriba una fecha como 31/12/2024 («31/02/2027» no lo es)."},
+    };
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoNoPendiente));
+    auto* cab = c.Cab(dd_Presupuestos);
+    cab->Edit();   // a single discount, shown
+    cab->FieldByName(QStringLiteral("PTJDTOQUEC"))->SetAsInteger(dpdqcUnicoVisible);
+    cab->Post();
+    QStringList esperados, guardados, vueltos;
+    dialogos.Then([&](TForm& e) {
+        EXPECT_TRUE(TecleaYSale(Ctl<TMyDbEdit>(e, "EdFechaprev"), QStringLiteral("15/01/2027")));
+        auto* t = c.Cab(dd_Presupuestos);
+        for (const auto& k : casos) {
+            auto* caja = Ctl<TMyDbEdit>(e, k.Caja);
+            const QString mostrado = caja->text();
+            const QString campo = caja->DataField();
+            const QString antes = t->FieldByName(campo)->AsString();
+            EXPECT_FALSE(TecleaYSale(caja, QString::fromUtf8(k.Tecleado))) << k.Caja;
+            esperados << QString::fromUtf8(k.Mensaje);
+            if (t->FieldByName(campo)->AsString() != antes)
+                guardados << QLatin1String(k.Caja);
+            // Shown as it was, typed back (an empty box emptied): taken.
+            const int mensajes = Mensajes().size();
+            if (mostrado.isEmpty()) {
+                caja->selectAll();
+                QTest::keyClick(caja, Qt::Key_Delete);
+            }
+            if (!TecleaYSale(caja, mostrado) || Mensajes().size() != mensajes)
+                vueltos << QLatin1String(k.Caja) + u'=' + mostrado;
+        }
+        EXPECT_EQ(t->FieldByName(QStringLiteral("FECHAPREV"))->AsDateTime().date(), QDate(2027, 1, 15));
+        Responde(mrOk);
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit));
+    EXPECT_EQ(Mensajes(), esperados);
+    EXPECT_TRUE(guardados.isEmpty()) << guardados.join(u' ').toStdString();
+    EXPECT_TRUE(vueltos.isEmpty()) << vueltos.join(u' ').toStdString();
+
+    // The version of a new quote.
+    dialogos.Then([&](TForm& e) {
+        EXPECT_FALSE(TecleaYSale(Ctl<TMyDbEdit>(e, "EdVersion"), QStringLiteral("100")));
+        EXPECT_TRUE(TecleaYSale(Ctl<TMyDbEdit>(e, "EdVersion"), QStringLiteral("0")));
+        Responde(mrOk);
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Add));
+    esperados << QStringLiteral("«Versión» tiene que estar entre 0 y 99.");
+    EXPECT_EQ(Mensajes(), esperados);
+}
+
+// A character the files cannot hold ("→") typed into a header box is
+// refused naming the box, on every journal (it named the column,
+// «OBSERVAC»); accents and "€" are taken and stored as typed. Leaving the
+// editor gives the columns back their names.
+TEST_F(Editor, WhatTheTableRefusesNamesTheBox)
+{
+    const struct {
+        TDatosDiario Diario;
+        QString Numero;
+        const char* Caja;
+        const char* Etiqueta;
+    } casos[] = {{dd_Presupuestos, Demo::kPresupuestoSinCalcular, "EdObservac", "Observaciones"},
+                 {dd_Pedidos, Demo::kPedidoPendiente, "EdLugarEnt", "Lugar entrega"},
+                 {dd_Albaranes, Demo::kAlbaranPendiente, "EdCliente", "Cliente"},
+                 {dd_Facturas, Demo::kFacturaPagada, "EdObservac", "Observaciones"}};
+    const QString bien = QStringLiteral("Señal de 50 € — pingüino ÀÉÎÕÜ");
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.Caja);
+        ASSERT_TRUE(c.Ve(k.Diario, k.Numero));
+        const int antes = Mensajes().size();
+        QString campo;
+        dialogos.Then([&](TForm& e) {
+            auto* caja = Ctl<TMyDbEdit>(e, k.Caja);
+            campo = caja->DataField();
+            EXPECT_FALSE(TecleaYSale(caja, QStringLiteral("a → b")));
+            const bool cliente = QLatin1String(k.Caja) == QLatin1String("EdCliente");
+            EXPECT_TRUE(TecleaYSale(caja, cliente ? QStringLiteral("3") : bien));
+            QTest::mouseClick(Ctl<TMyButton>(e, "Button_Save"), Qt::LeftButton);
+        });
+        EXPECT_TRUE(DiarioPresupuestos_Edit::Abrir(k.Diario, General::rem_Edit));
+        EXPECT_EQ(Mensajes().mid(antes), QStringList{QStringLiteral("«") + QString::fromUtf8(k.Etiqueta) +
+                                                     QStringLiteral("» no admite el carácter \"→\"")});
+        ASSERT_TRUE(c.Ve(k.Diario, k.Numero));
+        const bool cliente = QLatin1String(k.Caja) == QLatin1String("EdCliente");
+        EXPECT_EQ(c.Cab(k.Diario)->FieldByName(campo)->AsString().trimmed(), cliente ? Demo::kClienteParticular : bien);
+        EXPECT_EQ(c.Cab(k.Diario)->FieldByName(campo)->DisplayLabel(), campo);
+    }
+}
+
+// The configuration gives no discount details, but a customer's mode is
+// several discounts (set while it gave them): typed into a new quote, order
+// or delivery note, the discount-mode box shows that mode and offers it
+// (it showed nothing, the mode being missing from its list).
+TEST_F(Editor, ACustomersSeveralDiscountsModeIsShown)
+{
+    ASSERT_NE(Global::Configuracion_Programa.PtjDtoDeta, dpddDetallado);
+    auto& clientes = c.data->Clientes;
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(&clientes, QStringLiteral("COD"), Demo::kClienteFerreteria));
+    clientes.Edit();
+    clientes.FieldByName(QStringLiteral("PTJDTOQUEC"))->SetAsInteger(dpdqcVariosVisibles);
+    clientes.FieldByName(QStringLiteral("PTJDTOVID1"))->SetAsFloat(12);
+    clientes.Post();
+    const QString texto = DatosPtjDescuento_QueCab_Texto(dpdqcVariosVisibles, 0, true);
+    for (TDatosDiario d : {dd_Presupuestos, dd_Pedidos, dd_Albaranes}) {
+        SCOPED_TRACE(int(d));
+        QString antes, despues;
+        dialogos.Then([&](TForm& e) {
+            auto* modo = Ctl<TMyDbComboBox>(e, "EdPtjDtoQueC");
+            antes = modo->currentText();
+            EXPECT_TRUE(TecleaYSale(Ctl<TMyDbEdit>(e, "EdCliente"), QStringLiteral("4")));
+            despues = modo->currentText();
+            EXPECT_TRUE(Ctl<QWidget>(e, "Button_PtjDescuento")->isVisible());
+            Responde(mrOk);
+            QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+        });
+        EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(d, General::rem_Add));
+        EXPECT_NE(antes, texto);
+        EXPECT_EQ(despues, texto);
+    }
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
 TEST_F(Editor, ADuplicateNumberKeepsTheEditorOpenOnTheNumber)
 {
     QString foco;
@@ -358,6 +500,29 @@ TEST_F(Editor, OpenedOnAKeyTheVersionCountsForQuotesOnly)
     EXPECT_FALSE(DiarioPresupuestos_Edit::AbrirClave(dd_Pedidos, QStringLiteral("  "), 0));
 }
 
+// A document clicked in a listing that is no longer there (deleted since)
+// is said, on every journal, and no editor opens; the version counts for
+// quotes only. Before, nothing happened.
+TEST_F(Editor, OpenedOnAKeyThatIsGoneSaysSo)
+{
+    const struct {
+        TDatosDiario Diario;
+        int Version;
+        const char* Mensaje;
+    } casos[] = {{dd_Presupuestos, 3, "«Presupuesto»: no existe el código «2026/00777.3»."},
+                 {dd_Pedidos, 3, "«Pedido»: no existe el código «2026/00777»."},
+                 {dd_Albaranes, 0, "«Albarán»: no existe el código «2026/00777»."},
+                 {dd_Facturas, 0, "«Factura»: no existe el código «2026/00777»."}};
+    const int antes = dialogos.Runner->Runs;
+    QStringList esperados;
+    for (const auto& k : casos) {
+        EXPECT_FALSE(DiarioPresupuestos_Edit::AbrirClave(k.Diario, QStringLiteral("2026/00777"), k.Version));
+        esperados << QString::fromUtf8(k.Mensaje);
+    }
+    EXPECT_EQ(Mensajes(), esperados);
+    EXPECT_EQ(dialogos.Runner->Runs, antes);
+}
+
 // The editor's hints, with the user's setting on: the chain boxes and panels
 // by journal ("*" where the journal has no such link), "Calcular" with its
 // glyph, copy line (F3) and the show buttons of the optimisation and offers
@@ -413,6 +578,44 @@ TEST_F(Editor, HintsOfTheChainAndOfTheButtons)
     }
     Global::Glo_MostrarHints = hints;
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+}
+
+// The design hints of the labour and percentage boxes and the captions and
+// hints of the three "Detalles" buttons, as the program words them (before,
+// the boxes had none and the two detail buttons had "Detalles" for a hint).
+TEST_F(Editor, HintsOfTheLabourAndPercentageBoxes)
+{
+    const char* const casos[][2] = {
+        {"EdManoQue", "Indique en que sitio se se especifican los costes de cada unidad de mano de obra"},
+        {"EdManoQSeE", "Indique si el sellado externo de la ventana es por hora o por metro lineal de perimetro"},
+        {"EdManoCOpe", "Indique cual es el operario por defecto"},
+        {"EdManoCEla", "Indique cual es el coste por defecto de la hora\ndurante la fabricación"},
+        {"EdManoCRec",
+         "Indique cual es el coste por defecto de la hora (o metro) de recercado de la pared en la que va la ventana"},
+        {"EdPtjBenUni2", "Indique que porcentaje de beneficio tenemos sobre costes"},
+        {"EdPtjDtoQueC", "Indique si el descuento es uno solo general, o por contra se desglosa de forma individual"},
+        {"EdPtjDtoUni1", "Indique que porcentaje de descuento hacemos al cliente"},
+        {"Button_PtjBeneficio", "Pulse para ver o modificar el desglose de porcentajes de beneficio"},
+        {"Button_PtjDescuento", "Pulse para ver o modificar el desglose de porcentajes de descuento"},
+        {"Button_Importes", "Pulse para ver el desglose completo de costes e importes"},
+    };
+    const bool hints = std::exchange(Global::Glo_MostrarHints, true);
+    ASSERT_TRUE(c.Ve(dd_Pedidos, Demo::kPedidoPendiente));
+    QStringList vistos, titulos;
+    dialogos.Then([&](TForm& e) {
+        for (const auto& k : casos)
+            vistos << Ctl<QWidget>(e, k[0])->toolTip();
+        for (const char* n : {"Button_PtjBeneficio", "Button_PtjDescuento", "Button_Importes"})
+            titulos << Ctl<TMyButton>(e, n)->Caption();
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+    });
+    DiarioPresupuestos_Edit::Abrir(dd_Pedidos, General::rem_Show);
+    Global::Glo_MostrarHints = hints;
+    QStringList esperados;
+    for (const auto& k : casos)
+        esperados << QString::fromUtf8(k[1]);
+    EXPECT_EQ(vistos, esperados);
+    EXPECT_EQ(titulos, QStringList(3, QStringLiteral("Detalles")));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "controls/dialogs/DlgConfirmation.h"
 #include "controls/General_Controls.h"
 #include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/grids/MyDbGrid.h"
@@ -22,6 +23,7 @@
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Numbers.h"
 #include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Typed.h"
 #include "documents/Documento_Categorias.h"
 #include "journal/Diario_Formas.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_CostesEImportes.h"
@@ -312,13 +314,15 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
     gp->addWidget(combo(ptj, "EdPtjBenQue", "PTJBENQUE", 150), 1, 1);
     gp->addWidget(edit(ptj, "EdPtjBenUni1", "PTJBENUNI1", 70), 1, 2);
     gp->addWidget(edit(ptj, "EdPtjBenUni2", "PTJBENUNI2", 70), 1, 3);
-    Button_PtjBeneficio = boton("Button_PtjBeneficio", "EDIT", "Detalles");
+    Button_PtjBeneficio = boton("Button_PtjBeneficio", "EDIT",
+                                "Pulse para ver o modificar el desglose de porcentajes de beneficio");
     gp->addWidget(Button_PtjBeneficio, 1, 4);
     gp->addWidget(etiqueta(ptj, "LabPtjDto", "Descuento"), 2, 0);
     gp->addWidget(combo(ptj, "EdPtjDtoQueC", "PTJDTOQUEC", 150), 2, 1);
     gp->addWidget(edit(ptj, "EdPtjDtoUni1", "PTJDTOUNI1", 70), 2, 2);
     gp->addWidget(edit(ptj, "EdPtjDtoUni2", "PTJDTOUNI2", 70), 2, 3);
-    Button_PtjDescuento = boton("Button_PtjDescuento", "EDIT", "Detalles");
+    Button_PtjDescuento = boton("Button_PtjDescuento", "EDIT",
+                                "Pulse para ver o modificar el desglose de porcentajes de descuento");
     gp->addWidget(Button_PtjDescuento, 2, 4);
     gp->addWidget(etiqueta(ptj, "LabFormaPago", "Forma pago"), 3, 0);
     gp->addWidget(edit(ptj, "EdFormaPago", "FORMAPAGO", 70), 3, 1);
@@ -382,6 +386,8 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
     General::MyStyle_LoadButton(Button_Importes, QStringLiteral("SHOW"),
                                 QStringLiteral("Pulse para ver el desglose completo de costes e importes"));
     gi->addWidget(Button_Importes, fila++, 1);
+    for (TMyButton* b : {Button_PtjBeneficio, Button_PtjDescuento, Button_Importes})
+        b->SetCaption(QStringLiteral("Detalles"));
     gi->setRowStretch(fila, 1);
 
     principal->addWidget(mano, 0, 0);
@@ -393,6 +399,34 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
     principal->addLayout(totales, 1, 1);
     principal->setColumnStretch(1, 1);
     Paginas->addTab(PagPrincipal, QStringLiteral("Principal"));
+    // The boxes without a label of their own, as their refusals name them.
+    for (const auto& [nombre, texto] : {std::pair{"EdVersion", "Versión"}, std::pair{"EdPtjBenUni1", "Beneficio"},
+                                        std::pair{"EdPtjBenUni2", "Beneficio 2"}, std::pair{"EdPtjDtoUni1", "Descuento"},
+                                        std::pair{"EdPtjDtoUni2", "Descuento 2"}})
+        findChild<QWidget*>(QLatin1String(nombre))->setAccessibleName(QString::fromUtf8(texto));
+    // The design hints of the labour and percentage boxes.
+    const char* const hints[][2] = {
+        {"EdManoQue", "Indique en que sitio se se especifican los costes de cada unidad de mano de obra"},
+        {"EdManoQSeI", "Indique si el sellado interno de cristales es por hora o por metro lineal de perimetro"},
+        {"EdManoQSeE", "Indique si el sellado externo de la ventana es por hora o por metro lineal de perimetro"},
+        {"EdManoQRec", "Indique si el recercado de la pared es por hora o por metro lineal de perimetro"},
+        {"EdManoCOpe", "Indique cual es el operario por defecto"},
+        {"EdManoCEla", "Indique cual es el coste por defecto de la hora\ndurante la fabricación"},
+        {"EdManoCCol", "Indique cual es el coste por defecto de la hora de colocación, es decir el trabajo en destino"},
+        {"EdManoCSeI", "Indique cual es el coste por defecto de la hora (o metro) de sellado interno de cristales"},
+        {"EdManoCSeE", "Indique cual es el coste por defecto de la hora (o metro) de sellado externo de la ventana"},
+        {"EdManoCRec",
+         "Indique cual es el coste por defecto de la hora (o metro) de recercado de la pared en la que va la ventana"},
+        {"EdManoCOtr", "Indique cual es el coste por defecto de la hora de otros"},
+        {"EdPtjBenQue", "Indique si el beneficio es uno solo general, o por contra se desglosa de forma individual"},
+        {"EdPtjBenUni1", "Indique que porcentaje de beneficio tenemos sobre costes"},
+        {"EdPtjBenUni2", "Indique que porcentaje de beneficio tenemos sobre costes"},
+        {"EdPtjDtoQueC", "Indique si el descuento es uno solo general, o por contra se desglosa de forma individual"},
+        {"EdPtjDtoUni1", "Indique que porcentaje de descuento hacemos al cliente"},
+        {"EdPtjDtoUni2", "Indique que porcentaje de descuento hacemos al cliente"},
+    };
+    for (const auto& [nombre, hint] : hints)
+        Diario_Hint(findChild<QWidget*>(QLatin1String(nombre)), QString::fromUtf8(hint));
 
     // The two notes.
     auto nota = [&](QWidget*& pagina, const char* nombrePag, const char* titulo, const char* nombre,
@@ -541,6 +575,11 @@ void TDiarioPresupuestos_Edit_Form::Form_OnShow()
         return ER::Visible(e, control) && ER::Escribible(e, control);
     };
     FCabecera->OnRefresca = [this] { Refresca(); };
+    FCabecera->Etiqueta = [this](const QString& Campo) {
+        const QString control = ER::ControlDeCampo(Campo);
+        QWidget* w = control.isEmpty() ? nullptr : findChild<QWidget*>(control);
+        return w ? General::Control_Label(w) : QString();
+    };
     FCabecera->AbreDetalle = [this](TDiarioPresupuestos_Edit_Cabecera::TDetalle d, const QString& Campo) {
         switch (d) {
         case TDiarioPresupuestos_Edit_Cabecera::detDespunte:
@@ -569,24 +608,18 @@ void TDiarioPresupuestos_Edit_Form::Form_OnShow()
     for (const char* n : {"EdManoQSeI", "EdManoQSeE", "EdManoQRec"})
         llena(n, [](TMyDbComboBox* c) { DatosManoObra_Como_LlenaCombo(c, false); });
     llena("EdPtjBenQue", [](TMyDbComboBox* c) { DatosPtjBeneficio_Que_LlenaCombo(c, false); });
-    const int dto = GeneralTable::TablaCampo_GetAsInteger(cab, QStringLiteral("PTJDTOQUEC"), 0);
-    const bool varios = Global::Configuracion_Programa.PtjDtoDeta == dpddDetallado || dto == dpdqcVariosOcultos ||
-                        dto == dpdqcVariosVisibles;
-    llena("EdPtjDtoQueC", [varios](TMyDbComboBox* c) { DatosPtjDescuento_QueCab_LlenaCombo(c, false, varios); });
+    llenaDescuentos(true);
 
-    // 7. Bind the data-aware controls.
+    // 7. Bind the data-aware controls. Their columns carry the boxes' labels
+    // while the editor is open, so that what the table refuses names the box.
     db::TDataSource* ds = Global::Diario_DataSourceCabecera(FDiario);
     for (QWidget* w : findChildren<QWidget*>())
         if (auto* d = dynamic_cast<TDbFieldControl*>(w))
             if (db::TField* f = cab->FindField(d->DataField())) {
                 d->SetDataSource(ds);
-                // A refused value names the box by its label ("LabTotImpCIva"
-                // for "EdTotImpCIva"), not by its column.
-                const QString n = w->objectName();
-                const auto* lab = n.startsWith(QLatin1String("Ed")) ? findChild<QLabel*>(QStringLiteral("Lab") + n.mid(2)) : nullptr;
-                if (lab && !lab->text().trimmed().isEmpty()) {
+                if (const QString etiqueta = General::Control_Label(w); !etiqueta.isEmpty()) {
                     FEtiquetas.emplace_back(f, f->DisplayLabel());
-                    f->SetDisplayLabel(lab->text().trimmed());
+                    f->SetDisplayLabel(etiqueta);
                 }
             }
 
@@ -613,6 +646,19 @@ void TDiarioPresupuestos_Edit_Form::Form_OnShow()
             w->setFocus();
             break;
         }
+}
+
+void TDiarioPresupuestos_Edit_Form::llenaDescuentos(bool Primera)
+{
+    const int dto =
+        GeneralTable::TablaCampo_GetAsInteger(Global::Diario_TablaCabecera(FDiario), QStringLiteral("PTJDTOQUEC?"), 0);
+    const bool varios = Global::Configuracion_Programa.PtjDtoDeta == dpddDetallado || dto == dpdqcVariosOcultos ||
+                        dto == dpdqcVariosVisibles;
+    if (!Primera && (FDtoConVarios || !varios))
+        return;
+    FDtoConVarios = varios;
+    if (auto* c = findChild<TMyDbComboBox*>(QStringLiteral("EdPtjDtoQueC")))
+        DatosPtjDescuento_QueCab_LlenaCombo(c, false, varios);
 }
 
 void TDiarioPresupuestos_Edit_Form::nombres()
@@ -667,6 +713,7 @@ void TDiarioPresupuestos_Edit_Form::Refresca()
 {
     if (!FCabecera)
         return;
+    llenaDescuentos(false);
     const ER::TEstadoVista e = estado();
     const QPalette pal = palette();
     for (QWidget* w : findChildren<QWidget*>()) {
@@ -830,8 +877,13 @@ bool AbrirClave(TDatosDiario Diario, const QString& Numero, int Version)
     if (Diario < dd_Presupuestos || Diario > dd_Facturas || Numero.trimmed().isEmpty() || !cab || !cab->Active() ||
         cab->State() != db::dsBrowse)
         return false;
-    if (!GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"), Global::Diario_ClaveCabecera(Numero, Version, Diario)))
+    if (!GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"), Global::Diario_ClaveCabecera(Numero, Version, Diario))) {
+        // A document gone since the listing was made is said, not ignored.
+        const QString numero =
+            Global::Diario_NumeroYVersion(Numero.trimmed(), Diario == dd_Presupuestos ? Version : 0);
+        Dlg_Run([&]() -> bool { throw EMessageAbort(General::Motivo_NoExiste(ER::EtiquetaNumero(Diario), numero)); });
         return false;
+    }
     return Abrir(Diario, General::rem_Show);
 }
 

@@ -119,6 +119,10 @@ private:
     TMyDbComboBox* combo(QWidget* parent, const char* Nombre, const char* Campo, int Ancho);
     void enfoca(const QString& Campo);
     void nombres();
+    // The discount modes offered (Primera: when the form opens): the several
+    // discounts ones once the configuration gives details or the document
+    // uses one (a customer may bring it), from then on.
+    void llenaDescuentos(bool Primera);
     void totales(bool Calculado);
 
     std::unique_ptr<GeneralTable::TTablesSaved> FSaved;
@@ -128,7 +132,9 @@ private:
     bool FCached_Listas = false;
     QStringList FListaViene, FListaFigura;
     bool FLineasEnganchadas = false;
-    // The header columns' own labels while the boxes name them.
+    bool FDtoConVarios = false;
+    // The header's columns named by their boxes while the editor is open,
+    // with the names they had.
     std::vector<std::pair<db::TField*, QString>> FEtiquetas;
 };
 

@@ -16,9 +16,10 @@
 #include "foundation/general/General_Dates.h"
 #include "foundation/general/General_NumberText.h"
 #include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
-#include "platform/db/ApolloTable.h"
 #include "platform/base/TypedText.h"
+#include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Data_Schema.h"
@@ -29,6 +30,7 @@
 #include <QDate>
 
 #include <cmath>
+#include <exception>
 
 namespace talvex {
 
@@ -43,6 +45,25 @@ const QString kCod = QStringLiteral("COD");
 
 const char* const kTarifas[] = {"MANOCELA", "MANOCCOL", "MANOCSEI", "MANOCSEE", "MANOCREC", "MANOCOTR"};
 const char* const kManoComo[] = {"MANOQSEI", "MANOQSEE", "MANOQREC"};
+
+// The columns typed with a range from 0: their maximum.
+const struct {
+    const char* Campo;
+    double Maximo;
+} kRangos[] = {
+    {"VERSION", kVersionMaxima},       {"MANOCELA", kTarifaMaxima},       {"MANOCCOL", kTarifaMaxima},
+    {"MANOCSEI", kTarifaMaxima},       {"MANOCSEE", kTarifaMaxima},       {"MANOCREC", kTarifaMaxima},
+    {"MANOCOTR", kTarifaMaxima},       {"PTJBENUNI1", kBeneficioMaximo},  {"PTJBENUNI2", kBeneficioMaximo},
+    {"PTJDTOUNI1", kDescuentoMaximo},  {"PTJDTOUNI2", kDescuentoMaximo},
+};
+
+double maximoDe(const QString& Campo)
+{
+    for (const auto& r : kRangos)
+        if (Campo == QLatin1String(r.Campo))
+            return r.Maximo;
+    return 0;
+}
 
 QString S(const char* c)
 {
@@ -155,8 +176,9 @@ TDiarioPresupuestos_Edit_Cabecera::~TDiarioPresupuestos_Edit_Cabecera()
     for (auto it = FAnterioresChange.begin(); it != FAnterioresChange.end(); ++it)
         if (db::TField* f = campo(FTablaCab, it.key()))
             f->SetOnChange(it.value());
-    if (db::TField* f = campo(FTablaCab, QStringLiteral("FECHAPREV")))
-        f->SetOnSetText(FAnteriorSetText);
+    for (auto it = FAnterioresSetText.begin(); it != FAnterioresSetText.end(); ++it)
+        if (db::TField* f = campo(FTablaCab, it.key()))
+            f->SetOnSetText(it.value());
     FTablaCab->SetBeforePost(FAnteriorBeforePost);
 }
 
@@ -299,9 +321,17 @@ void TDiarioPresupuestos_Edit_Cabecera::Engancha()
     validate("PTJDTOQUEC", [this] { PtjDtoQueC_OnValidate(); });
     validate("PTJDTOUNI1", [this] { PtjDtoUni_OnValidate(QStringLiteral("PTJDTOUNI1")); });
     validate("PTJDTOUNI2", [this] { PtjDtoUni_OnValidate(QStringLiteral("PTJDTOUNI2")); });
-    if (campo(t, QStringLiteral("FECHAPREV")))
-        GeneralTable::TablaCampo_SetOnSetText(t, QStringLiteral("FECHAPREV"), FAnteriorSetText,
-                                              [this](db::TField*, const QString& s) { FechaPrev_OnSetText(s); });
+    auto setText = [&](const QString& c, std::function<void(db::TField*, const QString&)> v) {
+        if (!campo(t, c))
+            return;
+        std::function<void(db::TField*, const QString&)> anterior;
+        GeneralTable::TablaCampo_SetOnSetText(t, c, anterior, std::move(v));
+        FAnterioresSetText.insert(c, anterior);
+    };
+    setText(S("FECHA"), [this](db::TField*, const QString& s) { fechaTecleada(S("FECHA"), s); });
+    setText(S("FECHAPREV"), [this](db::TField*, const QString& s) { FechaPrev_OnSetText(s); });
+    for (const auto& r : kRangos)
+        setText(S(r.Campo), [this](db::TField* f, const QString& s) { numeroTecleado(f, s); });
     FAnteriorBeforePost = t->BeforePost();
     t->SetBeforePost([this](db::TDataSet*) { TablaCab_BeforePost(); });
     FEnganchado = true;
@@ -323,6 +353,51 @@ void TDiarioPresupuestos_Edit_Cabecera::rechaza(const QString& Campo, const QStr
     throw ERechazo(Campo, Mensaje);
 }
 
+QString TDiarioPresupuestos_Edit_Cabecera::etiqueta(const QString& Campo) const
+{
+    return Etiqueta ? Etiqueta(Campo) : QString();
+}
+
+QString TDiarioPresupuestos_Edit_Cabecera::motivoRango(const QString& Campo) const
+{
+    const db::TField* f = campo(FTablaCab, Campo);
+    return General::Motivo_FueraDeRango(etiqueta(Campo), 0, maximoDe(Campo), f ? f->Decimals() : 0);
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::numeroTecleado(db::TField* Campo, const QString& Texto)
+{
+    const QString c = Campo->FieldName();
+    if (General::Str_IsBlank(Texto)) {
+        Campo->SetAsString(QString());   // as the table takes a blank: empty
+        return;
+    }
+    const bool entero = Campo->Decimals() == 0;
+    double v = 0;
+    long long n = 0;
+    if (entero ? !TypedText::ReadInteger(Texto, n) : !TypedText::ReadNumber(Texto, v))
+        rechaza(c, General::Motivo_NoEsNumero(etiqueta(c), Texto, entero));
+    if (entero)
+        v = double(n);
+    if (FValidar && escribible(c) && fueraDe(v, maximoDe(c)))
+        rechaza(c, motivoRango(c));
+    if (entero)
+        Campo->SetAsLargeInt(n);
+    else
+        Campo->SetAsTypedFloat(v);
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::fechaTecleada(const QString& Campo, const QString& Texto)
+{
+    if (General::Str_IsBlank(Texto)) {
+        GeneralTable::TablaCampo_SetAsDate(FTablaCab, Campo, 0);
+        return;
+    }
+    const General::TDateTime fecha = General::Str_ToDate(Texto, false);
+    if (fecha == 0)
+        rechaza(Campo, General::Motivo_NoEsFecha(etiqueta(Campo), Texto));
+    GeneralTable::TablaCampo_SetAsDate(FTablaCab, Campo, fecha);
+}
+
 // The dialog opens on the column; a change marks the document; the save
 // stops silently and the user saves again.
 void TDiarioPresupuestos_Edit_Cabecera::rechazaDetalle(TDetalle Detalle, const QString& Campo,
@@ -340,16 +415,22 @@ template <class F> void TDiarioPresupuestos_Edit_Cabecera::valida(const char* Ca
     const QString c = S(Campo);
     if (!FValidar || !escribible(c) || (EsClave && FClaveGuardada))
         return;
+    // The last accepted value: a refused one is not (an on-validate field
+    // gets its previous value back once the refusal leaves), so typing the
+    // previous value again changes nothing.
     struct Fin {
         TDiarioPresupuestos_Edit_Cabecera* e;
         QString c;
+        int excepciones;
         ~Fin()
         {
             e->FValidar = true;
+            if (std::uncaught_exceptions() > excepciones)
+                return;
             if (db::TField* f = campo(e->FTablaCab, c))
                 e->FLast.insert(c, f->AsVariant());
         }
-    } fin{this, c};
+    } fin{this, c, std::uncaught_exceptions()};
     FValidar = false;
     Cuerpo();
 }
@@ -399,7 +480,7 @@ void TDiarioPresupuestos_Edit_Cabecera::Version_OnChange()
     valida("VERSION", true, [&] {
         const int v = entero(FTablaCab, S("VERSION"));
         if (v < 0 || v > kVersionMaxima)
-            rechaza(S("VERSION"), QStringLiteral("La versión debe estar entre 0 y 99"));
+            rechaza(S("VERSION"), motivoRango(S("VERSION")));
     });
 }
 
@@ -410,7 +491,7 @@ void TDiarioPresupuestos_Edit_Cabecera::FechaPrev_OnSetText(const QString& Texto
         return;
     QString t = Texto;
     t.remove(u' ');
-    GeneralTable::TablaCampo_SetAsDate(FTablaCab, S("FECHAPREV"), t.isEmpty() ? 0 : General::Str_ToDate(t, false));
+    fechaTecleada(S("FECHAPREV"), t);
 }
 
 void TDiarioPresupuestos_Edit_Cabecera::ponIva(const QString& Codigo)
@@ -480,7 +561,9 @@ void TDiarioPresupuestos_Edit_Cabecera::AplicaDescuentosCliente()
 bool TDiarioPresupuestos_Edit_Cabecera::enLineas(const std::function<bool(db::TDataSet*)>& Reescribe)
 {
     GeneralApollo::TApolloTable2* lin = FTablaLin;
-    if (!lin || !lin->Active())
+    // A new document has no lines until its key is stored: what is under the
+    // number it proposes is another workstation's document.
+    if (!lin || !lin->Active() || !FClaveGuardada)
         return false;
     const QString clave = Clave();
     bool escrito = false;
@@ -623,7 +706,7 @@ void TDiarioPresupuestos_Edit_Cabecera::ManoCTarifa_OnValidate(const QString& Ca
     valida(Campo.toLatin1().constData(), false, [&] {
         const double v = numero(FTablaCab, Campo);
         if (fueraDe(v, kTarifaMaxima))
-            rechaza(Campo, QStringLiteral("El coste de mano de obra debe estar entre 0 y 999,999"));
+            rechaza(Campo, motivoRango(Campo));
         if (v != FLast.value(Campo).toDouble())
             marca();
     });
@@ -651,7 +734,7 @@ void TDiarioPresupuestos_Edit_Cabecera::PtjBenUni_OnValidate(const QString& Camp
     valida(Campo.toLatin1().constData(), false, [&] {
         const double v = numero(FTablaCab, Campo);
         if (fueraDe(v, kBeneficioMaximo))
-            rechaza(Campo, QStringLiteral("El porcentaje de beneficio debe estar entre 0 y 999,99"));
+            rechaza(Campo, motivoRango(Campo));
         if (v != FLast.value(Campo).toDouble())
             marca();
     });
@@ -682,7 +765,7 @@ void TDiarioPresupuestos_Edit_Cabecera::PtjDtoUni_OnValidate(const QString& Camp
     valida(Campo.toLatin1().constData(), false, [&] {
         const double v = numero(FTablaCab, Campo);
         if (fueraDe(v, kDescuentoMaximo))
-            rechaza(Campo, QStringLiteral("El porcentaje de descuento debe estar entre 0 y 100"));
+            rechaza(Campo, motivoRango(Campo));
         if (v != FLast.value(Campo).toDouble())
             marca();
     });
@@ -908,6 +991,9 @@ void TDiarioPresupuestos_Edit_Cabecera::PostCabecera()
     }
     // A new document: its number is checked (before-post) and stored under
     // the journal's turn, so another workstation never stores it meanwhile.
+    // The checks run first without it: they may stop in a chooser or a
+    // detail dialog, and the other workstations' new documents would wait.
+    TablaCab_BeforePost();
     const Documento::TTurnoNumeros turno(FDiario);
     FTablaCab->Post();
 }

@@ -71,6 +71,9 @@ public:
     // Whether the control of a column is writable (enabled, visible and
     // editable); the form's answer. Without it: the column exists.
     std::function<bool(const QString& Campo)> Escribible;
+    // The label of a column's box, as a refusal names it; the form's answer.
+    // Without it the refusals name no box.
+    std::function<QString(const QString& Campo)> Etiqueta;
     // After the document was marked as not calculated, and after the credit
     // note or "Imp" changed: the form refreshes itself.
     std::function<void()> OnRefresca;
@@ -174,6 +177,16 @@ private:
     template <class F> void valida(const char* Campo, bool EsClave, F&& Cuerpo);
     bool escribible(const QString& Campo) const;
     [[noreturn]] void rechaza(const QString& Campo, const QString& Mensaje) const;
+    QString etiqueta(const QString& Campo) const;
+    // "«Box» tiene que estar entre 0 y ..." for a column with a range.
+    QString motivoRango(const QString& Campo) const;
+    // A number typed into a box with a range: read as every box reads it,
+    // refused naming the box when it is none or out of range (before a value
+    // too wide for the column reaches it), else stored.
+    void numeroTecleado(db::TField* Campo, const QString& Texto);
+    // A typed date: a blank text empties it, one that is no date is refused
+    // naming the box.
+    void fechaTecleada(const QString& Campo, const QString& Texto);
     [[noreturn]] void rechazaDetalle(TDetalle Detalle, const QString& Campo, const QString& Mensaje);
     bool enLineas(const std::function<bool(db::TDataSet*)>& Reescribe);
     bool manoObraALineas(bool EnCabecera);
@@ -197,7 +210,7 @@ private:
     QVariantList FApertura;
     QByteArray FAperturaOptimizacion;
     QHash<QString, std::function<void(db::TField*)>> FAnterioresValidate, FAnterioresChange;
-    std::function<void(db::TField*, const QString&)> FAnteriorSetText;
+    QHash<QString, std::function<void(db::TField*, const QString&)>> FAnterioresSetText;
     std::function<void(db::TDataSet*)> FAnteriorBeforePost;
 };
 
