@@ -782,8 +782,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::EstructuraATabla()
     const TEstructura& e = *FEstructura;
     db::TDataSet* t = FTabla;
     const auto pon = [t](const char* campo, const QVariant& v) { escribeLE(t, qLE(campo), v); };
-    pon("ANCHO", int(std::lround(e.Ancho())));
-    pon("ALTO", int(std::lround(e.Alto())));
+    pon("ANCHO", Reglas::MedidaEntera(e.Ancho()));
+    pon("ALTO", Reglas::MedidaEntera(e.Alto()));
     pon("SERIE", e.Serie());
     pon("VIDRIO", e.Vidrio());
     pon("MANOMSEI", e.MetrosSelladoInt());
@@ -792,7 +792,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::EstructuraATabla()
     pon("MANOQSEE", int(e.MetrosSelladoExtQue()));
     pon("MANOQREC", int(e.MetrosRecercadoQue()));
     if (DiarioConOpciones()) {
-        pon("SEPVANO", int(std::lround(e.SepVano())));
+        pon("SEPVANO", Reglas::MedidaEntera(e.SepVano()));
         pon("VIDRIOCANT", int(e.VidrioCantos()));
         pon("VIDRIOINTE", e.VidrioIntercalario());
         pon("VIDRIOINC", e.VidrioInc());
@@ -937,8 +937,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Accion(int Numero, bool& Mar
         if (!editable || !DiarioPresupuestos_Edit_LineaEstructura_Modulos::Abrir(FEstructura.get()))
             return;
         Marcar = Todo = true;
-        escribeLE(FTabla, QStringLiteral("ANCHO"), int(std::lround(FEstructura->Ancho())));
-        escribeLE(FTabla, QStringLiteral("ALTO"), int(std::lround(FEstructura->Alto())));
+        escribeLE(FTabla, QStringLiteral("ANCHO"), Reglas::MedidaEntera(FEstructura->Ancho()));
+        escribeLE(FTabla, QStringLiteral("ALTO"), Reglas::MedidaEntera(FEstructura->Alto()));
         ActualizaCalculo();
         return;
     default: break;

@@ -31,6 +31,8 @@
 #include "structure_editor/design/DiarioPresupuestos_Edit_LineaEstructura_Modulos.h"
 #include "structure_editor/design/EstructuraCtrl_Editores.h"
 #include "structure_editor/contents/EstructuraEditor_Instala.h"
+#include "structure_display/EstructuraADisplay.h"
+#include "graphics/GraphicObjects.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -680,6 +682,49 @@ TEST(LineaEstructuraDemo, SaveResetsLineDiscountsUnlessTheHeaderLeavesThemToTheL
     EXPECT_EQ(lin->FieldByName(QStringLiteral("PTJDTOQUEL"))->AsInteger(), int(dpdqlSinDescuento));
     for (const char* c : {"PTJDTOUNI1", "PTJDTOVID1", "PTJDTONOC2"})
         EXPECT_EQ(lin->FieldByName(QLatin1String(c))->AsFloat(), 0) << c;
+}
+
+// A width the structure holds with half a millimetre (scaled, 1002,5) is
+// one figure wherever the user meets it, halves to even as the record's
+// field keeps them: 1002 in the modules dialog, in ANCHO, in "Ancho=" over
+// the design and on the drawing's width dimension.  Before, ANCHO and
+// "Ancho=" took the half up (1003) beside a dimension and a modules dialog
+// reading 1002.
+TEST(LineaEstructuraDemo, AHalfMillimetreWidthIsStoredAsTheDrawingLabelsIt)
+{
+    Entorno entorno;
+    ASSERT_TRUE(entorno.EnEstructura(kFijoMont));
+    DialogScope dialogos;
+    QString enModulos, panel;
+    QStringList cotas;
+    int ancho = 0;
+    dialogos.Then([&](TForm& forma) {
+        auto& f = static_cast<Form&>(forma);
+        f.Paginas->setCurrentWidget(f.Dise_Pagina);
+        pulsa(f, "Dise_Button_Clear");
+        f.FEstructura->SetAnchoAltoSep(1002.5, f.FEstructura->Alto(), f.FEstructura->SepVano());
+        // The modules dialog taken as it shows them.
+        dialogos.Then([&](TForm& m) {
+            enModulos = m.findChild<QLineEdit*>(QStringLiteral("EdAncho0"))->text();
+            QTest::keyClick(&m, Qt::Key_Return);
+        });
+        pulsa(f, "Dise_Button_Modulos");
+        ancho = f.FTabla->FieldByName(QStringLiteral("ANCHO"))->AsInteger();
+        panel = f.Dise_Panel_X->text();
+        f.FEstructura->CalcularDibujo();
+        GraphicObjects::TGraphicObjectsDisplay d;
+        TEstructuraADisplay(f.FEstructura.get(), d, demgImprimir, demcPerfiles1, 1);
+        for (int k = 0; k < d.ObjCount(); ++k)
+            if (d.Obj(k).ObjType == GraphicObjects::goObjTextAtPoint && !d.Obj(k).Vertical)
+                cotas << d.Text(d.Obj(k).iText);
+        dialogos.Then([](TForm& m) { QTest::keyClick(&m, Qt::Key_Return); });
+        pulsa(f, "Button_Exit");
+    });
+    EXPECT_FALSE(LE::Abrir(ddloe_Estructuras, General::rem_Edit, dtlNormal));
+    EXPECT_EQ(enModulos, QStringLiteral("1002"));
+    EXPECT_EQ(ancho, 1002);
+    EXPECT_EQ(panel, QStringLiteral("Ancho=1.002"));
+    EXPECT_EQ(cotas, QStringList{QStringLiteral("1002")});
 }
 
 TEST(LineaEstructuraDemo, ClearAndModulesWriteTheMeasuresExitDropsThem)
