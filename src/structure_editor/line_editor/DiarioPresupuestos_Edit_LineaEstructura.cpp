@@ -1042,9 +1042,12 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Guarda()
         FTabla->Post();
         return;
     }
-    // A new line's number (the next free one taken) or a new structure's
-    // code is checked and the record stored under its table's turn, so that
-    // another workstation never stores it meanwhile.
+    // The fields' checks first, and any code chosen in its browse, with the
+    // table's turn free: a user choosing holds up no other workstation's new
+    // line.  Then a new line's number (the next free one taken) or a new
+    // structure's code is checked and the record stored under its table's
+    // turn, so that another workstation never stores it meanwhile.
+    ReglasEnPost();
     std::optional<GeneralTable::TTurnoClaves> turno;
     if (EsLinea())
         turno.emplace(FTabla, Global::Diario_NombreRegistro(FTabla).Nombre);

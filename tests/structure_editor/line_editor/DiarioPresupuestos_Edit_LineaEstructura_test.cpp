@@ -22,6 +22,7 @@
 #include "store/Datos_Configuracion.h"
 #include "store/Global_Ajustes.h"
 #include "store/Global_Carpetas.h"
+#include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
@@ -33,6 +34,10 @@
 #include "structure_editor/contents/EstructuraEditor_Instala.h"
 #include "structure_display/EstructuraADisplay.h"
 #include "graphics/GraphicObjects.h"
+#include "foundation/general/UiHooks.h"
+#include "foundation/tablas/GeneralTable_Turno.h"
+#include "platform/base/Exceptions.h"
+#include "TestChildProcess.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -430,6 +435,66 @@ TEST(LineaEstructuraDemo, SaveRefusesFlagConflictsAndANewLineTakesTheNextFreeNum
     ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"),
                                             Global::Diario_ClaveLinea(Demo::kPresupuestoPendiente, 0, 1, dd)));
     EXPECT_EQ(lin->FieldByName(QStringLiteral("TIPO"))->AsInteger(), int(dtlNormal));
+}
+
+// Saving a new quote line without its series opens the series' browse to
+// choose one with the lines table's turn free: while it is open another
+// workstation takes the turn to store a line of its own.  Before, the browse
+// opened under the turn, and the other workstation waited behind
+// "Numeración ocupada" until the user chose.
+TEST(LineaEstructuraDemo, AnotherWorkstationStoresALineWhileTheSeriesIsChosen)
+{
+    Entorno entorno;
+    const TDatosDiario dd = dd_Presupuestos;
+    GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(dd);
+    GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(dd);
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"),
+                                            Global::Diario_ClaveCabecera(Demo::kPresupuestoPendiente, 0, dd)));
+    const int total = lin->RecordCount();
+    // The other workstation: a process of its own taking the lines table's
+    // turn (its retry box, answered Cancel, gives up after a short wait).
+    const auto otroTomaElTurno = [lin] {
+        talvex_test::ChildProcess otro([lin](const talvex_test::ChildProcess::Channel&) {
+            class Abandona : public UiHooks::RetryAsker {
+            public:
+                void Retry(const QString&, const QString&, int) override {}
+                bool RetryCancel(const QString&, const QString&, int) override { return false; }
+            };
+            UiHooks::SetRetryAsker(std::make_shared<Abandona>());
+            GeneralTable::Turno_SetEsperaCallada(200);
+            try {
+                const GeneralTable::TTurnoClaves turno(lin, QStringLiteral("Presupuestos"));
+            } catch (const EAbort&) {
+                return 1;
+            }
+            return 0;
+        });
+        return otro.wait() == 0;
+    };
+    // The series' browse: while it is open, the other workstation; then
+    // closed without a choice.
+    bool buscado = false, otroTomo = false;
+    Global::SetAbrirFichero(Global::fm_Series, [&](General::TTableEditMode) {
+        buscado = true;
+        otroTomo = otroTomaElTurno();
+        return false;
+    });
+    DialogScope dialogos;
+    dialogos.Then([&](TForm& forma) {
+        auto& f = static_cast<Form&>(forma);
+        codigosObligatorios(f.FTabla, false);
+        pulsa(f, "Button_Save");
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        // Exit, leaving the line unsaved.
+        dialogos.Then([](TForm& q) { q.SetModalResult(mrOk); });
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(LE::Abrir(ddloe_Presupuestos, General::rem_Add, dtlNormal));
+    Global::SetAbrirFichero(Global::fm_Series, {});
+    EXPECT_TRUE(buscado);
+    EXPECT_TRUE(otroTomo);
+    EXPECT_TRUE(dialogos.Runner->Scripts.empty());
+    EXPECT_EQ(lin->RecordCount(), total);
 }
 
 TEST(LineaEstructuraDemo, NoLinePastTheKeysLastNumber)
