@@ -870,8 +870,12 @@ void TDiarioPresupuestos_Edit_Cabecera::PostCabecera()
         FTablaCab->Post();
         return;
     }
-    // A new document: its number is checked (before-post) and stored under
-    // the journal's turn, so another workstation never stores it meanwhile.
+    // A new document: every check first, and a customer, payment term or VAT
+    // type chosen in its browse, with the journal's turn free (a user
+    // choosing holds up no other workstation's new document); then its
+    // number is checked again (before-post) and stored under the turn, so
+    // another workstation never stores it meanwhile.
+    TablaCab_BeforePost();
     const Documento::TTurnoNumeros turno(FDiario);
     FTablaCab->Post();
 }
