@@ -136,8 +136,8 @@ void TFichero_Terceros_Edit_Form::Codigo_OnChange(db::TField* Sender, bool Cambi
     if (!repetido())
         return;
     // The proposal, left as it was, stored by another workstation since it
-    // was made: the next free code, as a new record is proposed (the
-    // before-post check runs under the table's turn, so nobody stores it
+    // was made: the next free code, as a new record is proposed (the save
+    // checks it again under the table's turn, so nobody stores it
     // meanwhile). A code the user typed is refused.
     QString otro;
     if (tabla->State() == db::dsInsert && !FCodigoPropuesto.isEmpty() && c.Codigo == FCodigoPropuesto &&
@@ -217,6 +217,12 @@ void TFichero_Terceros_Edit_Form::Tabla_BeforePost(db::TDataSet* Sender)
     Referencia("TIPOIVA");
     Referencia("FORMAPAGO");
     ValidaResto(Sender);
+    SellaUsuario(Sender);
+}
+
+void TFichero_Terceros_Edit_Form::Tabla_BeforePostClave(db::TDataSet* Sender)
+{
+    Codigo_OnChange(Sender->FieldByName(kCodigo), false);
     SellaUsuario(Sender);
 }
 

@@ -37,6 +37,9 @@ public:
     void CifNif_OnValidate(db::TField* Sender);
     void CodPos_OnChange(db::TField* Sender);
     void Tabla_BeforePost(db::TDataSet* Sender) override;
+    // Under the table's turn: the code alone (a proposal stored meanwhile
+    // elsewhere becomes the next free code), then the stamp.
+    void Tabla_BeforePostClave(db::TDataSet* Sender) override;
 
     QString FLast_CODPOS;   // the postal code last seen
 

@@ -52,6 +52,7 @@
 #include <cstring>
 
 #include <optional>
+#include <utility>
 
 namespace talvex {
 
@@ -443,7 +444,7 @@ void TFichero_Edit_Form::Form_OnShow()
         });
         f->SetOnValidate([this, &r](db::TField*) { Rango_OnValidate(r); });
     }
-    t->SetBeforePost([this](db::TDataSet* d) { Tabla_BeforePost(d); });
+    t->SetBeforePost([this](db::TDataSet* d) { FBajoTurno ? Tabla_BeforePostClave(d) : Tabla_BeforePost(d); });
     InstalaEventos(t);
 
     if (const TMaestro_Filas* filas = FMaestro.FilasDetalle()) {
@@ -556,10 +557,20 @@ void TFichero_Edit_Form::PostNuevo(GeneralApollo::TApolloTable2* Tabla)
         Tabla->Post();
         return;
     }
-    // A new record's code is checked (before the post) and stored under the
-    // table's turn: another workstation never stores it meanwhile.
+    // Every check, question and choice first, with the table's turn free: a
+    // user answering holds up no other workstation's new record.  Then the
+    // code is checked again and the record stored under the turn, so that
+    // another workstation never stores that code meanwhile.
+    Tabla_BeforePost(Tabla);
     const GeneralTable::TTurnoClaves turno(Tabla, FMaestro.Caption);
-    Tabla->Post();
+    const bool antes = std::exchange(FBajoTurno, true);
+    try {
+        Tabla->Post();
+    } catch (...) {
+        FBajoTurno = antes;
+        throw;
+    }
+    FBajoTurno = antes;
 }
 
 void TFichero_Edit_Form::GuardaClave()
@@ -726,6 +737,12 @@ void TFichero_Edit_Form::Tabla_BeforePost(db::TDataSet* Sender)
         Rango_OnValidate(r);
     if (FMaestro.RangosAntesQueReferencias)
         referencias();
+    SellaUsuario(Sender);
+}
+
+void TFichero_Edit_Form::Tabla_BeforePostClave(db::TDataSet* Sender)
+{
+    Codigo_OnValidate(Sender->FieldByName(kCodigo));
     SellaUsuario(Sender);
 }
 

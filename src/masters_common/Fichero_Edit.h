@@ -61,12 +61,18 @@ public:
     void Rango_OnValidate(const TMaestro_Rango& Rango);
     // The checks in the pattern's order, then the stamp.
     virtual void Tabla_BeforePost(db::TDataSet* Sender);
+    // A new record's checks again under its table's turn, once every check
+    // and question ran with the turn free (PostNuevo): the code's, then the
+    // stamp.  Nothing here asks or opens a window.
+    virtual void Tabla_BeforePostClave(db::TDataSet* Sender);
 
     // Masters with rows: stores a new master (every check run) and puts it
     // back into editing, so that rows can be keyed to it; a failed re-edit
     // leaves the form showing only.  Nothing once the key is saved.
     void GuardaClave();
-    // The master's post; a new record's under its table's turn.
+    // The master's post.  A new record's checks and questions run first,
+    // with its table's turn free; then, under the turn, its code is checked
+    // again (Tabla_BeforePostClave) and the record stored.
     void PostNuevo(GeneralApollo::TApolloTable2* Tabla);
     void Grid_OnButton(int Boton, bool& DefProc);
 
@@ -140,6 +146,8 @@ private:
     void ActualizaFilas();
 
     const TMaestro& FMaestro;
+    // The post under the table's turn, whose before-post checks only the key.
+    bool FBajoTurno = false;
     std::unique_ptr<GeneralTable::TTablesSaved> FSaved;
     QHash<QString, QWidget*> FControles;   // by field
     QHash<QString, QLabel*> FPaneles;      // name panels by field

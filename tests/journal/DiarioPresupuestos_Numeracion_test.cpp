@@ -18,6 +18,7 @@
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/tablas/GeneralTable_Turno.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
+#include "store/Global_Lookups.h"
 #include "platform/db/TableUndo.h"
 
 #include <map>
@@ -253,4 +254,51 @@ TEST_F(Numeracion, TwoWorkstationsAtOnceNeverStoreOneNumberTwice)
         // The one that waited for the other's number said so.
         EXPECT_GT(esperas, 0);
     }
+}
+
+// A new quote's save whose customer does not exist opens the customers'
+// browse with the journal's turn free: while it is open another workstation
+// takes the turn to number a document of its own.  Before, the browse opened
+// under the turn and the other workstation waited behind "Numeración
+// ocupada" until the user chose.
+TEST_F(Numeracion, AnotherWorkstationNumbersWhileTheCustomerIsChosen)
+{
+    GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(dd_Presupuestos);
+    bool buscado = false, otroTomo = false;
+    Global::SetAbrirFichero(Global::fm_Clientes, [&](General::TTableEditMode) {
+        buscado = true;
+        talvex_test::ChildProcess otro([cab](const Canal&) {
+            class Abandona : public UiHooks::RetryAsker {
+            public:
+                void Retry(const QString&, const QString&, int) override {}
+                bool RetryCancel(const QString&, const QString&, int) override { return false; }
+            };
+            UiHooks::SetRetryAsker(std::make_shared<Abandona>());
+            GeneralTable::Turno_SetEsperaCallada(200);
+            try {
+                const GeneralTable::TTurnoClaves turno(cab, QStringLiteral("Presupuestos"));
+            } catch (const EAbort&) {
+                return 1;
+            }
+            return 0;
+        });
+        otroTomo = otro.wait() == 0;
+        return false;
+    });
+    const int total = cab->RecordCount();
+    {
+        TDiarioPresupuestos_Edit_Cabecera e(dd_Presupuestos, General::rem_Add);
+        e.Nuevo();
+        e.Carga();
+        // A customer no file holds, left unchecked until the save.
+        cab->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QStringLiteral("999"));
+        e.Engancha();
+        EXPECT_FALSE(buscado);
+        EXPECT_ANY_THROW(e.GuardaClave());
+        cab->Cancel();
+    }
+    Global::SetAbrirFichero(Global::fm_Clientes, {});
+    EXPECT_TRUE(buscado);
+    EXPECT_TRUE(otroTomo);
+    EXPECT_EQ(cab->RecordCount(), total);
 }

@@ -16,6 +16,7 @@
 #include "masters_business/Fichero_Clientes_Buscar.h"
 #include "masters_business/Fichero_FormasPago.h"
 #include "masters_business/Fichero_Proveedores.h"
+#include "masters_business/Fichero_Terceros_Edit.h"
 #include "masters_business/MastersBusiness.h"
 #include "store/Global_Direcciones.h"
 
@@ -491,6 +492,78 @@ TEST_F(Clientes, AProposalAnotherWorkstationStoredMeanwhileBecomesTheNextFreeCod
                                siguiente + u'.');
         ASSERT_TRUE(Busca(*k.Tabla, siguiente, 9));
         EXPECT_EQ(Campo(*k.Tabla, "NOMBRE"), QStringLiteral("Añadido aquí, €"));
+        EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+    }
+}
+
+// The tax-id question of a new customer's (supplier's) save is asked with the
+// table's turn free: while it is open, another workstation stores a new one,
+// even under the code this form proposed, which the save then leaves for the
+// next free code, saying so.  Before, the question was asked under the turn
+// and the other workstation waited behind "Numeración ocupada" until the user
+// answered.
+TEST_F(Clientes, AnotherWorkstationStoresWhileTheTaxIdQuestionIsOpen)
+{
+    ASSERT_TRUE(Busca(data().Proveedo, Demo::kProveedorPerfiles, 9));
+    const QString cifPerfiles = Campo(data().Proveedo, "CIFNIF");
+    struct Caso {
+        GeneralApollo::TApolloTable2* Tabla;
+        QString Componente;
+        std::function<bool(General::TRecordEditMode)> Abrir;
+        QString Palabra;
+        QString CifNif;
+        QString Pregunta;
+    };
+    const std::vector<Caso> casos = {
+        {&data().Clientes, QStringLiteral("Clientes"), Fichero_Clientes_Edit::Abrir, QStringLiteral("cliente"),
+         QStringLiteral("1234567z"), QStringLiteral("El CIF/NIF es incorrecto. ¿ Está seguro de dejarlo así ?")},
+        {&data().Proveedo, QStringLiteral("Proveedo"), Fichero_Proveedores_Edit::Abrir, QStringLiteral("proveedor"),
+         cifPerfiles,
+         QStringLiteral("Ya existe otro proveedor con ese CIF/NIF (Perfiles del Sur, S.A.) "
+                        "¿ Quiere dejarlo así de todas formas ?")},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.Palabra.toStdString());
+        d.Runner->Scripts.clear();
+        d.Reporter->messages.clear();
+        QString propuesto, guardado, alSalir, alGuardar, mensaje;
+        bool otroGuardo = false, cerrado = false;
+        d.Then([&](TForm& f) {
+            propuesto = Edit(f, "EdCodigo")->text().trimmed();
+            EXPECT_TRUE(TecleaYSale(Edit(f, "EdNombre"), QStringLiteral("Añadido aquí, €")));
+            Responde(d, true, &alSalir);
+            EXPECT_TRUE(TecleaYSale(Edit(f, "EdCifnif"), k.CifNif));
+            // Save asks again; while the question is open, the other
+            // workstation stores a new record under the proposed code.
+            d.Then([&](TForm& pregunta) {
+                if (auto* l = pregunta.findChild<QLabel*>(QStringLiteral("Label_Message")))
+                    alGuardar = l->text();
+                otroGuardo = OtroPuestoGuarda(c.dir.path(), k.Componente, propuesto);
+                pregunta.SetModalResult(mrOk);
+            });
+            EsperaMensaje(d, &mensaje);
+            QTest::mouseClick(test::Find<QWidget>(f, "Button_Save"), Qt::LeftButton);
+            guardado = Edit(f, "EdCodigo")->text().trimmed();
+            cerrado = f.ModalResult() == mrOk;
+            if (!cerrado)
+                f.SetModalResult(mrCancel);
+        });
+        EXPECT_TRUE(k.Abrir(General::rem_Add)) << d.Reporter->messages.join('\n').toStdString();
+        EXPECT_TRUE(d.Runner->Scripts.empty());
+        EXPECT_EQ(alSalir, k.Pregunta);
+        EXPECT_EQ(alGuardar, k.Pregunta);
+        EXPECT_TRUE(otroGuardo);
+        EXPECT_TRUE(cerrado);
+        ASSERT_TRUE(Busca(*k.Tabla, propuesto, 9));
+        EXPECT_EQ(Campo(*k.Tabla, "NOMBRE"), QStringLiteral("Del otro puesto"));
+        if (!otroGuardo)
+            continue;
+        const QString siguiente = General::Int_ToStrZeros(propuesto.toInt() + 1, 9);
+        EXPECT_EQ(guardado, siguiente);
+        EXPECT_EQ(mensaje, Terceros_TextoRenumerado(k.Palabra, propuesto, siguiente));
+        ASSERT_TRUE(Busca(*k.Tabla, siguiente, 9));
+        EXPECT_EQ(Campo(*k.Tabla, "NOMBRE"), QStringLiteral("Añadido aquí, €"));
+        EXPECT_EQ(Campo(*k.Tabla, "CIFNIF"), k.Palabra == QLatin1String("cliente") ? QStringLiteral("01234567Z") : cifPerfiles);
         EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
     }
 }

@@ -4,11 +4,15 @@
 // user with chosen rights, the choosers installed, the scripted dialogs, and
 // small readers of the tables.
 #include "../controls/ControlsTestSupport.h"
+#include "TestChildProcess.h"
 #include "controls/runtime/General_FormScale.h"
 #include "demo/Demo.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/general/General_Paths.h"
 #include "foundation/general/General_Text.h"
+#include "foundation/general/UiHooks.h"
+#include "foundation/tablas/GeneralTable_Turno.h"
+#include "platform/base/Exceptions.h"
 #include "masters_common/Maestros.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
@@ -191,6 +195,39 @@ inline void Responde(talvex::test::DialogScope& d, bool si, QString* texto = nul
                 *texto = l->text();
         f.SetModalResult(si ? talvex::mrOk : talvex::mrCancel);
     });
+}
+
+// Another workstation on the folder, a process of its own, stores a record
+// of Componente under Codigo as a new record is stored, through the table's
+// turn: true when it stored it, false when it found the turn held (its retry
+// box, answered Cancel, gives up after a short wait).
+inline bool OtroPuestoGuarda(const QString& Carpeta, const QString& Componente, const QString& Codigo)
+{
+    talvex_test::ChildProcess otro([&](const talvex_test::ChildProcess::Channel&) {
+        class Abandona : public talvex::UiHooks::RetryAsker {
+        public:
+            void Retry(const QString&, const QString&, int) override {}
+            bool RetryCancel(const QString&, const QString&, int) override { return false; }
+        };
+        talvex::UiHooks::SetRetryAsker(std::make_shared<Abandona>());
+        GeneralTable::Turno_SetEsperaCallada(200);
+        TData datos(Carpeta);
+        GeneralApollo::TApolloTable2* t = datos.Tabla(Componente);
+        if (!t)
+            return 5;
+        t->Abre();
+        try {
+            const GeneralTable::TTurnoClaves turno(t, Componente);
+            t->Append();
+            t->FieldByName(QStringLiteral("CODIGO"))->SetAsString(Codigo);
+            t->FieldByName(QStringLiteral("NOMBRE"))->SetAsString(QStringLiteral("Del otro puesto"));
+            t->Post();
+        } catch (const talvex::EAbort&) {
+            return 1;
+        }
+        return 0;
+    });
+    return otro.wait() == 0;
 }
 
 } // namespace masterstest

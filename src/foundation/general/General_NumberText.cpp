@@ -199,7 +199,11 @@ QString Float_FormatNumber(long double x, int precision, int decimals, bool grou
 
 QString Int_ToStrGrouped(std::int64_t value)
 {
-    return Float_FormatNumber(static_cast<long double>(value), 15, 0, true);
+    // Every digit: a whole number needs no cut to significant digits.
+    const unsigned long long magnitude =
+        value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    const QString digits = groupInteger(QString::number(magnitude), true);
+    return value < 0 ? QLatin1Char('-') + digits : digits;
 }
 
 QString Int_ToStrGroupedBlank(std::int64_t value)
@@ -295,7 +299,7 @@ QString Float_ToStrPoint(int decimals, double x)
 
 QString Float_ToStrRight(int width, int decimals, double x)
 {
-    return fitRight(Float_FormatNumber(x, 15, decimals, false), width);
+    return fitRight(Float_FormatNumber(x, kCifrasMostradas, decimals, false), width);
 }
 
 QString Float_ToStr2(double x)
@@ -321,22 +325,22 @@ QString Float_ToStr2Aligned(bool narrow, double x)
 
 QString Float_ToStrW5D2(double x)
 {
-    return fitRight(Float_FormatNumber(x, 15, 2, true), 5);
+    return fitRight(Float_FormatNumber(x, kCifrasMostradas, 2, true), 5);
 }
 
 QString Float_ToStrW5D0(double x)
 {
-    return fitRight(Float_FormatNumber(x, 15, 0, true), 5);
+    return fitRight(Float_FormatNumber(x, kCifrasMostradas, 0, true), 5);
 }
 
 QString Float_ToStrW11D3(double x)
 {
-    return fitRight(Float_FormatNumber(x, 15, 3, true), 11);
+    return fitRight(Float_FormatNumber(x, kCifrasMostradas, 3, true), 11);
 }
 
 QString Float_ToStrW12D2(double x)
 {
-    return fitRight(Float_FormatNumber(x, 15, 2, true), 12);
+    return fitRight(Float_FormatNumber(x, kCifrasMostradas, 2, true), 12);
 }
 
 void Discounts_AddTerm(QString& text, double x)

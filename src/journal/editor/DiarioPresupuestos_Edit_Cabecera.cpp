@@ -989,10 +989,11 @@ void TDiarioPresupuestos_Edit_Cabecera::PostCabecera()
         FTablaCab->Post();
         return;
     }
-    // A new document: its number is checked (before-post) and stored under
-    // the journal's turn, so another workstation never stores it meanwhile.
-    // The checks run first without it: they may stop in a chooser or a
-    // detail dialog, and the other workstations' new documents would wait.
+    // A new document: every check first, and a customer, payment term or VAT
+    // type chosen in its browse, with the journal's turn free (a user
+    // choosing holds up no other workstation's new document); then its
+    // number is checked again (before-post) and stored under the turn, so
+    // another workstation never stores it meanwhile.
     TablaCab_BeforePost();
     const Documento::TTurnoNumeros turno(FDiario);
     FTablaCab->Post();

@@ -354,13 +354,18 @@ bool TVidrios_Edit_Form::Form_OnCloseQuery(int ModalResult)
         return true;
     if (ModalResult == mrOk)
         return Guard::run([&] {
-            // A new record's code is checked and stored under the table's
-            // turn, so that another workstation never stores it meanwhile.
-            std::optional<GeneralTable::TTurnoClaves> turno;
-            if (FEditMode == General::rem_Add)
-                turno.emplace(FMaestro.TablaPrincipal(), FMaestro.Caption);
+            // Every box checked, and any code chosen in its browse, with the
+            // table's turn free: a user choosing holds up no other
+            // workstation's new record.  A new record's code is then checked
+            // again and stored under the turn, so that another workstation
+            // never stores it meanwhile.
             for (QWidget* w : Orden())
                 Edit_OnExit(w);
+            std::optional<GeneralTable::TTurnoClaves> turno;
+            if (FEditMode == General::rem_Add) {
+                turno.emplace(FMaestro.TablaPrincipal(), FMaestro.Caption);
+                Edit_OnExit(EdCodigo);
+            }
             Guarda();
         });
     return General::Msg_Confirm(QStringLiteral("¿ Esta seguro de salir sin guardar los cambios ?"));

@@ -263,6 +263,8 @@ bool Abrir(TDatos_Perfil_Puntos* Datos, General::TRecordEditMode Modo, TDatos_Pe
     return Dlg_Run([&] {
         auto form = Form_Create<TFichero_Perfiles_Edit_EditPunto_Form>(Dlg_Owner());
         form->FEditMode = Modo;
+        // Shown only, in every mode: read-only, Save off, Exit the way out.
+        form->FSoloMuestra = true;
         form->Pon(Datos, Params);
         // Nothing goes back into the point, whatever closed it: it never
         // ends saying the point was stored.

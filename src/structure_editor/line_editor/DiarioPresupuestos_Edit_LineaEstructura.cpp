@@ -782,8 +782,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::EstructuraATabla()
     const TEstructura& e = *FEstructura;
     db::TDataSet* t = FTabla;
     const auto pon = [t](const char* campo, const QVariant& v) { escribeLE(t, qLE(campo), v); };
-    pon("ANCHO", int(std::lround(e.Ancho())));
-    pon("ALTO", int(std::lround(e.Alto())));
+    pon("ANCHO", Reglas::MedidaEntera(e.Ancho()));
+    pon("ALTO", Reglas::MedidaEntera(e.Alto()));
     pon("SERIE", e.Serie());
     pon("VIDRIO", e.Vidrio());
     pon("MANOMSEI", e.MetrosSelladoInt());
@@ -792,7 +792,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::EstructuraATabla()
     pon("MANOQSEE", int(e.MetrosSelladoExtQue()));
     pon("MANOQREC", int(e.MetrosRecercadoQue()));
     if (DiarioConOpciones()) {
-        pon("SEPVANO", int(std::lround(e.SepVano())));
+        pon("SEPVANO", Reglas::MedidaEntera(e.SepVano()));
         pon("VIDRIOCANT", int(e.VidrioCantos()));
         pon("VIDRIOINTE", e.VidrioIntercalario());
         pon("VIDRIOINC", e.VidrioInc());
@@ -937,8 +937,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Accion(int Numero, bool& Mar
         if (!editable || !DiarioPresupuestos_Edit_LineaEstructura_Modulos::Abrir(FEstructura.get()))
             return;
         Marcar = Todo = true;
-        escribeLE(FTabla, QStringLiteral("ANCHO"), int(std::lround(FEstructura->Ancho())));
-        escribeLE(FTabla, QStringLiteral("ALTO"), int(std::lround(FEstructura->Alto())));
+        escribeLE(FTabla, QStringLiteral("ANCHO"), Reglas::MedidaEntera(FEstructura->Ancho()));
+        escribeLE(FTabla, QStringLiteral("ALTO"), Reglas::MedidaEntera(FEstructura->Alto()));
         ActualizaCalculo();
         return;
     default: break;
@@ -1042,9 +1042,12 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Guarda()
         FTabla->Post();
         return;
     }
-    // A new line's number (the next free one taken) or a new structure's
-    // code is checked and the record stored under its table's turn, so that
-    // another workstation never stores it meanwhile.
+    // The fields' checks first, and any code chosen in its browse, with the
+    // table's turn free: a user choosing holds up no other workstation's new
+    // line.  Then a new line's number (the next free one taken) or a new
+    // structure's code is checked and the record stored under its table's
+    // turn, so that another workstation never stores it meanwhile.
+    ReglasEnPost();
     std::optional<GeneralTable::TTurnoClaves> turno;
     if (EsLinea())
         turno.emplace(FTabla, Global::Diario_NombreRegistro(FTabla).Nombre);

@@ -617,8 +617,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
         const double s = Regla.Campo == QLatin1String("SEPVANO") ? v : e.SepVano();
         e.SetAnchoAltoSep(a, h, s);
         PaginasCambiadas(true);
-        General::Control_RefuseIf(c, std::lround(medida()) != std::lround(v),
-                                  Reglas::MotivoMedida(EtiquetaDe(c), std::lround(v)));
+        General::Control_RefuseIf(c, !Reglas::MismaMedida(v, medida()),
+                                  Reglas::MotivoMedida(EtiquetaDe(c), Reglas::MedidaEntera(v)));
         return;
     }
     case Reglas::trVidrio: {

@@ -4,6 +4,7 @@
 #include "foundation/general/General_Text.h"
 #include "foundation/general/General_Typed.h"
 #include "structure/Estructura_Blob.h"
+#include "structure_editor/contents/EstructuraEditor_Campos.h"
 
 #include <QRegularExpression>
 
@@ -435,9 +436,14 @@ QString MotivoEntero(const QString& Etiqueta, const QString& Texto, long long Mi
     return {};
 }
 
+int MedidaEntera(double Medida)
+{
+    return EstructuraEditor::RedondeaEntero(Medida);
+}
+
 bool MismaMedida(double Registro, double Estructura)
 {
-    return std::llround(Registro) == std::llround(Estructura);
+    return MedidaEntera(Registro) == MedidaEntera(Estructura);
 }
 
 QString MotivoRango(const QString& Etiqueta, double Min, double Max, int Decimales)

@@ -128,6 +128,10 @@ QString CampoDetalladoErroneo(const QHash<QString, double>& Ptj);
 
 // ---- The measures ----
 
+// A measure of the structure in whole millimetres, as the record's field
+// stores it and the drawing's dimensions label it: the nearest, halves to
+// even (1000,5 is 1000).
+int MedidaEntera(double Medida);
 // A measure of the record (whole millimetres, as its box shows it) against
 // the structure's, which scaling the modules can leave a hair off: equal when
 // they show alike, so that the shown value put back is no new size.

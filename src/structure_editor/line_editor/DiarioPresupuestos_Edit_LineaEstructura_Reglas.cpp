@@ -1,4 +1,5 @@
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Reglas.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Datos_Reglas.h"
 
 #include "documents/Documento_Numeracion.h"
 #include "foundation/enums/Enums_Routines.h"
@@ -313,7 +314,7 @@ std::vector<int> BotonesDePagina(int Pagina)
 
 QString TextoMedida(const QString& Prefijo, double Valor)
 {
-    return Prefijo + General::Float_FormatNumber(std::round(Valor), 15, 0, true);
+    return Prefijo + General::Int_ToStrGrouped(MedidaEntera(Valor));
 }
 
 } // namespace talvex::DiarioPresupuestos_Edit_LineaEstructura

@@ -81,14 +81,52 @@ TEST(GeneralNumberText, DisplayFormats)
         // Ties of the displayed digits go to the even digit, as in Float_Round.
         {Float_ToStrFixed(0, 2, 0.125), "0,12"},
         {Float_ToStrFixed(0, 2, 0.375), "0,38"},
-        // 15 significant digits first: 2.345 reads 2.34500000000000 then rounds.
-        {Float_ToStrW5D2(2.345), " 2,34"},
+        // The shown digits first: 2.345, held as 2.34500000000000019…, is
+        // 2,35, as a box shows it and Float_Round rounds it (at 15 digits it
+        // read as a tie, 2,34).
+        {Float_ToStrW5D2(2.345), " 2,35"},
+        {Float_ToStrFixed(0, 2, 2.345), "2,35"},
         {Float_ToStrFixed(0, 2, 9.995), "9,99"},
         {Float_ToStrFixed(0, 2, 99.999), "100,00"},
         {Float_ToStrFixed(0, 2, -0.001), "0,00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(s(c.actual), c.expected);
+}
+
+// The fixed-width texts (a line's parameters, the pending amount, the
+// filters' number keys) show a value as its box shows it at the same
+// decimals: cut to the shown digits, then rounded ties to even.  At 15
+// digits 12,555 (held as 12,55499…) read 12,5550000000000 and printed 12,56
+// beside the box's 12,55; a whole number of 16 digits came out as 1,2…E15.
+TEST(GeneralNumberText, FixedWidthTextsShowWhatTheBoxesShow)
+{
+    const double casiMedio = std::nextafter(1.5, 0.0);   // a computed 1,5 a hair short
+    struct Case {
+        const char* what;
+        double x;
+        int decimals;
+        QString actual;
+        const char* expected;
+    } cases[] = {
+        {"Float_ToStrRight", 12.555, 2, Float_ToStrRight(8, 2, 12.555), "   12,55"},
+        {"Float_ToStrW5D2", 12.555, 2, Float_ToStrW5D2(12.555), "12,55"},
+        {"Float_ToStrW5D0", casiMedio, 0, Float_ToStrW5D0(casiMedio), "    1"},
+        {"Float_ToStrW11D3", 1234.5655, 3, Float_ToStrW11D3(1234.5655), "  1.234,565"},
+        {"Float_ToStrW12D2", 12345.675, 2, Float_ToStrW12D2(12345.675), "   12.345,67"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(s(c.actual), c.expected);
+        EXPECT_EQ(s(c.actual.trimmed()), s(Float_ToStrFixed(0, c.decimals, c.x)));
+        // Each value is one that 15 digits show otherwise.
+        EXPECT_NE(s(Float_FormatNumber(c.x, 15, c.decimals, true)),
+                  s(Float_FormatNumber(c.x, kCifrasMostradas, c.decimals, true)));
+    }
+    EXPECT_EQ(s(Int_ToStrGrouped(1234567890123456)), "1.234.567.890.123.456");
+    EXPECT_EQ(s(Int_ToStrGrouped(-999999999999999999)), "-999.999.999.999.999.999");
+    EXPECT_EQ(s(Int_ToStrGrouped(INT64_MIN)), "-9.223.372.036.854.775.808");
+    EXPECT_EQ(s(Int_ToStrW9(-99999)), "  -99.999");
 }
 
 TEST(GeneralNumberText, FieldWidthOverflow)

@@ -464,3 +464,33 @@ TEST_F(Vidrios, AStepGridKeepsEnterAndEscAndAnUnknownCodeOpensItsBrowse)
     EXPECT_TRUE(sigueEnReagrupamiento);
     EXPECT_EQ(reagrupamiento, QStringLiteral("ZZZ"));
 }
+
+// Saving a new glass without its supplier opens the suppliers' browse to
+// choose one, with the table's turn free: while it is open another
+// workstation stores a new glass.  Before, every box was checked under the
+// turn, and the other workstation waited behind "Numeración ocupada" until
+// the user chose.
+TEST_F(Vidrios, AnotherWorkstationStoresWhileTheSupplierIsChosen)
+{
+    bool otroGuardo = false, buscado = false;
+    d.Then([&](TForm& f) {
+        EXPECT_TRUE(TecleaYSale(Edit(f, "EdCodigo"), QStringLiteral("6-12-6")));
+        EXPECT_TRUE(TecleaYSale(Edit(f, "EdNombre"), QStringLiteral("Cámara 6/12/6")));
+        d.Then([&](TForm& busqueda) {
+            buscado = true;
+            otroGuardo = OtroPuestoGuarda(c.dir.path(), QStringLiteral("Vidrios"), QStringLiteral("OTRO"));
+            busqueda.SetModalResult(mrCancel);
+        });
+        QTest::mouseClick(test::Find<TMyButton>(f, "Button_Save"), Qt::LeftButton);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        Responde(d, true);
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(Fichero_Vidrios_Edit::Abrir(General::rem_Add));
+    EXPECT_TRUE(buscado);
+    EXPECT_TRUE(otroGuardo);
+    EXPECT_TRUE(d.Runner->Scripts.empty());
+    ASSERT_TRUE(Busca(data().Vidrios, QStringLiteral("OTRO"), 13));
+    EXPECT_EQ(Campo(data().Vidrios, "NOMBRE"), QStringLiteral("Del otro puesto"));
+    EXPECT_FALSE(Busca(data().Vidrios, QStringLiteral("6-12-6"), 13));
+}

@@ -386,7 +386,8 @@ TEST_F(Puntos, ThePointDialogIsWholeAndItsTodosIsClickedWhereItShows)
         General::TRecordEditMode modo;
         bool todos; // "Todos" after the click
     };
-    for (const Caso caso : {Caso{General::rem_Show, false}, Caso{General::rem_Edit, true}}) {
+    // Read-only in every mode: the click reaches the check box, which stays as it was.
+    for (const Caso caso : {Caso{General::rem_Show, false}, Caso{General::rem_Edit, false}}) {
         SCOPED_TRACE(int(caso.modo));
         QString x, y, codigo;
         QStringList cortados;
@@ -587,6 +588,45 @@ TEST_F(Puntos, ThePointDialogNeverSaysItStoredThePoint)
         });
         TDatos_Perfil_Puntos_Item q = p;
         EXPECT_FALSE(Fichero_Perfiles_Edit_EditPunto::Abrir(&v, modo, q));
+        EXPECT_DOUBLE_EQ(q.X, 12.5);
+    }
+}
+
+// Opened to edit or add, the point dialog only shows, as the profile form's
+// other row dialogs do: every box, combo and check read-only, Save, Paste and
+// Clear off, Copy on.  Before, an edit or add mode left its boxes editable
+// and Save on, though nothing typed went back into the point.
+TEST_F(Puntos, ThePointDialogAskedToEditOrAddOnlyShows)
+{
+    TDatos_Perfil_Puntos v;
+    v.SetPerfil(Demo::kMarcoPR);
+    TDatos_Perfil_Puntos_Item p;
+    p.Perfil = Demo::kMarcoPR;
+    p.Utilizacion = Datos::dpuPriCerco;
+    p.Caso = Datos::dptcAcoplaPerfil;
+    p.OtroUtilizacion = Datos::dpuPriHoja;
+    p.X = 12.5;
+    p.OtrosSeries = {Demo::kSeriePracticable};
+    for (const General::TRecordEditMode modo : {General::rem_Edit, General::rem_Add}) {
+        SCOPED_TRACE(int(modo));
+        bool soloLectura = false, guardar = true, pegar = true, vaciar = true, copiar = false;
+        d.Then([&](TForm& f) {
+            soloLectura = SoloLectura(f.findChildren<QWidget*>());
+            guardar = test::Find<QWidget>(f, "Button_Save")->isEnabled();
+            pegar = test::Find<QWidget>(f, "Otros_Button_ClipPaste")->isEnabled();
+            vaciar = test::Find<QWidget>(f, "Otros_Button_Clear")->isEnabled();
+            copiar = test::Find<QWidget>(f, "Otros_Button_ClipCopy")->isEnabled();
+            Pulsa(f, "Button_Save");
+            if (f.ModalResult() == mrNone)
+                f.SetModalResult(mrCancel);
+        });
+        TDatos_Perfil_Puntos_Item q = p;
+        EXPECT_FALSE(Fichero_Perfiles_Edit_EditPunto::Abrir(&v, modo, q));
+        EXPECT_TRUE(soloLectura);
+        EXPECT_FALSE(guardar);
+        EXPECT_FALSE(pegar);
+        EXPECT_FALSE(vaciar);
+        EXPECT_TRUE(copiar);
         EXPECT_DOUBLE_EQ(q.X, 12.5);
     }
 }

@@ -1,6 +1,8 @@
 // The line editor's rules: rights, discount defaults, the values of a new
 // record, line numbers, pressed states and the contents tool bar.
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Reglas.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Datos_Reglas.h"
+#include "foundation/general/General_NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -247,4 +249,18 @@ TEST(LineaEstructuraReglas, MeasuresOverTheDesign)
     EXPECT_EQ(R::TextoMedida(QStringLiteral("Ancho="), 1199.6), "Ancho=1.200");
     EXPECT_EQ(R::TextoMedida(QStringLiteral("Alto="), 850), "Alto=850");
     EXPECT_EQ(R::TextoMedida(QStringLiteral("Alto="), 12345), "Alto=12.345");
+    // Halves to even, as the record's field stores a measure and the drawing
+    // labels it: the text, the stored integer and the comparison agree.
+    struct Caso {
+        double Medida;
+        int Entera;
+    } casos[] = {{1000.5, 1000}, {1001.5, 1002}, {1002.5, 1002}, {999.5, 1000}, {1199.6, 1200}, {600.49, 600}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Medida);
+        EXPECT_EQ(R::MedidaEntera(c.Medida), c.Entera);
+        EXPECT_EQ(R::TextoMedida(QStringLiteral("Ancho="), c.Medida),
+                  QStringLiteral("Ancho=") + General::Int_ToStrGrouped(c.Entera));
+        EXPECT_TRUE(R::MismaMedida(c.Entera, c.Medida));
+        EXPECT_FALSE(R::MismaMedida(c.Entera + 1, c.Medida));
+    }
 }

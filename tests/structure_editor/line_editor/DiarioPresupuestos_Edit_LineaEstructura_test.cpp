@@ -22,6 +22,7 @@
 #include "store/Datos_Configuracion.h"
 #include "store/Global_Ajustes.h"
 #include "store/Global_Carpetas.h"
+#include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
@@ -31,6 +32,12 @@
 #include "structure_editor/design/DiarioPresupuestos_Edit_LineaEstructura_Modulos.h"
 #include "structure_editor/design/EstructuraCtrl_Editores.h"
 #include "structure_editor/contents/EstructuraEditor_Instala.h"
+#include "structure_display/EstructuraADisplay.h"
+#include "graphics/GraphicObjects.h"
+#include "foundation/general/UiHooks.h"
+#include "foundation/tablas/GeneralTable_Turno.h"
+#include "platform/base/Exceptions.h"
+#include "TestChildProcess.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -430,6 +437,66 @@ TEST(LineaEstructuraDemo, SaveRefusesFlagConflictsAndANewLineTakesTheNextFreeNum
     EXPECT_EQ(lin->FieldByName(QStringLiteral("TIPO"))->AsInteger(), int(dtlNormal));
 }
 
+// Saving a new quote line without its series opens the series' browse to
+// choose one with the lines table's turn free: while it is open another
+// workstation takes the turn to store a line of its own.  Before, the browse
+// opened under the turn, and the other workstation waited behind
+// "Numeración ocupada" until the user chose.
+TEST(LineaEstructuraDemo, AnotherWorkstationStoresALineWhileTheSeriesIsChosen)
+{
+    Entorno entorno;
+    const TDatosDiario dd = dd_Presupuestos;
+    GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(dd);
+    GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(dd);
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"),
+                                            Global::Diario_ClaveCabecera(Demo::kPresupuestoPendiente, 0, dd)));
+    const int total = lin->RecordCount();
+    // The other workstation: a process of its own taking the lines table's
+    // turn (its retry box, answered Cancel, gives up after a short wait).
+    const auto otroTomaElTurno = [lin] {
+        talvex_test::ChildProcess otro([lin](const talvex_test::ChildProcess::Channel&) {
+            class Abandona : public UiHooks::RetryAsker {
+            public:
+                void Retry(const QString&, const QString&, int) override {}
+                bool RetryCancel(const QString&, const QString&, int) override { return false; }
+            };
+            UiHooks::SetRetryAsker(std::make_shared<Abandona>());
+            GeneralTable::Turno_SetEsperaCallada(200);
+            try {
+                const GeneralTable::TTurnoClaves turno(lin, QStringLiteral("Presupuestos"));
+            } catch (const EAbort&) {
+                return 1;
+            }
+            return 0;
+        });
+        return otro.wait() == 0;
+    };
+    // The series' browse: while it is open, the other workstation; then
+    // closed without a choice.
+    bool buscado = false, otroTomo = false;
+    Global::SetAbrirFichero(Global::fm_Series, [&](General::TTableEditMode) {
+        buscado = true;
+        otroTomo = otroTomaElTurno();
+        return false;
+    });
+    DialogScope dialogos;
+    dialogos.Then([&](TForm& forma) {
+        auto& f = static_cast<Form&>(forma);
+        codigosObligatorios(f.FTabla, false);
+        pulsa(f, "Button_Save");
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        // Exit, leaving the line unsaved.
+        dialogos.Then([](TForm& q) { q.SetModalResult(mrOk); });
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(LE::Abrir(ddloe_Presupuestos, General::rem_Add, dtlNormal));
+    Global::SetAbrirFichero(Global::fm_Series, {});
+    EXPECT_TRUE(buscado);
+    EXPECT_TRUE(otroTomo);
+    EXPECT_TRUE(dialogos.Runner->Scripts.empty());
+    EXPECT_EQ(lin->RecordCount(), total);
+}
+
 TEST(LineaEstructuraDemo, NoLinePastTheKeysLastNumber)
 {
     Entorno entorno;
@@ -680,6 +747,49 @@ TEST(LineaEstructuraDemo, SaveResetsLineDiscountsUnlessTheHeaderLeavesThemToTheL
     EXPECT_EQ(lin->FieldByName(QStringLiteral("PTJDTOQUEL"))->AsInteger(), int(dpdqlSinDescuento));
     for (const char* c : {"PTJDTOUNI1", "PTJDTOVID1", "PTJDTONOC2"})
         EXPECT_EQ(lin->FieldByName(QLatin1String(c))->AsFloat(), 0) << c;
+}
+
+// A width the structure holds with half a millimetre (scaled, 1002,5) is
+// one figure wherever the user meets it, halves to even as the record's
+// field keeps them: 1002 in the modules dialog, in ANCHO, in "Ancho=" over
+// the design and on the drawing's width dimension.  Before, ANCHO and
+// "Ancho=" took the half up (1003) beside a dimension and a modules dialog
+// reading 1002.
+TEST(LineaEstructuraDemo, AHalfMillimetreWidthIsStoredAsTheDrawingLabelsIt)
+{
+    Entorno entorno;
+    ASSERT_TRUE(entorno.EnEstructura(kFijoMont));
+    DialogScope dialogos;
+    QString enModulos, panel;
+    QStringList cotas;
+    int ancho = 0;
+    dialogos.Then([&](TForm& forma) {
+        auto& f = static_cast<Form&>(forma);
+        f.Paginas->setCurrentWidget(f.Dise_Pagina);
+        pulsa(f, "Dise_Button_Clear");
+        f.FEstructura->SetAnchoAltoSep(1002.5, f.FEstructura->Alto(), f.FEstructura->SepVano());
+        // The modules dialog taken as it shows them.
+        dialogos.Then([&](TForm& m) {
+            enModulos = m.findChild<QLineEdit*>(QStringLiteral("EdAncho0"))->text();
+            QTest::keyClick(&m, Qt::Key_Return);
+        });
+        pulsa(f, "Dise_Button_Modulos");
+        ancho = f.FTabla->FieldByName(QStringLiteral("ANCHO"))->AsInteger();
+        panel = f.Dise_Panel_X->text();
+        f.FEstructura->CalcularDibujo();
+        GraphicObjects::TGraphicObjectsDisplay d;
+        TEstructuraADisplay(f.FEstructura.get(), d, demgImprimir, demcPerfiles1, 1);
+        for (int k = 0; k < d.ObjCount(); ++k)
+            if (d.Obj(k).ObjType == GraphicObjects::goObjTextAtPoint && !d.Obj(k).Vertical)
+                cotas << d.Text(d.Obj(k).iText);
+        dialogos.Then([](TForm& m) { QTest::keyClick(&m, Qt::Key_Return); });
+        pulsa(f, "Button_Exit");
+    });
+    EXPECT_FALSE(LE::Abrir(ddloe_Estructuras, General::rem_Edit, dtlNormal));
+    EXPECT_EQ(enModulos, QStringLiteral("1002"));
+    EXPECT_EQ(ancho, 1002);
+    EXPECT_EQ(panel, QStringLiteral("Ancho=1.002"));
+    EXPECT_EQ(cotas, QStringList{QStringLiteral("1002")});
 }
 
 TEST(LineaEstructuraDemo, ClearAndModulesWriteTheMeasuresExitDropsThem)
