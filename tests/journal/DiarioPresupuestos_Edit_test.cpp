@@ -500,29 +500,6 @@ TEST_F(Editor, OpenedOnAKeyTheVersionCountsForQuotesOnly)
     EXPECT_FALSE(DiarioPresupuestos_Edit::AbrirClave(dd_Pedidos, QStringLiteral("  "), 0));
 }
 
-// A document clicked in a listing that is no longer there (deleted since)
-// is said, on every journal, and no editor opens; the version counts for
-// quotes only. Before, nothing happened.
-TEST_F(Editor, OpenedOnAKeyThatIsGoneSaysSo)
-{
-    const struct {
-        TDatosDiario Diario;
-        int Version;
-        const char* Mensaje;
-    } casos[] = {{dd_Presupuestos, 3, "«Presupuesto»: no existe el código «2026/00777.3»."},
-                 {dd_Pedidos, 3, "«Pedido»: no existe el código «2026/00777»."},
-                 {dd_Albaranes, 0, "«Albarán»: no existe el código «2026/00777»."},
-                 {dd_Facturas, 0, "«Factura»: no existe el código «2026/00777»."}};
-    const int antes = dialogos.Runner->Runs;
-    QStringList esperados;
-    for (const auto& k : casos) {
-        EXPECT_FALSE(DiarioPresupuestos_Edit::AbrirClave(k.Diario, QStringLiteral("2026/00777"), k.Version));
-        esperados << QString::fromUtf8(k.Mensaje);
-    }
-    EXPECT_EQ(Mensajes(), esperados);
-    EXPECT_EQ(dialogos.Runner->Runs, antes);
-}
-
 // The editor's hints, with the user's setting on: the chain boxes and panels
 // by journal ("*" where the journal has no such link), "Calcular" with its
 // glyph, copy line (F3) and the show buttons of the optimisation and offers

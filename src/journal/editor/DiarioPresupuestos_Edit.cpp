@@ -23,7 +23,6 @@
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Numbers.h"
 #include "foundation/general/General_NumberText.h"
-#include "foundation/general/General_Typed.h"
 #include "documents/Documento_Categorias.h"
 #include "journal/Diario_Formas.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_CostesEImportes.h"
@@ -877,13 +876,8 @@ bool AbrirClave(TDatosDiario Diario, const QString& Numero, int Version)
     if (Diario < dd_Presupuestos || Diario > dd_Facturas || Numero.trimmed().isEmpty() || !cab || !cab->Active() ||
         cab->State() != db::dsBrowse)
         return false;
-    if (!GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"), Global::Diario_ClaveCabecera(Numero, Version, Diario))) {
-        // A document gone since the listing was made is said, not ignored.
-        const QString numero =
-            Global::Diario_NumeroYVersion(Numero.trimmed(), Diario == dd_Presupuestos ? Version : 0);
-        Dlg_Run([&]() -> bool { throw EMessageAbort(General::Motivo_NoExiste(ER::EtiquetaNumero(Diario), numero)); });
+    if (!GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"), Global::Diario_ClaveCabecera(Numero, Version, Diario)))
         return false;
-    }
     return Abrir(Diario, General::rem_Show);
 }
 
