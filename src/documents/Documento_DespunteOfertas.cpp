@@ -133,7 +133,12 @@ void CargaDespunteYOfertas(TDatos_DiarioCabecera& Cab, double CosteDptOptimizaci
         dpt = (Extendido(Cab.FTotCosCat[catPrP]) + Cab.FTotCosCat[catPer]) * Cab.FDptPtjMed / 100.0L;
     else if (Cab.FDptPerTip == ddpqOptimizacion)
         dpt = CosteDptOptimizacion;
-    const Extendido ofe = Cab.FDptOfeTip == ddoqCalcularlas ? Extendido(CosteAhorroOfertas) : 0;
+    Extendido ofe = Cab.FDptOfeTip == ddoqCalcularlas ? Extendido(CosteAhorroOfertas) : 0;
+    // Costs and amounts kept as the tables keep them (3 decimals), as the
+    // lines' costs are: the header's totals are the sums of its categories
+    // as stored, and the lines' shares add up to them.
+    dpt = General::Float_RoundExt(dpt, kDecimalesGuardados);
+    ofe = General::Float_RoundExt(ofe, kDecimalesGuardados);
 
     Cab.FTotCosCat[catDpO] = Cab.FDptPerPro ? double(dpt) : 0;
     Cab.FTotCosCat[catDpV] = Cab.FDptPerPro ? 0 : double(dpt);
@@ -142,10 +147,13 @@ void CargaDespunteYOfertas(TDatos_DiarioCabecera& Cab, double CosteDptOptimizaci
 
     const Extendido fDpt = despunteFactorBeneficio(Cab, ptjDpt);
     const Extendido fOfe = despunteFactorBeneficio(Cab, ptjOfe);
-    Cab.FTotImpCat[catDpO] = double(fDpt * Cab.FTotCosCat[catDpO]);
-    Cab.FTotImpCat[catDpV] = double(fDpt * Cab.FTotCosCat[catDpV]);
-    Cab.FTotImpCat[catOfO] = double(fOfe * Cab.FTotCosCat[catOfO]);
-    Cab.FTotImpCat[catOfV] = double(fOfe * Cab.FTotCosCat[catOfV]);
+    const auto importe = [&Cab](Extendido Factor, TCategoria Cat) {
+        return double(General::Float_RoundExt(Factor * Cab.FTotCosCat[Cat], kDecimalesGuardados));
+    };
+    Cab.FTotImpCat[catDpO] = importe(fDpt, catDpO);
+    Cab.FTotImpCat[catDpV] = importe(fDpt, catDpV);
+    Cab.FTotImpCat[catOfO] = importe(fOfe, catOfO);
+    Cab.FTotImpCat[catOfV] = importe(fOfe, catOfV);
 
     Extendido cos = Cab.FTotCos, imp = Cab.FTotImp;
     for (TCategoria c : {catDpO, catDpV, catOfO, catOfV}) {

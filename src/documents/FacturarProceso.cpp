@@ -172,11 +172,14 @@ void sumaLinea(TDatos_DiarioCabecera& N, const TDatos_DiarioLinea& L)
 }
 
 // S's share of a category kept on the header (trim or offers not prorated),
-// with its totals so that the categories still add up.
+// with its totals so that the categories still add up: the cost kept as the
+// table keeps costs (3 decimals), so that the total cost stays the sum of the
+// stored categories.
 void sumaParte(TDatos_DiarioCabecera& N, const TDatos_DiarioCabecera& S, TCategoria Cat, double Parte)
 {
     const size_t c = size_t(Cat);
-    const double cos = S.FTotCosCat[c] * Parte, imp = S.FTotImpCat[c] * Parte;
+    const double cos = General::Float_Round(S.FTotCosCat[c] * Parte, DiarioPresupuestos_Edit_Calcular::kDecimalesGuardados);
+    const double imp = S.FTotImpCat[c] * Parte;
     const double dtoO = S.FTotDtoOCat[c] * Parte, dtoV = S.FTotDtoVCat[c] * Parte;
     N.FTotCosCat[c] += cos;
     N.FTotImpCat[c] += imp;

@@ -4,6 +4,7 @@
 #include "documents/Datos_Optimizacion.h"
 #include "foundation/general/General_Numbers.h"
 
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -93,6 +94,49 @@ TEST(DocumentoDespunteOfertas, WorkedExampleFixedTrimOf150Is187Point5)
     EXPECT_DOUBLE_EQ(c.FTotCosCat[catDpO], 150);
     EXPECT_DOUBLE_EQ(c.FTotImpCat[catDpO], 187.5);
     EXPECT_DOUBLE_EQ(c.FTotImp, 1987.5);
+}
+
+// The header's trim and offers are kept as stored (3 decimals), and its
+// totals as stored are the sums of its stored categories, whichever of them
+// hold the trim and the offers: profile costs 100 + 0,005 with a fixed trim
+// of 8 % (8,0004, kept 8,000) and offers of -1,9876 (kept -1,988) cost
+// 106,017, where the total at full precision, 106,0178, would be stored
+// 106,018; with 30 % profit their amounts are 10,4 and -2,5844, kept -2,584:
+// 7,816.
+TEST(DocumentoDespunteOfertas, HeaderTotalsAreTheSumsOfTheirStoredCategories)
+{
+    const auto guardado = [](double v) { return General::Float_Round(v, Calc::kDecimalesGuardados); };
+    for (bool perPro : {false, true})
+        for (bool ofePro : {false, true}) {
+            SCOPED_TRACE(std::string(perPro ? "hidden trim" : "visible trim") +
+                         (ofePro ? ", hidden offers" : ", visible offers"));
+            TDatos_DiarioCabecera c;
+            c.FTotCosCat[catPrP] = 100;
+            c.FTotCosCat[catPer] = 0.005;
+            c.FTotCos = 100.005;
+            c.FPtjBenQue = dpbqUnico;
+            c.SetPtjBen(ptjUni, 1, 30);
+            c.FDptPerTip = ddpqPorcentajeFijo;
+            c.FDptPtjMed = 8;
+            c.FDptPerPro = perPro;
+            c.FDptOfeTip = ddoqCalcularlas;
+            c.FDptOfePro = ofePro;
+            Calc::CargaDespunteYOfertas(c, 0, -1.9876);
+            const TCategoria dpt = perPro ? catDpO : catDpV, ofe = ofePro ? catOfO : catOfV;
+            EXPECT_EQ(c.FTotCosCat[dpt], 8);
+            EXPECT_EQ(c.FTotCosCat[ofe], -1.988);
+            EXPECT_EQ(c.FTotImpCat[dpt], 10.4);
+            EXPECT_EQ(c.FTotImpCat[ofe], -2.584);
+            double costes = 0, importes = 0;
+            for (TCategoria k : CategoriasCoste()) {
+                costes += guardado(c.FTotCosCat[size_t(k)]);
+                importes += guardado(c.FTotImpCat[size_t(k)]);
+            }
+            EXPECT_EQ(guardado(c.FTotCos), guardado(costes));
+            EXPECT_EQ(guardado(c.FTotCos), 106.017);
+            EXPECT_EQ(guardado(c.FTotImp), guardado(importes));
+            EXPECT_EQ(guardado(c.FTotImp), 7.816);
+        }
 }
 
 TEST(DocumentoDespunteOfertas, ExcessiveTrimListedOnlyAboveTheShareOfBars)
