@@ -370,6 +370,52 @@ TEST_F(DocumentoCalcularTest, WithoutRecalcularOnlyThePricingIsRedone)
     EXPECT_TRUE(h->FOkCalc);
 }
 
+// Without Recalcular the trim is still charged and spread again: each line's
+// stored share is its share of the header's trim, and its stored total cost
+// moves by it. Two lines with profile costs 100 and 200 hold shares 3 and 6
+// of an earlier trim of 3 % (total costs 103 and 206); the trim is now 10 %
+// of 300, 30: hidden, the lines take 10 and 20 (total costs 110 and 220);
+// shown on the header, they take nothing (100 and 200).
+TEST_F(DocumentoCalcularTest, WithoutRecalcularTheTrimSharesAreSpreadAgain)
+{
+    int n = 30;
+    for (TDatosDiario d : {dd_Presupuestos, dd_Pedidos, dd_Albaranes})
+        for (bool oculto : {true, false}) {
+            SCOPED_TRACE(testing::Message() << int(d) << (oculto ? " hidden" : " shown"));
+            Numero = QStringLiteral("2024/000%1").arg(n++);
+            TDatos_DiarioCabecera c;
+            c.FDptPerTip = ddpqPorcentajeFijo;
+            c.FDptPtjMed = 10;
+            c.FDptPerPro = oculto;
+            GuardaCabecera(d, c);
+            for (double per : {100.0, 200.0}) {
+                TDatos_DiarioLinea& l = Linea(dtlMateriales, 1);
+                l.FTotCosCat[catPer] = per;
+                l.FTotCosCat[catDpO] = per * 0.03;
+                l.FTotCos = per * 1.03;
+            }
+            GuardaLineas(d);
+
+            Calcula(d, false);
+            const auto h = LeeCabecera(d);
+            EXPECT_DOUBLE_EQ(h->FTotCosCat[catDpO], oculto ? 30 : 0);
+            EXPECT_DOUBLE_EQ(h->FTotCosCat[catDpV], oculto ? 0 : 30);
+            EXPECT_DOUBLE_EQ(h->FTotCos, 330);
+            double repartido = 0, costes = 0;
+            for (int i : {1, 2}) {
+                const auto l = LeeLinea(d, i);
+                const double per = 100.0 * i;
+                EXPECT_DOUBLE_EQ(l->FTotCosCat[catPer], per);
+                EXPECT_DOUBLE_EQ(l->FTotCosCat[catDpO], oculto ? per / 10 : 0) << i;
+                EXPECT_DOUBLE_EQ(l->FTotCos, oculto ? per * 1.1 : per) << i;
+                repartido += l->FTotCosCat[catDpO];
+                costes += l->FTotCos;
+            }
+            EXPECT_DOUBLE_EQ(repartido, h->FTotCosCat[catDpO]);
+            EXPECT_DOUBLE_EQ(costes + h->FTotCosCat[catDpV], h->FTotCos);
+        }
+}
+
 // A fixed document total with a fixed line stops the run: what was computed
 // is still written, and the header is left not calculated.
 TEST_F(DocumentoCalcularTest, FailureStillWritesBackWithTheHeaderNotCalculated)
