@@ -342,6 +342,7 @@ void TCalcularRun::Ejecuta()
                          QStringLiteral("Reajustando lineas con importe manual (con descuento oculto)"));
         ReajustaFijadasConDtoOculto(FCab, lineas);
         CalculaTotales(FCab, lineas);
+        CategoriasComoSeGuardan(FCab, lineas);
 
         FCab.FOkCalc = true;
         calcularMuestraAvisos(FCab, FAvisos);

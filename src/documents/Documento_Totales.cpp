@@ -6,6 +6,9 @@
 #include "foundation/enums/Enums_Routines.h"
 #include "platform/base/Exceptions.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace talvex::DiarioPresupuestos_Edit_Calcular {
 
 using namespace Datos;
@@ -244,6 +247,22 @@ void CalculaImportesYTotales(TDatos_DiarioCabecera& Cab, std::span<TDatos_Diario
     CalculaDescuentos(Cab, Lineas);
     ReajustaFijadasConDtoOculto(Cab, Lineas);
     CalculaTotales(Cab, Lineas);
+}
+
+void CategoriasComoSeGuardan(TDatos_DiarioCabecera& Cab, std::span<TDatos_DiarioLinea* const> Lineas)
+{
+    const auto guarda = [](std::array<double, kNumCategorias>& Cat, double Total) {
+        const std::vector<long double> exactos(Cat.begin(), Cat.end());
+        if (const auto r = GuardadasQueSuman(exactos, Total))
+            std::copy(r->begin(), r->end(), Cat.begin());
+    };
+    for (TDatos_DiarioLinea* L : Lineas) {
+        guarda(L->FTotImpCat, L->FTotImp);
+        guarda(L->FTotDtoCat, L->FTotDto);
+    }
+    guarda(Cab.FTotImpCat, Cab.FTotImp);
+    guarda(Cab.FTotDtoOCat, Cab.FTotDtoO);
+    guarda(Cab.FTotDtoVCat, Cab.FTotDtoV);
 }
 
 } // namespace talvex::DiarioPresupuestos_Edit_Calcular
