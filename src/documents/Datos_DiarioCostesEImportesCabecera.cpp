@@ -65,6 +65,8 @@ void TDatos_DiarioCostesEImportesCabecera::Load(const TDatos_DiarioCabecera& Cab
     else
         familia(FDescuento, Cab.FTotDtoOCat, Cab.FTotDtoO, 1);
 
+    for (TFamilia* f : {&FCoste, &FImporte, &FDescuento})
+        DocumentoDesglose::DesgloseFilasQueSumanGuardadas<kNumCategorias>(*f);
     DocumentoDesglose::DesgloseDerivados<kNumCategorias>(catNoC, FCoste, FImporte, FDescuento, FBeneficio, FImporteC,
                                                          FBeneficioC, FPtjBen, FPtjDto, FPtjBenC);
 

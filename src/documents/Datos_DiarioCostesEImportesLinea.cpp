@@ -76,6 +76,8 @@ void TDatos_DiarioCostesEImportesLinea::Load(const TDatos_DiarioCabecera& Cab, c
     else if (oculto || visible)
         familia(FDescuento, Lin.FTotDtoCat, Lin.FTotDto, 1);
 
+    for (TFamilia* f : {&FCoste, &FImporte, &FDescuento})
+        DocumentoDesglose::DesgloseFilasQueSumanGuardadas<kNumFilas>(*f);
     DocumentoDesglose::DesgloseDerivados<kNumFilas>(catNoC, FCoste, FImporte, FDescuento, FBeneficio, FImporteC,
                                                     FBeneficioC, FPtjBen, FPtjDto, FPtjBenC);
 
@@ -87,6 +89,8 @@ void TDatos_DiarioCostesEImportesLinea::Load(const TDatos_DiarioCabecera& Cab, c
         FImporteU[size_t(k)] = double(FImporte[size_t(k)] / cant);
         FImporteCU[size_t(k)] = double(FImporteC[size_t(k)] / cant);
     }
+    for (TFamilia* f : {&FCosteU, &FImporteU, &FImporteCU})
+        DocumentoDesglose::DesgloseFilasQueSuman<kNumFilas>(*f);
 
     FImporteManual = Lin.FFijado;
     FNoCalcular = Lin.FNoCalcular;

@@ -160,6 +160,21 @@ void calcularBeneficioLinea(const TDatos_DiarioCabecera& Cab, TDatos_DiarioLinea
     }
 }
 
+// Without Recalcular a line's costs stay as stored, but its shares of the
+// hidden trim and offers are spread again: they are stored, and its stored
+// total cost moves by them, so that the lines' shares add up to the header's.
+void calcularGuardaRepartos(db::TDataSet* TablaLin, const TDatos_DiarioLinea& L)
+{
+    db::TField* total = TablaLin->FieldByName(QStringLiteral("TOTCOS"));
+    long double t = total->AsFloat();
+    for (TCategoria c : {catDpO, catOfO}) {
+        db::TField* f = TablaLin->FieldByName(Columna(QStringLiteral("TOTCOS"), c));
+        t += (long double)L.FTotCosCat[size_t(c)] - f->AsFloat();
+        f->SetAsFloat(L.FTotCosCat[size_t(c)]);
+    }
+    total->SetAsFloat(General::Float_Round(double(t), kDecimalesGuardados));
+}
+
 // Each text once: the same warning from several lines is shown once.
 void calcularAnadeAvisos(QStringList& Lista, const QStringList& Nuevos)
 {
@@ -276,6 +291,8 @@ void TCalcularRun::saveParcialLinea(TDatos_DiarioLinea& L)
 {
     Global::Diario_EditReintentando(FTablaLin);
     L.SaveParcial(FTablaLin, FDiario, FCambiarAcabados, FRecalcular, FRecalcular, true, FRecalcular, true);
+    if (!FRecalcular)
+        calcularGuardaRepartos(FTablaLin, L);
     FTablaLin->Post();
 }
 
@@ -325,6 +342,7 @@ void TCalcularRun::Ejecuta()
                          QStringLiteral("Reajustando lineas con importe manual (con descuento oculto)"));
         ReajustaFijadasConDtoOculto(FCab, lineas);
         CalculaTotales(FCab, lineas);
+        CategoriasComoSeGuardan(FCab, lineas);
 
         FCab.FOkCalc = true;
         calcularMuestraAvisos(FCab, FAvisos);
@@ -430,6 +448,9 @@ void TCalcularRun::calculaLineas()
                                                        origen, referencia);
             FOfertas.AddItemsFrom_MaterialesExtra(&L.MateriAdds(), veces);
         }
+        // The hidden trim and offers are spread afresh (a share kept from
+        // the stored costs would no longer be the header's).
+        L.FTotCosCat[catDpO] = L.FTotCosCat[catOfO] = 0;
         if (FRecalcular && calcula)
             calcularCostesLinea(FCab, L);
         calcularBeneficioLinea(FCab, L);

@@ -231,6 +231,24 @@ std::optional<std::vector<long long>> FilasQueSuman(const std::vector<long doubl
     return r;
 }
 
+std::optional<std::vector<double>> GuardadasQueSuman(const std::vector<long double>& Exactos, long double Total)
+{
+    static_assert(kDecimalesGuardados == 3, "the figures are apportioned in thousandths");
+    constexpr long double kMil = 1000;
+    std::vector<long double> milesimas;
+    milesimas.reserve(Exactos.size());
+    for (long double v : Exactos)
+        milesimas.push_back(v * kMil);
+    const auto filas = FilasQueSuman(milesimas, General::Float_RoundInt64(Total * kMil));
+    if (!filas)
+        return std::nullopt;
+    std::vector<double> r;
+    r.reserve(filas->size());
+    for (long long m : *filas)
+        r.push_back(double(m / kMil));
+    return r;
+}
+
 TImportesConImpuestos ImportesConImpuestos(double ImporteCDto, double PtjIva, double PtjRec, double PtjRet)
 {
     TImportesConImpuestos t;

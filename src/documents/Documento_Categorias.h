@@ -135,6 +135,11 @@ double DiferenciaCentimos(double A, double B);
 // rows with the largest remainders; a row that is already whole stays as it
 // is.  None when the rows cannot make up the total that way.
 std::optional<std::vector<long long>> FilasQueSuman(const std::vector<long double>& Exactos, long long Total);
+// Figures kept as the journal tables keep them (kDecimalesGuardados) so that
+// they add up to Total as the table keeps it: Exactos are the figures at
+// full precision, apportioned in thousandths by FilasQueSuman.  None when
+// they cannot make up the total that way.
+std::optional<std::vector<double>> GuardadasQueSuman(const std::vector<long double>& Exactos, long double Total);
 // A document's total with taxes and its parts, each in cents: Base is the
 // amount after discounts; Ret (the withholding) is negative, kept back from
 // the customer whatever the sign of its percentage; Total = Base + Iva + Rec

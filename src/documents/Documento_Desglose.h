@@ -4,8 +4,13 @@
 // A family is N rows then its total at index N.
 #include "documents/Documento_Categorias.h"
 
+#include "foundation/general/General_Numbers.h"
+
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace talvex {
 class TDatos_DiarioCabecera;
@@ -49,6 +54,30 @@ void DesgloseSumaFamilia(TFamilia<N>& F, const std::array<double, Documento::kNu
         suma(DpO, dpO);
         suma(OfO, ofO);
     }
+}
+
+// The rows of a family kept as the tables keep figures (3 decimals),
+// apportioned in thousandths so that they add up to its total as kept
+// (GuardadasQueSuman): a row formed in the breakdown (a fold, a discount
+// taken off, a value per unit) prints so that its column adds up to the
+// total beside it. The total stays; rows that cannot make it up stay too.
+template <std::size_t N>
+void DesgloseFilasQueSuman(TFamilia<N>& F)
+{
+    const std::vector<long double> exactos(F.begin(), F.begin() + N);
+    if (const auto r = DiarioPresupuestos_Edit_Calcular::GuardadasQueSuman(exactos, F[N]))
+        std::copy(r->begin(), r->end(), F.begin());
+}
+
+// The same for a family whose total is a figure as the tables keep it (a
+// stored record's); one at full precision (a record just calculated) adds
+// up as it is.
+template <std::size_t N>
+void DesgloseFilasQueSumanGuardadas(TFamilia<N>& F)
+{
+    const double total = F[N];
+    if (std::fabs(total - General::Float_Round(total, DiarioPresupuestos_Edit_Calcular::kDecimalesGuardados)) < 1e-6)
+        DesgloseFilasQueSuman<N>(F);
 }
 
 inline double DesglosePorcentaje(long double Parte, long double Base)

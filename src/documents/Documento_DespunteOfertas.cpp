@@ -5,8 +5,11 @@
 #include "documents/Documento_Linea.h"
 #include "documents/Documento_Ofertas.h"
 #include "foundation/enums/Enums_Routines.h"
+#include "foundation/general/General_Numbers.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace talvex::DiarioPresupuestos_Edit_Calcular {
 
@@ -35,25 +38,48 @@ bool despunteTomaParte(const TDatos_DiarioLinea& L)
     return (L.FTipo == dtlNormal || L.FTipo == dtlMateriales) && !L.FNoCalcular;
 }
 
+// The shares of Total kept as the lines table keeps them (3 decimals), so
+// that the stored shares add up to the header's stored figure.
+std::vector<double> despunteReparte(Extendido Total, const std::vector<Extendido>& Partes)
+{
+    std::vector<long double> exactos;
+    exactos.reserve(Partes.size());
+    for (Extendido p : Partes)
+        exactos.push_back(Total * p);
+    if (auto r = GuardadasQueSuman(exactos, Total))
+        return std::move(*r);
+    // Nothing to share it (no base), or shares that cannot make it up.
+    std::vector<double> r;
+    for (long double e : exactos)
+        r.push_back(General::Float_Round(double(e), kDecimalesGuardados));
+    return r;
+}
+
 // Spreads the header's category Cat (cost and amount) over the lines by the
 // base each line gets from Base.
 template <typename FBase>
 void despunteProrratea(TDatos_DiarioCabecera& Cab, std::span<TDatos_DiarioLinea* const> Lineas, TCategoria Cat,
                        FBase Base)
 {
+    std::vector<TDatos_DiarioLinea*> toman;
+    std::vector<Extendido> bases;
     Extendido s = 0;
-    for (const TDatos_DiarioLinea* L : Lineas)
-        if (despunteTomaParte(*L))
-            s += Base(*L);
-    const Extendido coste = Cab.FTotCosCat[Cat];
-    const Extendido importe = Cab.FTotImpCat[Cat];
-    for (TDatos_DiarioLinea* L : Lineas) {
-        if (!despunteTomaParte(*L))
-            continue;
-        const Extendido parte = despunteRatio(Base(*L), s);
-        L->FTotCosCat[Cat] = double(coste * parte);
+    for (TDatos_DiarioLinea* L : Lineas)
+        if (despunteTomaParte(*L)) {
+            toman.push_back(L);
+            bases.push_back(Base(*L));
+            s += bases.back();
+        }
+    std::vector<Extendido> partes;
+    for (Extendido b : bases)
+        partes.push_back(despunteRatio(b, s));
+    const std::vector<double> costes = despunteReparte(Cab.FTotCosCat[Cat], partes);
+    const std::vector<double> importes = despunteReparte(Cab.FTotImpCat[Cat], partes);
+    for (std::size_t i = 0; i < toman.size(); ++i) {
+        TDatos_DiarioLinea* L = toman[i];
+        L->FTotCosCat[Cat] = costes[i];
         L->FTotCos = double(Extendido(L->FTotCos) + L->FTotCosCat[Cat]);
-        const double imp = double(importe * parte);
+        const double imp = importes[i];
         L->FTotImpCat[Cat] = imp;
         if (!L->FFijado) {
             L->FTotImp = double(Extendido(L->FTotImp) + imp);
@@ -107,7 +133,12 @@ void CargaDespunteYOfertas(TDatos_DiarioCabecera& Cab, double CosteDptOptimizaci
         dpt = (Extendido(Cab.FTotCosCat[catPrP]) + Cab.FTotCosCat[catPer]) * Cab.FDptPtjMed / 100.0L;
     else if (Cab.FDptPerTip == ddpqOptimizacion)
         dpt = CosteDptOptimizacion;
-    const Extendido ofe = Cab.FDptOfeTip == ddoqCalcularlas ? Extendido(CosteAhorroOfertas) : 0;
+    Extendido ofe = Cab.FDptOfeTip == ddoqCalcularlas ? Extendido(CosteAhorroOfertas) : 0;
+    // Costs and amounts kept as the tables keep them (3 decimals), as the
+    // lines' costs are: the header's totals are the sums of its categories
+    // as stored, and the lines' shares add up to them.
+    dpt = General::Float_RoundExt(dpt, kDecimalesGuardados);
+    ofe = General::Float_RoundExt(ofe, kDecimalesGuardados);
 
     Cab.FTotCosCat[catDpO] = Cab.FDptPerPro ? double(dpt) : 0;
     Cab.FTotCosCat[catDpV] = Cab.FDptPerPro ? 0 : double(dpt);
@@ -116,10 +147,13 @@ void CargaDespunteYOfertas(TDatos_DiarioCabecera& Cab, double CosteDptOptimizaci
 
     const Extendido fDpt = despunteFactorBeneficio(Cab, ptjDpt);
     const Extendido fOfe = despunteFactorBeneficio(Cab, ptjOfe);
-    Cab.FTotImpCat[catDpO] = double(fDpt * Cab.FTotCosCat[catDpO]);
-    Cab.FTotImpCat[catDpV] = double(fDpt * Cab.FTotCosCat[catDpV]);
-    Cab.FTotImpCat[catOfO] = double(fOfe * Cab.FTotCosCat[catOfO]);
-    Cab.FTotImpCat[catOfV] = double(fOfe * Cab.FTotCosCat[catOfV]);
+    const auto importe = [&Cab](Extendido Factor, TCategoria Cat) {
+        return double(General::Float_RoundExt(Factor * Cab.FTotCosCat[Cat], kDecimalesGuardados));
+    };
+    Cab.FTotImpCat[catDpO] = importe(fDpt, catDpO);
+    Cab.FTotImpCat[catDpV] = importe(fDpt, catDpV);
+    Cab.FTotImpCat[catOfO] = importe(fOfe, catOfO);
+    Cab.FTotImpCat[catOfV] = importe(fOfe, catOfV);
 
     Extendido cos = Cab.FTotCos, imp = Cab.FTotImp;
     for (TCategoria c : {catDpO, catDpV, catOfO, catOfV}) {

@@ -4,7 +4,11 @@
 #include "documents/Documento_Categorias.h"
 #include "documents/Documento_Linea.h"
 #include "foundation/enums/Enums_Routines.h"
+#include "foundation/general/General_Numbers.h"
 #include "platform/base/Exceptions.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace talvex::DiarioPresupuestos_Edit_Calcular {
 
@@ -203,7 +207,13 @@ void CalculaTotales(TDatos_DiarioCabecera& Cab, std::span<TDatos_DiarioLinea* co
     // customer is charged: both in cents, the total the sum of its parts.
     Cab.FTotImpCDto = double(Extendido(Cab.FTotImp) - Cab.FTotDtoO - Cab.FTotDtoV);
     if (!Cab.FFijado) {
-        Cab.FTotImpCDto = ImporteCentimos(Cab.FTotImpCDto);
+        // From the amount and discounts as stored (3 decimals), so that the
+        // amount shown in cents less the discount shown is the base: a
+        // stored 327,105 without discount is 327,11 both as amount and as
+        // base (327,10496 in cents gave 327,10 beside it).
+        const auto guardado = [](double V) { return General::Float_RoundExt(V, kDecimalesGuardados); };
+        Cab.FTotImpCDto =
+            ImporteCentimos(double(guardado(Cab.FTotImp) - guardado(Cab.FTotDtoO) - guardado(Cab.FTotDtoV)));
         Cab.FTotImpCIva = TotalConImpuestos(Cab.FTotImpCDto, Cab.FPtjIva, Cab.FPtjRec, Cab.FPtjRet);
         return;
     }
@@ -244,6 +254,22 @@ void CalculaImportesYTotales(TDatos_DiarioCabecera& Cab, std::span<TDatos_Diario
     CalculaDescuentos(Cab, Lineas);
     ReajustaFijadasConDtoOculto(Cab, Lineas);
     CalculaTotales(Cab, Lineas);
+}
+
+void CategoriasComoSeGuardan(TDatos_DiarioCabecera& Cab, std::span<TDatos_DiarioLinea* const> Lineas)
+{
+    const auto guarda = [](std::array<double, kNumCategorias>& Cat, double Total) {
+        const std::vector<long double> exactos(Cat.begin(), Cat.end());
+        if (const auto r = GuardadasQueSuman(exactos, Total))
+            std::copy(r->begin(), r->end(), Cat.begin());
+    };
+    for (TDatos_DiarioLinea* L : Lineas) {
+        guarda(L->FTotImpCat, L->FTotImp);
+        guarda(L->FTotDtoCat, L->FTotDto);
+    }
+    guarda(Cab.FTotImpCat, Cab.FTotImp);
+    guarda(Cab.FTotDtoOCat, Cab.FTotDtoO);
+    guarda(Cab.FTotDtoVCat, Cab.FTotDtoV);
 }
 
 } // namespace talvex::DiarioPresupuestos_Edit_Calcular

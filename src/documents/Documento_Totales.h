@@ -54,4 +54,11 @@ void CalculaTotales(TDatos_DiarioCabecera& Cab, std::span<TDatos_DiarioLinea* co
 
 void CalculaImportesYTotales(TDatos_DiarioCabecera& Cab, std::span<TDatos_DiarioLinea* const> Lineas);
 
+// Every line's and the header's category amounts and discounts kept as the
+// tables keep them (3 decimals), apportioned in thousandths so that each
+// family adds up to its total as stored (GuardadasQueSuman); the totals stay
+// as they are. A family that cannot make up its total stays as it is. Run
+// last, before the document is stored.
+void CategoriasComoSeGuardan(TDatos_DiarioCabecera& Cab, std::span<TDatos_DiarioLinea* const> Lineas);
+
 } // namespace talvex::DiarioPresupuestos_Edit_Calcular

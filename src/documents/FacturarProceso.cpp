@@ -111,26 +111,26 @@ TDatosPtjDescuento_QueLin modoLinea(TDatosPtjDescuento_QueCab Que)
 
 // A family of a line's figures (its categories and their total) times F,
 // each kept as the table keeps it (3 decimals): the total is F times its
-// own, and the categories F times theirs apportioned in thousandths so that
-// they add up to it (FilasQueSuman). Figures that did not add up before
-// (more thousandths apart than categories) are each rounded.
+// own, and the categories F times theirs apportioned so that they add up to
+// it (GuardadasQueSuman). Figures that did not add up before (more
+// thousandths apart than categories) are each rounded.
 void escalaFamilia(TDatos_DiarioLinea::TCategorias& Cat, double& Total, double F)
 {
-    constexpr long double kMil = 1000;
+    namespace C = DiarioPresupuestos_Edit_Calcular;
     std::vector<long double> exactos(Cat.size());
     for (size_t c = 0; c < Cat.size(); ++c)
-        exactos[c] = (long double)Cat[c] * F * kMil;
-    const long long total = General::Float_RoundInt64((long double)Total * F * kMil);
-    const auto milesimas = DiarioPresupuestos_Edit_Calcular::FilasQueSuman(exactos, total);
-    if (!milesimas) {
+        exactos[c] = (long double)Cat[c] * F;
+    const long double total = (long double)Total * F;
+    const auto guardadas = C::GuardadasQueSuman(exactos, total);
+    if (!guardadas) {
         for (size_t c = 0; c < Cat.size(); ++c)
-            Cat[c] = General::Float_Round(Cat[c] * F, DiarioPresupuestos_Edit_Calcular::kDecimalesGuardados);
-        Total = General::Float_Round(Total * F, DiarioPresupuestos_Edit_Calcular::kDecimalesGuardados);
+            Cat[c] = General::Float_Round(Cat[c] * F, C::kDecimalesGuardados);
+        Total = General::Float_Round(Total * F, C::kDecimalesGuardados);
         return;
     }
     for (size_t c = 0; c < Cat.size(); ++c)
-        Cat[c] = double((*milesimas)[c] / kMil);
-    Total = double(total / kMil);
+        Cat[c] = (*guardadas)[c];
+    Total = double(General::Float_RoundInt64(total * 1000) / 1000.0L);
 }
 
 // Part of a line taken: its costs, amounts and discounts times F, as stored.
@@ -172,11 +172,14 @@ void sumaLinea(TDatos_DiarioCabecera& N, const TDatos_DiarioLinea& L)
 }
 
 // S's share of a category kept on the header (trim or offers not prorated),
-// with its totals so that the categories still add up.
+// with its totals so that the categories still add up: the cost kept as the
+// table keeps costs (3 decimals), so that the total cost stays the sum of the
+// stored categories.
 void sumaParte(TDatos_DiarioCabecera& N, const TDatos_DiarioCabecera& S, TCategoria Cat, double Parte)
 {
     const size_t c = size_t(Cat);
-    const double cos = S.FTotCosCat[c] * Parte, imp = S.FTotImpCat[c] * Parte;
+    const double cos = General::Float_Round(S.FTotCosCat[c] * Parte, DiarioPresupuestos_Edit_Calcular::kDecimalesGuardados);
+    const double imp = S.FTotImpCat[c] * Parte;
     const double dtoO = S.FTotDtoOCat[c] * Parte, dtoV = S.FTotDtoVCat[c] * Parte;
     N.FTotCosCat[c] += cos;
     N.FTotImpCat[c] += imp;

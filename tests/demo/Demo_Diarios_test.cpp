@@ -32,8 +32,12 @@
 //   quote 5, its total fixed at 360,00: V2H-PR60 x 1; everything scales so
 //     that the base is 360 / 1,21 = 297,520661 (the line 297,521), base
 //     297,52, total 360,00; the cost stays 235,58680864.
-//   order 2: COR2H-CR70 x 1 = 327,10438176 (327,104); base 327,10, VAT
-//     68,691 -> 68,69, total 395,79.
+//   order 2: COR2H-CR70 x 1: each category cost kept at 3 decimals, the
+//     profiles 113,585, the trim 8 % of them 9,0868 kept 9,087, its amount
+//     9,087 x 1,30 = 11,8131 kept 11,813; profiles 147,6605, accessories
+//     41,7183, glass 60,3928, labour 34,32 + 31,20 and the trim 11,813 come
+//     to 327,1046, stored 327,105; the base from the amount as stored,
+//     327,11, VAT 68,6931 -> 68,69, total 395,80.
 //   delivery note 2 (changed since): SILI x 6 = 35,10, cost 27; VAT 7,371 ->
 //     7,37, total 42,47.
 //   invoice 1: delivery note 1's lines and figures; invoice 2: delivery
@@ -155,7 +159,7 @@ TEST(DiariosDeEjemplo, CadaDocumentoSeRecalculaALoQueGuarda)
         {dd_Presupuestos, Demo::kPresupuestoSinCalcular, 0, {55628, 72317, 72317, 87504, {72317}}},
         {dd_Presupuestos, Demo::kPresupuestoFijado, 0, {23559, 29752, 29752, 36000, {29752}}},
         {dd_Pedidos, Demo::kPedidoServido, 0, {161330, 209729, 209729, 253772, {122505, 87224}}},
-        {dd_Pedidos, Demo::kPedidoPendiente, 0, {25162, 32710, 32710, 39579, {32710}}},
+        {dd_Pedidos, Demo::kPedidoPendiente, 0, {25162, 32711, 32711, 39580, {32711}}},
         {dd_Albaranes, Demo::kAlbaranFacturado, 0, {161330, 209729, 209729, 253772, {122505, 87224}}},
         {dd_Albaranes, Demo::kAlbaranPendiente, 0, {2700, 3510, 3510, 4247, {3510}}},
     };

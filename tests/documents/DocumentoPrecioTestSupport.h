@@ -7,6 +7,7 @@
 #include "documents/Documento_Linea.h"
 #include "documents/Documento_Totales.h"
 #include "foundation/enums/Enums_Routines.h"
+#include "foundation/general/General_Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -91,13 +92,16 @@ inline void CompruebaCuadra(const DocumentoPrueba& d)
     EXPECT_NEAR(si, c.FTotImp, tol);
     EXPECT_NEAR(so, c.FTotDtoO, tol);
     EXPECT_NEAR(sv, c.FTotDtoV, tol);
-    // The amount after discount is that difference in cents; the total with
-    // taxes is in cents and, unless fixed, the base plus its taxes in cents.
-    EXPECT_NEAR(c.FTotImpCDto, c.FTotImp - c.FTotDtoO - c.FTotDtoV, 0.005 + tol);
+    // The amount after discount is that difference, as the totals are
+    // stored (3 decimals), in cents; the total with taxes is in cents and,
+    // unless fixed, the base plus its taxes in cents.
+    const auto guardado = [](double v) { return General::Float_Round(v, Calc::kDecimalesGuardados); };
+    EXPECT_NEAR(c.FTotImpCDto, c.FTotImp - c.FTotDtoO - c.FTotDtoV, 0.0065 + tol);
     EXPECT_EQ(c.FTotImpCDto, Calc::ImporteCentimos(c.FTotImpCDto));
     EXPECT_EQ(c.FTotImpCIva, Calc::ImporteCentimos(c.FTotImpCIva));
     if (!c.FFijado) {
-        EXPECT_EQ(c.FTotImpCDto, Calc::ImporteCentimos(c.FTotImp - c.FTotDtoO - c.FTotDtoV));
+        EXPECT_EQ(c.FTotImpCDto,
+                  Calc::ImporteCentimos(guardado(c.FTotImp) - guardado(c.FTotDtoO) - guardado(c.FTotDtoV)));
         EXPECT_EQ(c.FTotImpCIva, Calc::TotalConImpuestos(c.FTotImpCDto, c.FPtjIva, c.FPtjRec, c.FPtjRet));
     }
 }

@@ -370,6 +370,105 @@ TEST_F(DocumentoCalcularTest, WithoutRecalcularOnlyThePricingIsRedone)
     EXPECT_TRUE(h->FOkCalc);
 }
 
+// Without Recalcular the trim is still charged and spread again: each line's
+// stored share is its share of the header's trim, and its stored total cost
+// moves by it. Two lines with profile costs 100 and 200 hold shares 3 and 6
+// of an earlier trim of 3 % (total costs 103 and 206); the trim is now 10 %
+// of 300, 30: hidden, the lines take 10 and 20 (total costs 110 and 220);
+// shown on the header, they take nothing (100 and 200).
+TEST_F(DocumentoCalcularTest, WithoutRecalcularTheTrimSharesAreSpreadAgain)
+{
+    int n = 30;
+    for (TDatosDiario d : {dd_Presupuestos, dd_Pedidos, dd_Albaranes})
+        for (bool oculto : {true, false}) {
+            SCOPED_TRACE(testing::Message() << int(d) << (oculto ? " hidden" : " shown"));
+            Numero = QStringLiteral("2024/000%1").arg(n++);
+            TDatos_DiarioCabecera c;
+            c.FDptPerTip = ddpqPorcentajeFijo;
+            c.FDptPtjMed = 10;
+            c.FDptPerPro = oculto;
+            GuardaCabecera(d, c);
+            for (double per : {100.0, 200.0}) {
+                TDatos_DiarioLinea& l = Linea(dtlMateriales, 1);
+                l.FTotCosCat[catPer] = per;
+                l.FTotCosCat[catDpO] = per * 0.03;
+                l.FTotCos = per * 1.03;
+            }
+            GuardaLineas(d);
+
+            Calcula(d, false);
+            const auto h = LeeCabecera(d);
+            EXPECT_DOUBLE_EQ(h->FTotCosCat[catDpO], oculto ? 30 : 0);
+            EXPECT_DOUBLE_EQ(h->FTotCosCat[catDpV], oculto ? 0 : 30);
+            EXPECT_DOUBLE_EQ(h->FTotCos, 330);
+            double repartido = 0, costes = 0;
+            for (int i : {1, 2}) {
+                const auto l = LeeLinea(d, i);
+                const double per = 100.0 * i;
+                EXPECT_DOUBLE_EQ(l->FTotCosCat[catPer], per);
+                EXPECT_DOUBLE_EQ(l->FTotCosCat[catDpO], oculto ? per / 10 : 0) << i;
+                EXPECT_DOUBLE_EQ(l->FTotCos, oculto ? per * 1.1 : per) << i;
+                repartido += l->FTotCosCat[catDpO];
+                costes += l->FTotCos;
+            }
+            EXPECT_DOUBLE_EQ(repartido, h->FTotCosCat[catDpO]);
+            EXPECT_DOUBLE_EQ(costes + h->FTotCosCat[catDpV], h->FTotCos);
+        }
+}
+
+// Each family of a line and of the header is stored so that its categories
+// add up to its total as stored. A materials line costs 1,001 in each of
+// fabrication, installation and other labour (rates 1,001, an hour each);
+// with 30 % profit each amount is 1,3013, 1,301 as stored beside a total of
+// 3,9039, stored 3,904: the thousandth left over goes to the first of the
+// equal remainders, 1,302 + 1,301 + 1,301. A discount of 15 % is 0,195195
+// each, 0,195 beside 0,585585 (0,586): 0,196 + 0,195 + 0,195.
+TEST_F(DocumentoCalcularTest, StoredCategoriesAddUpToTheStoredTotals)
+{
+    int n = 40;
+    for (TDatosDiario d : {dd_Presupuestos, dd_Pedidos, dd_Albaranes})
+        for (TDatosPtjDescuento_QueCab modo : {dpdqcUnicoOculto, dpdqcUnicoVisible}) {
+            SCOPED_TRACE(testing::Message() << int(d) << " " << int(modo));
+            Numero = QStringLiteral("2024/000%1").arg(n++);
+            TDatos_DiarioCabecera c;
+            c.FPtjBenQue = dpbqUnico;
+            c.SetPtjBen(ptjUni, 1, 30);
+            c.FPtjDtoQueC = modo;
+            c.SetPtjDto(ptjUni, 1, 15);
+            c.FManoQue = dmodEnCabecera;
+            c.FManoC = {1.001, 1.001, 0, 0, 0, 1.001};
+            GuardaCabecera(d, c);
+            Linea(dtlMateriales, 1).FManoH = {1, 1, 0, 0, 0, 1};
+            GuardaLineas(d);
+
+            Calcula(d);
+            const auto l = LeeLinea(d, 1);
+            const auto h = LeeCabecera(d);
+            const bool oculto = modo == dpdqcUnicoOculto;
+            const std::pair<const TDatos_DiarioLinea_Campos::TCategorias*, double> familias[] = {
+                {&l->FTotCosCat, l->FTotCos},
+                {&l->FTotImpCat, l->FTotImp},
+                {&l->FTotDtoCat, l->FTotDto},
+                {&h->FTotCosCat, h->FTotCos},
+                {&h->FTotImpCat, h->FTotImp},
+                {oculto ? &h->FTotDtoOCat : &h->FTotDtoVCat, oculto ? h->FTotDtoO : h->FTotDtoV},
+            };
+            for (const auto& [cat, total] : familias) {
+                double suma = 0;
+                for (double v : *cat)
+                    suma += v;
+                EXPECT_NEAR(suma, total, 1e-9);
+            }
+            EXPECT_DOUBLE_EQ(l->FTotImp, 3.904);
+            EXPECT_DOUBLE_EQ(l->FTotImpCat[catEla], 1.302);
+            EXPECT_DOUBLE_EQ(l->FTotImpCat[catCol], 1.301);
+            EXPECT_DOUBLE_EQ(l->FTotImpCat[catMOt], 1.301);
+            EXPECT_DOUBLE_EQ(l->FTotDto, 0.586);
+            EXPECT_DOUBLE_EQ(l->FTotDtoCat[catEla], 0.196);
+            EXPECT_DOUBLE_EQ(h->FTotImpCat[catEla], 1.302);
+        }
+}
+
 // A fixed document total with a fixed line stops the run: what was computed
 // is still written, and the header is left not calculated.
 TEST_F(DocumentoCalcularTest, FailureStillWritesBackWithTheHeaderNotCalculated)

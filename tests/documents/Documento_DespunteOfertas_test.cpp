@@ -2,6 +2,11 @@
 
 #include "DocumentoPrecioTestSupport.h"
 #include "documents/Datos_Optimizacion.h"
+#include "foundation/general/General_Numbers.h"
+
+#include <string>
+#include <tuple>
+#include <vector>
 
 using namespace documentosprecio;
 using namespace talvex::Datos;
@@ -91,6 +96,49 @@ TEST(DocumentoDespunteOfertas, WorkedExampleFixedTrimOf150Is187Point5)
     EXPECT_DOUBLE_EQ(c.FTotImp, 1987.5);
 }
 
+// The header's trim and offers are kept as stored (3 decimals), and its
+// totals as stored are the sums of its stored categories, whichever of them
+// hold the trim and the offers: profile costs 100 + 0,005 with a fixed trim
+// of 8 % (8,0004, kept 8,000) and offers of -1,9876 (kept -1,988) cost
+// 106,017, where the total at full precision, 106,0178, would be stored
+// 106,018; with 30 % profit their amounts are 10,4 and -2,5844, kept -2,584:
+// 7,816.
+TEST(DocumentoDespunteOfertas, HeaderTotalsAreTheSumsOfTheirStoredCategories)
+{
+    const auto guardado = [](double v) { return General::Float_Round(v, Calc::kDecimalesGuardados); };
+    for (bool perPro : {false, true})
+        for (bool ofePro : {false, true}) {
+            SCOPED_TRACE(std::string(perPro ? "hidden trim" : "visible trim") +
+                         (ofePro ? ", hidden offers" : ", visible offers"));
+            TDatos_DiarioCabecera c;
+            c.FTotCosCat[catPrP] = 100;
+            c.FTotCosCat[catPer] = 0.005;
+            c.FTotCos = 100.005;
+            c.FPtjBenQue = dpbqUnico;
+            c.SetPtjBen(ptjUni, 1, 30);
+            c.FDptPerTip = ddpqPorcentajeFijo;
+            c.FDptPtjMed = 8;
+            c.FDptPerPro = perPro;
+            c.FDptOfeTip = ddoqCalcularlas;
+            c.FDptOfePro = ofePro;
+            Calc::CargaDespunteYOfertas(c, 0, -1.9876);
+            const TCategoria dpt = perPro ? catDpO : catDpV, ofe = ofePro ? catOfO : catOfV;
+            EXPECT_EQ(c.FTotCosCat[dpt], 8);
+            EXPECT_EQ(c.FTotCosCat[ofe], -1.988);
+            EXPECT_EQ(c.FTotImpCat[dpt], 10.4);
+            EXPECT_EQ(c.FTotImpCat[ofe], -2.584);
+            double costes = 0, importes = 0;
+            for (TCategoria k : CategoriasCoste()) {
+                costes += guardado(c.FTotCosCat[size_t(k)]);
+                importes += guardado(c.FTotImpCat[size_t(k)]);
+            }
+            EXPECT_EQ(guardado(c.FTotCos), guardado(costes));
+            EXPECT_EQ(guardado(c.FTotCos), 106.017);
+            EXPECT_EQ(guardado(c.FTotImp), guardado(importes));
+            EXPECT_EQ(guardado(c.FTotImp), 7.816);
+        }
+}
+
 TEST(DocumentoDespunteOfertas, ExcessiveTrimListedOnlyAboveTheShareOfBars)
 {
     TDatos_DiarioCabecera c;
@@ -151,15 +199,22 @@ TEST(DocumentoDespunteOfertas, HiddenTrimSpreadByProfileCostOrWholeCost)
         Calc::CargaDespunteYOfertas(d.Cab, 0, 0);
         Calc::ProrrateaDespunteYOfertas(d.Cab, d.Lineas);
 
-        // Trim 40 (cost), 50 (amount); shares 3:1 by PrP + Per, 6:1 by cost.
-        const double pa = porImporte ? 6.0 / 7 : 0.75;
-        EXPECT_DOUBLE_EQ(a.FTotCosCat[catDpO], 40 * pa);
-        EXPECT_DOUBLE_EQ(b.FTotCosCat[catDpO], 40 * (1 - pa));
-        EXPECT_DOUBLE_EQ(a.FTotImpCat[catDpO], 50 * pa);
-        EXPECT_DOUBLE_EQ(a.FTotCos, 600 + 40 * pa);
-        EXPECT_DOUBLE_EQ(a.FTotImp, 750 + 50 * pa);
+        // Trim 40 (cost), 50 (amount); shares 3:1 by PrP + Per (30 and 10,
+        // 37,5 and 12,5), 6:1 by cost, each kept in thousandths: the cost
+        // 34,2857 + 5,7143 is 34,285 + 5,714 = 39,999 taken down, the
+        // thousandth left over to the larger remainder (0,714 of a): 34,286
+        // and 5,714; the amount 42,8571 + 7,1429 is 42,857 + 7,142 = 49,999,
+        // the thousandth to b (0,857): 42,857 and 7,143.
+        const double cosA = porImporte ? 34.286 : 30, cosB = porImporte ? 5.714 : 10;
+        const double impA = porImporte ? 42.857 : 37.5, impB = porImporte ? 7.143 : 12.5;
+        EXPECT_DOUBLE_EQ(a.FTotCosCat[catDpO], cosA);
+        EXPECT_DOUBLE_EQ(b.FTotCosCat[catDpO], cosB);
+        EXPECT_DOUBLE_EQ(a.FTotImpCat[catDpO], impA);
+        EXPECT_DOUBLE_EQ(b.FTotImpCat[catDpO], impB);
+        EXPECT_DOUBLE_EQ(a.FTotCos, 600 + cosA);
+        EXPECT_DOUBLE_EQ(a.FTotImp, 750 + impA);
         EXPECT_DOUBLE_EQ(a.FTotImpCDto, a.FTotImp);
-        EXPECT_DOUBLE_EQ(b.FTotImp, 125 + 50 * (1 - pa));
+        EXPECT_DOUBLE_EQ(b.FTotImp, 125 + impB);
         EXPECT_EQ(con.FTotCosCat[catDpO], 0);
         EXPECT_EQ(noc.FTotImpCat[catDpO], 0);
         for (const TDatos_DiarioLinea* l : d.Lineas)
@@ -207,6 +262,86 @@ TEST(DocumentoDespunteOfertas, HiddenOffersSpreadAfterTheTrimShare)
     Calc::ProrrateaDespunteYOfertas(e.Cab, e.Lineas);
     EXPECT_EQ(e.Lineas[0]->FTotCosCat[catOfO], 0);
     EXPECT_DOUBLE_EQ(e.Lineas[1]->FTotCosCat[catOfO], -30);
+}
+
+// The shares are stored at 3 decimals, each by itself: kept so, they add up
+// to the header's trim and offers as the header stores them, each within a
+// thousandth of its exact share, and each line's total cost is its stored
+// categories.
+TEST(DocumentoDespunteOfertas, StoredSharesAddUpToTheHeadersTrimAndOffers)
+{
+    struct Caso {
+        const char* nombre;
+        bool porImporte;
+        double dpt, ofe;                 // trim by optimisation, offers
+        std::vector<double> per, acc;    // the lines' costs
+    };
+    // 10 in three equal shares is 3,333 three times, 9,999 stored; 0,002 in
+    // three is 0,001 three times, 0,003; uneven lines by their whole cost.
+    const Caso casos[] = {
+        {"thirds by profile and accessory cost", false, 10, -1, {100, 100, 100}, {10, 10, 10}},
+        {"less than a thousandth each", false, 0.002, -0.001, {1, 1, 1}, {1, 1, 1}},
+        {"uneven lines by whole cost", true, 7.777, -2.5, {70, 20, 10}, {5, 7, 11}},
+    };
+    const auto guardado = [](double v) { return General::Float_Round(v, Calc::kDecimalesGuardados); };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        DocumentoPrueba d;
+        d.Cab.FPtjBenQue = dpbqUnico;
+        d.Cab.SetPtjBen(ptjUni, 1, 30);
+        d.Cab.FDptPerTip = ddpqOptimizacion;
+        d.Cab.FDptPerPro = true;
+        d.Cab.FDptOfeTip = ddoqCalcularlas;
+        d.Cab.FDptOfePro = true;
+        d.Cab.FDptProImp = k.porImporte;
+        for (size_t i = 0; i < k.per.size(); ++i) {
+            TDatos_DiarioLinea& l = d.Linea(dtlNormal);
+            l.FTotCosCat[catPer] = k.per[i];
+            l.FTotCosCat[catAcc] = k.acc[i];
+        }
+        d.PreciaLineas();
+        Calc::CargaDespunteYOfertas(d.Cab, k.dpt, k.ofe);
+        // The exact shares, by the bases before any share is taken.
+        std::vector<double> baseDpt, baseOfe;
+        for (const TDatos_DiarioLinea* l : d.Lineas) {
+            baseDpt.push_back(k.porImporte ? l->FTotCos : l->FTotCosCat[catPer]);
+            baseOfe.push_back(l->FTotCosCat[catAcc]);
+        }
+        const double cosDpt = d.Cab.FTotCosCat[catDpO], impDpt = d.Cab.FTotImpCat[catDpO];
+        const double cosOfe = d.Cab.FTotCosCat[catOfO], impOfe = d.Cab.FTotImpCat[catOfO];
+        Calc::ProrrateaDespunteYOfertas(d.Cab, d.Lineas);
+        double sDpt = 0, sOfe = 0;
+        for (size_t i = 0; i < d.Lineas.size(); ++i) {
+            sDpt += baseDpt[i];
+            sOfe += k.porImporte ? d.Lineas[i]->FTotCos - d.Lineas[i]->FTotCosCat[catOfO] : baseOfe[i];
+        }
+        for (const auto& [cat, cos, imp] : {std::tuple{catDpO, cosDpt, impDpt}, std::tuple{catOfO, cosOfe, impOfe}}) {
+            SCOPED_TRACE(Categoria_Clave(cat).toStdString());
+            double sumaCos = 0, sumaImp = 0;
+            for (size_t i = 0; i < d.Lineas.size(); ++i) {
+                const TDatos_DiarioLinea& l = *d.Lineas[i];
+                EXPECT_EQ(l.FTotCosCat[cat], guardado(l.FTotCosCat[cat])) << "line " << l.FLinea;
+                EXPECT_EQ(l.FTotImpCat[cat], guardado(l.FTotImpCat[cat])) << "line " << l.FLinea;
+                const double base = cat == catDpO ? baseDpt[i]
+                                                  : (k.porImporte ? l.FTotCos - l.FTotCosCat[catOfO] : baseOfe[i]);
+                const double s = cat == catDpO ? sDpt : sOfe;
+                EXPECT_NEAR(l.FTotCosCat[cat], cos * base / s, 0.001) << "line " << l.FLinea;
+                EXPECT_NEAR(l.FTotImpCat[cat], imp * base / s, 0.001) << "line " << l.FLinea;
+                sumaCos += guardado(l.FTotCosCat[cat]);
+                sumaImp += guardado(l.FTotImpCat[cat]);
+            }
+            EXPECT_EQ(guardado(sumaCos), guardado(cos));
+            EXPECT_EQ(guardado(sumaImp), guardado(imp));
+        }
+        for (const TDatos_DiarioLinea* l : d.Lineas) {
+            double categorias = 0;
+            for (TCategoria c : CategoriasCoste())
+                categorias += guardado(l->FTotCosCat[size_t(c)]);
+            EXPECT_EQ(guardado(l->FTotCos), guardado(categorias)) << "line " << l->FLinea;
+        }
+        Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
+        CompruebaCuadra(d);
+    }
 }
 
 TEST(DocumentoDespunteOfertas, NoLineToTakeAShareLeavesItOnTheHeader)

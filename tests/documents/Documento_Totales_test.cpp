@@ -379,3 +379,27 @@ TEST(DocumentoTotales, TotalsAreFormedInCents)
         EXPECT_EQ(c.FTotImpCIva, k.ImpCIva);
     }
 }
+
+// The amount after discount is formed from the totals as stored, so that
+// the amount shown in cents less the discount shown is the base: an amount
+// of 100,00496 without discount is stored 100,005 and shown 100,01, and its
+// base is 100,01 too (in cents at full precision it was 100,00, a cent
+// short of the amount beside it); with VAT 21 % the total is 100,01 +
+// 21,0021 (21,00) = 121,01. A discount of 10 % on it (10,000496, stored
+// 10,000) leaves 100,005 - 10,000 = 90,005: 90,01.
+TEST(DocumentoTotales, AmountAfterDiscountFromTheTotalsAsStored)
+{
+    for (bool descuento : {false, true}) {
+        SCOPED_TRACE(descuento ? "with a visible discount" : "without discount");
+        DocumentoPrueba d;
+        d.Cab.FPtjIva = 21;
+        if (descuento)
+            totalesDtoUnico(d.Cab, dpdqcUnicoVisible, 10, 0);
+        d.Linea(dtlConcepto).FTotCosCat[catCoV] = 100.00496;
+        d.PreciaLineas();
+        Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
+        EXPECT_EQ(d.Cab.FTotImpCDto, descuento ? 90.01 : 100.01);
+        EXPECT_EQ(d.Cab.FTotImpCIva, descuento ? 108.91 : 121.01);
+        CompruebaCuadra(d);
+    }
+}

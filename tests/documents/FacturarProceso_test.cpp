@@ -490,6 +490,63 @@ TEST_F(Facturar, PartOfALineKeepsSharesThatAddUpToItsTotals)
     }
 }
 
+// Part of a document taken with its trim and offers shown on the header:
+// the new header's total cost as stored is the sum of its stored
+// categories. Line 2 (4 units: profiles 500, cost 250; accessories 100,
+// cost 50) taken at 2: profiles 250 (cost 125), accessories 50 (cost 25).
+// The trim (cost 0,001) comes along by the profiles taken, 250 of 800:
+// 0,0003125; the offers (cost 0,001) by the accessories, 50 of 150:
+// 0,000333. Each kept at 3 decimals is 0, and the total cost is 150,000
+// (at full precision 150,000646 was stored 150,001, a thousandth over its
+// categories).
+TEST_F(Facturar, PartTakenWithTheTrimKeepsTheTotalCostTheSumOfItsCategories)
+{
+    int n = 20;
+    for (TDatosDiario d : {dd_Presupuestos, dd_Pedidos}) {
+        SCOPED_TRACE(int(d));
+        const QString origen = QStringLiteral("2026/%1").arg(n, 5, 10, QLatin1Char('0'));
+        const QString nuevo = QStringLiteral("2026/%1").arg(n + 50, 5, 10, QLatin1Char('0'));
+        ++n;
+        Doc(d, origen, 0, {{1, 2, 300}, {2, 4, 500}}, [](TDatos_DiarioCabecera& c) {
+            c.FDptPerPro = false;
+            c.FDptOfePro = false;
+            c.FTotImpCat[catAcc] = 150;
+            c.FTotCosCat[catAcc] = 75;
+            c.FTotCosCat[catDpV] = 0.001;
+            c.FTotCosCat[catOfV] = 0.001;
+            c.FTotImp += 150;
+            c.FTotCos += 75.002;
+        });
+        GeneralApollo::TApolloTable2* lin = Lineas(d);
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"), Global::Diario_ClaveLinea(origen, 0, 2, d)));
+        TDatos_DiarioLinea x;
+        x.Load(lin, d, true, true, true, true);
+        x.FTotImpCat[catAcc] = 100;
+        x.FTotCosCat[catAcc] = 50;
+        x.FTotImp = 600;
+        x.FTotCos = 300;
+        x.FTotImpCDto = 600;
+        lin->Edit();
+        x.Save(lin, d, true);
+        lin->Post();
+
+        TDatos_DiarioSeleccion s(d);
+        s.LineaSetCantidad(origen, 0, 2, 2);
+        FacturarProceso_Ejecutar(nuevo, true, s);
+        TDatos_DiarioCabecera o;
+        ASSERT_TRUE(LeeCab(TDatosDiario(int(d) + 1), nuevo, 0, o));
+        double categorias = 0;
+        for (TCategoria k : CategoriasCoste())
+            categorias += o.FTotCosCat[size_t(k)];
+        EXPECT_DOUBLE_EQ(o.FTotCosCat[catPer], 125);
+        EXPECT_DOUBLE_EQ(o.FTotCosCat[catAcc], 25);
+        EXPECT_EQ(o.FTotCosCat[catDpV], 0);
+        EXPECT_EQ(o.FTotCosCat[catOfV], 0);
+        EXPECT_DOUBLE_EQ(o.FTotCos, 150);
+        EXPECT_NEAR(o.FTotCos, categorias, 1e-9);
+    }
+}
+
 // A line of quantity 0 taken at 1: factor 0, nothing of its amounts.
 TEST_F(Facturar, ALineOfQuantityZeroTakenGetsFactorZero)
 {

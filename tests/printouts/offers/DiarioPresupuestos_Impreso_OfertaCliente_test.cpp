@@ -76,7 +76,7 @@ TEST(OfertaClienteDatos, FilasNormalesDelPresupuestoDeDemostracion)
         {"0004", 1, "", "Lacado blanco", "Cámara 4/16/4", "1.200", "1.200", "PR60", "V2H-OBRA", "1", "361,583",
          "361,583"},
         {"0005", 1, "", "Lacado blanco", "Cámara 4/16/4 bajo emisivo", "1.200", "1.400", "PR60", "V2H-CAJON", "1",
-         "436,119", "436,119"},
+         "436,120", "436,120"},
         {"0006", 2, "", "", "", "", "", "", "", "3", "45,500", "136,500"},
     };
     for (size_t i = 0; i < filas.size(); ++i) {

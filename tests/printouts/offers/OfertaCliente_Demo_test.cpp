@@ -86,8 +86,17 @@
 // A line keeps each category cost (its units' together) at 3 decimals and
 // its trim is 8 % of the profiles so kept, which moves the figures above by
 // thousandths only: the lines' amounts 306,263464, 654,20888, 191,924044,
-// 361,582884 and 436,119112 print the same (UsoInterno_Demo_test.cpp).
-// Sum of the lines 2.086,598384: base 2.086,60; VAT 21 % 438,19 (438,186);
+// 361,582884 and 436,119112 (UsoInterno_Demo_test.cpp). The document's trim
+// is kept at 3 decimals too, 8 % of 606,971 = 48,55768: 48,558, its amount
+// 48,558 x 1,30 = 63,1254: 63,125, and each line's share is kept at 3
+// decimals so that the shares add up to it: 63,125 x 0,1040000264 of each
+// line's profiles is 10,326267, 23,625686, 5,492345, 12,209187 and
+// 11,471515, 63,123 taken down, the two thousandths left to the largest
+// remainders (lines 2 and 5): 10,326, 23,626, 5,492, 12,209 and 11,472. So
+// the lines are 306,2632, 654,2092, 191,9237, 361,5827 and 436,1196: 306,263,
+// 654,209, 191,924, 361,583 and 436,120 (line 5 a thousandth over the share
+// at full precision).
+// Sum of the lines 2.086,5984: base 2.086,60; VAT 21 % 438,19 (438,186);
 // total 2.524,79 €.
 //
 // The construction company's figures. Square metres are width x height x
@@ -97,7 +106,7 @@
 //   0002 1,6 x 1,2 x 2 = 3,84 -> 4; 654,209 / 3,84 = 170,366927: 170,367
 //   0003 1,0 x 1,5 x 1 = 1,5 -> 2; 191,924 / 1,5 = 127,949333: 127,949
 //   0004 1,2 x 1,2 x 1 = 1,44 -> 1; 361,583 / 1,44 = 251,099306: 251,099
-//   0005 1,2 x 1,4 x 1 = 1,68 -> 2; 436,119 / 1,68 = 259,594643: 259,595
+//   0005 1,2 x 1,4 x 1 = 1,68 -> 2; 436,120 / 1,68 = 259,595238: 259,595
 // Amounts by part of each line, from its stored amounts (3 decimals; each
 // cost x 1,30), the trim (8 % of a line's profiles) with the profiles it is
 // charged on (as derived before the line costs were kept at 3 decimals; each
@@ -119,15 +128,18 @@
 // UsoInterno_Demo_test.cpp derives them), its hidden trim folded into the
 // sub-frames and the profiles by their share:
 //   glass 1,30 x (33,112 + 92,911 + 37,182 + 33,112 + 49,508) = 1,30 x
-//     245,825 = 319,5725, kept 319,572 (halves to even);
-//   profiles 1,30 x 596,581 = 775,5553 (775,555), sub-frames 1,30 x 10,390
-//     = 13,507, accessories 1,30 x 187,042 = 243,1546 (243,155), trim 1,30 x
-//     0,08 x 606,971 = 63,124984 (63,125): to the sub-frames 63,125 x
+//     245,825 = 319,5725, profiles 1,30 x 596,581 = 775,5553, sub-frames
+//     1,30 x 10,390 = 13,507, accessories 1,30 x 187,042 = 243,1546, trim
+//     1,30 x 48,558 = 63,1254 (kept 63,125), box, labour and sundries as
+//     above: taken down to the thousandth they come to 2.086,597, a
+//     thousandth short of the amount kept (2.086,5984: 2.086,598), which
+//     goes to the largest remainder, the accessories' 0,6: glass 319,572,
+//     profiles 775,555, accessories 243,155; the trim to the sub-frames 63,125 x
 //     13,507 / 789,062 = 1,080556, to the profiles 62,044444;
 //   precerco 13,507 + 1,080556 = 14,587556: 14,588; ventana 775,555 +
 //     243,155 + 62,044444 = 1.080,754444: 1.080,754; box, labour and
 //     sundries as above,
-//     together 2.086,598 as the lines' amounts as now kept.
+//     together 2.086,598, the document's amount as kept.
 #include "OfertaTestSupport.h"
 
 #include "TestPdf.h"
@@ -164,7 +176,7 @@ TEST_F(OfertaDemo, FormatoNormalEnPdf)
         "Unidades 2 Precio 327,104 Importe 654,209",
         "Unidades 1 Precio 191,924 Importe 191,924",
         "Unidades 1 Precio 361,583 Importe 361,583",
-        "Unidades 1 Precio 436,119 Importe 436,119",
+        "Unidades 1 Precio 436,120 Importe 436,120",
         "Unidades 3 Precio 45,500 Importe 136,500",
     };
     for (const char* linea : lineas)
@@ -188,7 +200,7 @@ TEST_F(OfertaDemo, FormatoColumnasEnPdf)
         "0002 Corredera 2 hojas CR70 2 327,104 654,209",
         "0003 Fijo con montante superior PR60 1 191,924 191,924",
         "0004 Ventana 2 hojas PR60 con precerco y tapajuntas 1 361,583 361,583",
-        "0005 Ventana 2 hojas PR60 con cajón de persiana 1 436,119 436,119",
+        "0005 Ventana 2 hojas PR60 con cajón de persiana 1 436,120 436,120",
         "0006 Colocación en obra, con tornillería y calzos (por unidad) 3 45,500 136,500",
     };
     for (const char* linea : lineas)
@@ -246,7 +258,7 @@ TEST_F(OfertaDemo, FormatoConstructoraEnPdf)
     // Units, square metres, price per unit and per square metre, amount.
     const char* cifras[] = {
         "1 1 306,263 212,683 306,263", "2 4 327,104 170,367 654,209", "1 2 191,924 127,949 191,924",
-        "1 1 361,583 251,099 361,583", "1 2 436,119 259,595 436,119",
+        "1 1 361,583 251,099 361,583", "1 2 436,120 259,595 436,120",
         "3 45,500 136,500",   // the concept: no square metres
     };
     for (const char* c : cifras)
