@@ -41,6 +41,11 @@ struct TPaso {
     QString Numero;            // the source (copies, F7)
     int Version;
     int Lineas;                // the lines the new document must have
+    // F7: workstation B passes this source on (A the one above), so that
+    // the two meet only at the next journal's number: one document passed
+    // on at once on both is held by the first (Diario_DosPuestosCadena).
+    QString NumeroB = {};
+    int LineasB = 0;
 };
 
 TDatosDiario destino(const TPaso& p)
@@ -57,9 +62,12 @@ const std::vector<TPaso>& Pasos()
         {"copia de un presupuesto", TOperacion::Copia, dd_Presupuestos, Demo::kPresupuestoServido, 0, 2},
         {"copia de un pedido", TOperacion::Copia, dd_Pedidos, Demo::kPedidoServido, 0, 2},
         {"copia de un albarán", TOperacion::Copia, dd_Albaranes, Demo::kAlbaranFacturado, 0, 2},
-        {"F7 presupuesto a pedido", TOperacion::PasaAlSiguiente, dd_Presupuestos, Demo::kPresupuestoNoPendiente, 0, 1},
-        {"F7 pedido a albarán", TOperacion::PasaAlSiguiente, dd_Pedidos, Demo::kPedidoPendiente, 0, 1},
-        {"F7 albarán a factura", TOperacion::PasaAlSiguiente, dd_Albaranes, Demo::kAlbaranFacturado, 0, 2},
+        {"F7 presupuesto a pedido", TOperacion::PasaAlSiguiente, dd_Presupuestos, Demo::kPresupuestoNoPendiente, 0, 1,
+         Demo::kPresupuestoSinCalcular, 1},
+        {"F7 pedido a albarán", TOperacion::PasaAlSiguiente, dd_Pedidos, Demo::kPedidoPendiente, 0, 1,
+         Demo::kPedidoServido, 2},
+        {"F7 albarán a factura", TOperacion::PasaAlSiguiente, dd_Albaranes, Demo::kAlbaranFacturado, 0, 2,
+         Demo::kAlbaranPendiente, 1},
     };
     return pasos;
 }
@@ -120,10 +128,10 @@ QString copia(const TPaso& p)
     return Global::Diario_ClaveCabecera(h.ANumero, h.AVersion, p.Diario).trimmed();
 }
 
-QString pasa(const TPaso& p)
+QString pasa(const TPaso& p, char nombre)
 {
     TDatos_DiarioSeleccion s(p.Diario);
-    s.CabeceraAdd(p.Numero, p.Version, true);
+    s.CabeceraAdd(nombre == 'B' && !p.NumeroB.isEmpty() ? p.NumeroB : p.Numero, p.Version, true);
     return FacturarProceso_EjecutarSiguiente(true, s);
 }
 
@@ -151,7 +159,7 @@ int Puesto(const QString& carpeta, char nombre, const Canal& ch)
             switch (p.Operacion) {
             case TOperacion::Nuevo: r = nuevo(p.Diario, QStringLiteral("Puesto ") + QLatin1Char(nombre)); break;
             case TOperacion::Copia: r = copia(p); break;
-            case TOperacion::PasaAlSiguiente: r = pasa(p); break;
+            case TOperacion::PasaAlSiguiente: r = pasa(p, nombre); break;
             }
         } catch (const EMessageAbort& e) {
             r = QStringLiteral("!") + e.message();
@@ -244,7 +252,8 @@ TEST_F(Numeracion, TwoWorkstationsAtOnceNeverStoreOneNumberTwice)
             const QString numero = r[0].left(10);
             const int version = k == dd_Presupuestos ? r[0].mid(10).trimmed().toInt() : 0;
             const QStringList lineas = Lineas(k, numero, version);
-            EXPECT_EQ(lineas.size(), p.Lineas) << r[0].toStdString();
+            const bool b = e == &resultados[i].second;
+            EXPECT_EQ(lineas.size(), b && p.LineasB ? p.LineasB : p.Lineas) << r[0].toStdString();
             if (p.Operacion == TOperacion::Nuevo && lineas.size() == 1) {
                 const bool a = e == &resultados[i].first;
                 EXPECT_EQ(lineas[0], a ? QStringLiteral("Puesto A") : QStringLiteral("Puesto B"));
