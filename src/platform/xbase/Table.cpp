@@ -232,6 +232,11 @@ void Table::open(const QString& path, const OpenOptions& options)
         if (smtVersion && QFile::exists(memoPath())) {
             memo_ = std::make_unique<SmtMemo>();
             memo_->open(memoPath(), readOnlyFd, !options.exclusive);
+            // A value freed at the end of a shared memo file leaves it whole
+            // while other opens of the table may read through old pointers.
+            memo_->setMayCut([this] {
+                return !dbf_.lockedElsewhere(LockOffsets::kOpenMode, 1, FileHandle::LockKind::Write);
+            });
         }
         if (header_.encrypted() && !options.password.isEmpty())
             key_ = SixCipher::tableKey(options.password);
@@ -762,6 +767,16 @@ QByteArray Table::readRecord(quint32 recNo) const
     if (key_ && flagEnciphered(r[0]))
         SixCipher::decipher(*key_, r.data() + 1, r.size() - 1);
     return r;
+}
+
+bool Table::readRecordNow(quint32 recNo, QByteArray& out) const
+{
+    out.resize(header_.recordLength);
+    if (recNo < 1 || dbf_.readAt(recordOffset(recNo), out.data(), out.size()) != out.size())
+        return false;
+    if (key_ && flagEnciphered(out[0]))
+        SixCipher::decipher(*key_, out.data() + 1, out.size() - 1);
+    return true;
 }
 
 // A record of a read-only shared open from the blocks read in its live span

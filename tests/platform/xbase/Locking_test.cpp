@@ -446,6 +446,13 @@ TEST_F(LockTest, LocksHeldByAStoppedProcessAreAskedAboutNotWaitedForEver)
              t.setString("NOTAS", QString(100, 'n'));
              t.post();
          }},
+        {"the memo lock at a memo read", smt, 0, [](Table& t) { t.getString("NOTAS"); },
+         [](Table& t) {
+             t.go(2);
+             t.edit();
+             t.setString("NOTAS", QString(100, 'l'));
+             t.post();
+         }},
     };
     setLockPatience(200);
     setLockLimit(300);
