@@ -337,10 +337,13 @@ private:
     // session has just locked and not read yet.
     void settleJournalOf(quint32 recNo);
     // Plays one pending entry of a writer that is gone: a record found torn
-    // between its images is written whole.  False leaves it for later (its
-    // record is locked elsewhere, or by this session with bytes it read).
+    // between its images is written whole, and the log says what was done.
+    // Done: the entry may be marked done.  Left: this table's entry stays for
+    // later (its record is locked elsewhere, or by this session with bytes
+    // it read).  NotOurs: not this table's to play, left as it is.
     // lockedHere: this session's locked record was not read yet.
-    bool settleJournalEntry(const RecordJournalPending& p, bool lockedHere, bool atOpen);
+    enum class Settled { Done, Left, NotOurs };
+    Settled settleJournalEntry(const RecordJournalPending& p, bool lockedHere, bool atOpen);
     // An append whose header count could not be written: cut off again
     // (false when that cannot be done either, and the record stays).
     bool cutAppend(quint32 recNo);
