@@ -464,19 +464,7 @@ TEST_F(LockTest, LocksHeldByAStoppedProcessAreAskedAboutNotWaitedForEver)
                 t.open(path(), { false, false, {} });
             if (c.prepare)
                 c.prepare(t);
-            ChildProcess holder([&](const ChildProcess::Channel& ch) {
-                const int fd = ::open(c.file.toLocal8Bit().constData(), O_RDWR);
-                struct flock fl {};
-                fl.l_type = F_WRLCK;
-                fl.l_whence = SEEK_SET;
-                fl.l_start = c.offset;
-                fl.l_len = 1;
-                if (::fcntl(fd, F_OFD_SETLK, &fl) != 0)
-                    return 1;
-                ch.send('l');
-                ::raise(SIGSTOP);
-                return 0;
-            });
+            ChildProcess holder([&](const ChildProcess::Channel& ch) { return holdLockStopped(c.file, c.offset, ch); });
             ASSERT_EQ(holder.receive(), 'l');
             QStringList asked;
             const LockWait before = setLockWait(box ? LockWait([&](const QString& file) {

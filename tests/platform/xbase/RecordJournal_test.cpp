@@ -276,6 +276,49 @@ TEST(TornRecord, KilledInTheMiddleOfARewriteLeavesOneWholeVersion)
     }
 }
 
+namespace torn_test {
+
+// Copies every file of folder from into folder to (new files: new inodes,
+// the folder another), as a backup restored or a move to another disk does.
+void copyFolder(const QString& from, const QString& to)
+{
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name)) << name.toStdString();
+}
+
+// A shared writer of the table at path (with its index when indexed)
+// killed in the middle of rewriting record rec to version 1: the record's
+// first page written, the rest not.
+void tearRecord(const QString& path, quint32 rec, bool indexed = false)
+{
+    ChildProcess writer([&](const ChildProcess::Channel&) {
+        Table t;
+        t.open(path, { false, false, {} });
+        std::unique_ptr<NsxIndex> index(indexed ? new NsxIndex(t) : nullptr);
+        const int rl = t.header().recordLength;
+        const qint64 at = offsetOf(t, rec);
+        const qint64 boundary = (at / kPage + 1) * kPage;
+        t.go(rec);
+        t.edit();
+        fill(t, rec, 1);
+        QByteArray image = t.currentRecord();
+        image[0] = ' ';
+        setWriteFault([&](const QString& p, qint64 offset, qint64 size) {
+            if (p == path && offset == at && size == rl) {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+                (void)!::pwrite(fd, image.constData(), size_t(boundary - at), at);
+                ::raise(SIGKILL);
+            }
+            return 0;
+        });
+        t.post();
+        return 0;
+    });
+    ASSERT_EQ(writer.wait(), -SIGKILL);
+}
+
+} // namespace torn_test
+
 // A writer is killed with a record torn at a page while another workstation
 // has the table open, and that workstation then reindexes.  The torn record
 // is put back before its keys are worked out: the new index, which counts no
@@ -289,46 +332,21 @@ TEST(TornRecord, AReindexOfASharedOpenPutsATornRecordBackBeforeItsKeys)
     const QString path = dir.path() + "/T.DBF";
     createWide(path, 20);
     quint32 rec = 0;
-    qint64 at = 0, boundary = 0;
-    int rl = 0;
     {
         Table t;
         t.open(path, { true, false, {} });
         NsxIndex idx(t);
         ASSERT_EQ(idx.indexTag({}, "F01", "F01", 0, false, {}), 1);
-        rl = t.header().recordLength;
         // The first field lies in the record's first page.
         for (quint32 r = 2; r <= t.recCount() && !rec; ++r)
             if (crossesPage(t, r) && (offsetOf(t, r) / kPage + 1) * kPage - offsetOf(t, r) > 200)
                 rec = r;
         ASSERT_NE(rec, 0u);
-        at = offsetOf(t, rec);
-        boundary = (at / kPage + 1) * kPage;
     }
     Table t;
     t.open(path, { false, false, {} });
     NsxIndex idx(t);
-    ChildProcess writer([&](const ChildProcess::Channel&) {
-        Table w;
-        w.open(path, { false, false, {} });
-        NsxIndex wi(w);
-        w.go(rec);
-        w.edit();
-        fill(w, rec, 1);
-        QByteArray image = w.currentRecord();
-        image[0] = ' ';
-        setWriteFault([&](const QString& p, qint64 offset, qint64 size) {
-            if (p == path && offset == at && size == rl) {
-                const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
-                (void)!::pwrite(fd, image.constData(), size_t(boundary - at), at);
-                ::raise(SIGKILL);
-            }
-            return 0;
-        });
-        w.post();
-        return 0;
-    });
-    ASSERT_EQ(writer.wait(), -SIGKILL);
+    tearRecord(path, rec, true);
     idx.reindex();
     QString why;
     EXPECT_EQ(versionOf(t, rec, why), 0) << why.toStdString();
@@ -389,46 +407,6 @@ TEST(TornRecord, OnlyRecordsAcrossAPageAreJournalledAndTheJournalGoesAtClose)
     }
 }
 
-namespace torn_test {
-
-// Copies every file of folder from into folder to (new files: new inodes,
-// the folder another), as a backup restored or a move to another disk does.
-void copyFolder(const QString& from, const QString& to)
-{
-    for (const QString& name : QDir(from).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name)) << name.toStdString();
-}
-
-// A shared writer of the table at path killed in the middle of rewriting
-// record rec to version 1: the record's first page written, the rest not.
-void tearRecord(const QString& path, quint32 rec)
-{
-    ChildProcess writer([&](const ChildProcess::Channel&) {
-        Table t;
-        t.open(path, { false, false, {} });
-        const int rl = t.header().recordLength;
-        const qint64 at = offsetOf(t, rec);
-        const qint64 boundary = (at / kPage + 1) * kPage;
-        t.go(rec);
-        t.edit();
-        fill(t, rec, 1);
-        QByteArray image = t.currentRecord();
-        image[0] = ' ';
-        setWriteFault([&](const QString& p, qint64 offset, qint64 size) {
-            if (p == path && offset == at && size == rl) {
-                const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
-                (void)!::pwrite(fd, image.constData(), size_t(boundary - at), at);
-                ::raise(SIGKILL);
-            }
-            return 0;
-        });
-        t.post();
-        return 0;
-    });
-    ASSERT_EQ(writer.wait(), -SIGKILL);
-}
-
-} // namespace torn_test
 
 // A data folder copied (a backup restored, a move to another disk) while a
 // record's rewrite was cut between two pages: the copy's journal holds the
@@ -559,20 +537,6 @@ TEST(TornRecord, TheJournalGoesWithTheLastOpenToClose)
 }
 
 namespace torn_test {
-
-void tell(const ChildProcess::Channel& ch, const QByteArray& line)
-{
-    const QByteArray b = line + '\n';
-    (void)!::write(ch.out, b.constData(), size_t(b.size()));
-}
-
-QByteArray lineFrom(const ChildProcess& child)
-{
-    QByteArray line;
-    for (char c; (c = child.receive()) != '\0' && c != '\n';)
-        line += c;
-    return line;
-}
 
 // Rewrites records across pages (each field and the memo to the record's
 // next version) until killed; says "s R V" before a post and "p R V" after.

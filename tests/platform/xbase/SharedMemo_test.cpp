@@ -212,20 +212,6 @@ TEST(SharedMemo, AKeptRecordsMemoIsReadAsTheFileHoldsItNow)
 
 namespace shared_memo_test {
 
-void tell(const ChildProcess::Channel& ch, const QByteArray& line)
-{
-    const QByteArray b = line + '\n';
-    (void)!::write(ch.out, b.constData(), size_t(b.size()));
-}
-
-QByteArray lineFrom(const ChildProcess& child)
-{
-    QByteArray line;
-    for (char c; (c = child.receive()) != '\0' && c != '\n';)
-        line += c;
-    return line;
-}
-
 // A record's version, its first field's number.
 int versionField(Table& t)
 {

@@ -6,9 +6,6 @@
 #include "platform/xbase/TableDump.h"
 
 #include <QJsonArray>
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace xbase;
@@ -137,19 +134,7 @@ TEST(XbaseDump, AFrozenWritersLockEndsTheDumpNamingTheFile)
     for (const auto& l : locks) {
         SCOPED_TRACE(l.file);
         const QString file = dir.path() + '/' + l.file;
-        talvex_test::ChildProcess holder([&](const talvex_test::ChildProcess::Channel& ch) {
-            const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR);
-            struct flock fl {};
-            fl.l_type = F_WRLCK;
-            fl.l_whence = SEEK_SET;
-            fl.l_start = l.offset;
-            fl.l_len = 1;
-            if (::fcntl(fd, F_OFD_SETLK, &fl) != 0)
-                return 1;
-            ch.send('l');
-            ::raise(SIGSTOP);
-            return 0;
-        });
+        ChildProcess holder([&](const ChildProcess::Channel& ch) { return holdLockStopped(file, l.offset, ch); });
         ASSERT_EQ(holder.receive(), 'l');
         ToolOptions options;
         options.timeoutMs = 20000;
