@@ -391,7 +391,14 @@ QVariant TApolloTable::InternalGetValue(int slot)
         const xbase::SmtPointer ptr = xbase::SmtPointer::decode(p);
         if (ptr.state == xbase::SmtPointer::State::NeverSet || ptr.length == 0 || !FTable->memo())
             return QByteArray();
-        return FTable->memo()->read(ptr);
+        // Another workstation may have changed the record since it was read
+        // (its old blocks freed, perhaps another record's now): the value is
+        // the record's as the file holds it, and the record read again.
+        const QByteArray before = FRecord;
+        QByteArray value = FTable->memoOf(FRecNo, FRecord, slot);
+        if (FRecord != before && State() == dsBrowse)
+            InvalidateRecord();
+        return value;
     }
     return xbase::FieldDecoder::value(f, p, fieldTypeOf(f) != ftFloat);
 }
