@@ -724,6 +724,7 @@ void NsxFile::trimCache()
 
 void NsxFile::dropCache()
 {
+    leafDepths_.clear();
     cache_.clear();
     raw_.clear();
     pending_.clear();

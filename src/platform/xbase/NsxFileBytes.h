@@ -114,6 +114,26 @@ struct Bytes16 {
     return {(a.lo & m1.lo) | (b.lo & m2.lo & ~m1.lo) | (c.lo & ~m2.lo),
             (a.hi & m1.hi) | (b.hi & m2.hi & ~m1.hi) | (c.hi & ~m2.hi)};
 }
+// Byte i (0 <= i < 16) of b.
+[[gnu::always_inline]] inline unsigned char byteOf(Bytes16 b, int i)
+{
+    return uchar((i < 8 ? b.lo >> (8 * i) : b.hi >> (8 * (i - 8))) & 0xFF);
+}
+// Whether a leaf entry stored sharing dup bytes with prev (its key: those
+// bytes, then len stored bytes at rest + dup, then fill) comes after prev
+// (record prevRec; first: prev is the key before the leaf, whose record is
+// not known), compared whole: for an entry whose first stored byte is
+// prev's there.
+inline bool followsSlowly(const unsigned char* prev, quint32 prevRec, const unsigned char* rest, int dup, int len,
+                          unsigned char fill, quint32 r, int ks, quint16 keyType)
+{
+    unsigned char k[256];
+    std::memcpy(k, prev, size_t(dup));
+    std::memcpy(k + dup, rest + dup, size_t(len));
+    std::memset(k + dup + len, fill, size_t(ks - dup - len));
+    const int c = NsxFile::compareKeys(prev, k, ks, keyType);
+    return c < 0 || (c == 0 && prevRec < r);
+}
 // Bytes a decoded page's buffer has before the page (see decode).
 inline constexpr int kRawLead = 16;
 // Blocks of held keys past which their merge gives the heap's free pages

@@ -199,7 +199,8 @@ NsxFile::Page& NsxFile::page(int tag, quint32 offset, const unsigned char* prevK
 }
 
 bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, const unsigned char* key, int len,
-                       quint32 recNo, bool after, unsigned char* keyOut, int& index, quint32& foundRecNo)
+                       quint32 recNo, bool after, unsigned char* keyOut, int& index, quint32& foundRecNo,
+                       const Bounds* bounds)
 {
     const NsxTagInfo& t = tags_.at(size_t(tag));
     if (offset == 0 || offset % kPageSize || quint64(offset) + kPageSize > std::min<quint64>(actualSize_, fileSize_))
@@ -267,9 +268,16 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
     // left out), else expanded into k.  Only the entry found is written out.
     bool kWhole = true; // k holds the entry before (or the key before the leaf)
     int lcp = -1;
+    unsigned char lcpByte = 0;
     int pos = kLeafHeader;
+    // What the scan looks for: the value, then (found) the key after the leaf.
+    const unsigned char* target = key;
+    int tlen = len;
+    quint32 trec = recNo;
+    bool tafter = after;
+    bool found = false;
     for (int i = 0; i < n; ++i) {
-        if (lcp >= 0 && lcp < len) {
+        if (lcp >= 0 && lcp < tlen) {
             // The entries below the key as the entry before, in a loop of
             // their own; anything else is left to the steps below.
             skipEntriesBelow(p, avail, std::min(kPageSize, avail), ks, rl, lcp, n, i, pos);
@@ -297,11 +305,11 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
         }
         const unsigned char* entry = p + pos;
         pos += size;
-        if (lcp >= 0 && lcp < len && dup > lcp)
+        if (lcp >= 0 && lcp < tlen && dup > lcp)
             continue; // below the key, as the entry before (past the bytes the loop above could read)
         const bool plain = !d || dlen == ks - dup || !hasEscape(d, dlen, int(p + avail - d));
         // Where the entry's first dup bytes are: k, or the key's first ones.
-        const unsigned char* shared = kWhole ? k : key;
+        const unsigned char* shared = kWhole ? k : target;
         // Writes the whole entry to out.
         auto expandTo = [&](unsigned char* out) {
             if (out != shared)
@@ -314,62 +322,104 @@ bool NsxFile::scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, co
             std::memset(out + dup + dlen, fill, size_t(ks - dup - dlen));
             return true;
         };
+        // The entry follows the one before it: at the first byte it does
+        // not share with it (the entries compared before it share their
+        // first lcp bytes with the key and, with those stepped over since,
+        // have lcpByte after them; the first entry comes after the key
+        // before the leaf).  Else the leaf is out of its place (a page
+        // copied over another), for the caller to judge.
+        if (d && dup < tlen && (lcp < 0 ? prevKey != nullptr : dup <= lcp)) {
+            const unsigned char eb = dlen == 0 ? fill : d[0] != 0xFF || plain ? d[0] : dlen < 3 || d[1] == 1 ? 0xFF : d[2];
+            const unsigned char bb = lcp < 0 ? prevKey[dup] : dup < lcp ? target[dup] : lcpByte;
+            if (eb != bb && (w ? w[eb] < w[bb] : eb < bb))
+                return false;
+        }
         // The first byte from those known equal to the key's that differs
         // orders the entry (by collation rank for character keys).
         int m = lcp < 0 ? 0 : std::min(dup, lcp);
         int c = 0;
+        unsigned char atM = 0; // the entry's byte at m
         bool inK = false; // the entry is expanded in k
-        if (plain && (d ? m >= dup : m >= len)) {
+        if (plain && (d ? m >= dup : m >= tlen)) {
             const int stored = dup + dlen;
-            while (m < len && m < stored && d[m - dup] == key[m])
+            while (m < tlen && m < stored && d[m - dup] == target[m])
                 ++m;
             if (m >= stored)
-                while (m < len && key[m] == fill)
+                while (m < tlen && target[m] == fill)
                     ++m;
-            if (m < len) {
-                const unsigned char b = m < stored ? d[m - dup] : fill;
-                c = w ? int(w[b]) - int(w[key[m]]) : int(b) - int(key[m]);
+            if (m < tlen) {
+                atM = m < stored ? d[m - dup] : fill;
+                c = w ? int(w[atM]) - int(w[target[m]]) : int(atM) - int(target[m]);
             }
         } else {
             if (!expandTo(k))
                 return false;
             inK = true;
-            while (m < len && k[m] == key[m])
+            while (m < tlen && k[m] == target[m])
                 ++m;
-            if (m < len)
-                c = w ? int(w[k[m]]) - int(w[key[m]]) : int(k[m]) - int(key[m]);
+            if (m < tlen) {
+                atM = k[m];
+                c = w ? int(w[atM]) - int(w[target[m]]) : int(atM) - int(target[m]);
+            }
         }
         if (c >= 0) {
             quint32 r = 0;
             for (int b = 0; b < rl; ++b)
                 r |= quint32(entry[b]) << (8 * b);
             if (c == 0)
-                c = after ? -1 : (r < recNo ? -1 : (r > recNo ? 1 : 0));
+                c = tafter ? -1 : (r < trec ? -1 : (r > trec ? 1 : 0));
             if (c >= 0) {
+                // Past the key after the leaf on the path: a leaf out of its
+                // place, judged by the caller.
+                if (found)
+                    return false;
                 if (inK)
                     std::memcpy(keyOut, k, size_t(ks));
                 else if (!expandTo(keyOut))
                     return false;
                 index = i;
                 foundRecNo = r;
-                return true;
+                if (!bounds || !bounds->high)
+                    return true;
+                if (!entryBefore(keyOut, r, bounds->high, bounds->highRec, ks, t.keyType))
+                    return false;
+                // The value found: the entries after it are not met.
+                if (m >= tlen)
+                    return true;
+                // A miss: the entries after the one found, up to the leaf's
+                // last, lie below the key after the leaf too (a leaf copied
+                // over its neighbour whose entries took the leading bytes of
+                // the key before their new place reaches past it): the same
+                // scan, for that key, from the entry found (whole in k).
+                found = true;
+                std::memcpy(k, keyOut, size_t(ks));
+                kWhole = true;
+                target = bounds->high;
+                tlen = ks;
+                trec = bounds->highRec;
+                tafter = false;
+                lcp = sharedBytes(k, target, ks);
+                lcpByte = lcp < ks ? k[lcp] : 0;
+                continue;
             }
         }
-        // Below the key.  An entry equal to it in its first len bytes may
+        // Below the key.  An entry equal to it in its first tlen bytes may
         // share later bytes with the next one: k takes it whole.
-        if (m >= len && !inK) {
+        if (m >= tlen && !inK) {
             if (!expandTo(k))
                 return false;
             inK = true;
         }
         kWhole = inK;
         lcp = m;
+        lcpByte = atM;
     }
-    return false;
+    return found;
 }
 
 bool NsxFile::scanBranch(int tag, quint32 offset, const unsigned char* key, int len, quint32 recNo, bool after,
-                         int& index, quint32& child, unsigned char* predOut, bool& hasPred, bool* equal)
+                         int& index, quint32& child, unsigned char* predOut, bool& hasPred, bool* equal,
+                         Bounds* bounds)
 {
     if (knownAs(offset) != branchOf(tag))
         return false;
@@ -387,6 +437,15 @@ bool NsxFile::scanBranch(int tag, quint32 offset, const unsigned char* key, int 
         return false;
     // The first entry not below (key's first len bytes, then recNo; after:
     // above every entry equal in those bytes).
+    // Its entries are in order (known to be the tag's): the first and the
+    // last lie between the keys around it on the path.
+    if (bounds && n > 0) {
+        const unsigned char* first = b + kBranchHeader;
+        const unsigned char* last = b + kBranchHeader + (n - 1) * entrySize;
+        if ((bounds->low && !entryBefore(bounds->low, bounds->lowRec, first + 8, le32(first + 4), ks, t.keyType))
+            || (bounds->high && !entryBefore(last + 8, le32(last + 4), bounds->high, bounds->highRec, ks, t.keyType)))
+            return false;
+    }
     int lo = 0, hi = n;
     bool same = false;
     while (lo < hi) {
@@ -413,6 +472,22 @@ bool NsxFile::scanBranch(int tag, quint32 offset, const unsigned char* key, int 
         child = le32(e);
     } else {
         child = le32(b + 4);
+    }
+    if (bounds) {
+        // The child's: the entries on either side of it, else the path's
+        // (copied: a raw page may be dropped for the next one read).
+        if (lo > 0) {
+            const unsigned char* e = b + kBranchHeader + (lo - 1) * entrySize;
+            std::memcpy(bounds->lowCopy, e + 8, size_t(ks));
+            bounds->low = bounds->lowCopy;
+            bounds->lowRec = le32(e + 4);
+        }
+        if (lo < n) {
+            const unsigned char* e = b + kBranchHeader + lo * entrySize;
+            std::memcpy(bounds->highCopy, e + 8, size_t(ks));
+            bounds->high = bounds->highCopy;
+            bounds->highRec = le32(e + 4);
+        }
     }
     return true;
 }
@@ -458,6 +533,7 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         page->body = -1;
         page->asStored = false;
         page->inserted = -1;
+        page->ordered = true;
         page->children.clear();
         page->before.clear();
     }
@@ -477,12 +553,16 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         page->children.resize(size_t(n) + 1);
         page->children[0] = le32(p + 4);
         const unsigned char* e = p + kBranchHeader;
+        bool ordered = true;
         for (int i = 0; i < n; ++i) {
             page->children[size_t(i) + 1] = le32(e);
             page->recNos[size_t(i)] = le32(e + 4);
             std::memcpy(page->keys.data() + size_t(i) * ks, e + 8, size_t(ks));
+            if (i > 0)
+                ordered &= entryBefore(e + 8 - (ks + 8), le32(e - 4), e + 8, le32(e + 4), ks, t.keyType);
             e += ks + 8;
         }
+        page->ordered = ordered;
     } else if (p[0] == 2 || p[0] == 3) {
         page->leaf = true;
         page->root = p[0] == 3;
@@ -526,6 +606,12 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         // Page::asStored), and the record-number width the encoder gives.
         bool same = true;
         quint32 maxRec = 0;
+        // Whether each entry follows the one before (the first the key
+        // before the leaf): at the first byte it does not share with it,
+        // in the stored bytes where it can (see Bytes16).
+        const unsigned char* const rank = t.keyType == quint16(0x0400) ? Collation::weights() : nullptr;
+        bool ordered = true;
+        quint32 prevRec = 0;
         for (int i = 0; i < n; ++i) {
             if (pos + rl + 1 > kPageSize)
                 damaged(QStringLiteral("etiqueta %1: página %2, clave %3 fuera de la página").arg(t.name).arg(offset).arg(i));
@@ -555,6 +641,9 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                     std::memcpy(k, prev, size_t(ks));
                 if (after)
                     body += 1;
+                // The key before again: a higher record (the first entry's
+                // is the branch key's, not known here).
+                ordered &= i == 0 || prevRec < r;
             } else {
                 dup = e[rl + 1];
                 const int len = size - rl - 2;
@@ -567,6 +656,15 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                     // Stored whole or without an RLE escape (most entries):
                     // the bytes as they are, then fill.
                     const int o = dup + len;
+                    if (after && dup < ks) {
+                        const unsigned char nb = len > 0 ? d[0] : fill;
+                        const unsigned char pb = wide ? byteOf(cur, dup) : prev[dup];
+                        if (nb != pb)
+                            ordered &= rank ? rank[nb] > rank[pb] : nb > pb;
+                        else
+                            ordered &= followsSlowly(prev, i > 0 ? prevRec : 0, d - dup, dup, len, fill, r, ks,
+                                                     t.keyType);
+                    }
                     if (wide) {
                         cur = splice16(cur, load16(d - dup), fills, dup, o);
                         store16(k, cur);
@@ -614,6 +712,10 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
                         }
                     }
                     std::memset(k + o, fill, size_t(ks - o));
+                    if (after && dup < ks) {
+                        const int c = compareKeys(prev, k, ks, t.keyType);
+                        ordered &= c < 0 || (c == 0 && (i == 0 || prevRec < r));
+                    }
                     if (wide)
                         cur = load16(k);
                     end = o > dup && k[o - 1] == fill ? -1 : o;
@@ -651,9 +753,11 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
             }
             maxRec = std::max(maxRec, r);
             recNos[i] = r;
+            prevRec = r;
             prev = k;
             pos += size;
         }
+        page->ordered = ordered;
         if (wide && n > 0)
             std::memcpy(page->keys.data(), expanded, size_t(n) * ks);
         page->body = body;
@@ -661,12 +765,12 @@ NsxFile::Page& NsxFile::decode(int tag, quint32 offset, const unsigned char* pre
         // Known to be ours with the count of its bytes right (bytes this
         // engine wrote are its own even where the check above cannot tell:
         // a key with a run stored whole, RLE being no shorter).
-        if (page->asStored && le16(p + 4) == pos)
+        if (page->asStored && page->ordered && le16(p + 4) == pos)
             setKnown(offset, leafOf(tag));
     } else {
         damaged(QStringLiteral("etiqueta %1: página %2 de tipo %3").arg(t.name).arg(offset).arg(int(p[0])));
     }
-    if (!page->leaf)
+    if (!page->leaf && page->ordered)
         setKnown(offset, branchOf(tag));
     Page& ref = *page;
     if (pending) {

@@ -44,7 +44,13 @@ void NsxFile::walkInto(int tag, quint32 offset, const unsigned char* prev, int l
     // entries after higher ones): keys ordered by their bytes by those
     // bytes, character keys in some one collation, since another engine's
     // may differ from this one's.
+    // Each entry names a record the tag holds no other entry of (a leaf
+    // copied over another whose entries take their leading bytes from the
+    // key before their new place comes in order, with its records twice and
+    // those of the leaf it replaced missing), except in a tag of several
+    // keys a record.
     const bool byBytes = orderedByBytes(t.keyType);
+    const bool onceEach = state.recordsOnce && !(t.flags & kMultiKeyFlag);
     auto put = [&](int i) {
         const unsigned char* k = keys.data() + size_t(i) * ks;
         const quint32 r = recs[size_t(i)];
@@ -52,6 +58,11 @@ void NsxFile::walkInto(int tag, quint32 offset, const unsigned char* prev, int l
             && !(byBytes ? followsByBytes(state.last.data(), state.lastRec, k, r, ks)
                          : state.collation.follows(state.last.data(), state.lastRec, k, r, ks)))
             damaged(QStringLiteral("etiqueta %1: claves desordenadas (página %2)").arg(t.name).arg(offset));
+        if (onceEach && !state.records.meet(r))
+            damaged(QStringLiteral("etiqueta %1: el registro %2 tiene dos entradas (página %3)")
+                        .arg(t.name)
+                        .arg(r)
+                        .arg(offset));
         state.last.assign(k, k + ks);
         state.lastRec = r;
         ++state.entries;
@@ -78,12 +89,13 @@ void NsxFile::repeatedPage(int tag, quint32 offset) const
                 .arg(offset));
 }
 
-std::vector<NsxEntry> NsxFile::walk(int tag)
+std::vector<NsxEntry> NsxFile::walk(int tag, bool recordsOnce)
 {
     Lock lock(*this, false);
     std::vector<NsxEntry> out;
     WalkState state;
     state.out = &out;
+    state.recordsOnce = recordsOnce;
     walkInto(tag, tags_.at(size_t(tag)).rootPage, nullptr, 0, state);
     return out;
 }
@@ -114,6 +126,17 @@ int NsxFile::depth(int tag)
             return d;
         off = p.children[0];
     }
+}
+
+int NsxFile::leafDepth(int tag)
+{
+    const quint32 root = tags_.at(size_t(tag)).rootPage;
+    if (leafDepths_.size() <= size_t(tag))
+        leafDepths_.resize(size_t(tag) + 1, {0, 0});
+    std::pair<quint32, int>& known = leafDepths_[size_t(tag)];
+    if (known.first != root || known.second == 0)
+        known = {root, depth(tag)};
+    return known.second;
 }
 
 void NsxFile::verify(int tag)

@@ -1066,7 +1066,7 @@ bool NsxIndex::redoKeysOf(const Tag& t, quint32 recNo)
 {
     if (file_->changesLost() || file_->liveSessions() >= file_->uncleanSessions())
         return false;
-    for (const NsxEntry& e : file_->walk(t.fileTag))
+    for (const NsxEntry& e : file_->walk(t.fileTag, false))
         if (e.recNo == recNo)
             file_->removeKey(t.fileTag, e.key, recNo);
     talvex::ProgramLog::write(QStringLiteral("Índice \"%1\", etiqueta %2: la clave del registro %3 no era la de su "
