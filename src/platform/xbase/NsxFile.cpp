@@ -104,34 +104,35 @@ std::unique_ptr<NsxFile> NsxFile::create(const QString& path, bool shared)
 
 namespace {
 
-// The file's first bytes (up to size), read without any check.
-QByteArray nsxFileStart(const QString& path, qint64 size)
+// The marks of a file as its root header and first tag header hold them,
+// read without any other check (none when it cannot be read).
+MarkState marksOfFile(const QString& path)
 {
     const int fd = openIndexFile(path, O_RDONLY);
     if (fd < 0)
         return {};
-    QByteArray raw(int(size), '\0');
-    const ssize_t got = ::pread(fd, raw.data(), size_t(size), 0);
+    unsigned char p[NsxFile::kPageSize];
+    unsigned char tagMark[4];
+    MarkState m;
+    if (::pread(fd, p, sizeof p, 0) == ssize_t(sizeof p) && p[0] == 'i') {
+        const bool tagged = le16(p + 2) > 0
+                            && ::pread(fd, tagMark, 4, off_t(le32(p + 14 + 12)) + kTagLostOffset) == 4;
+        m = markState(p, tagged ? tagMark : nullptr);
+    }
     ::close(fd);
-    raw.truncate(got < 0 ? 0 : int(got));
-    return raw;
+    return m;
 }
 
 } // namespace
 
 int NsxFile::uncleanMarkOf(const QString& path)
 {
-    const QByteArray raw = nsxFileStart(path, kPageSize);
-    if (raw.size() < kPageSize || raw[0] != 'i')
-        return 0;
-    return markState(reinterpret_cast<const unsigned char*>(raw.constData())).sessions;
+    return marksOfFile(path).sessions;
 }
 
 bool NsxFile::lostMarkOf(const QString& path)
 {
-    const QByteArray raw = nsxFileStart(path, kPageSize);
-    return raw.size() >= kPageSize && raw[0] == 'i'
-           && markState(reinterpret_cast<const unsigned char*>(raw.constData())).lost;
+    return marksOfFile(path).lost;
 }
 
 void NsxFile::joinPeers()
@@ -193,12 +194,22 @@ void NsxFile::publishLost() noexcept
     try {
         unsigned char p[kPageSize];
         if (readAt(0, p, kPageSize) == kPageSize && p[0] == 'i' && p[1] == 0) {
-            if (!markState(p).lost) {
+            unsigned char tagMark[4] = {};
+            const bool tagged = le16(p + 2) > 0;
+            const quint32 firstTag = tagged ? le32(p + 14 + 12) : 0;
+            if (tagged && readAt(quint64(firstTag) + kTagLostOffset, tagMark, 4) != 4)
+                throw EIndexDamaged(QString());
+            if (!markState(p, tagged ? tagMark : nullptr).lost) {
+                // The first tag's mark first: a stamp without it is not
+                // taken at its word.
+                if (tagged)
+                    writeRaw(firstTag + kTagLostOffset, reinterpret_cast<const unsigned char*>(kLostMark), 4);
                 const quint16 was = le16(p + 4);
                 const quint16 now = quint16(was + 1);
                 putStamp(p + kLostOffset, true, now);
                 put16(p + 4, now);
                 writeRaw(0, p, kPageSize);
+                tagMarked_ = tagged;
                 // The pages held are still the file's when the header was ours.
                 if (was == version_)
                     version_ = now;
@@ -434,7 +445,16 @@ void NsxFile::readHeader(bool initial)
     const quint16 version = le16(p + 4);
     const quint32 freePage = le32(p + 6);
     const quint32 fileSize = le32(p + 10);
-    const MarkState marks = markState(p);
+    const bool unchanged = !initial && version == version_ && freePage == freePage_ && fileSize == fileSize_;
+    // The first tag's header as read with the header held (the same while
+    // the header is), else as the file holds it now.
+    if (!unchanged) {
+        tagMarked_ = false;
+        unsigned char tagMark[4];
+        if (count > 0 && readAt(quint64(le32(p + 14 + 12)) + kTagLostOffset, tagMark, 4) == 4)
+            tagMarked_ = std::memcmp(tagMark, kLostMark, 4) == 0;
+    }
+    const MarkState marks = markState(p, tagMarked_ ? reinterpret_cast<const unsigned char*>(kLostMark) : nullptr);
     sessions_ = quint8(marks.sessions);
     staleLost_ = marks.stale;
     if (marks.lost) {
@@ -446,7 +466,7 @@ void NsxFile::readHeader(bool initial)
     // after both it and the file's end, never over a page in use).
     if (fileSize < kPageSize || fileSize % kPageSize)
         damaged(QStringLiteral("tamaño %1 en la cabecera").arg(fileSize));
-    if (!initial && version == version_ && freePage == freePage_ && fileSize == fileSize_)
+    if (unchanged)
         return;
     if (!initial && (::fstat(fd_, &st) != 0 || st.st_size < kPageSize))
         damaged(QStringLiteral("fichero demasiado corto"));
@@ -516,6 +536,11 @@ void NsxFile::writeHeader()
         p[kMarkOffset + 3] = sessions_;
     }
     const bool lost = changesLost();
+    // The first tag's mark before a stamp that stands on it.
+    if (lost && !tagMarked_ && !tags_.empty()) {
+        writeRaw(tags_[0].headerPage + kTagLostOffset, reinterpret_cast<const unsigned char*>(kLostMark), 4);
+        tagMarked_ = true;
+    }
     putStamp(p + kLostOffset, lost, version_);
     writeRaw(0, p, kPageSize);
     lostInFile_ = lost;
@@ -701,6 +726,13 @@ void NsxFile::writeTagHeader(const NsxTagInfo& t)
     const QByteArray c = t.condition.toLatin1().left(255);
     std::memcpy(p + 14, e.constData(), size_t(e.size()));
     std::memcpy(p + 270, c.constData(), size_t(c.size()));
+    // The first tag's header keeps the mark a stamped rebuild mark stands on.
+    const bool first = tags_.empty() || tags_[0].headerPage == t.headerPage || tags_[0].name == t.name;
+    if (first) {
+        if (changesLost())
+            std::memcpy(p + kTagLostOffset, kLostMark, 4);
+        tagMarked_ = changesLost();
+    }
     writeRaw(t.headerPage, raw);
 }
 

@@ -22,8 +22,10 @@
 // root header written with them once a writer lost changes of the table
 // (the rebuild mark: every open then refuses seeks until a reindex).
 // Another engine keeps these bytes when it writes the file (its rebuild
-// too) but changes the counter: a rebuild mark stamped with another version
-// only makes the tags be checked, as an unclean session does.
+// too) but changes the counter, and writes the tag headers anew when it
+// rebuilds: a rebuild mark stamped with another version, or whose first tag
+// header lacks the mark written with it, only makes the tags be checked, as
+// an unclean session does.
 #include "platform/base/Exceptions.h"
 #include "platform/xbase/Collation.h"
 #include "platform/xbase/NsxRawPages.h"
@@ -739,6 +741,7 @@ private:
     bool lost_ = false;            // the trees no longer follow the table
     bool lostInFile_ = false;      // the root header holds the rebuild mark
     bool staleLost_ = false;       // and one stamped with another version
+    bool tagMarked_ = false;       // the first tag's header holds the mark a stamp stands on
     QString lostReason_;
     // What the opens of one file in this process share (by device and
     // inode): changes one of them lost.

@@ -31,20 +31,31 @@ inline constexpr int kMarkOffset = 1020;
 // earlier files, without a stamp.
 inline constexpr int kLostOffset = 1016;
 inline constexpr char kLostMark[4] = {'T', 'V', 'X', 'R'};
+// The same bytes of the first tag's header page (unused by the other
+// engines of the family, which write a tag header whole: through a rebuild
+// or a pack, and when a root changes) hold kLostMark while a stamped rebuild
+// mark is in the root header: a stamp is taken at its word only with them.
+// The other engine's rebuild writes the tag headers anew, and no later write
+// of its brings the bytes back; its version counter, which the stamp holds,
+// starts again at 1 and comes back to any stamp.
+inline constexpr int kTagLostOffset = 1016;
 
 // The marks of a root header (page: its first kPageSize bytes).
 struct MarkState {
     int sessions = 0;
     bool lost = false;
-    // Stamped with another version than the header's: the index was written
-    // since by another engine (its rebuild or pack among others).  What the
+    // Stamped with another version than the header's, or without the mark
+    // in the first tag's header: the index was written since by another
+    // engine (its rebuild or pack among others).  What the
     // marks said is no longer known to be so: the rebuild mark counts as a
     // session that did not end (the tags are checked against the records
     // before use, never refused for it alone).
     bool stale = false;
 };
 
-inline MarkState markState(const unsigned char* page)
+// tagMark: the four bytes at kTagLostOffset of the first tag's header page
+// (nullptr: no tag).
+inline MarkState markState(const unsigned char* page, const unsigned char* tagMark)
 {
     MarkState m;
     const unsigned char* mark = page + kMarkOffset;
@@ -55,7 +66,7 @@ inline MarkState markState(const unsigned char* page)
         m.lost = true;
     } else if (stamp[0] == 'T' && stamp[1] == 'R') {
         m.lost = true;
-        if (le16(stamp + 2) != le16(page + 4)) {
+        if (le16(stamp + 2) != le16(page + 4) || !tagMark || std::memcmp(tagMark, kLostMark, 4) != 0) {
             m.stale = true;
             m.sessions = std::max(m.sessions, 1);
             m.lost = false;

@@ -632,6 +632,8 @@ void NsxFile::removeTag(const QString& name)
             continue;
         freeTreeOf(int(i));
         freePage(tags_[i].headerPage);
+        if (i == 0)
+            tagMarked_ = false; // the next first tag's header is to be marked
         tags_.erase(tags_.begin() + ptrdiff_t(i));
         cache_.clear();
         dirty_.clear();
