@@ -666,6 +666,80 @@ void NsxFile::clearUncleanSessions()
     lock.commit();
 }
 
+bool NsxFile::settleChecked(const HeaderFields& seen)
+{
+    if (fd_ < 0 || (sessions_ == 0 && !staleLost_) || changesLost())
+        return false;
+    int fd = fd_;
+    if (readOnly_) {
+        fd = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+    }
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kLockOffset;
+    fl.l_len = 1;
+    bool written = false;
+    if (lockWaiting(fd, fl, path_) == 0) {
+        try {
+            unsigned char p[kPageSize];
+            unsigned char tagMark[4] = {};
+            const bool tagged = ::pread(fd, p, kPageSize, 0) == kPageSize && le16(p + 2) > 0;
+            if (tagged)
+                ::pread(fd, tagMark, 4, off_t(le32(p + 14 + 12)) + kTagLostOffset);
+            const MarkState marks = markState(p, tagged ? tagMark : nullptr);
+            // The file as checked: a writer since (its pages, its count)
+            // leaves the mark for the next open's check.
+            if (p[0] == 'i' && le16(p + 4) == seen.version && le32(p + 6) == seen.freePage
+                && le32(p + 10) == seen.fileSizeField && !marks.lost && (marks.sessions > 0 || marks.stale)) {
+                // Live sessions hold their slot's lock (this one's own among
+                // them); the others' writers are gone.
+                int live = sessionCounted_ ? 1 : 0;
+                for (int k = 0; k < kSessionSlotCount; ++k) {
+                    struct flock slot {};
+                    slot.l_type = F_WRLCK;
+                    slot.l_whence = SEEK_SET;
+                    slot.l_start = kSessionSlots + k;
+                    slot.l_len = 1;
+                    if (k != sessionSlot_ && ::fcntl(fd, F_OFD_GETLK, &slot) == 0 && slot.l_type != F_UNLCK)
+                        ++live;
+                }
+                const int counted = p[kMarkOffset] == 'T' && p[kMarkOffset + 1] == 'V' && p[kMarkOffset + 2] == 'X'
+                                        ? p[kMarkOffset + 3]
+                                        : 0;
+                const int keep = std::min(live, counted);
+                unsigned char marksNow[8] = {};
+                std::memcpy(marksNow, p + kLostOffset, 4);
+                if (marks.stale)
+                    std::memset(marksNow, 0, 4);
+                if (keep > 0) {
+                    std::memcpy(marksNow + 4, "TVX", 3);
+                    marksNow[7] = quint8(keep);
+                }
+                if (std::memcmp(marksNow, p + kLostOffset, 8) != 0) {
+                    if (writeFault(path_, kLostOffset, 8) == 0
+                        && ::pwrite(fd, marksNow, 8, kLostOffset) == 8) {
+                        written = true;
+                        raw_.erase(0);
+                        if (fd == fd_) {
+                            sessions_ = quint8(keep);
+                            staleLost_ = false;
+                        }
+                    }
+                }
+            }
+        } catch (...) {
+        }
+        fl.l_type = F_UNLCK;
+        ::fcntl(fd, F_OFD_SETLK, &fl);
+    }
+    if (fd != fd_)
+        ::close(fd);
+    return written;
+}
+
 bool NsxFile::endSession()
 {
     // The rebuild mark a failed write kept from the file, tried once more.

@@ -238,6 +238,15 @@ public:
         quint64 fileSize = 0;
     };
     HeaderFields headerFields();
+    // A check under the index lock found every tag agreeing with the
+    // table's records while the root header held seen: the sessions of
+    // writers that are gone (and a rebuild mark another engine's write left
+    // stale) are taken off the mark, the live ones stay, so that the next
+    // open need not check again.  Under the index write lock, and only when
+    // the header is still seen; a read-only open writes through a
+    // descriptor of its own when the file can be written.  False when
+    // nothing was written.
+    bool settleChecked(const HeaderFields& seen);
     // Node id (0 branch, 1 root branch, 2 leaf, 3 root leaf) and key count of
     // a tag's root page.
     std::pair<int, int> rootNode(int tag);

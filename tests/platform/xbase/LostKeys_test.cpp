@@ -520,3 +520,55 @@ TEST(LostKeys, AnIndexAnotherEngineRebuiltIsTrustedHoweverManyWritesFollow)
         EXPECT_FALSE(NsxFile::lostMarkOf(files.nsx()));
     }
 }
+
+// A writer gone without ending its session (its count left in the mark, its
+// slot free), the index sound: the first open that checks the tags against
+// the records (read-only, or shared while the table is held elsewhere) takes
+// the gone writer's session off the mark, so that the next opens are as
+// fast as a clean one (no check); the sessions of live writers stay until
+// they end.  Before, every read-only open checked every tag again (seconds
+// at a million records) and left the count, and so did every shared open
+// while another program held the table.
+TEST(UncleanMark, AnIndexCheckedSoundIsNotCheckedAgainAtTheNextOpen)
+{
+    auto markDeadWriter = [](const CustomerFiles& files, char count) {
+        QByteArray bytes = ReadFile(files.nsx());
+        bytes.replace(1020, 4, QByteArray("TVX", 3) + count);
+        writeFile(files.nsx(), bytes);
+    };
+    for (const bool readOnly : { true, false }) {
+        SCOPED_TRACE(readOnly ? "read-only" : "shared");
+        CustomerFiles files(6);
+        markDeadWriter(files, 1);
+        ASSERT_EQ(NsxFile::uncleanMarkOf(files.nsx()), 1);
+        Table holder;
+        holder.open(files.dbf(), { false, true, {} }); // the table is not ours alone
+        for (int open = 0; open < 2; ++open) {
+            Table t;
+            t.open(files.dbf(), { false, readOnly, {} });
+            NsxIndex idx(t);
+            idx.setIndexName("COD");
+            EXPECT_TRUE(idx.seek(CustomerFiles::code(4)));
+            EXPECT_EQ(NsxFile::uncleanMarkOf(files.nsx()), 0) << open;
+        }
+    }
+    // One writer gone, one at work: the live one's session stays.
+    CustomerFiles files(6);
+    Table writer;
+    writer.open(files.dbf(), { false, false, {} });
+    NsxIndex writerIndex(writer);
+    appendCustomer(writer, 7);
+    ASSERT_EQ(NsxFile::uncleanMarkOf(files.nsx()), 1);
+    markDeadWriter(files, 2);
+    {
+        Table t;
+        t.open(files.dbf(), { false, false, {} });
+        NsxIndex idx(t);
+        idx.setIndexName("COD");
+        EXPECT_TRUE(idx.seek(CustomerFiles::code(7)));
+        EXPECT_EQ(NsxFile::uncleanMarkOf(files.nsx()), 1);
+    }
+    writerIndex.close();
+    writer.close();
+    EXPECT_EQ(NsxFile::uncleanMarkOf(files.nsx()), 0);
+}
