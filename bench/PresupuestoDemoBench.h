@@ -13,6 +13,9 @@
 #include "platform/db/Field.h"
 #include "structure/Estructura.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
 #include <memory>
 #include <random>
 
@@ -69,6 +72,21 @@ inline int LineasDocumento(Datos::TDatosDiario Diario, const QString& Numero, in
     int n = 0;
     RecorreLineasDocumento(Diario, Numero, Version, [&](db::TApolloTable&) { ++n; });
     return n;
+}
+
+// The distinct first groups of Patron matched in the references of the
+// lines of document Numero/Version ("HUECO 17" gives "17"): what a printout
+// of the document must print of them.
+inline int ReferenciasDocumento(Datos::TDatosDiario Diario, const QString& Numero, const QRegularExpression& Patron,
+                                int Version = 0)
+{
+    QSet<QString> vistas;
+    RecorreLineasDocumento(Diario, Numero, Version, [&](db::TApolloTable& t) {
+        const QRegularExpressionMatch m = Patron.match(t.FieldByName(QStringLiteral("REFERENCIA"))->AsString());
+        if (m.hasMatch())
+            vistas.insert(m.captured(1));
+    });
+    return int(vistas.size());
 }
 
 // Of the lines of document Numero/Version, those marked calculated: the work
