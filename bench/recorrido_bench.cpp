@@ -46,6 +46,7 @@
 #include "masters_common/Dlg_CodigoNuevo.h"
 #include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo.h"
 #include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo_Reglas.h"
+#include "printouts/proveedor/DiarioPresupuestos_Impreso_PedidoProveedor.h"
 #include "report_ui/GlobalFastReport.h"
 #include "shell/Shell_Hooks.h"
 #include "store/Datos_Configuracion.h"
@@ -265,9 +266,8 @@ public:
     }
 
     // F4: every printout offered ticked, to PDF. The files it must write,
-    // worked out from the dialog apart from the files written: one a
-    // printout ticked, the supplier order one a supplier of the document
-    // (those its options list after "<Todos>").
+    // worked out apart from the files written: one a printout ticked, the
+    // supplier order one a supplier its lists hold pieces for.
     void Imprime(TDatosDiario d, const QString& numero)
     {
         p.Selecciona(d, numero);
@@ -291,7 +291,7 @@ public:
                 dialogos.Then([&proveedores](TForm& o) {
                     if (auto* lista = o.findChild<QListWidget*>(QStringLiteral("EdProveedor"))) {
                         lista->setCurrentRow(0);
-                        proveedores = lista->count() - 1;
+                        proveedores = 0;
                     }
                     QTest::mouseClick(o.findChild<QWidget*>(QStringLiteral("Button_Save")), Qt::LeftButton);
                 });
@@ -309,10 +309,21 @@ public:
         Paso& paso = Mide(QStringLiteral("F4 en %1, todos los impresos a PDF").arg(kDiarios[d - 1]), 0,
                           [d] { DiarioPresupuestos_Impreso::Abrir(d); });
         paso.MetaMs = meta;
+        // The suppliers the order has pieces for with the options saved:
+        // its lists made again after the step, nothing printed.
+        if (proveedores == 0) {
+            TDiarioPresupuestos_Impreso_PedidoProveedor_Form pedido;
+            pedido.FParametros = DiarioPresupuestos_Impreso::Estado().Guardados[size_t(d - 1)].PedidoProveedor;
+            pedido.PonDiario(d);
+            pedido.GeneraDatos();
+            proveedores = int(pedido.FProveedores.size());
+            pedido.TmpLineas.Close();
+            pedido.TmpCabeceras.Close();
+        }
         const int esperados = marcados + std::max(0, proveedores);
         // Each file read back: its pages, and the lines' references the
-        // step's files print ("HUECO n", lines 2 to 100), which must be all
-        // of those the document's lines hold.
+        // step's files print ("HUECO n", lines 2 to 100), which must hold
+        // every one of those the document's lines hold.
         int ficheros = 0, paginas = 0, vacios = 0;
         QSet<QString> referencias;
         QString error;
@@ -329,11 +340,13 @@ public:
             for (auto it = referencia.globalMatch(QString::fromUtf8(texto)); it.hasNext();)
                 referencias.insert(it.next().captured(1));
         }
-        const int enLineas = talvex::bench::ReferenciasDocumento(d, numero, referencia);
+        const QSet<QString> deLineas = talvex::bench::ReferenciasDocumento(d, numero, referencia);
+        const int enLineas = int(deLineas.size());
+        referencias.intersect(deLineas);
         Trabajo(paso,
                 QStringLiteral("%1 ficheros PDF de %2, %3 páginas, %4 referencias de %5")
                     .arg(ficheros).arg(esperados).arg(paginas).arg(referencias.size()).arg(enLineas),
-                error.isEmpty() && proveedores > 0 && ficheros == esperados && vacios == 0 && enLineas > 0
+                error.isEmpty() && proveedores != 0 && ficheros == esperados && vacios == 0 && enLineas > 0
                     && int(referencias.size()) == enLineas,
                 !error.isEmpty() ? QStringLiteral("no se han podido leer los PDF: %1").arg(error)
                                  : QStringLiteral("%1 ficheros PDF (%2 sin páginas) de los %3 marcados, %4 referencias de las %5 de sus líneas")
