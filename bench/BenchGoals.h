@@ -189,6 +189,20 @@ inline double bytesWritten()
     return -1;
 }
 
+// Bytes the process has had from read calls so far (/proc/self/io's rchar:
+// from files, pipes and sockets); -1 where it cannot be read. What a pass
+// read, apart from what the code it times says it did.
+inline double bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    double value = -1;
+    while (io >> field >> value)
+        if (field == "rchar:")
+            return value;
+    return -1;
+}
+
 namespace detail {
 
 inline double unitScale(const std::string& unit)
