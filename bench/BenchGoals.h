@@ -175,33 +175,27 @@ private:
     benchmark::IterationCount fresh_ = 0;
 };
 
-// Bytes the process has handed to write calls so far (/proc/self/io's
-// wchar: to files, and to pipes and sockets too); -1 where it cannot be
-// read. What a pass wrote, apart from what the code it times says it did.
-inline double bytesWritten()
+// A field of /proc/self/io, the bytes the process has moved so far; -1
+// where it cannot be read.
+inline double ioBytes(const char* field)
 {
     std::ifstream io("/proc/self/io");
-    std::string field;
+    std::string name;
     double value = -1;
-    while (io >> field >> value)
-        if (field == "wchar:")
+    while (io >> name >> value)
+        if (name == field)
             return value;
     return -1;
 }
 
-// Bytes the process has had from read calls so far (/proc/self/io's rchar:
-// from files, pipes and sockets); -1 where it cannot be read. What a pass
-// read, apart from what the code it times says it did.
-inline double bytesRead()
-{
-    std::ifstream io("/proc/self/io");
-    std::string field;
-    double value = -1;
-    while (io >> field >> value)
-        if (field == "rchar:")
-            return value;
-    return -1;
-}
+// Bytes the process has handed to write calls so far (wchar: to files, and
+// to pipes and sockets too): what a pass wrote, apart from what the code it
+// times says it did.
+inline double bytesWritten() { return ioBytes("wchar:"); }
+
+// Bytes the process has had from read calls so far (rchar: from files,
+// pipes and sockets): what a pass read.
+inline double bytesRead() { return ioBytes("rchar:"); }
 
 namespace detail {
 

@@ -98,6 +98,21 @@ inline QSet<QString> ReferenciasDocumento(Datos::TDatosDiario Diario, const QStr
     return vistas;
 }
 
+// The lines of document Numero/Version marked not calculated on the journal's
+// lines table (positioned by it), as a change to them leaves them: those
+// marked calculated after a run are that run's.
+inline void MarcaLineasSinCalcular(GeneralApollo::TApolloTable2& Lineas, Datos::TDatosDiario Diario,
+                                   const QString& Numero, int Version = 0)
+{
+    const QString clave = Global::Diario_ClaveCabecera(Numero, Version, Diario);
+    for (bool hay = GeneralApollo::Apollo_Busca(&Lineas, QStringLiteral("NUM"), clave);
+         hay && !GeneralApollo::Apollo_ClaveEofODistinta(&Lineas, clave); Lineas.Next()) {
+        Lineas.Edit();
+        Lineas.FieldByName(QStringLiteral("OKCALC"))->SetAsBoolean(false);
+        Lineas.Post();
+    }
+}
+
 // Of the lines of document Numero/Version, those marked calculated: the work
 // a calculation wrote back.
 inline int LineasCalculadas(Datos::TDatosDiario Diario, const QString& Numero, int Version = 0)

@@ -99,18 +99,6 @@ struct PresupuestoDemo : bench::CarpetaDemo {
         GeneralApollo::Apollo_Busca(&D->Presupue, QStringLiteral("NUM"),
                                     Global::Diario_ClaveCabecera(kNumero, 0, dd_Presupuestos));
     }
-    // The quote's lines marked not calculated, as a change to them leaves
-    // them: the lines marked calculated after a run are that run's.
-    void MarcaSinCalcular()
-    {
-        const QString clave = Global::Diario_ClaveCabecera(kNumero, 0, dd_Presupuestos);
-        for (bool hay = GeneralApollo::Apollo_Busca(&D->Presupu1, QStringLiteral("NUM"), clave);
-             hay && !GeneralApollo::Apollo_ClaveEofODistinta(&D->Presupu1, clave); D->Presupu1.Next()) {
-            D->Presupu1.Edit();
-            D->Presupu1.FieldByName(QStringLiteral("OKCALC"))->SetAsBoolean(false);
-            D->Presupu1.Post();
-        }
-    }
     Pedido PedidoApart;
     void PonNivel(int nivel)
     {
@@ -218,7 +206,7 @@ void BM_CalcularPresupuestoDemo(benchmark::State& state)
     // it cut, counted against the pieces the lines ask for (PedidoApart).
     talvex::bench::Passes passes(state);
     for (auto _ : state) {
-        passes.fresh([&] { p.MarcaSinCalcular(); });
+        passes.fresh([&] { bench::MarcaLineasSinCalcular(p.D->Presupu1, dd_Presupuestos, kNumero); });
         TDatos_Optimizacion o;
         p.Calcula(o);
         passes.check([&] {

@@ -140,13 +140,7 @@ void BM_CambiarAcabadosPresupuesto100(benchmark::State& state)
         p.D->Presupue.Edit();
         p.D->Presupue.FieldByName(QStringLiteral("OKCALC"))->SetAsBoolean(false);
         p.D->Presupue.Post();
-        const QString claveLineas = Global::Diario_ClaveCabecera(kNumero, 0, dd_Presupuestos);
-        for (bool hay = GeneralApollo::Apollo_Busca(&p.D->Presupu1, QStringLiteral("NUM"), claveLineas);
-             hay && !GeneralApollo::Apollo_ClaveEofODistinta(&p.D->Presupu1, claveLineas); p.D->Presupu1.Next()) {
-            p.D->Presupu1.Edit();
-            p.D->Presupu1.FieldByName(QStringLiteral("OKCALC"))->SetAsBoolean(false);
-            p.D->Presupu1.Post();
-        }
+        bench::MarcaLineasSinCalcular(p.D->Presupu1, dd_Presupuestos, kNumero);
         state.ResumeTiming();
         negro = !negro;
         p.Actual();

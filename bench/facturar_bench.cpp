@@ -79,18 +79,6 @@ struct Carpeta : bench::CarpetaDemo {
                                     Global::Diario_ClaveCabecera(kPresupuesto, 0, dd_Presupuestos));
     }
     QString Numero() { return QStringLiteral("2026/%1").arg(++Siguiente, 5, 10, QLatin1Char('0')); }
-    // The quote's lines marked not calculated, as its header: a line the
-    // order holds calculated is one the conversion calculated.
-    void LineasSinCalcular()
-    {
-        const QString clave = Global::Diario_ClaveCabecera(kPresupuesto, 0, dd_Presupuestos);
-        for (bool hay = GeneralApollo::Apollo_Busca(&D->Presupu1, QStringLiteral("NUM"), clave);
-             hay && !GeneralApollo::Apollo_ClaveEofODistinta(&D->Presupu1, clave); D->Presupu1.Next()) {
-            D->Presupu1.Edit();
-            D->Presupu1.FieldByName(QStringLiteral("OKCALC"))->SetAsBoolean(false);
-            D->Presupu1.Post();
-        }
-    }
 };
 
 Carpeta& carpeta()
@@ -191,7 +179,9 @@ void BM_MitadPresupuestoAPedido(benchmark::State& state)
     talvex::bench::EachPass lineasCalculadas;
     for (auto _ : state) {
         state.PauseTiming();
-        c.LineasSinCalcular();
+        // The quote's lines marked not calculated, as its header: a line
+        // the order holds calculated is one the conversion calculated.
+        bench::MarcaLineasSinCalcular(c.D->Presupu1, dd_Presupuestos, kPresupuesto);
         TDatos_DiarioSeleccion s(dd_Presupuestos);
         s.CabeceraAdd(kPresupuesto, 0, true);
         for (const TDatos_DiarioSeleccion_EtoLinea& l : std::vector(s.Lineas()))

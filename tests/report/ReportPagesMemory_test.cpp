@@ -5,31 +5,17 @@
 // whole take some hundreds of MB).
 #include "ReportTestSupport.h"
 
+#include "TestMemoria.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <string>
 #include <vector>
 
 using namespace report;
 using namespace reporttest;
 
 namespace {
-
-// The process's resident memory now, in MB.
-double residenteMb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string palabra;
-    while (status >> palabra)
-        if (palabra == "VmRSS:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024;
-        }
-    return -1;
-}
 
 // Rows of four texts each, twelve rows a page.
 void informe(TReport& r, db::TClientDataSet& ds)
@@ -44,13 +30,13 @@ void informe(TReport& r, db::TClientDataSet& ds)
 
 } // namespace
 
-// Pages prepared whole (the exports' and the printer's), or as the preview
+// Pages prepared whole (what the streams' exports hold), or as the preview
 // keeps them (packed), and the report dropped with its data.
 TEST(ReportPagesMemory, PagesDroppedGiveTheirMemoryBack)
 {
     for (const TPageKeeping keeping : {TPageKeeping::Whole, TPageKeeping::Packed}) {
         SCOPED_TRACE(keeping == TPageKeeping::Whole ? "whole" : "packed");
-        const double antes = residenteMb();
+        const double antes = talvex_test::ResidenteMb();
         ASSERT_GT(antes, 0);
         // Blocks allocated after the pages and kept: the pages' memory lies
         // below them in the heap, which cannot shrink from its top.
@@ -64,9 +50,9 @@ TEST(ReportPagesMemory, PagesDroppedGiveTheirMemoryBack)
             ASSERT_EQ(r.PreparedPages().Count(), 2500);   // twelve rows of 30 units a page
             for (int i = 0; i < 64; ++i)
                 despues.push_back(std::make_unique<char[]>(256));
-            crecido = residenteMb() - antes;
+            crecido = talvex_test::ResidenteMb() - antes;
         }
         ASSERT_GT(crecido, keeping == TPageKeeping::Whole ? 40 : 8) << "the pages took less than the case needs";
-        EXPECT_LT(residenteMb() - antes, crecido / 4) << "grown by " << crecido << " MB while held";
+        EXPECT_LT(talvex_test::ResidenteMb() - antes, crecido / 4) << "grown by " << crecido << " MB while held";
     }
 }

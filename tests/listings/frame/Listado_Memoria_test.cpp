@@ -9,31 +9,17 @@
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
 
+#include "TestMemoria.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
 
 using namespace talvex;
 using talvex::Listados::TListado_Form;
-
-// The process's resident memory now, in MB.
-double residenteMb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string palabra;
-    while (status >> palabra)
-        if (palabra == "VmRSS:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024;
-        }
-    return -1;
-}
 
 // A listing whose data are rows of texts, as a journal's listing gathers
 // them before its report runs.
@@ -52,7 +38,7 @@ public:
 
 TEST(ListadoMemoria, LaFormaQueSeVaDevuelveSuMemoria)
 {
-    const double antes = residenteMb();
+    const double antes = talvex_test::ResidenteMb();
     ASSERT_GT(antes, 0);
     // Blocks allocated after the rows and kept: the rows' memory lies below
     // them in the heap, which cannot shrink from its top.
@@ -69,10 +55,10 @@ TEST(ListadoMemoria, LaFormaQueSeVaDevuelveSuMemoria)
         }
         for (int i = 0; i < 64; ++i)
             despues.push_back(std::make_unique<char[]>(256));
-        crecido = residenteMb() - antes;
+        crecido = talvex_test::ResidenteMb() - antes;
     }
     ASSERT_GT(crecido, 40) << "the rows took less than the case needs";
-    EXPECT_LT(residenteMb() - antes, crecido / 4) << "grown by " << crecido << " MB while the form was there";
+    EXPECT_LT(talvex_test::ResidenteMb() - antes, crecido / 4) << "grown by " << crecido << " MB while the form was there";
 }
 
 } // namespace
