@@ -1,5 +1,6 @@
 // The NSX index against SQLite on the same data: a table of N records
-// (default 1,000,000; TALVEX_BENCH_RECORDS overrides) of a C 10 code, an
+// (default 1,000,000; TALVEX_BENCH_RECORDS overrides, and every row then
+// names the size, its ratios shown and not judged) of a C 10 code, an
 // N 10 amount and a C 30 name, with a tag on the code and one on the amount,
 // and three tables of N 30-byte names of one kind each (see C30Kind) for the
 // builds of long keys.  SQLite gets the same rows with the same indexes.  The
@@ -68,8 +69,7 @@ bool sideRuns(const char* side)
 
 int recordCount()
 {
-    const char* v = std::getenv("TALVEX_BENCH_RECORDS");
-    return v ? std::max(1000, std::atoi(v)) : 1000000;
+    return int(talvex::bench::sizeFromEnvironment("TALVEX_BENCH_RECORDS", 1000000, 1000, "records"));
 }
 
 std::string codeOf(int i)
@@ -1514,8 +1514,11 @@ int main(int argc, char** argv)
     if (const char* side = std::getenv("TALVEX_BENCH_WHOLE_RUN"))
         return wholeRun(side);
     // TALVEX_BENCH_BUILD_MEMORY: the key sort's budget in bytes (default the engine's).
-    if (const char* v = std::getenv("TALVEX_BENCH_BUILD_MEMORY"))
+    if (const char* v = std::getenv("TALVEX_BENCH_BUILD_MEMORY")) {
         NsxIndex::setBuildMemory(size_t(std::atoll(v)));
+        talvex::bench::changedByEnvironment(std::string("TALVEX_BENCH_BUILD_MEMORY=") + v + " bytes of key sort");
+    }
+    recordCount();
     talvex::bench::initialize(&argc, argv);
     const int missed = talvex::bench::run();
     // Both sides closed first: what closing writes and reads counts in the peak.
