@@ -23,6 +23,8 @@
 #include <QVariant>
 
 #include <functional>
+#include <utility>
+#include <vector>
 #include <memory>
 
 namespace db {
@@ -82,6 +84,12 @@ public:
     // with a message naming the column and its range.
     enum TDetalle { detDespunte, detBeneficio, detDescuento };
     std::function<bool(TDetalle Detalle, const QString& Campo)> AbreDetalle;
+
+    // The columns typed with a range from 0 (the boxes' range), with the
+    // maximum of each.
+    static std::vector<std::pair<QString, double>> Rangos();
+    // The fixed total the column holds in cents.
+    static void RangoTotalFijado(const db::TField& Total, double& Menor, double& Mayor);
 
     // Appends the new header with the defaults (add mode).
     void Nuevo();

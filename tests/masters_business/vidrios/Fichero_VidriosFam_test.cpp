@@ -462,12 +462,12 @@ TEST_F(VidriosII, RefusalsOfTheGlassFormsSayWhy)
     });
     EXPECT_FALSE(Fichero_Vidrios_Calc::Abrir());
 
-    EXPECT_EQ(ficha, (QStringList{QStringLiteral("Ya existe otro vidrio con este código"),
-                                  QString::fromUtf8("El código no admite el carácter \"Č\""),
+    EXPECT_EQ(ficha, (QStringList{QString::fromUtf8("«Vidrio»: ya existe otro vidrio con este código"),
+                                  QString::fromUtf8("«Vidrio»: el código no admite el carácter \"Č\""),
                                   QString::fromUtf8("«Vidrio» no puede quedar vacío."), QStringLiteral("ok"),
                                   QString::fromUtf8("«Nombre» no puede quedar vacío."),
-                                  QString::fromUtf8("El texto no admite el carácter \"Ω\"")}));
-    EXPECT_EQ(copia, (QStringList{QString::fromUtf8("El código no admite el carácter \"Č\""),
+                                  QString::fromUtf8("«Nombre»: el texto no admite el carácter \"Ω\"")}));
+    EXPECT_EQ(copia, (QStringList{QString::fromUtf8("«A»: el código no admite el carácter \"Č\""),
                                   QString::fromUtf8("«A» no puede quedar vacío.")}));
     EXPECT_EQ(calc, (QStringList{QString::fromUtf8("«Vidrios»: no existe ningún vidrio con el código "
                                                    "«NOEXISTE»."),
