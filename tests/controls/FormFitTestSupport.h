@@ -58,6 +58,10 @@ public:
                     Guard::run([&] { step(form); });
                     break;
                 }
+        // A question on the way to the form is answered yes.
+        if (FCase && form.objectName() == QLatin1String("DlgConfirmation_Form")
+            && form.objectName() != QLatin1String(FCase->Name))
+            form.SetModalResult(mrOk);
         if (form.ModalResult() == mrNone)
             form.SetModalResult(mrCancel);
         form.hide();

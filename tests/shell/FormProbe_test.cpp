@@ -5,21 +5,9 @@
 // demo folder, since the probes save.  TALVEX_PROBE_COMPLETO=1 probes also
 // below and above every range a refusal gives.
 #include "../controls/FormProbeTestSupport.h"
-#include "DemoTestSupport.h"
 #include "FormasDelPrograma.h"
-#include "ShellTestSupport.h"
-
-#include "controls/dialogs/General_Dialogs.h"
-#include "demo/Demo_Diarios.h"
-#include "documents/Documento_Calcular.h"
-#include "foundation/idioma/Global_Idioma.h"
-#include "shell/Main.h"
-#include "shell/Shell_Hooks.h"
-#include "store/Data.h"
-#include "store/Datos_Configuracion.h"
 
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -27,61 +15,6 @@
 using namespace talvex;
 
 namespace {
-
-// The program started on a new demo folder as the superuser, with the
-// example documents.
-class ProgramaDemo {
-public:
-    ProgramaDemo()
-    {
-        // The program options the probes save stay with this folder.
-        ConfigAnterior = std::exchange(Datos_Configuracion::Configuracion,
-                                       std::make_unique<Datos_Configuracion::TDatos_Configuracion>());
-        General::Folder_SetExe(Carpeta.Dir.path());
-        General::Dialogs_InstallUiHooks();
-        Shell::InstallFiltrosHooks();
-        AnterioresAvisos = DiarioPresupuestos_Edit_Calcular::SetAvisosCalculo(nullptr);
-        Shell::InstallAvisosCalculoHook();
-        Shell::InstallMaestros();
-        Shell::InstallDiarioDialogos();
-        Shell::InstallNavegacionInformes();
-        const auto entrada = std::make_shared<test::ScriptedRunner>();
-        entrada->Scripts.push_back([](TForm& f) {
-            f.findChild<QLineEdit*>(QStringLiteral("EdClave"))->setText(QStringLiteral("demo-clave"));
-            f.SetModalResult(mrOk);
-        });
-        const auto anterior = FormRuntime::SetModalRunner(entrada);
-        Global::CargarIdioma();
-        Ventana = std::make_unique<TMainForm>(*Carpeta.D);
-        FormRuntime::SetMainForm(Ventana.get());
-        Ventana->show();
-        Iniciado = Ventana->MainForm_OnShow({}, QStringLiteral("talvex"));
-        FormRuntime::SetModalRunner(anterior);
-        if (Iniciado)
-            Demo::LlenaDiarios(*Carpeta.D);
-        for (const auto* t : Carpeta.D->Tablas())
-            for (int i = 0; i < t->FieldCount(); ++i)
-                Columnas.insert(t->Fields(i)->FieldName());
-    }
-    ~ProgramaDemo()
-    {
-        Ventana.reset();
-        FormRuntime::SetMainForm(nullptr);
-        DiarioPresupuestos_Edit_Calcular::SetAvisosCalculo(AnterioresAvisos);
-        General::Folder_SetExe(QString());
-        Global::Sesion_Cierra();
-        Global::ProgramaIniciado = false;
-        Global::ResetAjustes(true);
-        Datos_Configuracion::Configuracion = std::move(ConfigAnterior);
-    }
-
-    demotest::CarpetaDemo Carpeta;
-    std::unique_ptr<TMainForm> Ventana;
-    bool Iniciado = false;
-    QSet<QString> Columnas;
-    std::shared_ptr<DiarioPresupuestos_Edit_Calcular::AvisosCalculo> AnterioresAvisos;
-    std::unique_ptr<Datos_Configuracion::TDatos_Configuracion> ConfigAnterior;
-};
 
 bool Completo()
 {
@@ -95,7 +28,7 @@ std::vector<test::FormFitCase> Formas(const char* Grupo)
     const QRegularExpression grupo{QLatin1String(Grupo)};
     const QRegularExpression filtro(qEnvironmentVariable("TALVEX_PROBE_FORMAS"));
     std::vector<test::FormFitCase> r;
-    for (const test::FormFitCase& c : formas::FormasDelPrograma())
+    for (const test::FormFitCase& c : formas::Todas())
         if (grupo.match(QLatin1String(c.Name)).hasMatch() && filtro.match(QLatin1String(c.Name)).hasMatch())
             r.push_back(c);
     return r;
@@ -109,7 +42,7 @@ void Prueba(const char* Grupo)
     const std::vector<test::FormFitCase> formas = Formas(Grupo);
     if (formas.empty())
         GTEST_SKIP() << "no form matches TALVEX_PROBE_FORMAS";
-    ProgramaDemo programa;
+    formas::ProgramaDemo programa;
     ASSERT_TRUE(programa.Iniciado);
     const test::ProbeReport r = test::ProbeForms(formas, programa.Columnas, Completo());
     std::cout << "[ probe    ] " << r.Forms << " forms, " << r.Boxes << " boxes, " << r.Probes << " probes, "

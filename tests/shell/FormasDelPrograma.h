@@ -5,6 +5,18 @@
 // document's line, a line editor's button).  The fit check and the form
 // prober both run this one table.
 #include "../controls/FormFitTestSupport.h"
+#include "DemoTestSupport.h"
+#include "ShellTestSupport.h"
+
+#include "catalogue/vidrios/Datos_DistanciasVidrios.h"
+#include "controls/dialogs/DlgWorking.h"
+#include "controls/dialogs/General_Dialogs.h"
+#include "demo/Demo_Diarios.h"
+#include "documents/Documento_Calcular.h"
+#include "foundation/idioma/Global_Idioma.h"
+#include "shell/Opciones_Programa_EditDistanciaVidrio.h"
+#include "shell/Shell_Hooks.h"
+#include "store/Datos_Configuracion.h"
 
 #include "controls/grids/MyDrawGrid.h"
 #include "controls/inputs/MyButton.h"
@@ -17,6 +29,8 @@
 #include "store/Global_Carpetas.h"
 #include "platform/db/Field.h"
 
+#include <QDir>
+#include <QLineEdit>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -27,8 +41,65 @@
 
 namespace formas {
 
+using namespace talvex;
 using talvex::TForm;
 using talvex::test::FormFitCase;
+
+// The program started on a new demo folder as the superuser, with the
+// example documents.
+class ProgramaDemo {
+public:
+    ProgramaDemo()
+    {
+        // The program options the probes save stay with this folder.
+        ConfigAnterior = std::exchange(Datos_Configuracion::Configuracion,
+                                       std::make_unique<Datos_Configuracion::TDatos_Configuracion>());
+        General::Folder_SetExe(Carpeta.Dir.path());
+        General::Dialogs_InstallUiHooks();
+        Shell::InstallFiltrosHooks();
+        AnterioresAvisos = DiarioPresupuestos_Edit_Calcular::SetAvisosCalculo(nullptr);
+        Shell::InstallAvisosCalculoHook();
+        Shell::InstallMaestros();
+        Shell::InstallDiarioDialogos();
+        Shell::InstallNavegacionInformes();
+        const auto entrada = std::make_shared<test::ScriptedRunner>();
+        entrada->Scripts.push_back([](TForm& f) {
+            f.findChild<QLineEdit*>(QStringLiteral("EdClave"))->setText(QStringLiteral("demo-clave"));
+            f.SetModalResult(mrOk);
+        });
+        const auto anterior = FormRuntime::SetModalRunner(entrada);
+        Global::CargarIdioma();
+        Ventana = std::make_unique<TMainForm>(*Carpeta.D);
+        FormRuntime::SetMainForm(Ventana.get());
+        Ventana->show();
+        Iniciado = Ventana->MainForm_OnShow({}, QStringLiteral("talvex"));
+        FormRuntime::SetModalRunner(anterior);
+        if (Iniciado)
+            Demo::LlenaDiarios(*Carpeta.D);
+        for (const auto* t : Carpeta.D->Tablas())
+            for (int i = 0; i < t->FieldCount(); ++i)
+                Columnas.insert(t->Fields(i)->FieldName());
+    }
+    ~ProgramaDemo()
+    {
+        Ventana.reset();
+        FormRuntime::SetMainForm(nullptr);
+        DiarioPresupuestos_Edit_Calcular::SetAvisosCalculo(AnterioresAvisos);
+        General::Folder_SetExe(QString());
+        Global::Sesion_Cierra();
+        Global::ProgramaIniciado = false;
+        Global::ResetAjustes(true);
+        Datos_Configuracion::Configuracion = std::move(ConfigAnterior);
+    }
+
+    demotest::CarpetaDemo Carpeta;
+    std::unique_ptr<TMainForm> Ventana;
+    bool Iniciado = false;
+    QSet<QString> Columnas;
+    std::shared_ptr<DiarioPresupuestos_Edit_Calcular::AvisosCalculo> AnterioresAvisos;
+    std::unique_ptr<Datos_Configuracion::TDatos_Configuracion> ConfigAnterior;
+};
+
 
 // A button of a form on the way pressed, as the user presses it.
 inline void Pulsa(TForm& f, const char* nombre)
@@ -139,6 +210,16 @@ inline std::function<void(TForm&)> Contenido(const char* modo)
     };
 }
 
+// A column of the quote's header the editor holds, set as its box would.
+inline void PonCabecera(const char* campo, int valor)
+{
+    GeneralApollo::TApolloTable2* c = Global::Diario_TablaCabecera(Datos::dd_Presupuestos);
+    db::TField* f = c ? c->FindField(QLatin1String(campo)) : nullptr;
+    if (f && f->AsInteger() != valor)
+        Guard::run([&] { f->SetAsInteger(valor); });
+    QApplication::processEvents();
+}
+
 // A form opened from the editor of a quote of the demo: Paso opens it.
 inline FormFitCase DesdeDocumento(const char* forma, const QString& numero, std::function<void(TForm&)> paso,
                                   bool guarda = true)
@@ -168,6 +249,17 @@ inline std::function<void(TForm&)> Lineas(const char* boton)
 inline const std::vector<FormFitCase>& FormasDelPrograma()
 {
     static const std::vector<FormFitCase> formas = {
+        // The browses of the masters and the journals, from the menu.
+        {"Fichero_Estructuras_Form", Menu("Menu_Fic_Estructuras")},
+        {"Fichero_Perfiles_Form", Menu("Menu_Fic_Perfiles")},
+        {"Fichero_Accesorios_Form", Menu("Menu_Fic_Accesorios")},
+        {"Fichero_Vidrios_Form", Menu("Menu_Fic_Vidrios")},
+        {"Fichero_Clientes_Form", Menu("Menu_Fic_Clientes")},
+        {"Fichero_Proveedores_Form", Menu("Menu_Fic_Proveedores")},
+        {"Fichero_Usuarios_Form", Menu("Menu_Fic_Usuarios")},
+        {"Fichero_FormasPago_Form", Menu("Menu_Fic_FormasPago")},
+        {"Fichero_TiposIva_Form", Menu("Menu_Fic_TiposIva")},
+        {"DiarioPresupuestos_Form", Menu("Menu_Dia_Presupuestos")},
         Ficha("Fichero_Cajones_Edit_Form", "Menu_Fic_Cajones", "Fichero_Cajones_Form"),
         Ficha("Fichero_Paneles_Edit_Form", "Menu_Fic_Paneles", "Fichero_Paneles_Form"),
         Ficha("Fichero_Series_Edit_Form", "Menu_Fic_Series", "Fichero_Series_Form"),
@@ -219,10 +311,17 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
                        Lineas("Lineas_ButtonUserF3"), false),
         DesdeDocumento("DiarioPresupuestos_Edit_LineaConceptoVisible_Form", talvex::Demo::kPresupuestoNoPendiente,
                        Lineas("Lineas_ButtonUserF6"), false),
+        // The detailed profit and discounts: the header's mode first.
         DesdeDocumento("DiarioPresupuestos_Edit_BeneficioPorcentajes_Form", talvex::Demo::kPresupuestoNoPendiente,
-                       Boton("Button_PtjBeneficio")),
+                       [](TForm& f) {
+                           PonCabecera("PTJBENQUE", Datos::dpbqVarios);
+                           Pulsa(f, "Button_PtjBeneficio");
+                       }),
         DesdeDocumento("DiarioPresupuestos_Edit_DescuentoPorcentajes_Form", talvex::Demo::kPresupuestoNoPendiente,
-                       Boton("Button_PtjDescuento")),
+                       [](TForm& f) {
+                           PonCabecera("PTJDTOQUEC", Datos::dpdqcVariosVisibles);
+                           Pulsa(f, "Button_PtjDescuento");
+                       }),
         DesdeDocumento("DiarioPresupuestos_Edit_DespunteModo_Form", talvex::Demo::kPresupuestoNoPendiente,
                        Boton("Button_Despunte")),
         DesdeDocumento("DiarioPresupuestos_Edit_EditCondicionProveedor_Form", talvex::Demo::kPresupuestoNoPendiente,
@@ -259,8 +358,123 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
         {"Dlg_ModificarCodigo_Form", Menu("Menu_Fic_Cajones"), {{QStringLiteral("Fichero_Cajones_Form"), Boton("Button_UserF4")}}, false},
         {"Opciones_Usuario_Form", Menu("Menu_Opc_Usuario")},
         {"Opciones_Programa_Form", Menu("Menu_Opc_Programa")},
+        {"Opciones_Clave_Form", Menu("Menu_Opc_Clave")},
+        {"Opciones_Programa_EditDistanciaVidrio_Form",
+         [] {
+             TDatos_DistanciasVidrios distancias;
+             int item = -1;
+             Opciones_Programa_EditDistanciaVidrio::Abrir(distancias, 2, item);
+         },
+         {},
+         false},
+        {"Dlg_About_Form", Menu("Menu_Ayu_Acercade")},
+        {"Dlg_UltimosCambios_Form", Menu("Menu_Ayu_UltimosCambios")},
+        {"Utilidad_Chequeo_Form", Menu("Menu_Uti_Indexar"), {}, false},
+        {"Utilidad_VaciarDiarios_Form", Menu("Menu_Uti_VaciarDiarios"), {}, false},
+        // The rows of a master's finishes, from its record form's grid.
+        {"Fichero_Paneles_Edit_EditAcabado_Form",
+         Menu("Menu_Fic_Paneles"),
+         {{QStringLiteral("Fichero_Paneles_Form"), Boton("Button_Edit")},
+          {QStringLiteral("Fichero_Paneles_Edit_Form"), [](TForm& f) {
+               EditaOAnyade(f, "Grid", "Grid_Button_Edit", "Grid_Button_Add");
+           }}}},
+        {"Fichero_Accesorios_Edit_EditAcabado_Form",
+         Menu("Menu_Fic_Accesorios"),
+         {{QStringLiteral("Fichero_Accesorios_Form"), Boton("Button_Edit")},
+          {QStringLiteral("Fichero_Accesorios_Edit_Form"), [](TForm& f) {
+               EditaOAnyade(f, "Grid", "Grid_Button_Edit", "Grid_Button_Add");
+           }}}},
+        {"Fichero_Clientes_Buscar_Form",
+         Menu("Menu_Fic_Clientes"),
+         {{QStringLiteral("Fichero_Clientes_Form"), Boton("Button_UserF2")}},
+         false},
+        // Masters empty in the demo: a new record.
+        Ficha("Fichero_MaterialesLibres_Edit_Form", "Menu_Fic_Libres", "Fichero_MaterialesLibres_Form", "Button_Add"),
+        Ficha("Fichero_Barrotillos_Edit_Form", "Menu_Fic_Barrotillos", "Fichero_Barrotillos_Form", "Button_Add"),
+        // The glass masters' dialogs.
+        {"Fichero_Vidrios_Copy_Form", Menu("Menu_Fic_Vidrios"), {{QStringLiteral("Fichero_Vidrios_Form"), Boton("Button_UserF3")}}, false},
+        {"Fichero_Vidrios_Rename_Form", Menu("Menu_Fic_Vidrios"), {{QStringLiteral("Fichero_Vidrios_Form"), Boton("Button_UserF4")}}, false},
+        {"Fichero_Vidrios_Calc_Form", Menu("Menu_Fic_Vidrios"), {{QStringLiteral("Fichero_Vidrios_Form"), Boton("Button_UserF5")}}, false},
+        {"Fichero_VidriosFam_Calc_Form", Menu("Menu_Fic_VidriosFam"), {{QStringLiteral("Fichero_VidriosFam_Form"), Boton("Button_UserF5")}}, false},
+        // The document editor's description of a line, from the line editor.
+        {"DiarioPresupuestos_Edit_Linea_Descripcion_Form",
+         Menu("Menu_Dia_Presupuestos"),
+         {{QStringLiteral("DiarioPresupuestos_Form"), EditaPresupuesto(talvex::Demo::kPresupuestoNoPendiente)},
+          {QStringLiteral("DiarioPresupuestos_Edit_Form"), Lineas("Lineas_ButtonEdit")},
+          {QStringLiteral("DiarioPresupuestos_Edit_LineaEstructura_Form"), Boton("Dat1_Button_EditDescripcio")}},
+         false},
     };
     return formas;
+}
+
+inline QStringList lineas(int n, const QString& texto)
+{
+    QStringList l;
+    for (int i = 1; i <= n; ++i)
+        l << texto.arg(i);
+    return l;
+}
+
+// The standard dialogs, each with content that makes it as large as the
+// program makes it: long messages, long lists.
+inline const std::vector<FormFitCase>& DialogosEstandar()
+{
+    static const std::vector<FormFitCase> casos = {
+        {"DlgConfirmation_Form", [] { General::Msg_Confirm(lineas(12, QStringLiteral("¿ Borrar la línea %1 ?")).join('\n')); }},
+        {"DlgMensaje_Form", [] { General::Msg_Error(lineas(20, QStringLiteral("Causa %1 del error")).join('\n')); }},
+        {"DlgMessageList_Form",
+         [] { General::Msg_WarningList(QStringLiteral("Avisos"), lineas(120, QStringLiteral("Aviso %1 del cálculo"))); }},
+        {"DlgRetry_Form",
+         [] { General::Dialog_Retry(QStringLiteral("Registro bloqueado"), QStringLiteral("Registro bloqueado en CLIENTES"), -1); }},
+        {"DlgRetryCancel_Form",
+         [] {
+             General::Dialog_RetryCancel(QStringLiteral("Abriendo fichero"),
+                                         QStringLiteral("NO PUEDO ABRIR EL FICHERO: \r\n/datos/CLIENTES.DBF\r\n"
+                                                        "Causa posible del error: \r\nbloqueado\r\n"),
+                                         -1);
+         }},
+        {"DlgSelectOptionList_Form",
+         [] {
+             int i = 0;
+             General::Dialog_SelectOption(QStringLiteral("Elija el nuevo orden"), lineas(40, QStringLiteral("Orden %1")), i);
+         }},
+        {"DlgSelectOptionsList_Form",
+         [] {
+             QVector<bool> marcas(200, false);
+             General::Dialog_SelectOptions(QStringLiteral("Permisos"), lineas(200, QStringLiteral("Permiso %1")), marcas);
+         }},
+        {"DlgFileOpen_Form",
+         [] {
+             QString carpeta = QDir::tempPath(), fichero;
+             General::Dialog_FileOpen(QString(), carpeta, fichero, true);
+         },
+         {},
+         false},
+        {"DlgFileSave_Form",
+         [] {
+             QString carpeta = QDir::tempPath(), fichero = QStringLiteral("a.rtf");
+             General::Dialog_FileSave(QStringLiteral(".RTF"), carpeta, fichero, true);
+         },
+         {},
+         false},
+        {"DlgWorking_Form",
+         [] {
+             // No modal form: the fit check looks at it while it is shown.
+             TDlgWorking w(QStringLiteral("Reindexando los ficheros que faltan"), true);
+             if (test::CurrentFitCheck())
+                 test::CheckShownWindow(test::ShownWindow("DlgWorking_Form"));
+         }},
+    };
+    return casos;
+}
+
+// The program's table and the standard dialogs.
+inline std::vector<FormFitCase> Todas()
+{
+    std::vector<FormFitCase> r = FormasDelPrograma();
+    for (const FormFitCase& c : DialogosEstandar())
+        r.push_back(c);
+    return r;
 }
 
 } // namespace formas

@@ -184,11 +184,9 @@ TEST_F(VidriosII, AGlassCopiedUnderANewCode)
             titulo = dlg.windowTitle();
             auto* a = Edit(dlg, "EdCodigoA");
             a->setText(QStringLiteral("4-16-4"));
-            dlg.SetModalResult(mrOk);
-            mismo = d.Reporter->messages.value(0);
+            mismo = test::SaidWhy(&dlg, [&] { dlg.SetModalResult(mrOk); });
             a->setText(QStringLiteral("4-16-4be"));
-            dlg.SetModalResult(mrOk);
-            existe = d.Reporter->messages.value(1);
+            existe = test::SaidWhy(&dlg, [&] { dlg.SetModalResult(mrOk); });
             a->setFocus();
             a->selectAll();
             Teclea(a, QStringLiteral("4-16-4c"));
@@ -199,8 +197,9 @@ TEST_F(VidriosII, AGlassCopiedUnderANewCode)
     });
     EXPECT_FALSE(Fichero_Vidrios::Abrir(General::tem_Edit));
     EXPECT_EQ(titulo, QStringLiteral("Copiar registro en fichero de vidrios"));
-    EXPECT_EQ(mismo, QStringLiteral("No puede ser el mismo código"));
-    EXPECT_EQ(existe, QStringLiteral("Ya existe el código nuevo"));
+    // Said beside the box, naming it.
+    EXPECT_EQ(mismo, QString::fromUtf8("«A»: no puede ser el mismo código"));
+    EXPECT_EQ(existe, QString::fromUtf8("«A»: ya existe el código nuevo"));
     ASSERT_TRUE(Busca(data().Vidrios, QStringLiteral("4-16-4C"), 13));
     EXPECT_EQ(Campo(data().Vidrios, "NOMBRE"), QStringLiteral("Cámara 4/16/4"));
     EXPECT_EQ(Campo(data().Vidrios, "FAMILIA"), Demo::kFamiliaCamara);
