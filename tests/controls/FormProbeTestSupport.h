@@ -14,12 +14,14 @@
 // The forms are the fit check's rows (FormFitCase).
 #include "ControlsTestSupport.h"
 #include "FormFitTestSupport.h"
+#include "controls/grids/MyDbGrid.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/runtime/FormRuntime.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_Labels.h"
 #include "platform/base/Guard.h"
 #include "platform/base/TypedText.h"
+#include "platform/db/Field.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -36,6 +38,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -235,6 +238,8 @@ private:
         QString Name, Label;
         int MaxLength = 32767;
         QString Original;
+        // A column of an editable grid: its cell on a new row is the box.
+        int Column = -1;
         QString Id() const { return Name + QStringLiteral(" «") + Label + QStringLiteral("»"); }
     };
     struct Probe {
@@ -375,10 +380,20 @@ private:
             survey(form);
             return;
         }
+        // A grid's cell is probed alone in an opening.
+        if (!FQueue.empty() && FBoxes[FQueue.front().Box].Column >= 0) {
+            const Probe p = FQueue.front();
+            FQueue.pop_front();
+            ++Report.Probes;
+            probeGrid(form, p);
+            return;
+        }
         std::vector<Probe> ola;
         QSet<size_t> vistas;
         for (auto it = FQueue.begin(); it != FQueue.end();)
-            if (!vistas.contains(it->Box)) {
+            if (FBoxes[it->Box].Column >= 0) {
+                ++it;
+            } else if (!vistas.contains(it->Box)) {
                 vistas.insert(it->Box);
                 ola.push_back(*it);
                 it = FQueue.erase(it);
@@ -458,6 +473,7 @@ private:
         for (QLineEdit* e : form.findChildren<QLineEdit*>())
             if (isBox(e, form))
                 FBoxes.push_back({e->objectName(), General::Control_Label(e), e->maxLength(), e->text()});
+        surveyGrids(form);
         Report.Boxes += int(FBoxes.size());
         for (size_t b = 0; b < FBoxes.size(); ++b)
             inputs(b);
@@ -600,6 +616,103 @@ private:
         return std::nullopt;
     }
 
+    // The editor a grid has open on its current cell, if any.
+    static QLineEdit* gridEditor(QAbstractItemView* g)
+    {
+        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return e && g->isAncestorOf(e) ? e : nullptr;
+    }
+
+    // A grid that edits its rows in place (automatic edit): each column it
+    // may write is a box, named by its title.
+    void surveyGrids(TForm& form)
+    {
+        for (TMyDbGrid* g : form.findChildren<TMyDbGrid*>()) {
+            if (g->window() != &form || g->objectName().isEmpty() || !g->isVisible() || !g->model() || !g->AutoEdit())
+                continue;
+            for (int c = 0; c < g->model()->columnCount(); ++c)
+                if (const db::TField* f = g->ColumnField(c); f && !f->ReadOnly() && !f->Calculated())
+                    FBoxes.push_back({g->objectName() + QLatin1Char('.') + QString::number(c),
+                                      g->model()->headerData(c, Qt::Horizontal).toString().trimmed(),
+                                      f->DataType() == db::ftString ? f->Size() : 32767, QString(), c});
+        }
+    }
+
+    // A new row of the grid: the cells before the probed one get a value
+    // they take (a code no row has, a name, 1), the probe is typed into its
+    // cell and left with Tab (refused: said, naming the column), then Enter
+    // stores the row (refused: said, naming no stored column).  What the
+    // grid keeps is not read back.
+    void probeGrid(TForm& form, const Probe& p)
+    {
+        const Box& b = FBoxes[p.Box];
+        auto* g = form.findChild<TMyDbGrid*>(b.Name.section(QLatin1Char('.'), 0, 0));
+        if (!g)
+            return;
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Insert);
+        QApplication::processEvents();
+        QLineEdit* e = gridEditor(g);
+        for (int i = 0; e && g->currentIndex().column() < b.Column && i < g->model()->columnCount(); ++i) {
+            const db::TField* f = g->ColumnField(g->currentIndex().column());
+            const bool texto = f && f->DataType() == db::ftString;
+            typeInto(e, !texto                                ? QStringLiteral("1")
+                        : g->currentIndex().column() == 0     ? QStringLiteral("Q%1").arg(++FFila % 1000)
+                                                              : QStringLiteral("Prueba"));
+            QTest::keyClick(e, Qt::Key_Tab);
+            QApplication::processEvents();
+            e = gridEditor(g);
+        }
+        if (!e || g->currentIndex().column() != b.Column) {
+            Report.NotReached << FTarget + QStringLiteral(" · ") + b.Name + QStringLiteral(": no editor on a new row");
+            return;
+        }
+        typeInto(e, p.Text);
+        const QString typed = e->text();
+        clearWords();
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+        // Tab stays on the last column: there, only a word tells a refusal.
+        const bool ultima = std::none_of(FBoxes.begin(), FBoxes.end(), [&](const Box& o) {
+            return o.Column > b.Column && o.Name.section(QLatin1Char('.'), 0, 0) == b.Name.section(QLatin1Char('.'), 0, 0);
+        });
+        if (gridEditor(g) && g->currentIndex().column() == b.Column && (!ultima || !FWords.isEmpty())) {
+            checkWords(p.Box, p.Input, takeWords(), QStringLiteral("on leaving the cell"));
+            return;
+        }
+        const QStringList alSalir = takeWords();
+        checkColumnWords(b, p.Input, alSalir);
+        QLineEdit* abierto = gridEditor(g);
+        const QString shown = abierto && g->currentIndex().column() == b.Column
+                                  ? abierto->text()
+                                  : g->model()->index(g->currentIndex().row(), b.Column).data().toString();
+        if (alSalir.isEmpty())
+            checkShown(b, p.Input, typed, shown);
+        clearWords();
+        const int fila = g->currentIndex().row();
+        if (QWidget* f = QApplication::focusWidget())
+            QTest::keyClick(f, Qt::Key_Return);
+        QApplication::processEvents();
+        const QStringList words = takeWords();
+        checkColumnWords(b, p.Input, words);
+        // The row still edited was refused (a stored one is followed by a new
+        // row at once): said.
+        if (words.isEmpty() && gridEditor(g) && g->currentIndex().row() == fila && g->Editing())
+            finding(b.Id(), p.Input, QStringLiteral("the row refused in silence"));
+    }
+
+    // What a grid's post said names no stored column.
+    void checkColumnWords(const Box& b, const QString& input, const QStringList& words)
+    {
+        const QString all = words.join(QStringLiteral(" | "));
+        static const QRegularExpression nombrado(QStringLiteral("[«\"]([A-Z][A-Z0-9_]{2,9})[»\"]"));
+        for (auto it = nombrado.globalMatch(all); it.hasNext();) {
+            const QString c = it.next().captured(1);
+            if (Columns.contains(c) && c != b.Label)
+                finding(b.Id(), input, QStringLiteral("the word names the column ") + c + QStringLiteral(": ") + all);
+        }
+    }
+
     void checkShown(const Box& b, const QString& input, const QString& typed, const QString& shown)
     {
         // An emptied box may take the form's default (the next number, a
@@ -646,6 +759,7 @@ private:
     QSet<QString> FRangeEnds;
     QSet<QString> FFound;
     QStringList FWords;
+    int FFila = 0;
     General::TReasonListener FOldListener;
 };
 
