@@ -396,6 +396,12 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
         {"Fichero_Vidrios_Rename_Form", Menu("Menu_Fic_Vidrios"), {{QStringLiteral("Fichero_Vidrios_Form"), Boton("Button_UserF4")}}, false},
         {"Fichero_Vidrios_Calc_Form", Menu("Menu_Fic_Vidrios"), {{QStringLiteral("Fichero_Vidrios_Form"), Boton("Button_UserF5")}}, false},
         {"Fichero_VidriosFam_Calc_Form", Menu("Menu_Fic_VidriosFam"), {{QStringLiteral("Fichero_VidriosFam_Form"), Boton("Button_UserF5")}}, false},
+        // Listings: their filters go to the listing made at once.
+        {"Listado_Diario_Presupuestos_Form", Menu("Menu_LisDia_Presupuestos"), {}, false},
+        {"Listado_Fichero_Clientes_Form", Menu("Menu_LisFic_Clientes"), {}, false},
+        {"Listado_Fichero_Accesorios_Form", Menu("Menu_LisFic_Accesorios"), {}, false},
+        // The print dialog of a quote.
+        DesdeDiario("DiarioPresupuestos_Impreso_Form", "Menu_Dia_Presupuestos", "Button_UserF4"),
         // The document editor's description of a line, from the line editor.
         {"DiarioPresupuestos_Edit_Linea_Descripcion_Form",
          Menu("Menu_Dia_Presupuestos"),
