@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 #include <QToolTip>
@@ -436,6 +437,20 @@ private:
             finding(QString(), tomados.front().Input, QStringLiteral("\"Guardar\" refused in silence"));
     }
 
+    // With TALVEX_PROBE_CAPTURAS naming a folder, the screen as a box's first
+    // refusal leaves it (to look at under a display server), one per box.
+    void capture(TForm& form, const Box& b)
+    {
+        const QString carpeta = qEnvironmentVariable("TALVEX_PROBE_CAPTURAS");
+        const QString nombre = FTarget + QLatin1Char('-') + b.Name;
+        if (carpeta.isEmpty() || FCapturas.contains(nombre))
+            return;
+        FCapturas.insert(nombre);
+        QApplication::processEvents();
+        if (QScreen* pantalla = form.screen())
+            pantalla->grabWindow(0).save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
+    }
+
     // The box's first text typed back; false when the form does not take it.
     bool restore(TForm& form, const Box& b)
     {
@@ -599,6 +614,7 @@ private:
             return shown;
         }
         const QStringList words = takeWords();
+        capture(form, b);
         checkWords(p.Box, p.Input, words, QStringLiteral("on leaving the box"));
         otherRange(b, p, words);
         if (TMyButton* save = saveButton(form)) {
@@ -758,6 +774,7 @@ private:
     std::vector<Verify> FVerify;
     QSet<QString> FRangeEnds;
     QSet<QString> FFound;
+    QSet<QString> FCapturas;
     QStringList FWords;
     int FFila = 0;
     General::TReasonListener FOldListener;
