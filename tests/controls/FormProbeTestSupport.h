@@ -191,8 +191,6 @@ public:
         QApplication::setActiveWindow(&form);
         QApplication::processEvents();
         const QString name = form.objectName();
-        if (qEnvironmentVariableIsSet("TALVEX_PROBE_TRAZA"))
-            qInfo("probe: %s", qPrintable(name));
         if (name == FTarget && !FInTarget) {
             FInTarget = true;
             ++FOpenings;

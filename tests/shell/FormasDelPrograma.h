@@ -45,6 +45,21 @@ using namespace talvex;
 using talvex::TForm;
 using talvex::test::FormFitCase;
 
+// What the program's start installs (its dialogs, filters, masters, the
+// journal's dialogs, the reports' navigation, the recalculation's warnings
+// as it shows them); gives the warnings' hook it replaced.
+inline std::shared_ptr<DiarioPresupuestos_Edit_Calcular::AvisosCalculo> InstalaComoElPrograma()
+{
+    General::Dialogs_InstallUiHooks();
+    Shell::InstallFiltrosHooks();
+    auto anteriores = DiarioPresupuestos_Edit_Calcular::SetAvisosCalculo(nullptr);
+    Shell::InstallAvisosCalculoHook();
+    Shell::InstallMaestros();
+    Shell::InstallDiarioDialogos();
+    Shell::InstallNavegacionInformes();
+    return anteriores;
+}
+
 // The program started on a new demo folder as the superuser, with the
 // example documents.
 class ProgramaDemo {
@@ -55,13 +70,7 @@ public:
         ConfigAnterior = std::exchange(Datos_Configuracion::Configuracion,
                                        std::make_unique<Datos_Configuracion::TDatos_Configuracion>());
         General::Folder_SetExe(Carpeta.Dir.path());
-        General::Dialogs_InstallUiHooks();
-        Shell::InstallFiltrosHooks();
-        AnterioresAvisos = DiarioPresupuestos_Edit_Calcular::SetAvisosCalculo(nullptr);
-        Shell::InstallAvisosCalculoHook();
-        Shell::InstallMaestros();
-        Shell::InstallDiarioDialogos();
-        Shell::InstallNavegacionInformes();
+        AnterioresAvisos = InstalaComoElPrograma();
         const auto entrada = std::make_shared<test::ScriptedRunner>();
         entrada->Scripts.push_back([](TForm& f) {
             f.findChild<QLineEdit*>(QStringLiteral("EdClave"))->setText(QStringLiteral("demo-clave"));
@@ -105,8 +114,6 @@ public:
 inline void Pulsa(TForm& f, const char* nombre)
 {
     auto* b = f.findChild<QWidget*>(QLatin1String(nombre));
-    if (qEnvironmentVariableIsSet("TALVEX_PROBE_TRAZA"))
-        qInfo("pulsa %s: %d %d %d", nombre, b != nullptr, b && b->isEnabled(), b && b->isVisible());
     if (b && b->isEnabled() && b->isVisible()) {
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
         QApplication::processEvents();
