@@ -159,8 +159,9 @@ void TFichero_Form::Rejilla_Codigo_OnValidate(db::TField* Sender)
     if (!FValidar || Sender->DataSet()->State() != db::dsInsert)
         return;
     const QString codigo = FMaestro.RecortaCodigo ? General::Str_Trim(Sender->AsString()) : Sender->AsString();
+    // An empty code or name is refused saying so (it was refused in silence).
     if (General::Str_IsBlank(codigo))
-        Rejilla_Refusa(kCodigo, QString());
+        Rejilla_Refusa(kCodigo, QString(), General::Motivo_Vacio(Sender->DisplayLabel()));
     const QString rechazo = Global::CodigoTecleado_Rechazo(codigo);
     if (!rechazo.isEmpty())
         Rejilla_Refusa(kCodigo, rechazo);
@@ -173,7 +174,7 @@ void TFichero_Form::Rejilla_Nombre_OnValidate(db::TField* Sender)
     if (!FValidar || !editando(Sender->DataSet()))
         return;
     if (General::Str_IsBlank(Sender->AsString()))
-        Rejilla_Refusa(FMaestro.CampoNombre, QString());
+        Rejilla_Refusa(FMaestro.CampoNombre, QString(), General::Motivo_Vacio(Sender->DisplayLabel()));
 }
 
 void TFichero_Form::Rejilla_BeforePost(db::TDataSet* Sender)

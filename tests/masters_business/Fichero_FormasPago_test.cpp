@@ -262,3 +262,33 @@ TEST_F(Rejilla, ANewRowIsStoredUnderTheTableTurn)
     EXPECT_EQ(Campo(data().Formaspa, "NOMBRE"), QStringLiteral("Pagaré a 90 días, €"));
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
 }
+
+// The cell's editor takes what its column holds: "G21dup" typed into the
+// 4-character code of a VAT type is "G21d" as it is typed, and the row is
+// stored so, nothing naming the column; before, the editor took the whole
+// text and the save refused it naming «CODIGO».
+TEST_F(Rejilla, AVatCodeLongerThanItsColumnIsCutAsItIsTyped)
+{
+    QString enCelda;
+    d.Then([&](TForm& f) {
+        TMyDbGrid* g = test::Find<TMyDbGrid>(f, "Grid");
+        QTest::keyClick(g, Qt::Key_Insert);
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        masterstest::Teclea(editor, QStringLiteral("G21dup"));
+        enCelda = editor->text();
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QApplication::processEvents();
+        Teclea(QStringLiteral("General duplicado"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        QTest::keyClick(g, Qt::Key_Escape);
+    });
+    Fichero_TiposIva::Abrir(General::tem_Edit);
+    EXPECT_EQ(enCelda, QStringLiteral("G21d"));
+    EXPECT_TRUE(Busca(data().Ivas, QStringLiteral("G21d"), 4));
+    EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+}

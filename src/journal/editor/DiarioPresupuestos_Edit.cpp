@@ -611,18 +611,23 @@ void TDiarioPresupuestos_Edit_Form::Form_OnShow()
     llena("EdPtjBenQue", [](TMyDbComboBox* c) { DatosPtjBeneficio_Que_LlenaCombo(c, false); });
     llenaDescuentos(true);
 
-    // 7. Bind the data-aware controls. Their columns carry the boxes' labels
-    // while the editor is open, so that what the table refuses names the box.
+    // 7. Bind the data-aware controls (while the editor runs their columns
+    // carry the boxes' labels: the form runtime's).
     db::TDataSource* ds = Global::Diario_DataSourceCabecera(FDiario);
     for (QWidget* w : findChildren<QWidget*>())
         if (auto* d = dynamic_cast<TDbFieldControl*>(w))
-            if (db::TField* f = cab->FindField(d->DataField())) {
+            if (cab->FindField(d->DataField()))
                 d->SetDataSource(ds);
-                if (const QString etiqueta = General::Control_Label(w); !etiqueta.isEmpty()) {
-                    FEtiquetas.emplace_back(f, f->DisplayLabel());
-                    f->SetDisplayLabel(etiqueta);
-                }
-            }
+    // The boxes typed with a range take it (the columns hold negatives too).
+    for (const auto& [campo, maximo] : TDiarioPresupuestos_Edit_Cabecera::Rangos())
+        if (const QString control = ER::ControlDeCampo(campo); !control.isEmpty())
+            if (const db::TField* f = cab->FindField(campo))
+                General::Control_SetRange(findChild<QWidget*>(control), 0, maximo, std::max(0, f->Decimals()));
+    if (const db::TField* total = cab->FindField(QStringLiteral("TOTIMPCIVA"))) {
+        double menor = 0, mayor = 0;
+        TDiarioPresupuestos_Edit_Cabecera::RangoTotalFijado(*total, menor, mayor);
+        General::Control_SetRange(findChild<QWidget*>(ER::ControlDeCampo(QStringLiteral("TOTIMPCIVA"))), menor, mayor, 2);
+    }
 
     // 10-13. Caption, hints and the journal's texts.
     setWindowTitle(ER::Titulo(FDiario, FEditMode));
@@ -821,9 +826,6 @@ void TDiarioPresupuestos_Edit_Form::Form_OnHide()
     for (QWidget* w : findChildren<QWidget*>())
         if (auto* d = dynamic_cast<TDbFieldControl*>(w))
             d->SetDataSource(nullptr);
-    for (const auto& [campo, etiqueta] : FEtiquetas)
-        campo->SetDisplayLabel(etiqueta);
-    FEtiquetas.clear();
     FImportes.reset();
 }
 

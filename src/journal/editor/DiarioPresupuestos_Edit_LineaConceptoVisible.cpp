@@ -507,7 +507,7 @@ void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::ConcepCodi_OnExit()
     bool elegido = false;
     if (!codigo.isEmpty() && !buscaCV(&Data->ConceptoAUX, codigo, 4)) {
         if (!Global::Concepto_Selecciona(&codigo))
-            Rechaza(EdConcepCodi);
+            Rechaza(EdConcepCodi, General::Motivo_NoExiste(General::Control_Label(EdConcepCodi), codigo));
         codigo = codigo.trimmed();
         elegido = true;
     }
@@ -524,7 +524,7 @@ void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::ConcepReag_OnExit()
     QString codigo = EdConcepReag->text().trimmed();
     if (!codigo.isEmpty() && !buscaCV(&Data->ReagrupaAUX, codigo, 4)) {
         if (!Global::Reagrupa_Selecciona(&codigo))
-            Rechaza(EdConcepReag);
+            Rechaza(EdConcepReag, General::Motivo_NoExiste(General::Control_Label(EdConcepReag), codigo));
         codigo = codigo.trimmed();
     }
     ponCV(FTabla, QStringLiteral("CONCEPREAG"), codigo);
@@ -538,7 +538,7 @@ void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::PtjDtoQueL_OnExit()
     const TDatosPtjDescuento_QueLin modo =
         DatosPtjDescuento_QueLin_DeInteger(enteroCV(FTabla, QStringLiteral("PTJDTOQUEL")));
     if (modo == dpdqlUnknow)
-        Rechaza(EdPtjDtoQueL);
+        Rechaza(EdPtjDtoQueL, General::Motivo_Vacio(General::Control_Label(EdPtjDtoQueL)));
     const bool validar = FValidar;
     FValidar = false;
     if (!LE::DescuentoUnico(modo))

@@ -473,7 +473,7 @@ QVariant TField::ConvertValue(const QVariant& v) const
         return v;
     const QString text = srcText ? v.toString() : QString();
     auto invalid = [&](const char* kind) {
-        return Errors::Invalid(FFieldName, srcText ? text : v.toString(), QString::fromUtf8(kind));
+        return Errors::Invalid(DisplayLabel(), srcText ? text : v.toString(), QString::fromUtf8(kind));
     };
     switch (storageOf(FDataType)) {
     case S::Text:
@@ -498,7 +498,7 @@ QVariant TField::ConvertValue(const QVariant& v) const
         } else if (src == QMetaType::Double || src == QMetaType::Float) {
             const double d = v.toDouble();
             if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
-                throw Errors::OutOfRange(FFieldName, floatText(d));
+                throw Errors::OutOfRange(DisplayLabel(), floatText(d));
             n = qint64(talvex::Rounding::HalfEven(d));   // ties to even
         } else if (src == QMetaType::Bool) {
             n = v.toBool() ? 1 : 0;
@@ -510,7 +510,7 @@ QVariant TField::ConvertValue(const QVariant& v) const
         }
         const TFieldTypeFacts& facts = FieldTypeFacts(FDataType);
         if (n < facts.min || n > facts.max)
-            throw Errors::OutOfRange(FFieldName, QString::number(n));
+            throw Errors::OutOfRange(DisplayLabel(), QString::number(n));
         return n;
     }
     case S::Float: {
