@@ -359,7 +359,8 @@ void cabecera(db::TDataSet& Cab, const TTotalesPedido& T, const QString& Proveed
     Global::TextoDescuentos(ptjIva, iva, rec, 0, 0);
     PonTexto(Cab, QStringLiteral("PIEIMPLINE"), General::Float_ToStrShort0(-1, 2, pie.Lineas));
     PonTexto(Cab, QStringLiteral("PIEPTJDTO"), T.TextoDescuento());
-    PonTexto(Cab, QStringLiteral("PIEIMPDTO"), General::Float_ToStrShort(-1, 2, pie.Descuento));
+    // The amount taken off with its sign, as every printout shows it.
+    PonTexto(Cab, QStringLiteral("PIEIMPDTO"), General::Float_ToStrShort(-1, 2, -pie.Descuento));
     PonTexto(Cab, QStringLiteral("PIEIMPBASE"), General::Float_ToStrShort0(-1, 2, pie.Base));
     PonTexto(Cab, QStringLiteral("PIEPTJIVA"), ptjIva);
     PonTexto(Cab, QStringLiteral("PIEIMPIVA"), General::Float_ToStrShort(-1, 2, pie.Iva));

@@ -38,7 +38,7 @@ TEST(OfertaClienteDatos, CabeceraDelPresupuestoDeDemostracion)
         {"CABNIFCLIE", ""},
         {"PIEIMPLINE", "2.086,60"},
         {"PIEIMPDTO", ""},
-        {"PIEPTJDTO", "-"},
+        {"PIEPTJDTO", ""},
         {"PIEIMPBASE", "2.086,60"},
         {"PIEIMPIVA", "438,19"},
         {"PIEPTJIVA", "21%"},

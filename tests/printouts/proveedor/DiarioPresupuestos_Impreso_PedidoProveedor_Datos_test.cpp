@@ -212,11 +212,11 @@ TEST_F(DatosPedido, DatasetsDeUnProveedor)
     EXPECT_EQ(cab("CABFECHA"), "09/03/2026");
     EXPECT_EQ(cab("CABOBSERVA"), "Entrega en obra");
     EXPECT_EQ(cab("CABNUMERO"), "2026/00070.2");
-    // Lines 39 + 26 = 65; discount 12 % = 7,80; base 57,20; VAT 21 % 12,012;
-    // total 69,212.
+    // Lines 39 + 26 = 65; discount 12 % = 7,80, with its sign; base 57,20;
+    // VAT 21 % 12,012; total 69,212.
     EXPECT_EQ(cab("PIEIMPLINE"), "65");
     EXPECT_EQ(cab("PIEPTJDTO"), "-12%");
-    EXPECT_EQ(cab("PIEIMPDTO"), "7,80");
+    EXPECT_EQ(cab("PIEIMPDTO"), "-7,80");
     EXPECT_EQ(cab("PIEIMPBASE"), "57,20");
     EXPECT_EQ(cab("PIEPTJIVA"), "+21%");
     EXPECT_EQ(cab("PIEIMPIVA"), "12,01");

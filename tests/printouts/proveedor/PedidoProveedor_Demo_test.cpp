@@ -35,7 +35,7 @@
 // 18,36, 2,16, 11,11104, 14,61168, 6,7104.
 // The closing block is in cents as the offers' is: the lines and the base
 // each in cents, the VAT in cents on the base in cents, the total their sum,
-// the discount what takes the lines to the base as printed.
+// the discount what takes the lines to the base as printed, with its sign.
 // Order of 000000002: lines 1.036,3368 -> 1.036,34; discount 146,27118 (the
 // rows' two discounts differ: "(% en lineas)"); base 890,06562 -> 890,07
 // (discount shown 1.036,34 - 890,07 = 146,27); VAT 21 % of 890,07 =
@@ -120,7 +120,7 @@ TEST_F(PedidoDemo, ValoradoEnPdf)
         "UNION-T Unión de travesaño BL 2 1,200 -10 2,16",
         "Lineas - Dcto. (% en lineas) = Base imponible + IVA +21% =Total",
         // The lines the rows' amounts before discount, each in cents.
-        "1.036,35 146,28 890,07 186,91 1.076,98",
+        "1.036,35 -146,28 890,07 186,91 1.076,98",
     };
     for (const char* f : filas)
         EXPECT_TRUE(l.contains(QString::fromUtf8(f))) << f << "\n" << todo.toStdString();
@@ -133,12 +133,12 @@ TEST_F(PedidoDemo, ValoradoEnPdf)
 
     const QStringList v = texto(kVidriosa);
     EXPECT_TRUE(v.contains("Lineas - Dcto. -12% = Base imponible + IVA +21% =Total"));
-    EXPECT_TRUE(v.contains("279,35 33,53 245,82 51,62 297,44")) << v.join(u'\n').toStdString();
+    EXPECT_TRUE(v.contains("279,35 -33,53 245,82 51,62 297,44")) << v.join(u'\n').toStdString();
     EXPECT_TRUE(v.contains(QString::fromUtf8("4-16-4 Cámara 4/16/4 0001: SALON 536 1.080 2 -12 33,11")));
     const QStringList h = texto(kHerrajes);
     // The base is the sum of the rows as printed, 154,96 (their own sum
     // printed 154,97); the discount what takes the lines to it.
-    EXPECT_TRUE(h.contains("166,80 11,84 154,96 32,54 187,50")) << h.join(u'\n').toStdString();
+    EXPECT_TRUE(h.contains("166,80 -11,84 154,96 32,54 187,50")) << h.join(u'\n').toStdString();
     EXPECT_TRUE(h.contains(QString::fromUtf8("Precio cajón: 1,680 m² x 30 € = 50,400 €/unidad")));
 }
 
