@@ -534,7 +534,11 @@ void TConversion::conversionGeneral()
     // a quote stored a total of 327,100 beside categories and a line of
     // 327,104.
     N.FOkCalc = FAllOk;
-    for (double* v : {&N.FTotImpCat[Documento::catDpV], &N.FTotImpCat[Documento::catOfV], &N.FTotImp})
+    // The totals first, then the categories (the visible trim and offers
+    // among them) apportioned to them: rounded each on its own, a trim's
+    // share of 37,2875 kept as 37,287 beside a total of 1.031,8985 kept as
+    // 1.031,899.
+    for (double* v : {&N.FTotImp, &N.FTotDtoO, &N.FTotDtoV})
         *v = General::Float_Round(*v, DiarioPresupuestos_Edit_Calcular::kDecimalesGuardados);
     DiarioPresupuestos_Edit_Calcular::CategoriasComoSeGuardan(N, {});
     enCentimos(N);

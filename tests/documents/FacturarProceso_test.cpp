@@ -599,6 +599,34 @@ TEST_F(Facturar, PartTakenWithTheTrimHasTheBaseOfItsAmountAsKept)
     EXPECT_EQ(o.FTotImpCIva, 121.01);
 }
 
+// Half of a quote whose trim (0,013) is shown on the header: its line of 2
+// units and 200 in profiles taken at 1 unit brings 100 and half the trim,
+// 0,0065 (as a double a hair under its half): an amount of 100,0065 (a hair
+// over). The amount is kept at 3 decimals, 100,007, and the categories, the
+// trim's share among them, are apportioned to it: 100 + 0,007 (each rounded
+// on its own, the share was kept as 0,006 beside 100,007: the internal-use
+// sheet's columns a thousandth under their TOTAL).
+TEST_F(Facturar, PartTakenWithTheTrimKeepsItsCategoriesAddingUpToItsAmount)
+{
+    Doc(dd_Presupuestos, P1, 0, {{1, 2, 200}}, [](TDatos_DiarioCabecera& c) {
+        c.FDptPerPro = false;
+        c.FTotImpCat[catDpV] = 0.013;
+        c.FTotImp += 0.013;
+    });
+    TDatos_DiarioSeleccion s(dd_Presupuestos);
+    s.LineaSetCantidad(P1, 0, 1, 1);
+    FacturarProceso_Ejecutar(QStringLiteral("2026/7"), true, s);
+    TDatos_DiarioCabecera o;
+    ASSERT_TRUE(LeeCab(dd_Pedidos, N7, 0, o));
+    EXPECT_DOUBLE_EQ(o.FTotImpCat[catPer], 100);
+    EXPECT_DOUBLE_EQ(o.FTotImp, 100.007);
+    EXPECT_DOUBLE_EQ(o.FTotImpCat[catDpV], 0.007);
+    double categorias = 0;
+    for (TCategoria k : CategoriasImporte())
+        categorias += o.FTotImpCat[size_t(k)];
+    EXPECT_NEAR(categorias, o.FTotImp, 1e-9);
+}
+
 // A line of quantity 0 taken at 1: factor 0, nothing of its amounts.
 TEST_F(Facturar, ALineOfQuantityZeroTakenGetsFactorZero)
 {
