@@ -547,6 +547,86 @@ TEST_F(Facturar, PartTakenWithTheTrimKeepsTheTotalCostTheSumOfItsCategories)
     }
 }
 
+// A third of a quote passed on: its line of 3 units and 981,313 in profiles
+// taken at 1 unit is 327,104333, kept as 327,104, and the order's header
+// keeps that amount as its lines and categories do (it kept 327,10 beside
+// them: the internal printouts' rows added up to a thousandth more than
+// their total). Its base in cents 327,10, VAT 21 % 68,691: 68,69, total
+// 395,79.
+TEST_F(Facturar, PartOfADocumentKeepsItsAmountInThousandths)
+{
+    Doc(dd_Presupuestos, P1, 0, {{1, 3, 981.313}});
+    TDatos_DiarioSeleccion s(dd_Presupuestos);
+    s.LineaSetCantidad(P1, 0, 1, 1);
+    FacturarProceso_Ejecutar(QStringLiteral("2026/7"), true, s);
+    TDatos_DiarioCabecera o;
+    ASSERT_TRUE(LeeCab(dd_Pedidos, N7, 0, o));
+    const auto l = LeeLineas(dd_Pedidos, N7);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_DOUBLE_EQ(l[0]->FTotImp, 327.104);
+    EXPECT_DOUBLE_EQ(o.FTotImp, 327.104);
+    EXPECT_DOUBLE_EQ(o.FTotImpCat[catPer], 327.104);
+    double categorias = 0;
+    for (TCategoria k : CategoriasImporte())
+        categorias += o.FTotImpCat[size_t(k)];
+    EXPECT_NEAR(categorias, o.FTotImp, 1e-9);
+    EXPECT_EQ(o.FTotImpCDto, 327.10);
+    EXPECT_EQ(o.FTotImpCIva, 395.79);
+}
+
+// A third of a quote whose trim (0,0147) is shown on the header: its line of
+// 3 units and 300 in profiles taken at 1 unit brings 100 and a third of the
+// trim, 0,0049: an amount of 100,0049, kept as 100,005 and shown 100,01. The
+// base is formed from the amount as kept, 100,01, so that no discount shows
+// between them (from the amount at full precision it was 100,00: the
+// printouts showed a discount of 0,01 on an order without any). VAT 21 %
+// 21,0021: 21,00, total 121,01.
+TEST_F(Facturar, PartTakenWithTheTrimHasTheBaseOfItsAmountAsKept)
+{
+    Doc(dd_Presupuestos, P1, 0, {{1, 3, 300}}, [](TDatos_DiarioCabecera& c) {
+        c.FDptPerPro = false;
+        c.FTotImpCat[catDpV] = 0.0147;
+        c.FTotImp += 0.0147;
+    });
+    TDatos_DiarioSeleccion s(dd_Presupuestos);
+    s.LineaSetCantidad(P1, 0, 1, 1);
+    FacturarProceso_Ejecutar(QStringLiteral("2026/7"), true, s);
+    TDatos_DiarioCabecera o;
+    ASSERT_TRUE(LeeCab(dd_Pedidos, N7, 0, o));
+    EXPECT_DOUBLE_EQ(o.FTotImp, 100.005);
+    EXPECT_EQ(Calc::ImporteMostrado(o.FTotImp), 100.01);
+    EXPECT_EQ(o.FTotImpCDto, 100.01);
+    EXPECT_EQ(o.FTotImpCIva, 121.01);
+}
+
+// Half of a quote whose trim (0,013) is shown on the header: its line of 2
+// units and 200 in profiles taken at 1 unit brings 100 and half the trim,
+// 0,0065 (as a double a hair under its half): an amount of 100,0065 (a hair
+// over). The amount is kept at 3 decimals, 100,007, and the categories, the
+// trim's share among them, are apportioned to it: 100 + 0,007 (each rounded
+// on its own, the share was kept as 0,006 beside 100,007: the internal-use
+// sheet's columns a thousandth under their TOTAL).
+TEST_F(Facturar, PartTakenWithTheTrimKeepsItsCategoriesAddingUpToItsAmount)
+{
+    Doc(dd_Presupuestos, P1, 0, {{1, 2, 200}}, [](TDatos_DiarioCabecera& c) {
+        c.FDptPerPro = false;
+        c.FTotImpCat[catDpV] = 0.013;
+        c.FTotImp += 0.013;
+    });
+    TDatos_DiarioSeleccion s(dd_Presupuestos);
+    s.LineaSetCantidad(P1, 0, 1, 1);
+    FacturarProceso_Ejecutar(QStringLiteral("2026/7"), true, s);
+    TDatos_DiarioCabecera o;
+    ASSERT_TRUE(LeeCab(dd_Pedidos, N7, 0, o));
+    EXPECT_DOUBLE_EQ(o.FTotImpCat[catPer], 100);
+    EXPECT_DOUBLE_EQ(o.FTotImp, 100.007);
+    EXPECT_DOUBLE_EQ(o.FTotImpCat[catDpV], 0.007);
+    double categorias = 0;
+    for (TCategoria k : CategoriasImporte())
+        categorias += o.FTotImpCat[size_t(k)];
+    EXPECT_NEAR(categorias, o.FTotImp, 1e-9);
+}
+
 // A line of quantity 0 taken at 1: factor 0, nothing of its amounts.
 TEST_F(Facturar, ALineOfQuantityZeroTakenGetsFactorZero)
 {
