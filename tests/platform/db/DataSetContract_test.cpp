@@ -10,6 +10,13 @@
 #include <QDateTime>
 #include <QAbstractItemModelTester>
 #include <QIODevice>
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace db;
 
@@ -759,6 +766,46 @@ TEST_P(DataSetContract, BlobLoadsFromAndSavesToFiles)
         const QString inicio = QStringLiteral("No se ha podido escribir el fichero \"/dev/full\" (");
         EXPECT_TRUE(m.startsWith(inicio) && m.endsWith(u')') && m.size() > inicio.size() + 1) << m.toStdString();
     }
+}
+
+// A blob saved to a file that does not fit (the system refuses the bytes
+// beyond 4 KiB, as a full disk does): all or nothing, with the system's
+// reason; the file there before is kept.
+TEST_P(DataSetContract, ABlobThatDoesNotFitLeavesTheFileAsItWas)
+{
+    const QString out = dir->filePath("out.bin");
+    {
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("antes");
+    }
+    ds->Append();
+    F("DATOS")->SetAsBytes(QByteArray(20000, 'b'));
+    ds->Post();
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(tubo[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limite{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+        const QByteArray m = MessageOrSilent([&] { F("DATOS")->SaveToFile(out); }).toUtf8();
+        (void)!::write(tubo[1], m.constData(), size_t(m.size()));
+        ::_exit(0);
+    }
+    ::close(tubo[1]);
+    QByteArray m;
+    char buf[256];
+    for (ssize_t n; (n = ::read(tubo[0], buf, sizeof buf)) > 0;)
+        m.append(buf, n);
+    ::close(tubo[0]);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(QString::fromUtf8(m), "No se ha podido escribir el fichero \"" + out + "\" (Fichero demasiado grande)");
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("antes"));
+    EXPECT_EQ(QDir(dir->path()).entryList({"out.bin*"}, QDir::Files | QDir::Hidden), QStringList{"out.bin"});
 }
 
 // --- Data source and links ----------------------------------------------------------------------------
