@@ -471,6 +471,18 @@ QString MotivoGuardar(const QString& Etiqueta)
     return QStringLiteral("No se ha guardado: revise ") + nombre(Etiqueta) + QLatin1Char('.');
 }
 
+// ---- Code boxes ----
+
+bool CampoDeCodigo(const QString& Campo)
+{
+    static const QStringList codigos = {QStringLiteral("CODIGO"),    QStringLiteral("SERIE"),
+                                        QStringLiteral("VIDRIO"),    QStringLiteral("ESTRUCTU"),
+                                        QStringLiteral("CLIENTE"),   QStringLiteral("FORMAPAGO"),
+                                        QStringLiteral("TIPOIVA"),   QStringLiteral("MANOCOPE"),
+                                        QStringLiteral("CONCEPCODI"), QStringLiteral("CONCEPREAG")};
+    return codigos.contains(Campo) || Campo.startsWith(QLatin1String("ACAB")) || Campo.startsWith(QLatin1String("SUBACA"));
+}
+
 // ---- Totals ----
 
 QHash<QString, QString> Totales(const std::function<double(const QString&)>& Valor, bool Costes)
