@@ -18,19 +18,21 @@ constexpr quint8 spExact = SortPrefix::Exact;
 
 // Texts are ordered by the Spanish collation (TextCollation.h): their word
 // is the image of their start in that order, which decides between two
-// texts when the images differ and never holds a text exactly (equal images
-// go to the full comparison).  A text without an image goes to the full
-// comparison at once.
+// texts when the images differ; equal images settle equality only when both
+// are exact (codes of capitals, digits and punctuation held whole).  A text
+// without an image goes to the full comparison at once.
 void sortPrefixWordOfText(QStringView s, quint64& word, quint8& info)
 {
-    info = talvex::CollatedPrefix(s, word) ? spText : spOther;
+    bool exact = false;
+    info = talvex::CollatedPrefix(s, word, &exact) ? quint8(spText | (exact ? spExact : 0)) : spOther;
     if (info == spOther)
         word = 0;
 }
 
 void sortPrefixWordOfLatin1(const char* text, qsizetype size, quint64& word, quint8& info)
 {
-    info = talvex::CollatedPrefixLatin1(text, size, word) ? spText : spOther;
+    bool exact = false;
+    info = talvex::CollatedPrefixLatin1(text, size, word, &exact) ? quint8(spText | (exact ? spExact : 0)) : spOther;
     if (info == spOther)
         word = 0;
 }

@@ -75,6 +75,35 @@ TEST(TextCollation, TheImageOfATextsStartNeverContradictsTheOrder)
         ASSERT_EQ(wa < wb ? -1 : 1, CompareCollated(a, b)) << a.toStdString() << " / " << b.toStdString();
     }
     EXPECT_GT(decididas, 5000);
+    // Codes of capitals, digits and punctuation are compared by their ranks,
+    // without the collator: the collator's order all the same.
+    const QString codigo = QString::fromUtf8("ABCNÑOZ0129 -./_&");
+    const auto unCodigo = [&] {
+        QString s;
+        const int n = int(rng() % 9);
+        for (int i = 0; i < n; ++i)
+            s += codigo[int(rng() % quint32(codigo.size()))];
+        return s;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const QString a = unCodigo(), b = unCodigo();
+        const int icu = SpanishCollator().compare(a, b);
+        const int esperado = icu != 0 ? (icu < 0 ? -1 : 1) : (a == b ? 0 : (a < b ? -1 : 1));
+        ASSERT_EQ(CompareCollated(a, b), esperado) << a.toStdString() << " / " << b.toStdString();
+        quint64 wa = 0, wb = 0;
+        bool ea = false, eb = false;
+        ASSERT_TRUE(CollatedPrefix(a, wa, &ea) && CollatedPrefix(b, wb, &eb));
+        if (ea && eb && wa == wb) {
+            ASSERT_EQ(a, b);
+        }
+    }
+    bool exacto = true;
+    quint64 wab = 0, wAB = 0;
+    EXPECT_TRUE(CollatedPrefix(QStringLiteral("Ab"), wab, &exacto));
+    EXPECT_FALSE(exacto);   // "Ab" and "AB" have the same image
+    EXPECT_TRUE(CollatedPrefix(QStringLiteral("AB"), wAB, &exacto));
+    EXPECT_TRUE(exacto);
+    EXPECT_EQ(wab, wAB);
     // Latin-1 bytes give the image of the same text.
     quint64 w1 = 0, w2 = 0;
     const QByteArray l1("\xD1" "and\xFA");

@@ -121,6 +121,9 @@ TEST(SortPrefix, DecidesWhatItHoldsAndLeavesTheRest)
         {QString::fromUtf8("ÿ"), QString::fromUtf8("Ā"), 0, 0},
         {QString("ab"), QString("abcdX"), -1, 0},     // shorter than the prefix
         {QString("ab"), QString("ab"), 0, 0},         // equal texts: the full comparison says so
+        {QString("AB-1"), QString("AB-1"), -1, 0},    // a code held whole: equal, the second field decides
+        {QString::fromUtf8("ÑU"), QString::fromUtf8("ÑU"), -1, 0},
+        {QString("AB-1"), QString("ab-1"), 0, 0},     // the same letters, one of them not the code's
         {QString("abcdefghX"), QString("abcdefghX"), 0, 0},
         {QVariant(), QString(""), -1, 0},             // null before the empty text
         {QVariant(), QVariant(), -1, 0},
