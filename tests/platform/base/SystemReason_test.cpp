@@ -17,9 +17,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <cstring>
 #include <set>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,11 +125,18 @@ TEST(WholeFile, AFileThatDoesNotFitIsRefusedWithItsReasonAndTheOldFileKept)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("DATOS.BIN")});
     // What fits is written whole.
     EXPECT_EQ(conLimite(20000, [&] { return SaveWhole(fichero, grande); }), QString());
-    // A device is written where it is, never replaced by a plain file.
-    if (QFileInfo(QStringLiteral("/dev/full")).exists()) {
-        EXPECT_EQ(SaveWhole(QStringLiteral("/dev/full"), grande), SystemReason(ENOSPC));
-        EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile());
-    }
+    // A pipe (as a device) is written where it is, never replaced by a
+    // plain file.  One of the test's own, read from here.
+    const QString tubo = dir.filePath(QStringLiteral("TUBO"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tubo).constData(), 0600), 0);
+    const int lector = ::open(QFile::encodeName(tubo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(lector, 0);
+    EXPECT_EQ(SaveWhole(tubo, QByteArray("por el tubo")), QString());
+    char leido[32] = {};
+    EXPECT_EQ(::read(lector, leido, sizeof leido), 11);
+    ::close(lector);
+    EXPECT_EQ(QByteArray(leido), QByteArray("por el tubo"));
+    EXPECT_FALSE(QFileInfo(tubo).isFile());
     f.close();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), grande);

@@ -760,8 +760,9 @@ TEST_P(DataSetContract, BlobLoadsFromAndSavesToFiles)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("\x00\x01\xFFpieza", 8));
     // A full disk is a failure naming the file and the reason, never a
-    // shorter file taken for the whole.
-    if (QFile::exists(QStringLiteral("/dev/full"))) {
+    // shorter file taken for the whole.  Not as the superuser: a writer that
+    // replaced the file it writes would replace the system's device.
+    if (QFile::exists(QStringLiteral("/dev/full")) && ::geteuid() != 0) {
         const QString m = MessageOrSilent([&] { F("DATOS")->SaveToFile(QStringLiteral("/dev/full")); });
         const QString inicio = QStringLiteral("No se ha podido escribir el fichero \"/dev/full\" (");
         EXPECT_TRUE(m.startsWith(inicio) && m.endsWith(u')') && m.size() > inicio.size() + 1) << m.toStdString();
