@@ -405,11 +405,11 @@ TEST_F(FilledTest, AFullDiskWhileATemporaryCopyIsWrittenIsToldOnTheTable)
               3);
 }
 
-TEST_F(ApolloFilesTest, AFullDiskWhileTheEnginePacksIsToldOnTheTable)
+// SIMPLE.DBF, without blobs: codes D, C, B, A, the second deleted, open.
+void tablaSimple(db::TApolloTable& t, const QString& ruta)
 {
-    ASSERT_TRUE(Apollo_CreaFichero(path("SIMPLE.DBF"), {"CODIGO; C; 4", "N; N; 4"}, {"COD; CODIGO"}, true));
-    db::TApolloTable t;
-    t.SetTableName(path("SIMPLE.DBF"));
+    ASSERT_TRUE(Apollo_CreaFichero(ruta, {"CODIGO; C; 4", "N; N; 4"}, {"COD; CODIGO"}, true));
+    t.SetTableName(ruta);
     t.Open();
     for (const char* c : {"D", "C", "B", "A"}) {
         t.Append();
@@ -418,6 +418,12 @@ TEST_F(ApolloFilesTest, AFullDiskWhileTheEnginePacksIsToldOnTheTable)
     }
     t.Go(2);
     t.Delete();
+}
+
+TEST_F(ApolloFilesTest, AFullDiskWhileTheEnginePacksIsToldOnTheTable)
+{
+    db::TApolloTable t;
+    tablaSimple(t, path("SIMPLE.DBF"));
     int antes = 0;
     EXPECT_GT(llenaEnCadaEscritura(
                   [&] {
@@ -436,17 +442,8 @@ TEST_F(ApolloFilesTest, AFullDiskWhileTheEnginePacksIsToldOnTheTable)
 
 TEST_F(ApolloFilesTest, PackWithoutBlobsUsesTheEnginePackAndKeepsTheOpenState)
 {
-    ASSERT_TRUE(Apollo_CreaFichero(path("SIMPLE.DBF"), {"CODIGO; C; 4", "N; N; 4"}, {"COD; CODIGO"}, true));
     db::TApolloTable t;
-    t.SetTableName(path("SIMPLE.DBF"));
-    t.Open();
-    for (const char* c : {"D", "C", "B", "A"}) {
-        t.Append();
-        t.FieldByName("CODIGO")->SetAsString(c);
-        t.Post();
-    }
-    t.Go(2);
-    t.Delete();
+    tablaSimple(t, path("SIMPLE.DBF"));
     t.SetIndexName("COD");
     t.Go(1);
     Bar bar;

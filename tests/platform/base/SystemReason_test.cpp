@@ -4,6 +4,7 @@
 // the one writer.
 #include "platform/base/SystemReason.h"
 #include "platform/base/WholeFile.h"
+#include "TestChildProcess.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -75,37 +76,9 @@ TEST(SystemReason, ASystemAbortTellsTheFileTheActionAndTheReason)
     EXPECT_EQ(e.error(), ENOSPC);
 }
 
-// Runs Escribe in a child whose files may not grow beyond Limite bytes (the
-// system refuses the rest, as on a full disk); what it returns comes back.
 QString conLimite(qint64 Limite, const std::function<QString()>& Escribe)
 {
-    int tubo[2];
-    if (::pipe(tubo) != 0)
-        return QStringLiteral("<pipe>");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(tubo[0]);
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limite{rlim_t(Limite), rlim_t(Limite)};
-        ::setrlimit(RLIMIT_FSIZE, &limite);
-        QByteArray texto;
-        try {
-            texto = Escribe().toUtf8();
-        } catch (...) {
-            texto = "<exception>";
-        }
-        (void)!::write(tubo[1], texto.constData(), size_t(texto.size()));
-        ::_exit(0);
-    }
-    ::close(tubo[1]);
-    QByteArray leido;
-    char buf[512];
-    for (ssize_t n; (n = ::read(tubo[0], buf, sizeof buf)) > 0;)
-        leido.append(buf, n);
-    ::close(tubo[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return QString::fromUtf8(leido);
+    return QString::fromUtf8(talvex_test::RunWithFileSizeLimit(Limite, [&] { return Escribe().toUtf8(); }));
 }
 
 TEST(WholeFile, AFileThatDoesNotFitIsRefusedWithItsReasonAndTheOldFileKept)

@@ -1,5 +1,6 @@
 // Contract tests: run against every dataset kind (instantiated per kind).
 #include "TestMessages.h"
+#include "TestChildProcess.h"
 #include "DataSetContract.h"
 
 #include "platform/base/Exceptions.h"
@@ -13,9 +14,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace db;
@@ -783,25 +781,8 @@ TEST_P(DataSetContract, ABlobThatDoesNotFitLeavesTheFileAsItWas)
     ds->Append();
     F("DATOS")->SetAsBytes(QByteArray(20000, 'b'));
     ds->Post();
-    int tubo[2];
-    ASSERT_EQ(::pipe(tubo), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(tubo[0]);
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limite{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limite);
-        const QByteArray m = MessageOrSilent([&] { F("DATOS")->SaveToFile(out); }).toUtf8();
-        (void)!::write(tubo[1], m.constData(), size_t(m.size()));
-        ::_exit(0);
-    }
-    ::close(tubo[1]);
-    QByteArray m;
-    char buf[256];
-    for (ssize_t n; (n = ::read(tubo[0], buf, sizeof buf)) > 0;)
-        m.append(buf, n);
-    ::close(tubo[0]);
-    ::waitpid(pid, nullptr, 0);
+    const QByteArray m = talvex_test::RunWithFileSizeLimit(
+        4096, [&] { return MessageOrSilent([&] { F("DATOS")->SaveToFile(out); }).toUtf8(); });
     EXPECT_EQ(QString::fromUtf8(m), "No se ha podido escribir el fichero \"" + out + "\" (Fichero demasiado grande)");
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
