@@ -41,8 +41,11 @@ void TFichero_Form::Rejilla_Instala()
     GeneralApollo::TApolloTable2* t = FMaestro.TablaPrincipal();
     db::TField* codigo = t->FieldByName(kCodigo);
     FCodigoSoloLectura = codigo->ReadOnly();
-    if (FMaestro.RecortaCodigo)
-        codigo->SetOnSetText([](db::TField* f, const QString& texto) { f->SetAsString(General::Str_Trim(texto)); });
+    // Codes typed in the grid are stored in capitals, as every search of
+    // them seeks them.
+    codigo->SetOnSetText([recorta = FMaestro.RecortaCodigo](db::TField* f, const QString& texto) {
+        f->SetAsString(General::Str_Upper(recorta ? General::Str_Trim(texto) : texto));
+    });
     codigo->SetOnValidate([this](db::TField* f) { Rejilla_Codigo_OnValidate(f); });
     t->FieldByName(FMaestro.CampoNombre)->SetOnValidate([this](db::TField* f) { Rejilla_Nombre_OnValidate(f); });
     for (const TMaestro_Rango& r : FMaestro.Rangos) {

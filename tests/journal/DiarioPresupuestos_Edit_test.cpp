@@ -8,6 +8,7 @@
 #include "controls/inputs/MyDbComboBox.h"
 #include "controls/inputs/MyDbEdit.h"
 #include "controls/grids/MyDbGrid.h"
+#include "demo/Demo_Maestros.h"
 #include "documents/Documento_Numeracion.h"
 #include "documents/Global_Configuracion.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
@@ -327,6 +328,31 @@ TEST_F(Editor, HeaderBoxesRefuseNamingTheBox)
     EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Add));
     esperados << QStringLiteral("«Versión» tiene que estar entre 0 y 99.");
     EXPECT_EQ(dichos, esperados);
+}
+
+// The header's code boxes take what is typed in capitals, the form the
+// masters' codes are stored and sought in: a payment term and a VAT type
+// typed in small letters are found at once, no browse opened, and stored as
+// the masters hold them.
+TEST_F(Editor, CodesTypedInSmallLettersAreFoundAndStoredInCapitals)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoNoPendiente));
+    QString formaPago, tipoIva;
+    int navegadores = -1;
+    dialogos.Then([&](TForm& e) {
+        const int antes = dialogos.Runner->Runs;
+        EXPECT_TRUE(TecleaYSale(Ctl<TMyDbEdit>(e, "EdFormaPago"), Demo::kFormaPago30.toLower()));
+        EXPECT_TRUE(TecleaYSale(Ctl<TMyDbEdit>(e, "EdTipoIva"), Demo::kIvaReducido.toLower()));
+        navegadores = dialogos.Runner->Runs - antes;
+        formaPago = c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("FORMAPAGO"))->AsString().trimmed();
+        tipoIva = c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("TIPOIVA"))->AsString().trimmed();
+        Responde(mrOk);
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit));
+    EXPECT_EQ(navegadores, 0);
+    EXPECT_EQ(formaPago, Demo::kFormaPago30);
+    EXPECT_EQ(tipoIva, Demo::kIvaReducido);
 }
 
 // A character the files cannot hold ("→") typed into a header box is

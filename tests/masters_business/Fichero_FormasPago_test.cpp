@@ -86,6 +86,22 @@ TEST_F(Rejilla, InSelectModeANewVatTypeIsAddedAtZeroAndChosenAtOnce)
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
 }
 
+// A code typed in small letters in the grid is stored in capitals, the form
+// the customers' and suppliers' boxes seek it in: each is found as typed
+// there.
+TEST_F(Rejilla, ACodeTypedInSmallLettersIsStoredInCapitals)
+{
+    int estado = -1;
+    AnadeYElige({QStringLiteral(" p90"), QStringLiteral("Pagare a 90 dias")}, &estado);
+    ASSERT_TRUE(Fichero_FormasPago::Abrir(General::tem_SelectOne));
+    EXPECT_EQ(Campo(data().Formaspa, "CODIGO"), QStringLiteral("P90"));
+    EXPECT_TRUE(Busca(data().Formaspa, QStringLiteral("P90"), 4));
+    AnadeYElige({QStringLiteral("s4"), QStringLiteral("Superreducido"), QStringLiteral("4")}, &estado);
+    ASSERT_TRUE(Fichero_TiposIva::Abrir(General::tem_SelectOne));
+    EXPECT_EQ(Campo(data().Ivas, "CODIGO"), QStringLiteral("S4"));
+    EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+}
+
 TEST_F(Rejilla, APaymentTermCodeTypedWithABlankIsStillADuplicate)
 {
     // " R30" is "R30", which the demo has: refused, nothing written.

@@ -39,6 +39,7 @@
 #include "store/Global_Formulas.h"
 #include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Datos_Reglas.h"
 
 #include <QGridLayout>
 #include <QEvent>
@@ -493,6 +494,7 @@ TMyDbEdit* TDiarioPresupuestos_Edit_Form::edit(QWidget* parent, const char* Nomb
     auto* e = new TMyDbEdit(parent);
     e->setObjectName(QLatin1String(Nombre));
     e->SetDataField(QLatin1String(Campo));
+    e->SetUpperCase(DiarioPresupuestos_Edit_LineaEstructura::CampoDeCodigo(QLatin1String(Campo)));
     e->setMinimumWidth(Ancho);
     return e;
 }

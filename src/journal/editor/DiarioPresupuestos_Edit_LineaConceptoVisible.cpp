@@ -33,6 +33,7 @@
 #include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Reglas.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Datos_Reglas.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -123,6 +124,7 @@ TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::TDiarioPresupuestos_Edit_Lin
         auto* e = new TMyDbEdit(this);
         e->setObjectName(QLatin1String(nombre));
         e->SetDataField(QLatin1String(campo));
+        e->SetUpperCase(DiarioPresupuestos_Edit_LineaEstructura::CampoDeCodigo(QLatin1String(campo)));
         e->setMinimumWidth(ancho);
         return e;
     };

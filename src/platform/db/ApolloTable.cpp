@@ -3,6 +3,7 @@
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
+#include "platform/base/SystemReason.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/Field.h"
 #include "platform/db/TableUndo.h"
@@ -894,10 +895,13 @@ bool TApolloTable::CreateExec()
     xbase::CreateOptions options;
     options.password = FPassword;
     FCreateError.clear();
+    FCreateSystemError = 0;
     try {
         xbase::Table::create(FCreatePath, QVector<xbase::FieldDef>(FCreateDefs.begin(), FCreateDefs.end()), options);
     } catch (const talvex::EMessageAbort& e) {
         FCreateError = e.message();
+        if (const auto* s = dynamic_cast<const talvex::ESystemAbort*>(&e))
+            FCreateSystemError = s->error();
         return false;
     }
     FCreateDefs.clear();

@@ -4,6 +4,7 @@
 #include "platform/db/DbErrors.h"
 #include "platform/base/Rounding.h"
 #include "platform/base/TypedText.h"
+#include "platform/base/WholeFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -430,16 +431,10 @@ void TField::SaveToFile(const QString& fileName) const
 {
     if (!IsBlob())
         throw Errors::NotBlob(FFieldName);
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
+    // All or nothing: a failure (a full disk) leaves the file as it was.
+    if (const QString reason = talvex::SaveWhole(fileName, AsBytes()); !reason.isEmpty())
         throw talvex::EMessageAbort(
-            QStringLiteral("No se ha podido crear el fichero \"%1\" (%2)").arg(fileName, f.errorString()));
-    // A short write (a full disk) is a failure, not a smaller file.
-    const QByteArray bytes = AsBytes();
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        throw talvex::EMessageAbort(
-            QStringLiteral("No se ha podido escribir el fichero \"%1\" (%2)").arg(fileName, f.errorString()));
-    }
+            QStringLiteral("No se ha podido escribir el fichero \"%1\" (%2)").arg(fileName, reason));
 }
 
 void TField::LoadFromFile(const QString& fileName)

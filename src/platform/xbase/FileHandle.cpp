@@ -1,6 +1,7 @@
 #include "platform/xbase/FileHandle.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/SystemReason.h"
 
 #include <QFile>
 #include <QHash>
@@ -25,12 +26,12 @@ namespace {
 
 QString errnoText(int err)
 {
-    return QString::fromLocal8Bit(std::strerror(err));
+    return talvex::SystemReason(err);
 }
 
 [[noreturn]] void fail(const QString& path, const QString& what, int err)
 {
-    throw talvex::EMessageAbort(QStringLiteral("%1: %2 (%3)").arg(path, what, errnoText(err)));
+    throw talvex::ESystemAbort(path, what, err);
 }
 
 WriteFault& faultHook()

@@ -4,6 +4,7 @@
 #include "platform/xbase/NsxFileBytes.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/SystemReason.h"
 #include "platform/xbase/FileHandle.h"
 
 #include <QFile>
@@ -68,7 +69,7 @@ std::unique_ptr<NsxFile> NsxFile::open(const QString& path, bool readOnly, bool 
     f->fd_ = openIndexFile(path, readOnly ? O_RDONLY : O_RDWR);
     if (f->fd_ < 0)
         throw talvex::EMessageAbort(QStringLiteral("No se puede abrir el índice \"%1\": %2")
-                                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+                                        .arg(path, talvex::SystemReason(errno)));
     f->joinPeers();
     Lock lock(*f, false);
     f->readHeader(true);
@@ -83,9 +84,12 @@ std::unique_ptr<NsxFile> NsxFile::create(const QString& path, bool shared)
     f->shared_ = shared;
     // Never through a link: the file it names would be emptied.
     f->fd_ = openIndexFile(path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW);
-    if (f->fd_ < 0)
-        throw talvex::EMessageAbort(QStringLiteral("No se puede crear el índice \"%1\": %2")
-                                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    if (f->fd_ < 0) {
+        const int err = errno;
+        throw talvex::ESystemAbort::Told(
+            QStringLiteral("No se puede crear el índice \"%1\": %2").arg(path, talvex::SystemReason(err)), path,
+            QStringLiteral("no se puede crear el índice"), err);
+    }
     f->joinPeers();
     f->fileSize_ = kPageSize;
     f->freePage_ = kNoPage;
@@ -230,7 +234,7 @@ std::vector<NsxTagInfo> NsxFile::readDefinitions(const QString& path)
     f->fd_ = openIndexFile(path, O_RDONLY);
     if (f->fd_ < 0)
         throw talvex::EMessageAbort(QStringLiteral("No se puede abrir el índice \"%1\": %2")
-                                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+                                        .arg(path, talvex::SystemReason(errno)));
     struct stat st {};
     if (::fstat(f->fd_, &st) != 0 || st.st_size < kPageSize)
         f->damaged(QStringLiteral("fichero demasiado corto"));
@@ -395,8 +399,9 @@ void NsxFile::writeRaw(quint32 offset, const unsigned char* bytes, qsizetype siz
     dropReadAhead(offset, size);
     if (const int err = writeFault(path_, offset, size)) {
         dropAll();
-        throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\": %2")
-                                        .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
+        throw talvex::ESystemAbort::Told(
+            QStringLiteral("No se puede escribir el índice \"%1\": %2").arg(path_, talvex::SystemReason(err)), path_,
+            QStringLiteral("no se puede escribir el índice"), err);
     }
     const qint64 room = writeRoom(fd_, path_, offset, size);
     qsizetype done = 0;
@@ -407,8 +412,9 @@ void NsxFile::writeRaw(quint32 offset, const unsigned char* bytes, qsizetype siz
         if (w <= 0) {
             const int err = done < room ? errno : ENOSPC;
             dropAll();
-            throw talvex::EMessageAbort(QStringLiteral("No se puede escribir el índice \"%1\": %2")
-                                            .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
+            throw talvex::ESystemAbort::Told(QStringLiteral("No se puede escribir el índice \"%1\": %2")
+                                                 .arg(path_, talvex::SystemReason(err)),
+                                             path_, QStringLiteral("no se puede escribir el índice"), err);
         }
         done += w;
     }
@@ -757,7 +763,7 @@ bool NsxFile::endSession()
     if (shared_) {
         if (const int err = lockWaiting(fd_, fl, path_))
             throw talvex::EMessageAbort(QStringLiteral("No se puede bloquear el índice \"%1\": %2")
-                                            .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
+                                            .arg(path_, talvex::SystemReason(err)));
     }
     auto unlock = [&] {
         if (shared_) {

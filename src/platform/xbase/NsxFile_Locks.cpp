@@ -5,6 +5,7 @@
 #include "platform/xbase/StableReads.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/SystemReason.h"
 
 #include <cerrno>
 #include <cstring>
@@ -27,7 +28,7 @@ void NsxFile::lockFile(bool write)
     fl.l_len = 1;
     if (const int err = lockWaiting(fd_, fl, path_))
         throw talvex::EMessageAbort(QStringLiteral("No se puede bloquear el índice \"%1\": %2")
-                                        .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
+                                        .arg(path_, talvex::SystemReason(err)));
     fileLocked_ = true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/xbase/NsxFileBytes.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/SystemReason.h"
 #include "platform/xbase/Collation.h"
 #include "platform/xbase/FileHandle.h"
 
@@ -792,7 +793,7 @@ void NsxFile::sync()
         err = errno;
     if (err)
         throw talvex::EMessageAbort(QStringLiteral("No se puede volcar a disco el índice \"%1\": %2")
-                                        .arg(path_, QString::fromLocal8Bit(std::strerror(err))));
+                                        .arg(path_, talvex::SystemReason(err)));
 }
 
 void NsxFile::flushPending()

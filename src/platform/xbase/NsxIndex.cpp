@@ -4,6 +4,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/Memory.h"
 #include "platform/base/ProgramLog.h"
+#include "platform/base/SystemReason.h"
 #include "platform/xbase/FileHandle.h"
 #include "platform/xbase/KeyExpr.h"
 #include "platform/xbase/NsxCursor.h"
@@ -814,7 +815,7 @@ void NsxIndex::putInPlace(const QString& tmpPath)
     if (const int err = renameFile(tmpPath, path)) {
         QFile::remove(tmpPath);
         throw talvex::EMessageAbort(QStringLiteral("No se puede sustituir el índice \"%1\": %2")
-                                        .arg(path, QString::fromLocal8Bit(std::strerror(err))));
+                                        .arg(path, talvex::SystemReason(err)));
     }
 }
 

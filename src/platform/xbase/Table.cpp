@@ -3,6 +3,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/ProgramLog.h"
+#include "platform/base/SystemReason.h"
 #include "platform/xbase/RecordJournal.h"
 #include "platform/xbase/RecordLocked.h"
 #include "platform/xbase/SmtMemo.h"
@@ -1584,7 +1585,7 @@ void Table::pack(const std::function<void(int)>& progress)
             notifyBeforeRebuild();
             if (const int err = renameFile(tmpPath, path_))
                 damaged(QStringLiteral("no se puede sustituir el fichero por %1 (%2)")
-                            .arg(tmpPath, QString::fromLocal8Bit(std::strerror(err))));
+                            .arg(tmpPath, talvex::SystemReason(err)));
         } catch (...) {
             abandonRebuild();
             throw;

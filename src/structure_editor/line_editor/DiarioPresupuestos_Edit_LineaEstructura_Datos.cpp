@@ -80,6 +80,7 @@ public:
     {
         auto* e = Nuevo<TMyDbEdit>(n);
         e->SetDataField(QLatin1String(campo));
+        e->SetUpperCase(Reglas::CampoDeCodigo(QLatin1String(campo)));
         if (derecha)
             e->setAlignment(Qt::AlignRight);
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('W')) * caracteres / 2 +
