@@ -113,14 +113,24 @@ inline bool SameShown(const QString& a, const QString& b)
 }
 
 // The range a word gives ("entre -99,999 y 999,999", "de 0 a 9.999") and
-// the decimals its ends are written with.
-inline bool StatedRange(const QString& word, double& min, double& max, int& decimals)
+// the decimals its ends are written with.  A range given for another box
+// than Label (the last «label» named before it) is not Label's: a box
+// refused since another it sets would not fit («Espesor»: … y «Peso» tiene
+// que estar entre 0 y 999,999).
+inline bool StatedRange(const QString& word, double& min, double& max, int& decimals, const QString& Label = QString())
 {
     static const QRegularExpression re(
         QStringLiteral("(?:entre|de) (-?[0-9][0-9.]*(?:,[0-9]+)?) (?:y|a) (-?[0-9][0-9.]*(?:,[0-9]+)?)"));
     const QRegularExpressionMatch m = re.match(word);
     if (!m.hasMatch())
         return false;
+    if (!Label.isEmpty()) {
+        const QString antes = word.left(m.capturedStart());
+        const qsizetype fin = antes.lastIndexOf(QStringLiteral("»"));
+        const qsizetype inicio = fin < 0 ? -1 : antes.lastIndexOf(QStringLiteral("«"), fin);
+        if (inicio >= 0 && antes.mid(inicio + 1, fin - inicio - 1).compare(Label, Qt::CaseInsensitive) != 0)
+            return false;
+    }
     QString b = m.captured(2);
     while (b.endsWith(QLatin1Char('.')))
         b.chop(1);
@@ -555,7 +565,7 @@ private:
         for (const QString& w : words) {
             double min = 0, max = 0;
             int d = 0;
-            if (!probe::StatedRange(w, min, max, d))
+            if (!probe::StatedRange(w, min, max, d, box.Label))
                 continue;
             for (const auto& [n, t] : std::initializer_list<std::pair<const char*, double>>{
                      {"the range's low end", min}, {"the range's high end", max}}) {
@@ -581,7 +591,7 @@ private:
         for (const QString& w : words) {
             double min = 0, max = 0;
             int d = 0;
-            if (probe::StatedRange(w, min, max, d))
+            if (probe::StatedRange(w, min, max, d, b.Label))
                 finding(b.Id(), p.Input, QStringLiteral("two ranges for one box: ") + p.Text + QStringLiteral(" refused: ")
                                              + w);
         }
