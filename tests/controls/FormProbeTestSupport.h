@@ -378,6 +378,10 @@ private:
                 continue;
             FQueue.push_back({b, QStringLiteral("the item «") + c->itemText(i) + QStringLiteral("»"), QString::number(i)});
         }
+        // Last, the item it had: the form is left as it opened.
+        if (c->currentIndex() >= 0)
+            FQueue.push_back({b, QStringLiteral("the item it had «") + c->currentText() + QStringLiteral("»"),
+                              QString::number(c->currentIndex())});
     }
 
     static QComboBox* findCombo(QWidget& form, const QString& name)
@@ -457,10 +461,15 @@ private:
             probeGrid(form, p);
             return;
         }
+        // The lists are chosen once the boxes are done: a list's item may
+        // hide or rename the boxes (a mode), which are probed as they opened.
+        const bool cajas = std::any_of(FQueue.begin(), FQueue.end(), [&](const Probe& p) {
+            return FBoxes[p.Box].Column < 0 && !FBoxes[p.Box].Combo;
+        });
         std::vector<Probe> ola;
         QSet<size_t> vistas;
         for (auto it = FQueue.begin(); it != FQueue.end();)
-            if (FBoxes[it->Box].Column >= 0) {
+            if (FBoxes[it->Box].Column >= 0 || (cajas && FBoxes[it->Box].Combo)) {
                 ++it;
             } else if (!vistas.contains(it->Box)) {
                 vistas.insert(it->Box);
