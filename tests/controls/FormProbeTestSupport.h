@@ -179,11 +179,15 @@ public:
         FFound.clear();
         for (int vuelta = 0; vuelta < 1000 && !done(); ++vuelta) {
             const int antes = FOpenings;
+            FWords.clear();
             open();
             if (FOpenings == antes) {
-                Report.NotReached << FTarget + (FSurveyed ? QStringLiteral(": not shown again, probes left: ")
-                                                                + QString::number(FQueue.size())
-                                                          : QStringLiteral(": not shown"));
+                const QStringList dicho = takeWords();
+                Report.NotReached << FTarget
+                                         + (FSurveyed ? QStringLiteral(": not shown again, probes left: ")
+                                                            + QString::number(FQueue.size())
+                                                      : QStringLiteral(": not shown"))
+                                         + (dicho.isEmpty() ? QString() : QStringLiteral(" (") + dicho.join(QStringLiteral(" | ")) + QLatin1Char(')'));
                 break;
             }
         }
