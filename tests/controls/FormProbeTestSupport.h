@@ -836,12 +836,16 @@ private:
         QTest::keyClick(g, Qt::Key_Insert);
         QApplication::processEvents();
         QLineEdit* e = gridEditor(g);
+        // The new row's code, to find the row once stored.
+        QString codigo;
         for (int i = 0; e && g->currentIndex().column() < b.Column && i < g->model()->columnCount(); ++i) {
             const db::TField* f = g->ColumnField(g->currentIndex().column());
             const bool texto = f && f->DataType() == db::ftString;
             typeInto(e, !texto                                ? QStringLiteral("1")
                         : g->currentIndex().column() == 0     ? QStringLiteral("Q%1").arg(++FFila % 1000)
                                                               : QStringLiteral("Prueba"));
+            if (g->currentIndex().column() == 0)
+                codigo = e->text();
             QTest::keyClick(e, Qt::Key_Tab);
             QApplication::processEvents();
             e = gridEditor(g);
@@ -871,6 +875,8 @@ private:
                                   : g->model()->index(g->currentIndex().row(), b.Column).data().toString();
         if (alSalir.isEmpty())
             checkShown(b, p.Input, typed, shown);
+        if (b.Column == 0)
+            codigo = shown;
         clearWords();
         const int fila = g->currentIndex().row();
         if (QWidget* f = QApplication::focusWidget())
@@ -880,8 +886,28 @@ private:
         checkColumnWords(b, p.Input, words);
         // The row still edited was refused (a stored one is followed by a new
         // row at once): said.
-        if (words.isEmpty() && gridEditor(g) && g->currentIndex().row() == fila && g->Editing())
+        const bool rehusada = gridEditor(g) && g->currentIndex().row() == fila && g->Editing();
+        if (words.isEmpty() && rehusada)
             finding(b.Id(), p.Input, QStringLiteral("the row refused in silence"));
+        // Stored: the row, wherever its code puts it, shows the cell as it
+        // was left.
+        if (!rehusada && alSalir.isEmpty() && words.isEmpty())
+            if (const std::optional<QString> guardado = storedCell(g, b.Column, codigo); guardado && !probe::SameShown(shown, *guardado)
+                && !(shown.trimmed().isEmpty() && b.Column > 0))
+                finding(b.Id(), p.Input, QStringLiteral("stored as «") + *guardado + QStringLiteral("», the cell showed «")
+                                             + shown + QStringLiteral("»"));
+    }
+
+    // The text a grid's column shows on the row whose first column holds
+    // Codigo (the row a new row was stored as).
+    static std::optional<QString> storedCell(TMyDbGrid* g, int column, const QString& codigo)
+    {
+        if (codigo.isEmpty())
+            return std::nullopt;
+        for (int r = 0; r < g->model()->rowCount(); ++r)
+            if (g->model()->index(r, 0).data().toString().trimmed().compare(codigo.trimmed(), Qt::CaseInsensitive) == 0)
+                return g->model()->index(r, column).data().toString();
+        return std::nullopt;
     }
 
     // What a grid's post said names no stored column.
