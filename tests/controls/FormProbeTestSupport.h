@@ -523,6 +523,7 @@ private:
         const QStringList words = takeWords();
         for (const Verify& t : tomados)
             if (QWidget* box = findBox(form, FBoxes[t.Box]); box && holds(box)) {
+                capture(form, FBoxes[t.Box]);
                 checkWords(t.Box, t.Input, words, QStringLiteral("at \"Guardar\""));
                 return;
             }
@@ -623,6 +624,7 @@ private:
             QApplication::processEvents();
             FSavesUntouched = form.ModalResult() == mrOk;
             if (form.ModalResult() == mrNone) {
+                capture(form, Box{QStringLiteral("Guardar")});
                 const QStringList dicho = takeWords();
                 Report.NotReached << FTarget + QStringLiteral(": does not save as it opens (")
                                          + (dicho.isEmpty() ? QStringLiteral("nothing said") : dicho.join(QStringLiteral(" | ")))
