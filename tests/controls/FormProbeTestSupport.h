@@ -624,7 +624,9 @@ private:
             QApplication::processEvents();
             FSavesUntouched = form.ModalResult() == mrOk;
             if (form.ModalResult() == mrNone) {
-                capture(form, Box{QStringLiteral("Guardar")});
+                Box guardar;
+                guardar.Name = QStringLiteral("Guardar");
+                capture(form, guardar);
                 const QStringList dicho = takeWords();
                 Report.NotReached << FTarget + QStringLiteral(": does not save as it opens (")
                                          + (dicho.isEmpty() ? QStringLiteral("nothing said") : dicho.join(QStringLiteral(" | ")))

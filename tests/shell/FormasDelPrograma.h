@@ -378,7 +378,23 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
           {QStringLiteral("DiarioPresupuestos_Edit_Form"), Lineas("Lineas_ButtonEdit")},
           {QStringLiteral("DiarioPresupuestos_Edit_LineaEstructura_Form"), Boton("Dat1_Button_Vidrio")}}},
         DesdeDiario("DiarioPresupuestos_Buscar_Form", "Menu_Dia_Presupuestos", "Button_UserF2"),
-        DesdeDiario("DiarioPresupuestos_Copiar_Form", "Menu_Dia_Presupuestos", "Button_UserF5"),
+        // Each copy is a new version of the quote it copies, and a quote has
+        // no versions left after 99: each opening copies the next quote.
+        {"DiarioPresupuestos_Copiar_Form",
+         Menu("Menu_Dia_Presupuestos"),
+         {{QStringLiteral("DiarioPresupuestos_Form"),
+           [](TForm& f) {
+               static int siguiente = 0;
+               const QString numeros[] = {talvex::Demo::kPresupuestoServido, talvex::Demo::kPresupuestoPendiente,
+                                          talvex::Demo::kPresupuestoNoPendiente, talvex::Demo::kPresupuestoSinCalcular,
+                                          talvex::Demo::kPresupuestoFijado};
+               const QString& numero = numeros[siguiente++ % std::size(numeros)];
+               GeneralApollo::Apollo_Busca(talvex::Global::Diario_TablaCabecera(talvex::Datos::dd_Presupuestos),
+                                           QStringLiteral("NUM"),
+                                           talvex::Global::Diario_ClaveCabecera(numero, 0, talvex::Datos::dd_Presupuestos));
+               Pulsa(f, "Button_UserF5");
+           }}},
+         false},
         DesdeDiario("DiarioPresupuestos_ChangeColor_Form", "Menu_Dia_Presupuestos", "Button_UserF6"),
         DesdeDiario("DiarioPresupuestos_Facturar_Form", "Menu_Dia_Albaranes", "Button_UserF8"),
         DesdeDiario("DiarioPresupuestos_Pagar_Form", "Menu_Dia_Facturas", "Button_UserF11", true),
