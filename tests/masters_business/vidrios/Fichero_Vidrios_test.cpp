@@ -237,7 +237,7 @@ TEST_F(Vidrios, ANewGlassInheritsFromItsFamilyAndKeepsItsValues)
     EXPECT_FALSE(marcaTrasSalir);
     EXPECT_FALSE(primerTramoAbierto);
     EXPECT_TRUE(segundoTramoAbierto);
-    EXPECT_EQ(mensajeTramo, QStringList{"Ya existe este registro"});
+    EXPECT_EQ(mensajeTramo, QStringList{"«Medida desde»: Ya existe este registro"});
 
     // Stored: its row and its record.
     ASSERT_TRUE(Busca(data().Vidrios, QStringLiteral("6-12-6"), 13));
