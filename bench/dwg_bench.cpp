@@ -51,9 +51,10 @@ void BM_ReadDxf(benchmark::State& state)
         bytes[k] = QByteArray::fromStdString(drawing(sizes[k]));
     double ms[3] = {0, 0, 0};
     bool forward = true;
-    talvex::bench::EachPass reads, squaresRead, textsRead;
+    talvex::bench::EachPass reads, squaresRead, textsRead, cornersRead;
     for (auto _ : state) {
         int read = 0, squares = 0, texts = 0;
+        double corners = 0;
         for (int turn = 0; turn < 3; ++turn) {
             const int k = forward ? turn : 2 - turn;
             const double t0 = threadCpuMs();
@@ -64,8 +65,14 @@ void BM_ReadDxf(benchmark::State& state)
                     // Untimed: what was read, by kind.
                     const double t1 = threadCpuMs();
                     for (const Opendwgd::TAdPrim& p : model.prims) {
-                        squares += p.kind == Opendwgd::apkStroke && p.loops.size() == 1 && p.loops[0].closed;
+                        const bool square = p.kind == Opendwgd::apkStroke && p.loops.size() == 1 && p.loops[0].closed;
+                        squares += square;
                         texts += p.kind == Opendwgd::apkText;
+                        // The corners a square passes through (its straight
+                        // nodes: the four and the first again), x and y added.
+                        if (square)
+                            for (const Opendwgd::TAdNode& n : p.loops[0].nodes)
+                                corners += n.arc ? 0 : n.p.x + n.p.y;
                     }
                     ms[k] -= threadCpuMs() - t1;
                 }
@@ -76,10 +83,19 @@ void BM_ReadDxf(benchmark::State& state)
         reads.did(read);
         squaresRead.did(squares);
         textsRead.did(texts);
+        cornersRead.did(corners);
     }
     reads.set(state, "read");
     squaresRead.set(state, "squares");
     textsRead.set(state, "texts");
+    cornersRead.set(state, "corners");
+    // drawing(n): square i from (x, y) = 12 (i % 100, i / 100), its corners
+    // x, x + 10, x + 10, x and x again (and y, y, y + 10, y + 10, y).
+    double corners = 0;
+    for (const int n : sizes)
+        for (int i = 0; i < n; ++i)
+            corners += 5.0 * 12 * (i % 100) + 20 + 5.0 * 12 * (i / 100) + 20;
+    state.counters["corners_written"] = corners;
     const double n = double(state.iterations());
     state.counters["ms_1k"] = ms[0] / n;
     state.counters["ms_10k"] = ms[1] / n;
@@ -95,6 +111,8 @@ TALVEX_GOAL_COUNTER("BM_ReadDxf", "x_10k_1k", "<=", 13.3, "growth from 1,000 to 
 TALVEX_WORK_IS("BM_ReadDxf", "read", 111000 + 11100, "figures read in the three sizes");
 TALVEX_WORK_IS("BM_ReadDxf", "squares", 1000 + 10000 + 100000, "closed polylines read, those written");
 TALVEX_WORK_IS("BM_ReadDxf", "texts", 100 + 1000 + 10000, "texts read, those written");
+TALVEX_WORK_EXPECTED("BM_ReadDxf", "corners", "==", "corners_written",
+                     "the squares' corners read, x and y added, those written (the least of the passes)");
 
 void BM_RenderBitmap(benchmark::State& state)
 {
@@ -111,24 +129,26 @@ void BM_RenderBitmap(benchmark::State& state)
     surface.SetCanvasHeight(600);
     surface.CalcWorld();
     std::unique_ptr<QImage> bitmap;
-    // The pixels each pass's bitmap holds in the drawing's colours, one in
-    // 16 sampled: the fewest of the passes.
-    talvex::bench::EachPass drawn;
+    // Each pass's bitmap, the one before it dropped first (outside the
+    // timing): the pixels it holds in the drawing's colours, one in 16
+    // sampled, the fewest of the passes.
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
+        passes.fresh([&] { bitmap.reset(); });
         bitmap = surface.CreateBitmap();
         benchmark::DoNotOptimize(bitmap.get());
-        state.PauseTiming();
-        int n = 0;
-        if (bitmap && !bitmap->isNull()) {
-            const QRgb fondo = bitmap->pixel(0, 0);
-            for (int y = 0; y < bitmap->height(); y += 4)
-                for (int x = 0; x < bitmap->width(); x += 4)
-                    n += bitmap->pixel(x, y) != fondo;
-        }
-        drawn.did(n);
-        state.ResumeTiming();
+        passes.check([&] {
+            int n = 0;
+            if (bitmap && !bitmap->isNull()) {
+                const QRgb fondo = bitmap->pixel(0, 0);
+                for (int y = 0; y < bitmap->height(); y += 4)
+                    for (int x = 0; x < bitmap->width(); x += 4)
+                        n += bitmap->pixel(x, y) != fondo;
+            }
+            passes.did("pixels_each_pass", n);
+        });
     }
-    drawn.set(state, "pixels_each_pass");
+    passes.set();
     // Pixels of the drawing's colours, one in 16 sampled; and the squares
     // drawn: those with a drawn pixel next to where the world puts the
     // middle of their left side (a straight edge, at x from y to y + 10).
