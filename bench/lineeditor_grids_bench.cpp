@@ -161,13 +161,26 @@ void BM_DesplazaYPinta(benchmark::State& state)
     QApplication::processEvents();
     QScrollBar* sb = f->Desp_Grid->verticalScrollBar();
     const int maximo = std::max(1, sb->maximum());
-    int v = 0, desplazadas = 0;
+    int v = 0, desplazadas = 0, pintadas = 0;
+    // Each frame's picture read outside the timing: the rows' texts drawn
+    // (dark pixels, one in 16 sampled) and not the picture of the frame
+    // before (the rows moved).
+    QImage anterior;
     for (auto _ : state) {
         const int antes = sb->value();
         v = (v + 3) % maximo;
         sb->setValue(v);
-        benchmark::DoNotOptimize(f->Desp_Grid->viewport()->grab());
+        const QPixmap cuadro = f->Desp_Grid->viewport()->grab();
         desplazadas += sb->value() != antes;
+        state.PauseTiming();
+        const QImage imagen = cuadro.toImage();
+        int oscuros = 0;
+        for (int y = 0; y < imagen.height(); y += 4)
+            for (int x = 0; x < imagen.width(); x += 4)
+                oscuros += qGray(imagen.pixel(x, y)) < 128;
+        pintadas += oscuros > 0 && imagen != anterior;
+        anterior = imagen;
+        state.ResumeTiming();
     }
     // The frames whose position differs from the one before, stepping 3 at
     // a time from the top and wrapping at the scroll range.
@@ -178,6 +191,7 @@ void BM_DesplazaYPinta(benchmark::State& state)
         antes = w;
     }
     state.counters["desplazadas"] = desplazadas;
+    state.counters["pintadas"] = pintadas;
     state.counters["desplazadas_esperadas"] = esperadas;
     state.counters["maximo"] = sb->maximum();
     bench::CierraLineaEstructura(f);
@@ -188,6 +202,8 @@ TALVEX_GOAL_MS("BM_DesplazaYPinta", "<", 16.7, "a scrolled frame (60 a second)")
 TALVEX_WORK("BM_DesplazaYPinta", "desplazadas", "frames that scrolled");
 TALVEX_WORK_EXPECTED("BM_DesplazaYPinta", "desplazadas", "==", "desplazadas_esperadas",
                      "frames that scrolled, every step of 3 rows within the range");
+TALVEX_WORK_EXPECTED("BM_DesplazaYPinta", "pintadas", "==", "desplazadas_esperadas",
+                     "frames painted with the rows' texts, each another picture than the one before, every one that scrolled");
 // 500 rows, a screenful less, to scroll over.
 TALVEX_WORK_AT_LEAST("BM_DesplazaYPinta", "maximo", 400, "scroll range of the 500 rows");
 
