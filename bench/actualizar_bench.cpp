@@ -28,12 +28,14 @@
 #include "upgrade/Actualizar.h"
 
 #include "../tests/upgrade/CamposViejos.h"
+#include "VidriosBench.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -232,9 +234,26 @@ void CarpetaMaestros(const QString& carpeta)
     });
 }
 
+// Of the glasses of a folder (VIDRIOS read apart), those whose base cost
+// is the one CarpetaMaestros wrote for them, 20 + n % 50 for code V<n>; of
+// its customers, those whose second discount is the one written, n % 7.
+std::pair<int, int> cifrasMaestros(const QString& carpeta)
+{
+    int vidrios = 0, clientes = 0;
+    for (const auto& [codigo, v] : talvex::bench::VidriosLeidos(carpeta).asKeyValueRange())
+        vidrios += v.Coste_M2 == 20 + codigo.mid(1).toInt() % 50;
+    auto t = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("CLIENTES"), QString(), QString(), false, true, false,
+                                      QStringList());
+    for (t->First(); !t->Eof(); t->Next())
+        clientes += t->FieldByName(QStringLiteral("PTJDTOUNI2"))->AsFloat()
+                    == t->FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed().toInt() % 7;
+    t->Close();
+    return {vidrios, clientes};
+}
+
 void BM_ConfiguracionYMaestros(benchmark::State& state)
 {
-    int registrosMaestros = 0;
+    int registrosMaestros = 0, vidriosConSuCoste = 0, clientesConSuDescuento = 0;
     const QStringList maestros = {"configuracion", "usuarios",   "operarios", "conceptos", "proveedores",
                                   "clientes",      "materiales", "vidrios",   "familias",  "accesorios"};
     for (auto _ : state) {
@@ -267,14 +286,21 @@ void BM_ConfiguracionYMaestros(benchmark::State& state)
             const auto [n, nueva] = registros(carpeta, QLatin1String(t), QLatin1String(campo));
             registrosMaestros += nueva ? n : 0;
         }
+        std::tie(vidriosConSuCoste, clientesConSuDescuento) = cifrasMaestros(carpeta);
         state.ResumeTiming();
     }
     state.counters["registros"] = registrosMaestros;
+    state.counters["vidrios_con_su_coste"] = vidriosConSuCoste;
+    state.counters["clientes_con_su_descuento"] = clientesConSuDescuento;
 }
 BENCHMARK(BM_ConfiguracionYMaestros)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 TALVEX_GOAL_S("BM_ConfiguracionYMaestros", "<", 30, "configuration and masters of a 2.40 folder");
 TALVEX_WORK_IS("BM_ConfiguracionYMaestros", "registros", kClientesMaestros + kVidriosMaestros + kAccesoriosMaestros,
                "customers, glasses and accessories in today's layout, those of the 2.40 folder");
+TALVEX_WORK_IS("BM_ConfiguracionYMaestros", "vidrios_con_su_coste", kVidriosMaestros,
+               "glasses holding the base cost the 2.40 folder gave them, all");
+TALVEX_WORK_IS("BM_ConfiguracionYMaestros", "clientes_con_su_descuento", kClientesMaestros,
+               "customers holding the second discount the 2.40 folder gave them, all");
 
 constexpr int kEstructuras = 1000;
 

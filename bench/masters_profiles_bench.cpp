@@ -436,9 +436,11 @@ void BM_Portapapeles_Accesorios1000(benchmark::State& state)
 {
     TDatos_Perfil_Accesorios v;
     v.SetPerfil(QStringLiteral("P"));
+    // Line i: 1 + i % 4 units a side and 0.5 (i % 3) a metre.
     for (int i = 0; i < 1000; ++i)
         v.UpdateItem(Demo::ReglaAccesorio(QStringLiteral("P"), Datos::TDatosPerfil_Utilizacion(1 + i % 9),
-                                          Datos::dpatBisagraBatienteNormal, QStringLiteral("ACC%1").arg(i), 2, 0));
+                                          Datos::dpatBisagraBatienteNormal, QStringLiteral("ACC%1").arg(i), 1 + i % 4,
+                                          0.5 * (i % 3)));
     qint64 bytes = 0;
     // The block each pass put on the clipboard (emptied before it, outside
     // the timing), in bytes: the fewest of the passes.
@@ -468,7 +470,8 @@ void BM_Portapapeles_Accesorios1000(benchmark::State& state)
     TFileBinary b;
     b.SetCharFormat(fcf_UTF8);
     b.LoadFrom_Stream(&buffer, qint32(puesto.size()));
-    int lineas = 0;
+    int lineas = 0, unidades = 0;
+    double factores = 0;
     QSet<QString> accesorios;
     if (b.Read_String() == Fichero_Perfiles_Edit_Clipboard::kCabeceraAccesorios) {
         lineas = b.Read_Longint();
@@ -478,9 +481,9 @@ void BM_Portapapeles_Accesorios1000(benchmark::State& state)
             b.Read_Shortint();
             b.Read_String();
             accesorios.insert(b.Read_String());
-            for (int k = 0; k < 2; ++k)
-                b.Read_Smallint();
-            b.Read_Double();
+            b.Read_Smallint();
+            unidades += b.Read_Smallint();
+            factores += b.Read_Double();
             for (int k = 0; k < 3; ++k)
                 b.Read_Smallint();
             for (int k = 0; k < 11; ++k)
@@ -494,6 +497,8 @@ void BM_Portapapeles_Accesorios1000(benchmark::State& state)
     state.counters["bytes_portapapeles"] = double(puesto.size());
     state.counters["lineas"] = lineas;
     state.counters["accesorios"] = escritos;
+    state.counters["unidades"] = unidades;
+    state.counters["factores"] = factores;
 }
 BENCHMARK(BM_Portapapeles_Accesorios1000)->Unit(benchmark::kMillisecond)->Iterations(200)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Portapapeles_Accesorios1000", "<", 5, "clipboard block of 1,000 lines");
@@ -503,6 +508,9 @@ TALVEX_WORK_EXPECTED("BM_Portapapeles_Accesorios1000", "bytes_cada_pasada", "=="
                      "bytes each pass put on the clipboard, the fewest: those of the block");
 TALVEX_WORK_IS("BM_Portapapeles_Accesorios1000", "lineas", 1000, "lines in the block read back");
 TALVEX_WORK_IS("BM_Portapapeles_Accesorios1000", "accesorios", 1000, "accessories in the block, each of the 1,000");
+// 1 + i % 4 over i < 1,000: 1,000 + 250 x (0 + 1 + 2 + 3); 0.5 (i % 3): 333 ones and 333 twos.
+TALVEX_WORK_IS("BM_Portapapeles_Accesorios1000", "unidades", 1000 + 250 * 6, "units a side of the lines read back, those written");
+TALVEX_WORK_IS("BM_Portapapeles_Accesorios1000", "factores", 0.5 * (333 + 2 * 333), "units a metre of the lines read back, those written");
 
 // The frame's points page: its two points against profiles (at -5, the frame
 // itself; at 50, the sash) selected in turn, each to the matching list's
