@@ -27,6 +27,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace talvex;
@@ -204,6 +206,22 @@ void BM_Listado_Perfiles_Puntos_PDF(benchmark::State& state)
     for (const TDatosPerfilPunto_Caso caso : {dptcAcoplaPerfil, dptcCorteRecto90, dptcPuntoMedio})
         casos << DatosPerfilPunto_Caso_Texto(caso, 0);
     state.counters["casos"] = bench::vecesEnPdf(state, pdf, casos);
+    // The couplings' positions printed ("X , Y", a point for the decimals),
+    // added up in tenths: llenaPuntos gives coupling i of each profile
+    // (i < 8) X = 10 + 5 i and Y = i.
+    bool leido = false;
+    const QString texto = bench::textoPdf(state, pdf, leido);
+    static const QRegularExpression par(QStringLiteral("(-?\\d+(?:\\.\\d+)?) , (-?\\d+(?:\\.\\d+)?)"));
+    double pares = 0, x = 0, y = 0;
+    for (auto it = par.globalMatch(texto); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        ++pares;
+        x += std::round(m.captured(1).toDouble() * 10);
+        y += std::round(m.captured(2).toDouble() * 10);
+    }
+    state.counters["acoples"] = pares;
+    state.counters["acoples_x_decimas"] = x;
+    state.counters["acoples_y_decimas"] = y;
 }
 BENCHMARK(BM_Listado_Perfiles_Puntos_PDF)
     ->Unit(benchmark::kMillisecond)
@@ -217,6 +235,12 @@ TALVEX_WORK_IS("BM_Listado_Perfiles_Puntos_PDF", "casos", kPerfilesConPuntos * 3
                "case headings in the PDF's text, the three of each profile given points");
 TALVEX_WORK_IS("BM_Listado_Perfiles_Puntos_PDF", "documentos", kPerfilesConPuntos,
                "profiles with points in the PDF's text, those given points");
+TALVEX_WORK_IS("BM_Listado_Perfiles_Puntos_PDF", "acoples", kPerfilesConPuntos * (kPuntos - 2),
+               "couplings' positions in the PDF's text, the 8 of each profile given points");
+TALVEX_WORK_IS("BM_Listado_Perfiles_Puntos_PDF", "acoples_x_decimas", kPerfilesConPuntos * (8 * 10 + 5 * 28) * 10,
+               "the couplings' X printed, added up in tenths, those written (10 + 5 i, i < 8, a profile)");
+TALVEX_WORK_IS("BM_Listado_Perfiles_Puntos_PDF", "acoples_y_decimas", kPerfilesConPuntos * 28 * 10,
+               "the couplings' Y printed, added up in tenths, those written (i, i < 8, a profile)");
 TALVEX_WORK_EXPECTED("BM_Listado_Perfiles_Puntos_PDF", "paginas", ">=", "paginas_minimas",
                      "pages of the PDF, at least the layout's for them");
 TALVEX_WORK_EXPECTED("BM_Listado_Perfiles_Puntos_PDF", "paginas_escritas", ">=", "paginas_minimas",
