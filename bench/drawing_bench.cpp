@@ -196,7 +196,12 @@ void BM_RenderFullHd(benchmark::State& state)
     for (int i = 0; i < int(o.size()); ++i) {
         if (!o[size_t(i)].rectangulo)
             continue;
-        const QRect c = enPixeles(d, o[size_t(i)].caja, -2).intersected(img.rect());
+        // A rectangle narrower than its two insets has no such pixels: the
+        // inset box is inverted, and intersected() would set it right again.
+        const QRect dentro = enPixeles(d, o[size_t(i)].caja, -2);
+        if (!dentro.isValid())
+            continue;
+        const QRect c = dentro.intersected(img.rect());
         for (int y = (c.top() + 3) / 4 * 4; y <= c.bottom(); y += 4)
             for (int x = (c.left() + 3) / 4 * 4; x <= c.right(); x += 4)
                 if (ultimo[size_t(y / 4) * size_t(columnas) + size_t(x / 4)] == i) {
