@@ -230,11 +230,14 @@ void BM_DondeSeUsa_ClienteEnCabeceras(benchmark::State& state)
     const TMaestro& clientes = Maestro_Basico(Global::fm_Clientes);
     int n = 0, usos = 0;
     for (auto _ : state) {
-        const TMaestro_Usos u = Maestro_BuscaUsos(clientes, QStringLiteral("%1").arg(1 + (n++ * 37) % 5000, 9, 10, QLatin1Char('0')));
+        const QString cliente = QStringLiteral("%1").arg(1 + (n * 37) % 5000, 9, 10, QLatin1Char('0'));
+        ++n;
+        const TMaestro_Usos u = Maestro_BuscaUsos(clientes, cliente);
         usos += u.CuentaDocumentos.value(0);
     }
+    // The customers of every pass, not a count the timed search kept.
     int esperados = 0;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < int(state.iterations()); ++i)
         esperados += bench::CabecerasDeCliente(kCabeceras, 1 + (i * 37) % 5000);
     state.counters["usos"] = usos;
     state.counters["usos_escritos"] = esperados;
