@@ -436,10 +436,12 @@ void BM_Portapapeles_Accesorios1000(benchmark::State& state)
 {
     TDatos_Perfil_Accesorios v;
     v.SetPerfil(QStringLiteral("P"));
-    // Line i: 1 + i % 4 units a side and 0.5 (i % 3) a metre.
+    // Line i: 0.5 (i % 3) a metre, or 1 + i % 4 units a side where it has
+    // no factor (a line with fixed units takes no factor).
+    auto unidadesDe = [](int i) { return i % 3 == 0 ? 1 + i % 4 : 0; };
     for (int i = 0; i < 1000; ++i)
         v.UpdateItem(Demo::ReglaAccesorio(QStringLiteral("P"), Datos::TDatosPerfil_Utilizacion(1 + i % 9),
-                                          Datos::dpatBisagraBatienteNormal, QStringLiteral("ACC%1").arg(i), 1 + i % 4,
+                                          Datos::dpatBisagraBatienteNormal, QStringLiteral("ACC%1").arg(i), unidadesDe(i),
                                           0.5 * (i % 3)));
     qint64 bytes = 0;
     // The block each pass put on the clipboard (emptied before it, outside
@@ -462,8 +464,10 @@ void BM_Portapapeles_Accesorios1000(benchmark::State& state)
     puestos.set(state, "bytes_cada_pasada");
     // The block read back from the clipboard: its header, its count and the
     // accessory of each line, every one of the 1,000 written once.
+    // An emptied clipboard holds no data at all: nothing read back.
+    const QMimeData* enPortapapeles = QGuiApplication::clipboard()->mimeData();
     const QByteArray puesto =
-        QGuiApplication::clipboard()->mimeData()->data(Fichero_Perfiles_Edit_Clipboard::kMimeAccesorios);
+        enPortapapeles ? enPortapapeles->data(Fichero_Perfiles_Edit_Clipboard::kMimeAccesorios) : QByteArray();
     QBuffer buffer;
     buffer.setData(puesto);
     buffer.open(QIODevice::ReadOnly);
@@ -498,6 +502,10 @@ void BM_Portapapeles_Accesorios1000(benchmark::State& state)
     state.counters["lineas"] = lineas;
     state.counters["accesorios"] = escritos;
     state.counters["unidades"] = unidades;
+    int unidadesEscritas = 0;
+    for (int i = 0; i < 1000; ++i)
+        unidadesEscritas += unidadesDe(i);
+    state.counters["unidades_escritas"] = unidadesEscritas;
     state.counters["factores"] = factores;
 }
 BENCHMARK(BM_Portapapeles_Accesorios1000)->Unit(benchmark::kMillisecond)->Iterations(200)->MeasureProcessCPUTime();
@@ -508,8 +516,9 @@ TALVEX_WORK_EXPECTED("BM_Portapapeles_Accesorios1000", "bytes_cada_pasada", "=="
                      "bytes each pass put on the clipboard, the fewest: those of the block");
 TALVEX_WORK_IS("BM_Portapapeles_Accesorios1000", "lineas", 1000, "lines in the block read back");
 TALVEX_WORK_IS("BM_Portapapeles_Accesorios1000", "accesorios", 1000, "accessories in the block, each of the 1,000");
-// 1 + i % 4 over i < 1,000: 1,000 + 250 x (0 + 1 + 2 + 3); 0.5 (i % 3): 333 ones and 333 twos.
-TALVEX_WORK_IS("BM_Portapapeles_Accesorios1000", "unidades", 1000 + 250 * 6, "units a side of the lines read back, those written");
+TALVEX_WORK_EXPECTED("BM_Portapapeles_Accesorios1000", "unidades", "==", "unidades_escritas",
+                     "units a side of the lines read back, those written");
+// 0.5 (i % 3) over i < 1,000: 333 ones and 333 twos.
 TALVEX_WORK_IS("BM_Portapapeles_Accesorios1000", "factores", 0.5 * (333 + 2 * 333), "units a metre of the lines read back, those written");
 
 // The frame's points page: its two points against profiles (at -5, the frame
