@@ -277,7 +277,9 @@ void BM_ConfiguracionYMaestros(benchmark::State& state)
         } catch (const talvex::Exception& e) {
             state.SkipWithError(e.isSilent() ? "silent abort" : e.message().toUtf8().constData());
         }
-        state.PauseTiming();
+        // An error ends the run: no more timing after it.
+        if (!state.error_occurred())
+            state.PauseTiming();
         // The masters written in today's layout (a field 2.40 did not have),
         // every record kept.
         registrosMaestros = 0;
@@ -286,8 +288,16 @@ void BM_ConfiguracionYMaestros(benchmark::State& state)
             const auto [n, nueva] = registros(carpeta, QLatin1String(t), QLatin1String(campo));
             registrosMaestros += nueva ? n : 0;
         }
-        std::tie(vidriosConSuCoste, clientesConSuDescuento) = cifrasMaestros(carpeta);
-        state.ResumeTiming();
+        try {
+            std::tie(vidriosConSuCoste, clientesConSuDescuento) = cifrasMaestros(carpeta);
+        } catch (const talvex::Exception& e) {
+            // Masters left in the old layout are not read as today's.
+            vidriosConSuCoste = clientesConSuDescuento = 0;
+            if (!state.error_occurred())
+                state.SkipWithError(e.message().toUtf8().constData());
+        }
+        if (!state.error_occurred())
+            state.ResumeTiming();
     }
     state.counters["registros"] = registrosMaestros;
     state.counters["vidrios_con_su_coste"] = vidriosConSuCoste;
@@ -386,7 +396,8 @@ void BM_CatalogoEstructuras(benchmark::State& state)
         } catch (const talvex::Exception& e) {
             state.SkipWithError(e.isSilent() ? "silent abort" : e.message().toUtf8().constData());
         }
-        state.PauseTiming();
+        if (!state.error_occurred())
+            state.PauseTiming();
         data.CierraTodas();
         // The table must now be in today's layout with every record, each
         // structure with the elements of the blob it was written with and
@@ -406,7 +417,8 @@ void BM_CatalogoEstructuras(benchmark::State& state)
         if (n != kEstructuras || !nueva)
             state.SkipWithError("the structure catalogue was not converted");
         estructuras = bien;
-        state.ResumeTiming();
+        if (!state.error_occurred())
+            state.ResumeTiming();
     }
     state.counters["estructuras"] = estructuras;
 }
@@ -519,7 +531,8 @@ void diarios(benchmark::State& state, const QString& version, int documentos, in
         } catch (const talvex::Exception& e) {
             state.SkipWithError(e.isSilent() ? "silent abort" : e.message().toUtf8().constData());
         }
-        state.PauseTiming();
+        if (!state.error_occurred())
+            state.PauseTiming();
         data.CierraTodas();
         // Every line converted, read in today's layout: its structure
         // rewritten with the elements of the blob written for it (document n,
@@ -544,7 +557,8 @@ void diarios(benchmark::State& state, const QString& version, int documentos, in
         if (n != documentos * lineasDocumento || !nueva)
             state.SkipWithError("the quote lines were not converted");
         convertidas = bien;
-        state.ResumeTiming();
+        if (!state.error_occurred())
+            state.ResumeTiming();
     }
     state.counters["lineas"] = convertidas;
 }
