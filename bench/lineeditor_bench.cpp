@@ -145,9 +145,10 @@ void BM_Guardar(benchmark::State& state)
     }
     escritos.set(state, "bytes_escritos");
     state.counters["bytes_blobs"] = blobs;
-    bench::CierraLineaEstructura(f);
-    // What the saves left in the record, read back on the twin.
+    // What the saves left in the record, read back on the twin before the
+    // form is closed (closing it could write the record again).
     state.counters["elementos_guardados"] = catalogo(int(state.range(0)), false).elementos;
+    bench::CierraLineaEstructura(f);
     state.counters["elementos_antes"] = elementos;
     antes.Restaura();
     state.counters["guardadas"] = guardadas;
