@@ -79,7 +79,17 @@ void vaciaGrid(TMyDrawGrid& g)
 // Of the rows the cut-list grid's model shows, those whose code and length
 // cells hold the structure's cut-list line of their row, read from the
 // structure apart from the grid (the 500 profiles llena500 leaves it).
-int filasComoElDespiece(const TMyDrawGrid& g, const TEstructura& e)
+// The cut list's lines (code, length) as the structure holds them when the
+// form is open, before any pass: what each rebuilt grid must show.
+std::vector<std::pair<QString, QString>> lineasDelDespiece(const TEstructura& e)
+{
+    std::vector<std::pair<QString, QString>> l;
+    for (int r = 0; r < e.DesPerfiles().Count(); ++r)
+        l.emplace_back(e.DesPerfiles().Items(r)->Codigo, QString::number(e.DesPerfiles().Items(r)->Medida));
+    return l;
+}
+
+int filasComoElDespiece(const TMyDrawGrid& g, const std::vector<std::pair<QString, QString>>& lineas)
 {
     const QAbstractItemModel* m = g.model();
     int codigo = -1, medida = -1;
@@ -90,11 +100,9 @@ int filasComoElDespiece(const TMyDrawGrid& g, const TEstructura& e)
     if (codigo < 0 || medida < 0)
         return 0;
     int n = 0;
-    for (int r = 0; r < m->rowCount() && r < e.DesPerfiles().Count(); ++r) {
-        const TEstructuraDesPerfil* p = e.DesPerfiles().Items(r);
-        n += m->index(r, codigo).data().toString() == p->Codigo
-             && m->index(r, medida).data().toString() == QString::number(p->Medida);
-    }
+    for (int r = 0; r < m->rowCount() && r < int(lineas.size()); ++r)
+        n += m->index(r, codigo).data().toString() == lineas[size_t(r)].first
+             && m->index(r, medida).data().toString() == lineas[size_t(r)].second;
     return n;
 }
 
@@ -106,13 +114,14 @@ void BM_ReconstruyeDespiece500(benchmark::State& state)
     // Each pass rebuilds a grid emptied before it (outside the timing): the
     // rows it shows after, each with its cut-list line's code and length,
     // the fewest of the passes.
+    const auto lineas = lineasDelDespiece(*f->FEstructura);
     talvex::bench::Passes passes(state);
     for (auto _ : state) {
         passes.fresh([&] { vaciaGrid(*f->Desp_Grid); });
         f->ActualizaGrids({2}, true, -1);
         passes.check([&] {
             passes.did("filas", f->Desp_Grid->model()->rowCount());
-            passes.did("filas_con_su_linea", filasComoElDespiece(*f->Desp_Grid, *f->FEstructura));
+            passes.did("filas_con_su_linea", filasComoElDespiece(*f->Desp_Grid, lineas));
         });
     }
     passes.set();
@@ -131,6 +140,7 @@ void BM_ReconstruyeYPintaDespiece500(benchmark::State& state)
     auto f = abreDespiece500(state);
     if (!f)
         return;
+    const auto lineas = lineasDelDespiece(*f->FEstructura);
     talvex::bench::Passes passes(state);
     for (auto _ : state) {
         passes.fresh([&] { vaciaGrid(*f->Desp_Grid); });
@@ -138,7 +148,7 @@ void BM_ReconstruyeYPintaDespiece500(benchmark::State& state)
         benchmark::DoNotOptimize(f->Desp_Grid->viewport()->grab());
         passes.check([&] {
             passes.did("filas", f->Desp_Grid->model()->rowCount());
-            passes.did("filas_con_su_linea", filasComoElDespiece(*f->Desp_Grid, *f->FEstructura));
+            passes.did("filas_con_su_linea", filasComoElDespiece(*f->Desp_Grid, lineas));
         });
     }
     passes.set();
