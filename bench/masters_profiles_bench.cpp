@@ -471,28 +471,35 @@ void BM_Portapapeles_Accesorios1000(benchmark::State& state)
     QBuffer buffer;
     buffer.setData(puesto);
     buffer.open(QIODevice::ReadOnly);
-    TFileBinary b;
-    b.SetCharFormat(fcf_UTF8);
-    b.LoadFrom_Stream(&buffer, qint32(puesto.size()));
     int lineas = 0, unidades = 0;
     double factores = 0;
     QSet<QString> accesorios;
-    if (b.Read_String() == Fichero_Perfiles_Edit_Clipboard::kCabeceraAccesorios) {
-        lineas = b.Read_Longint();
-        for (int i = 0; i < lineas; ++i) {
-            b.Read_Shortint();
-            b.Read_String();
-            b.Read_Shortint();
-            b.Read_String();
-            accesorios.insert(b.Read_String());
-            b.Read_Smallint();
-            unidades += b.Read_Smallint();
-            factores += b.Read_Double();
-            for (int k = 0; k < 3; ++k)
-                b.Read_Smallint();
-            for (int k = 0; k < 11; ++k)
+    // A block that cannot be read back (empty, cut short) reads as no lines.
+    try {
+        TFileBinary b;
+        b.SetCharFormat(fcf_UTF8);
+        b.LoadFrom_Stream(&buffer, qint32(puesto.size()));
+        if (b.Read_String() == Fichero_Perfiles_Edit_Clipboard::kCabeceraAccesorios) {
+            lineas = b.Read_Longint();
+            for (int i = 0; i < lineas; ++i) {
                 b.Read_Shortint();
+                b.Read_String();
+                b.Read_Shortint();
+                b.Read_String();
+                accesorios.insert(b.Read_String());
+                b.Read_Smallint();
+                unidades += b.Read_Smallint();
+                factores += b.Read_Double();
+                for (int k = 0; k < 3; ++k)
+                    b.Read_Smallint();
+                for (int k = 0; k < 11; ++k)
+                    b.Read_Shortint();
+            }
         }
+    } catch (const std::exception&) {
+        lineas = unidades = 0;
+        factores = 0;
+        accesorios.clear();
     }
     int escritos = 0;
     for (int i = 0; i < 1000; ++i)
