@@ -157,9 +157,14 @@ void BM_ConviertePresupuestosLineas(benchmark::State& state)
                 passes.did("lineas", 0);
                 return;
             }
-            const auto [n, tiene] = registros(carpeta.dir.path(), QStringLiteral("#ACT_PRESUPU1.DBF"),
-                                              QStringLiteral("DATOSPRESU"), QStringLiteral("NUM"));
-            passes.did("lineas", vieja && !tiene ? n : 0);
+            // A new table that cannot be read holds no line converted.
+            try {
+                const auto [n, tiene] = registros(carpeta.dir.path(), QStringLiteral("#ACT_PRESUPU1.DBF"),
+                                                  QStringLiteral("DATOSPRESU"), QStringLiteral("NUM"));
+                passes.did("lineas", vieja && !tiene ? n : 0);
+            } catch (const std::exception&) {
+                passes.did("lineas", 0);
+            }
         });
     }
     passes.set();
