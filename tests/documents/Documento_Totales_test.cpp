@@ -443,3 +443,57 @@ TEST(DocumentoTotales, AmountAfterDiscountFromTheTotalsAsStored)
         CompruebaCuadra(d);
     }
 }
+
+// The header's amount is its lines' amounts as stored: two lines of cost
+// 100,048 at 30 % come to 130,0624 each, stored 130,062, so the header's
+// amount is 260,124 and its base 260,12. Added at full precision they were
+// 260,1248, stored 260,125 with a base of 260,13: a cent over the lines
+// printed beside it (and over the offers' "Lineas" column).
+TEST(DocumentoTotales, HeaderAmountIsItsLinesAsStored)
+{
+    DocumentoPrueba d;
+    d.Cab.FPtjBenQue = dpbqUnico;
+    d.Cab.SetPtjBen(ptjUni, 1, 30);
+    d.Cab.FPtjIva = 21;
+    for (int i = 0; i < 2; ++i)
+        d.Linea(dtlNormal).FTotCosCat[catPer] = 100.048;
+    d.PreciaLineas();
+    Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
+    for (const TDatos_DiarioLinea* l : d.Lineas) {
+        EXPECT_EQ(l->FTotImp, 130.062);
+        EXPECT_EQ(l->FTotImpCat[catPer], 130.062);
+        EXPECT_EQ(l->FTotImpCDto, 130.062);
+    }
+    EXPECT_EQ(d.Cab.FTotImp, 260.124);
+    EXPECT_EQ(d.Cab.FTotImpCat[catPer], 260.124);
+    // 260,12 + 21 % (54,6252: 54,63) = 314,75.
+    EXPECT_EQ(d.Cab.FTotImpCDto, 260.12);
+    EXPECT_EQ(d.Cab.FTotImpCIva, 314.75);
+    CompruebaCuadra(d);
+}
+
+// A fixed total of 100 at 21 % over three equal lines: the base 82,64 is
+// 27,546666... a line, stored 27,547 each it would be 82,641. The lines are
+// kept so that they add up to the base: 27,547 + 27,547 + 27,546 (the
+// thousandth to the first lines, whose remainders are equal).
+TEST(DocumentoTotales, FixedTotalLinesAddUpToTheBaseAsStored)
+{
+    DocumentoPrueba d;
+    d.Cab.FPtjIva = 21;
+    d.Cab.FFijado = true;
+    d.Cab.FTotImpCIva = 100;
+    for (int i = 0; i < 3; ++i)
+        d.Linea(dtlConcepto).FTotCosCat[catCoV] = 10;
+    d.PreciaLineas();
+    Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
+    const double esperadas[] = {27.547, 27.547, 27.546};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(d.Lineas[i]->FTotImp, esperadas[i]) << i;
+        EXPECT_EQ(d.Lineas[i]->FTotImpCat[catCoV], esperadas[i]) << i;
+        EXPECT_EQ(d.Lineas[i]->FTotImpCDto, esperadas[i]) << i;
+    }
+    EXPECT_EQ(d.Cab.FTotImp, 82.64);
+    EXPECT_EQ(d.Cab.FTotImpCat[catCoV], 82.64);
+    EXPECT_EQ(d.Cab.FTotImpCDto, 82.64);
+    CompruebaCuadra(d);
+}
