@@ -499,6 +499,32 @@ TEST_F(Facturar, PartOfALineKeepsSharesThatAddUpToItsTotals)
 // 0,000333. Each kept at 3 decimals is 0, and the total cost is 150,000
 // (at full precision 150,000646 was stored 150,001, a thousandth over its
 // categories).
+// A partly served line passed on with what is pending of it, as the
+// conversion grid offers it: the new line holds that quantity, the source
+// line is served in full and its document is served.
+TEST_F(Facturar, ThePendingQuantityOfAPartlyServedLineServesItInFull)
+{
+    const struct {
+        double Cantidad, Servido, Pendiente;
+    } casos[] = {{1.1, 0.2, 0.9}, {0.3, 0.1, 0.2}, {2.3, 1.1, 1.2}, {10.2, 0.1, 10.1}, {5, 4.99, 0.01}};
+    int n = 200;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.Cantidad);
+        const QString origen = QStringLiteral("2026/%1").arg(++n, 5, 10, QLatin1Char('0'));
+        const QString nuevo = QStringLiteral("2026/%1").arg(n + 50, 5, 10, QLatin1Char('0'));
+        Doc(dd_Pedidos, origen, 0, {{1, k.Cantidad, 100, k.Servido}});
+        TDatos_DiarioSeleccion s(dd_Pedidos);
+        s.CabeceraAdd(origen, 0, false);
+        ASSERT_EQ(s.CabeceraGetEstado(origen, 0), sdelTodas);
+        FacturarProceso_Ejecutar(nuevo, true, s);
+        const auto l = LeeLineas(dd_Albaranes, nuevo);
+        ASSERT_EQ(l.size(), 1u);
+        EXPECT_EQ(l[0]->FCantidad, k.Pendiente);
+        EXPECT_EQ(Servido(dd_Pedidos, origen, 0, 1), k.Cantidad);
+        EXPECT_EQ(Estado(dd_Pedidos, origen), dedServido);
+    }
+}
+
 TEST_F(Facturar, PartTakenWithTheTrimKeepsTheTotalCostTheSumOfItsCategories)
 {
     int n = 20;

@@ -2,6 +2,7 @@
 // journals: the walk quote -> order -> delivery note -> invoice with the
 // totals derived by hand, the questions, and the rights the routine checks
 // itself.
+#include "TestPrint.h"
 #include "../controls/FormFitTestSupport.h"
 #include "JournalTestSupport.h"
 #include "catalogue/Inicio_Catalogo.h"
@@ -310,12 +311,18 @@ TEST_F(PasarDocumentos, F8TakesHalfALineOfASecondQuote)
             EXPECT_EQ(form.TmpLineas->FieldByName(QStringLiteral("SelectedStr"))->AsString(), QStringLiteral("0,50"));
             EXPECT_EQ(seleccion->CabeceraGetEstado(Demo::kPresupuestoNoPendiente, 0), sdelAlgunas);
 
+            // A number another order has, and one that is no number (a year
+            // of two digits): the next free one instead, saying so.
             form.EdNumero->setText(Demo::kPedidoServido);
-            emit form.EdNumero->editingFinished();
+            EXPECT_EQ(test::SaidWhy(&form, [&] { emit form.EdNumero->editingFinished(); }),
+                      QString::fromUtf8("«Pedido»: ya existe otro pedido con esta numeración: se toma el siguiente, ") +
+                          siguiente + u'.');
             EXPECT_EQ(form.EdNumero->text(), siguiente);
-            // A year of two digits is no number: the next free one instead.
             form.EdNumero->setText(QStringLiteral("26/7"));
-            emit form.EdNumero->editingFinished();
+            EXPECT_EQ(test::SaidWhy(&form, [&] { emit form.EdNumero->editingFinished(); }),
+                      QString::fromUtf8("«Pedido»: el número debe tener el formato aaaa/nnnnn: un año de 4 cifras y un "
+                                        "número de hasta 5: se toma el siguiente, ") +
+                          siguiente + u'.');
             EXPECT_EQ(form.EdNumero->text(), siguiente);
             form.EdNumero->setText(siguiente);
             emit form.EdNumero->editingFinished();

@@ -208,7 +208,8 @@ void TDiarioPresupuestos_Edit_Cabecera::Nuevo()
     const bool enCabecera = c.ManoQue == dmodEnCabecera;
     db::TDataSet* t = FTablaCab;
     t->Append();
-    pon(t, S("NUMERO"), Documento::NumeroNuevo(FDiario, QString()).value_or(QString()));
+    FNumeroPropuesto = Documento::NumeroNuevo(FDiario, QString()).value_or(QString());
+    pon(t, S("NUMERO"), FNumeroPropuesto);
     pon(t, S("VERSION"), 0);
     for (const char* n : {"CLIENTE", "LUGARENT", "OBSERVAC", "OBSERVAIMP"})
         pon(t, S(n), QString());
@@ -350,7 +351,8 @@ bool TDiarioPresupuestos_Edit_Cabecera::escribible(const QString& Campo) const
 
 void TDiarioPresupuestos_Edit_Cabecera::rechaza(const QString& Campo, const QString& Mensaje) const
 {
-    throw ERechazo(Campo, Mensaje);
+    // Naming the box the form shows the column in ("«Forma pago»: …").
+    throw ERechazo(Campo, General::Motivo_ConNombre(etiqueta(Campo), Mensaje));
 }
 
 QString TDiarioPresupuestos_Edit_Cabecera::etiqueta(const QString& Campo) const
@@ -362,6 +364,21 @@ QString TDiarioPresupuestos_Edit_Cabecera::motivoRango(const QString& Campo) con
 {
     const db::TField* f = campo(FTablaCab, Campo);
     return General::Motivo_FueraDeRango(etiqueta(Campo), 0, maximoDe(Campo), f ? f->Decimals() : 0);
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::RangoTotalFijado(const db::TField& Total, double& Menor, double& Mayor)
+{
+    TypedText::ColumnRange(Total.Width(), Total.Decimals(), Menor, Mayor);
+    Menor = std::ceil(Menor * 100) / 100;
+    Mayor = std::floor(Mayor * 100) / 100;
+}
+
+std::vector<std::pair<QString, double>> TDiarioPresupuestos_Edit_Cabecera::Rangos()
+{
+    std::vector<std::pair<QString, double>> r;
+    for (const auto& c : kRangos)
+        r.emplace_back(QLatin1String(c.Campo), c.Maximo);
+    return r;
 }
 
 void TDiarioPresupuestos_Edit_Cabecera::numeroTecleado(db::TField* Campo, const QString& Texto)
@@ -466,6 +483,7 @@ void TDiarioPresupuestos_Edit_Cabecera::Numero_OnChange()
             if (!nuevo)
                 rechaza(S("NUMERO"), QStringLiteral("No quedan números libres este año: escriba el número (aaaa/nnnnn)"));
             pon(FTablaCab, S("NUMERO"), *nuevo);
+            FNumeroPropuesto = *nuevo;
             rechaza(S("NUMERO"), QStringLiteral("Se propone el número ") + *nuevo);
         }
         const std::optional<QString> bien = Documento::NumeroNormaliza(n);
@@ -818,9 +836,7 @@ void TDiarioPresupuestos_Edit_Cabecera::TotImpCIva_OnChange()
         db::TField* f = campo(FTablaCab, S("TOTIMPCIVA"));
         const double v = DiarioPresupuestos_Edit_Calcular::ImporteCentimos(f->AsFloat());
         double menor = 0, mayor = 0;
-        TypedText::ColumnRange(f->Width(), f->Decimals(), menor, mayor);
-        menor = std::ceil(menor * 100) / 100;
-        mayor = std::floor(mayor * 100) / 100;
+        RangoTotalFijado(*f, menor, mayor);
         if (v < menor || v > mayor) {
             pon(FTablaCab, S("TOTIMPCIVA"), FLast.value(S("TOTIMPCIVA")).toDouble());
             rechaza(S("TOTIMPCIVA"), QStringLiteral("«%1» tiene que estar entre %2 y %3.")
@@ -887,6 +903,45 @@ void TDiarioPresupuestos_Edit_Cabecera::PtjDtoDetalle_Valida()
                            QStringLiteral(" debe estar entre 0 y 100"));
 }
 
+void TDiarioPresupuestos_Edit_Cabecera::compruebaNumeroLibre()
+{
+    FTablaCab_Aux->Refresh();
+    const bool nuevo = FTablaCab->State() == db::dsInsert;
+    // A new document's number is taken by a header or by lines under it.
+    const auto ocupado = [&] {
+        if (nuevo)
+            return Documento::NumeroOcupado(FDiario, texto(FTablaCab, S("NUMERO")), entero(FTablaCab, S("VERSION")));
+        return GeneralApollo::Apollo_Repetido(FTablaCab, FTablaCab_Aux, kNum, Clave());
+    };
+    if (!ocupado())
+        return;
+    // The number proposed, taken by another workstation meanwhile: the next
+    // free one, as the copy takes it; what the user typed is refused.
+    const QString numero = texto(FTablaCab, S("NUMERO")).trimmed();
+    if (!nuevo || FEditMode != General::rem_Add || FNumeroPropuesto.isEmpty() ||
+        numero != FNumeroPropuesto.trimmed() || entero(FTablaCab, S("VERSION")) != 0)
+        rechaza(S("NUMERO"), MensajeDuplicado(FDiario));
+    const std::optional<QString> siguiente = Documento::NumeroNuevo(FDiario, QString());
+    if (!siguiente)
+        rechaza(S("NUMERO"), QStringLiteral("No quedan números libres este año: escriba el número (aaaa/nnnnn)"));
+    if (FRenumeradoDe.isEmpty())
+        FRenumeradoDe = numero;
+    const bool validar = FValidar;
+    FValidar = false;
+    pon(FTablaCab, S("NUMERO"), *siguiente);
+    FValidar = validar;
+    FNumeroPropuesto = *siguiente;
+    FLast.insert(S("NUMERO"), *siguiente);
+}
+
+QString TDiarioPresupuestos_Edit_Cabecera::TextoRenumerado(Datos::TDatosDiario Diario, const QString& Propuesto,
+                                                           const QString& Dado)
+{
+    return QStringLiteral("Otro puesto ha guardado el ") + Palabra(Diario) + u' ' + Propuesto.trimmed() +
+           QStringLiteral(" mientras tanto: el nuevo ") + Palabra(Diario) + QStringLiteral(" es el ") +
+           Dado.trimmed() + u'.';
+}
+
 void TDiarioPresupuestos_Edit_Cabecera::CompruebaIncompatibles()
 {
     db::TDataSet* t = FTablaCab;
@@ -937,9 +992,7 @@ void TDiarioPresupuestos_Edit_Cabecera::TablaCab_BeforePost()
     PtjDtoDetalle_Valida();
     FormaPago_OnChange();
     TipoIva_OnChange();
-    FTablaCab_Aux->Refresh();
-    if (GeneralApollo::Apollo_Repetido(FTablaCab, FTablaCab_Aux, kNum, Clave()))
-        rechaza(S("NUMERO"), MensajeDuplicado(FDiario));
+    compruebaNumeroLibre();
     CompruebaIncompatibles();
     const bool validar = FValidar;
     FValidar = false;
@@ -994,9 +1047,17 @@ void TDiarioPresupuestos_Edit_Cabecera::PostCabecera()
     // choosing holds up no other workstation's new document); then its
     // number is checked again (before-post) and stored under the turn, so
     // another workstation never stores it meanwhile.
+    FRenumeradoDe.clear();
     TablaCab_BeforePost();
     const Documento::TTurnoNumeros turno(FDiario);
     FTablaCab->Post();
+    if (FRenumeradoDe.isEmpty())
+        return;
+    // Told where the document went, as the copy tells it.
+    const QString aviso = TextoRenumerado(FDiario, FRenumeradoDe, texto(FTablaCab, S("NUMERO")));
+    FRenumeradoDe.clear();
+    if (OnAviso)
+        OnAviso(aviso);
 }
 
 void TDiarioPresupuestos_Edit_Cabecera::Guarda(TDiarioPresupuestos_EtosPrevio* Previos)

@@ -175,12 +175,23 @@ public:
     bool CreateExec();
     // Why the last CreateExec failed (the file and the system's reason).
     const QString& CreateError() const { return FCreateError; }
+    // The system's errno behind the last CreateExec's failure; 0 when the
+    // failure was not the system's.
+    int CreateSystemError() const { return FCreateSystemError; }
 
     // An edit takes the record's lock and reads the record again: one that
     // another workstation deleted since this dataset read it is refused
     // (db::ERecordChanged), and so is one it changed when this is on.
     bool EditRefusesChanged() const { return FEditRefusesChanged; }
     void SetEditRefusesChanged(bool value) { FEditRefusesChanged = value; }
+
+    // Undoes what the undo journals of writers that are gone (a killed
+    // process) still hold for this table, as its writable open does
+    // (TableUndo.h): through this open when it is writable and browsing or
+    // adding a record, else (a record being edited) through an open of its
+    // own; the cursor is put back on a visible record. Returns what could
+    // not be undone.
+    QStringList RecoverOrphanJournals();
 
     // Progress of long engine operations (tag builds, reindex, pack), in
     // percent of the current step; 100 ends a step.  Not owned; nullptr: none.
@@ -258,6 +269,7 @@ private:
     QString FCreatePath;
     std::vector<xbase::FieldDef> FCreateDefs;
     QString FCreateError;
+    int FCreateSystemError = 0;
 };
 
 } // namespace db

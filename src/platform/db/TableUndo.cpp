@@ -348,7 +348,12 @@ void Hold(const std::vector<const TApolloTable*>& Tables)
             tScope->only.push_back(t);
 }
 
-QStringList Recover(const QString& dbfPath, const QByteArray& password)
+namespace {
+
+// Plays back, for the table at dbfPath, the orphan journals of its folder:
+// Undo undoes one journal's pending entries of the table.
+QStringList recoverWith(const QString& dbfPath,
+                        const std::function<QStringList(JournalFile&, JournalContents&, int)>& Undo)
 {
     const QFileInfo info(dbfPath);
     const QDir folder = info.absoluteDir();
@@ -376,7 +381,7 @@ QStringList Recover(const QString& dbfPath, const QByteArray& password)
             const int table = contents.tableOf(info.fileName());
             if (table >= 0 && !contents.tables[size_t(table)].played) {
                 if (contents.hasPending(table))
-                    messages << undoOnOwnHandle(file, contents, table, 0, dbfPath, password);
+                    messages << Undo(file, contents, table);
                 file.markPlayed(table);
                 contents.tables[size_t(table)].played = true;
             }
@@ -394,6 +399,23 @@ QStringList Recover(const QString& dbfPath, const QByteArray& password)
         }
     }
     return messages;
+}
+
+} // namespace
+
+QStringList Recover(const QString& dbfPath, const QByteArray& password)
+{
+    return recoverWith(dbfPath, [&](JournalFile& file, JournalContents& contents, int table) {
+        return undoOnOwnHandle(file, contents, table, 0, dbfPath, password);
+    });
+}
+
+QStringList Recover(xbase::Table& engine, const QByteArray& password)
+{
+    return recoverWith(engine.path(), [&](JournalFile& file, JournalContents& contents, int table) {
+        return undo::undoTable(file, contents, table, 0, engine,
+                               keyFor(contents.tables[size_t(table)].encrypted, password));
+    });
 }
 
 } // namespace Undo

@@ -26,6 +26,10 @@
 #include <functional>
 #include <vector>
 
+namespace xbase {
+class Table;
+}
+
 namespace db {
 
 class TApolloTable;
@@ -61,6 +65,12 @@ void Hold(const std::vector<const TApolloTable*>& Tables);
 // writers that are gone still hold; a journal goes once it holds nothing
 // more.  Returns what could not be undone.
 QStringList Recover(const QString& dbfPath, const QByteArray& password);
+// The same through a writable open of the table that is browsing (another
+// workstation's): its index as that open uses it, so that a table others
+// keep open, whose index a writer killed between a record and its keys
+// left short of them, is set right without a new open (which refuses such
+// an index until the others close it).
+QStringList Recover(xbase::Table& engine, const QByteArray& password);
 
 } // namespace Undo
 
