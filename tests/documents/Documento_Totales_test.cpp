@@ -388,8 +388,8 @@ TEST(DocumentoTotales, TotalsAreFormedInCents)
 // (scaled by 100 / 60,5 it was 82,6446, stored 82,645 and shown 82,65 beside
 // the base: a discount of 0,01 shown in the editor and on every printout).
 // With a visible 10 %: 50 - 5 = 45 scaled by 82,64 / 45 = 1,83644...: the
-// amount 91,8222 (shown 91,82), the discount 9,1822 (shown 9,18 = 91,82 -
-// 82,64); VAT what the total leaves: 17,36.
+// discount 9,18222 kept as 9,182, the amount the base and it, 91,822 (shown
+// 91,82; 9,18 = 91,82 - 82,64); VAT what the total leaves: 17,36.
 TEST(DocumentoTotales, FixedTotalAmountLessDiscountIsItsBase)
 {
     for (bool descuento : {false, true}) {
@@ -406,7 +406,7 @@ TEST(DocumentoTotales, FixedTotalAmountLessDiscountIsItsBase)
         d.PreciaLineas();
         Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
         EXPECT_EQ(d.Cab.FTotImpCDto, 82.64);
-        EXPECT_NEAR(d.Cab.FTotImp, descuento ? 82.64 / 0.9 : 82.64, 1e-9);
+        EXPECT_NEAR(d.Cab.FTotImp, descuento ? 91.822 : 82.64, 1e-9);
         EXPECT_NEAR(d.Lineas[0]->FTotImpCDto, 82.64, 1e-9);
         TDatos_DiarioCostesEImportesCabecera b;
         b.Load(d.Cab, false);
