@@ -345,8 +345,11 @@ TEST_F(Cuadre, Cadena)
 
 // The road's quote (scripts/road.sh: the private customer, VAT 10 %, the
 // trim 8 % spread over the lines) passed on whole down the chain to an
-// invoice: its lines' stored amounts add up to a thousandth more than
-// their sum at full precision.
+// invoice, every view checked at each step. By hand: the lines' costs,
+// each trim share kept to the thousandth, 471,174, 251,619 and 147,634 at
+// 30 % are 612,5262, 327,1047 and 191,9242, kept 612,526, 327,105 and
+// 191,924; the header their sum, 1.131,555 («Lineas 1.131,56»), VAT 10 %
+// 113,16, total 1.244,72.
 TEST_F(Cuadre, Carretera)
 {
     const TDocumento road{.Nombre = "Carretera", .Numero = QStringLiteral("2026/00208"), .Iva = Demo::kIvaReducido,
@@ -457,16 +460,19 @@ TEST_F(Cuadre, Aleatorios)
     Listado(dd_Pedidos, FPedidos);
 }
 
-// Quotes drawn once at random whose header total was stored a thousandth
-// off the sum of its lines' stored totals, across a half cent: the offers'
-// lines added up to another cent than "Lineas" («1.344,015» against
-// «1.344,01»).
+// Quotes drawn at random whose header was stored a thousandth off the sum
+// of its lines as stored, across a half cent: the offers' lines as printed
+// added up to another cent than "Lineas". Seed 11, the tenth: 849,294 +
+// 424,648 + 35,658 + 34,415 = 1.344,015 (1.344,02) beside a header stored
+// 1.344,014 («Lineas 1.344,01»); seed 12, the tenth: 543,448 + 450,127 +
+// 627,387 + 385,840 + 27,560 + 50,062 = 2.084,424 (2.084,42) beside a header
+// of 2.084,425 («Lineas 2.084,43»).
 TEST_F(Cuadre, Sorteados)
 {
     const struct {
         quint32 Semilla;
         int Indice;
-    } casos[] = {{11, 0}, {12, 0}};
+    } casos[] = {{11, 9}, {12, 9}};
     int base = 10000;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Semilla);
