@@ -281,8 +281,8 @@ TEST_F(Rejilla, ANewRowIsStoredUnderTheTableTurn)
 
 // The cell's editor takes what its column holds: "G21dup" typed into the
 // 4-character code of a VAT type is "G21d" as it is typed, and the row is
-// stored so, nothing naming the column; before, the editor took the whole
-// text and the save refused it naming «CODIGO».
+// stored so (in capitals, as every code), nothing naming the column; before,
+// the editor took the whole text and the save refused it naming «CODIGO».
 TEST_F(Rejilla, AVatCodeLongerThanItsColumnIsCutAsItIsTyped)
 {
     QString enCelda;
@@ -305,6 +305,6 @@ TEST_F(Rejilla, AVatCodeLongerThanItsColumnIsCutAsItIsTyped)
     });
     Fichero_TiposIva::Abrir(General::tem_Edit);
     EXPECT_EQ(enCelda, QStringLiteral("G21d"));
-    EXPECT_TRUE(Busca(data().Ivas, QStringLiteral("G21d"), 4));
+    EXPECT_TRUE(Busca(data().Ivas, QStringLiteral("G21D"), 4));
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
 }
