@@ -8,6 +8,8 @@
 #include "platform/base/Exceptions.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 namespace talvex::DiarioPresupuestos_Edit_Calcular {
@@ -66,6 +68,193 @@ void totalesDtoCabecera(TDatos_DiarioCabecera& Cab, TCategoria Cat, TClavePtj Pa
         Cab.FTotDtoOCat[Cat] = Descuento(Cab.FTotImpCat[Cat], p);
     else if (DatosPtjDescuento_QueCab_EsVisible(Cab.FPtjDtoQueC))
         Cab.FTotDtoVCat[Cat] = Descuento(Cab.FTotImpCat[Cat], p);
+}
+
+// Thousandths (the tables keep 3 decimals) of the figures Exactos, given in
+// thousandths at full precision, that add up to Total: FilasQueSuman's
+// largest remainders, or else each figure to its nearest thousandth and the
+// difference one by one to the largest figures that are not nil. None when
+// every figure is nil and the total is not.
+std::optional<std::vector<long long>> totalesMilesimasQueSuman(const std::vector<Extendido>& Exactos, long long Total)
+{
+    if (auto r = FilasQueSuman(Exactos, Total))
+        return r;
+    std::vector<long long> r;
+    std::vector<std::size_t> toman;
+    long long resto = Total;
+    for (std::size_t i = 0; i < Exactos.size(); ++i) {
+        r.push_back(std::llround(Exactos[i]));
+        resto -= r.back();
+        if (Exactos[i] != 0)
+            toman.push_back(i);
+    }
+    if (resto != 0 && toman.empty())
+        return std::nullopt;
+    std::stable_sort(toman.begin(), toman.end(),
+                     [&](std::size_t a, std::size_t b) { return std::fabs(Exactos[a]) > std::fabs(Exactos[b]); });
+    for (std::size_t k = 0; resto != 0; ++k) {
+        const long long paso = resto > 0 ? 1 : -1;
+        r[toman[k % toman.size()]] += paso;
+        resto -= paso;
+    }
+    return r;
+}
+
+// A figure in thousandths as the table keeps it.
+long long totalesMilesimas(Extendido V)
+{
+    return General::Float_RoundInt64(General::Float_RoundExt(V, kDecimalesGuardados) * 1000.0L);
+}
+
+double totalesDeMilesimas(long long M) { return double(Extendido(M) / 1000.0L); }
+
+// A family (categories and their total) kept as the table keeps it: the
+// total in TotalMilesimas thousandths and the categories apportioned to it,
+// in CatMilesimas too; categories that cannot make it up (all nil beside a
+// total) each as the table rounds them.
+void totalesGuardaFamilia(std::array<double, kNumCategorias>& Cat, double& Total, long long TotalMilesimas,
+                          std::array<long long, kNumCategorias>& CatMilesimas)
+{
+    std::vector<Extendido> exactos;
+    for (double v : Cat)
+        exactos.push_back(Extendido(v) * 1000.0L);
+    const auto r = totalesMilesimasQueSuman(exactos, TotalMilesimas);
+    for (int c = 0; c < kNumCategorias; ++c) {
+        CatMilesimas[size_t(c)] = r ? (*r)[size_t(c)] : totalesMilesimas(Cat[size_t(c)]);
+        Cat[size_t(c)] = totalesDeMilesimas(CatMilesimas[size_t(c)]);
+    }
+    Total = totalesDeMilesimas(TotalMilesimas);
+}
+
+// One family of the header (amount, hidden or visible discount): what stays
+// on the header besides its lines (the visible trim and offers not spread,
+// hidden ones no line took), its categories and total at full precision,
+// and in thousandths once kept.
+struct TTotalesPropias {
+    std::array<double, kNumCategorias> Cat{};
+    double Total = 0;
+    long long Milesimas = 0;
+};
+
+// Every amount and discount of the lines and the header kept as the tables
+// keep them (3 decimals), the header's formed from its lines' as stored: its
+// categories are its lines' stored categories plus its own share, and its
+// totals the lines' stored totals plus that share. Each line keeps its
+// amount less its discount as its amount after discount; a kept amount
+// after discount (a fixed or not-calculated line under a hidden discount)
+// stays, its discount taking the difference.
+//
+// Without a fixed total each line's figures and the header's share are
+// rounded on their own (two lines of 130,0624 are 130,062 each and the
+// header 260,124, not the 260,125 their sum at full precision is kept as).
+// With one (Base, the amount after discounts in cents) the header's
+// discounts are rounded, its amount is the base plus them, and each family
+// is apportioned in thousandths among the lines and the header's share so as
+// to make them up.
+void totalesComoSeGuardan(TDatos_DiarioCabecera& Cab, std::span<TDatos_DiarioLinea* const> Lineas,
+                          const std::optional<Extendido>& Base)
+{
+    using TMil = std::array<long long, kNumCategorias>;
+    const auto oculto = [&](const TDatos_DiarioLinea& L) {
+        return totalesConDescuento(Cab, L) && totalesOculto(Cab, L);
+    };
+    const auto visible = [&](const TDatos_DiarioLinea& L) {
+        return totalesConDescuento(Cab, L) && !totalesOculto(Cab, L);
+    };
+    // The header's own shares: its figures less its lines'.
+    TTotalesPropias imp{Cab.FTotImpCat, Cab.FTotImp}, dtoO{Cab.FTotDtoOCat, Cab.FTotDtoO},
+        dtoV{Cab.FTotDtoVCat, Cab.FTotDtoV};
+    const auto resta = [](TTotalesPropias& P, const std::array<double, kNumCategorias>& Cat, double Total) {
+        for (int c = 0; c < kNumCategorias; ++c)
+            P.Cat[size_t(c)] = double(Extendido(P.Cat[size_t(c)]) - Cat[size_t(c)]);
+        P.Total = double(Extendido(P.Total) - Total);
+    };
+    for (const TDatos_DiarioLinea* L : Lineas) {
+        resta(imp, L->FTotImpCat, L->FTotImp);
+        if (oculto(*L))
+            resta(dtoO, L->FTotDtoCat, L->FTotDto);
+        else if (visible(*L))
+            resta(dtoV, L->FTotDtoCat, L->FTotDto);
+    }
+    // The lines' totals and the header's shares in thousandths.
+    std::vector<long long> lImp, lDto, lCDto;
+    if (!Base) {
+        for (const TDatos_DiarioLinea* L : Lineas) {
+            lImp.push_back(totalesMilesimas(L->FTotImp));
+            const bool guardaCDto = (L->FFijado || L->FNoCalcular) && totalesOculto(Cab, *L);
+            lCDto.push_back(guardaCDto ? totalesMilesimas(L->FTotImpCDto) : lImp.back() - totalesMilesimas(L->FTotDto));
+            lDto.push_back(lImp.back() - lCDto.back());
+        }
+        for (TTotalesPropias* p : {&imp, &dtoO, &dtoV})
+            p->Milesimas = totalesMilesimas(p->Total);
+    } else {
+        // Each family among the lines (those of its kind of discount) and
+        // the header's share, to its total as it must be stored.
+        const auto reparte = [&](auto EsDeLinea, auto Figura, TTotalesPropias& Propias, long long Total,
+                                 std::vector<long long>& PorLinea) {
+            std::vector<Extendido> exactos;
+            for (const TDatos_DiarioLinea* L : Lineas)
+                exactos.push_back(EsDeLinea(*L) ? Extendido(Figura(*L)) * 1000.0L : 0);
+            exactos.push_back(Extendido(Propias.Total) * 1000.0L);
+            auto r = totalesMilesimasQueSuman(exactos, Total);
+            if (!r) {
+                r.emplace();
+                for (Extendido v : exactos)
+                    r->push_back(std::llround(v));
+            }
+            PorLinea.assign(r->begin(), r->end() - 1);
+            Propias.Milesimas = r->back();
+        };
+        const long long tDtoO = totalesMilesimas(Cab.FTotDtoO), tDtoV = totalesMilesimas(Cab.FTotDtoV);
+        const long long tImp = General::Float_RoundInt64(*Base * 1000.0L) + tDtoO + tDtoV;
+        const auto siempre = [](const TDatos_DiarioLinea&) { return true; };
+        const auto importe = [](const TDatos_DiarioLinea& L) { return L.FTotImp; };
+        const auto descuento = [](const TDatos_DiarioLinea& L) { return L.FTotDto; };
+        std::vector<long long> dO, dV;
+        reparte(siempre, importe, imp, tImp, lImp);
+        reparte(oculto, descuento, dtoO, tDtoO, dO);
+        reparte(visible, descuento, dtoV, tDtoV, dV);
+        for (size_t i = 0; i < Lineas.size(); ++i) {
+            lDto.push_back(dO[i] + dV[i]);
+            lCDto.push_back(lImp[i] - lDto.back());
+        }
+    }
+    // The header's shares' categories to them; the lines' categories to
+    // their totals; the header's the sum of both.
+    TMil cImp{}, cDtoO{}, cDtoV{};
+    double nada = 0;
+    totalesGuardaFamilia(imp.Cat, nada, imp.Milesimas, cImp);
+    totalesGuardaFamilia(dtoO.Cat, nada, dtoO.Milesimas, cDtoO);
+    totalesGuardaFamilia(dtoV.Cat, nada, dtoV.Milesimas, cDtoV);
+    long long tImp = imp.Milesimas, tDtoO = dtoO.Milesimas, tDtoV = dtoV.Milesimas;
+    for (size_t i = 0; i < Lineas.size(); ++i) {
+        TDatos_DiarioLinea& L = *Lineas[i];
+        const bool conDto = totalesConDescuento(Cab, L);
+        TMil mImp{}, mDto{};
+        totalesGuardaFamilia(L.FTotImpCat, L.FTotImp, lImp[i], mImp);
+        if (conDto)
+            totalesGuardaFamilia(L.FTotDtoCat, L.FTotDto, lDto[i], mDto);
+        else
+            L.FTotDto = totalesDeMilesimas(lDto[i]);
+        L.FTotImpCDto = totalesDeMilesimas(lCDto[i]);
+        tImp += lImp[i];
+        TMil& cDto = oculto(L) ? cDtoO : cDtoV;
+        for (int c = 0; c < kNumCategorias; ++c) {
+            cImp[size_t(c)] += mImp[size_t(c)];
+            if (conDto)
+                cDto[size_t(c)] += mDto[size_t(c)];
+        }
+        if (conDto)
+            (oculto(L) ? tDtoO : tDtoV) += lDto[i];
+    }
+    for (int c = 0; c < kNumCategorias; ++c) {
+        Cab.FTotImpCat[size_t(c)] = totalesDeMilesimas(cImp[size_t(c)]);
+        Cab.FTotDtoOCat[size_t(c)] = totalesDeMilesimas(cDtoO[size_t(c)]);
+        Cab.FTotDtoVCat[size_t(c)] = totalesDeMilesimas(cDtoV[size_t(c)]);
+    }
+    Cab.FTotImp = totalesDeMilesimas(tImp);
+    Cab.FTotDtoO = totalesDeMilesimas(tDtoO);
+    Cab.FTotDtoV = totalesDeMilesimas(tDtoV);
 }
 
 } // namespace
@@ -211,9 +400,8 @@ void CalculaTotales(TDatos_DiarioCabecera& Cab, std::span<TDatos_DiarioLinea* co
         // amount shown in cents less the discount shown is the base: a
         // stored 327,105 without discount is 327,11 both as amount and as
         // base (327,10496 in cents gave 327,10 beside it).
-        const auto guardado = [](double V) { return General::Float_RoundExt(V, kDecimalesGuardados); };
-        Cab.FTotImpCDto =
-            ImporteCentimos(double(guardado(Cab.FTotImp) - guardado(Cab.FTotDtoO) - guardado(Cab.FTotDtoV)));
+        totalesComoSeGuardan(Cab, Lineas, std::nullopt);
+        Cab.FTotImpCDto = ImporteCentimos(double(Extendido(Cab.FTotImp) - Cab.FTotDtoO - Cab.FTotDtoV));
         Cab.FTotImpCIva = TotalConImpuestos(Cab.FTotImpCDto, Cab.FPtjIva, Cab.FPtjRec, Cab.FPtjRet);
         return;
     }
@@ -252,6 +440,8 @@ void CalculaTotales(TDatos_DiarioCabecera& Cab, std::span<TDatos_DiarioLinea* co
         escala(L->FTotDto);
         escala(L->FTotImpCDto);
     }
+    totalesComoSeGuardan(Cab, Lineas, base);
+    Cab.FTotImpCDto = double(base);
 }
 
 void CalculaImportesYTotales(TDatos_DiarioCabecera& Cab, std::span<TDatos_DiarioLinea* const> Lineas)

@@ -12,7 +12,9 @@
 // discount (FTotImpCDto) when it is hidden; its category amounts are rescaled
 // to add up to it. A not-calculated line (FNoCalcular) carries its kept
 // amount in NoC. Every line ends with FTotImp - FTotDto = FTotImpCDto and the
-// header's FTotImp holds every line's amount. Nothing is rounded.
+// header's FTotImp holds every line's amount. Nothing is rounded until the
+// last step, CalculaTotales, which keeps every amount and discount as the
+// tables keep them and forms the header's from its lines' as stored.
 #include <span>
 
 namespace talvex {
@@ -46,7 +48,14 @@ void CalculaDescuentos(TDatos_DiarioCabecera& Cab, std::span<TDatos_DiarioLinea*
 void ReajustaFijadasConDtoOculto(TDatos_DiarioCabecera& Cab, std::span<TDatos_DiarioLinea* const> Lineas);
 // The header's amount after discount and total with taxes. With a fixed
 // document total (header FFijado, FTotImpCIva holding it) every amount and
-// discount of the header and the lines is scaled to reach it; a fixed or
+// discount of the header and the lines is scaled to reach it. Then every
+// amount and discount of the lines and the header is kept as the tables keep
+// it (3 decimals), each line's amount less its discount its amount after
+// discount, and the header's categories and totals are its lines' as stored
+// plus its own share (the trim and offers no line took): the lines' stored
+// amounts add up to the header's. Without a fixed total each line is rounded
+// on its own; with one, each family is apportioned in thousandths among the
+// lines so as to make up the base. A fixed or
 // not-calculated line raises EMessageAbort "No puede poner un importe fijo
 // para todo el presupuesto y al mismo tiempo un importe fijo a una linea"
 // (the header and the lines before it already scaled).

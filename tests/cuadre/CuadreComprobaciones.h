@@ -358,7 +358,9 @@ inline void CompruebaOferta(THallazgos& H, const QString& Nombre, const QString&
 // Each grid (a line's and the document's): every column of amounts adds up
 // to its TOTAL, each row's amount less its discount is its amount after
 // discount, its profits are its amounts less its cost, and its percentages
-// the quotients of its figures; the document's TOTAL is the amount row's.
+// the quotients of its figures; the document's TOTAL is the amount row's,
+// and its amounts, discounts and amounts after discount are the lines'
+// TOTALs to the thousandth, with what stays on the header.
 inline void CompruebaUsoInterno(THallazgos& H, const std::vector<TRenglon>& Renglones, const TPie& P,
                                 const std::vector<Milesimas>& Unidades)
 {
@@ -375,6 +377,8 @@ inline void CompruebaUsoInterno(THallazgos& H, const std::vector<TRenglon>& Reng
                              "Coste", "%Ben", "Beneficio", "Importe", "%Dt.", "Descuento", "Impo.c.dt.", "%B.c.d",
                              "Bene.c.dt.", nullptr, 2};
     int n = 0;
+    // The lines' TOTALs of amount, discount and amount after discount.
+    Milesimas lineas[3] = {0, 0, 0};
     for (const TCols* c : {&linea, &documento}) {
         const std::vector<TRejilla> rejillas = Rejillas(Renglones, c->Titulos, QStringLiteral("TOTAL"));
         if (c == &documento && rejillas.size() != 1)
@@ -423,6 +427,28 @@ inline void CompruebaUsoInterno(THallazgos& H, const std::vector<TRenglon>& Reng
                 Cociente(H, bloque + QStringLiteral(", importe con descuento por unidad"),
                          tot.V(QLatin1String(c->ImporteCU)), 3, tot.V(QLatin1String(c->ImporteC)),
                          Unidades[std::size_t(n - 1)]);
+            const char* sumadas[3] = {c->Importe, c->Descuento, c->ImporteC};
+            if (c == &linea)
+                for (int k = 0; k < 3; ++k)
+                    lineas[k] += tot.V(QLatin1String(sumadas[k]));
+            if (c == &documento && n > 0) {
+                // The document's figures are its lines' as printed, and the
+                // visible trim and offers kept on the header (unless passed
+                // on to a delivery note as lines of their own).
+                for (int k = 0; k < 3; ++k) {
+                    Milesimas propias = 0;
+                    for (const auto& f : filas)
+                        if (f.Etiqueta == QLatin1String("Despunte visible") ||
+                            f.Etiqueta == QLatin1String("Ofertas visibles"))
+                            propias += f.V(QLatin1String(sumadas[k]));
+                    const Milesimas total = tot.V(QLatin1String(sumadas[k]));
+                    if (lineas[k] + propias != total && lineas[k] != total)
+                        H.Pon(QStringLiteral("columna ") + QLatin1String(sumadas[k]) +
+                              QStringLiteral(": los TOTAL de las líneas suman ") + T3(lineas[k]) +
+                              (propias != 0 ? QStringLiteral(" y la cabecera ") + T3(propias) : QString()) +
+                              QStringLiteral(" frente al TOTAL del documento ") + T3(total));
+                }
+            }
             if (c == &documento) {
                 Igual(H, QStringLiteral("el TOTAL de importes frente a Lineas"), P.V(QStringLiteral("Lineas")),
                       tot.V(QLatin1String(c->Importe)));

@@ -260,9 +260,12 @@ protected:
             << dialogos.Reporter->messages.join(u'\n').toStdString();
     }
 
+    void Aleatorios(quint32 Semilla, int Desde, int Hasta, int Base);
+
     printoutstest::CarpetaPrograma p;
     DialogScope dialogos;
     THallazgos h;
+    std::map<QString, TReferencia> FPresupuestos, FPedidos;
 };
 
 // The set of quotes: each one of the kinds of figures a printout carries.
@@ -340,6 +343,30 @@ TEST_F(Cuadre, Cadena)
         Listado(diario, docs);
 }
 
+// The road's quote (scripts/road.sh: the private customer, VAT 10 %, the
+// trim 8 % spread over the lines) passed on whole down the chain to an
+// invoice, every view checked at each step. By hand: the lines' costs,
+// each trim share kept to the thousandth, 471,174, 251,619 and 147,634 at
+// 30 % are 612,5262, 327,1047 and 191,9242, kept 612,526, 327,105 and
+// 191,924; the header their sum, 1.131,555 («Lineas 1.131,56»), VAT 10 %
+// 113,16, total 1.244,72.
+TEST_F(Cuadre, Carretera)
+{
+    const TDocumento road{.Nombre = "Carretera", .Numero = QStringLiteral("2026/00208"), .Iva = Demo::kIvaReducido,
+                          .PtjIva = 10, .Lineas = {{"V2H-PR60", 2}, {"COR2H-CR70", 1}, {"FIJO-MONT", 1}}};
+    Escribe(p, road);
+    const QString pedido = QStringLiteral("2026/00303"), albaran = QStringLiteral("2026/00402"),
+                  factura = QStringLiteral("2026/00502");
+    Pasa(dd_Presupuestos, road.Numero, 1, pedido);
+    Pasa(dd_Pedidos, pedido, 1, albaran);
+    Pasa(dd_Albaranes, albaran, 1, factura);
+    for (const auto& [diario, numero] : std::vector<std::pair<TDatosDiario, QString>>{
+             {dd_Presupuestos, road.Numero}, {dd_Pedidos, pedido}, {dd_Albaranes, albaran}, {dd_Facturas, factura}}) {
+        SCOPED_TRACE((Nombre(diario) + u' ' + numero).toStdString());
+        Listado(diario, {{numero, Comprueba(diario, numero)}});
+    }
+}
+
 } // namespace
 
 namespace {
@@ -348,7 +375,7 @@ namespace {
 // concepts (some with amounts typed by hand), any VAT type, a withholding,
 // prices with taxes, a fixed total, any discount mode with its
 // percentages, the trim and offers on the header or spread.
-TDocumento Aleatorio(QRandomGenerator& g, int n)
+TDocumento Aleatorio(QRandomGenerator& g, int Numero)
 {
     static const char* kCodigos[] = {"V2H-PR60", "COR2H-CR70", "FIJO-MONT", "V2H-OBRA", "V2H-CAJON",
                                      "=COLO",    "=TRAN",      "=DESM",     "=SILI",    "=MEDI"};
@@ -364,7 +391,7 @@ TDocumento Aleatorio(QRandomGenerator& g, int n)
     const auto ptj = [&g] { return double(g.bounded(0, 2500)) / 100; };
     TDocumento d;
     d.Nombre = "Aleatorio";
-    d.Numero = QStringLiteral("2026/%1").arg(10000 + n, 5, 10, QLatin1Char('0'));
+    d.Numero = QStringLiteral("2026/%1").arg(Numero, 5, 10, QLatin1Char('0'));
     const auto& iva = kIvas[g.bounded(int(std::size(kIvas)))];
     d.Iva = iva.Codigo;
     d.PtjIva = iva.Iva;
@@ -403,24 +430,57 @@ int Entero(const char* Variable, int Defecto)
     return ok ? v : Defecto;
 }
 
+// Quotes drawn at random from Semilla, the Desde-th to the Hasta-th (the
+// ones before drawn and left), each checked and passed on in part to an
+// order, which is checked too; numbered from Base (quotes) and Base + 10000
+// (orders).
+void Cuadre::Aleatorios(quint32 Semilla, int Desde, int Hasta, int Base)
+{
+    QRandomGenerator g(Semilla);
+    for (int i = 0; i < Hasta; ++i) {
+        const TDocumento d = Aleatorio(g, Base + i);
+        const double parte = g.bounded(2) ? 1.0 / 3 : 0.5;
+        if (i < Desde)
+            continue;
+        SCOPED_TRACE(d.Numero.toStdString());
+        Escribe(p, d);
+        FPresupuestos[d.Numero] = Comprueba(dd_Presupuestos, d.Numero);
+        const QString pedido = QStringLiteral("2026/%1").arg(Base + 10000 + i, 5, 10, QLatin1Char('0'));
+        Pasa(dd_Presupuestos, d.Numero, parte, pedido);
+        FPedidos[pedido] = Comprueba(dd_Pedidos, pedido);
+    }
+}
+
 // Quotes drawn at random (four unless TALVEX_CUADRE_DOCUMENTOS says), each
 // checked and passed on in part to an order, which is checked too.
 TEST_F(Cuadre, Aleatorios)
 {
-    QRandomGenerator g(quint32(Entero("TALVEX_CUADRE_SEMILLA", 1)));
-    const int n = Entero("TALVEX_CUADRE_DOCUMENTOS", 4);
-    std::map<QString, TReferencia> presupuestos, pedidos;
-    for (int i = 0; i < n; ++i) {
-        const TDocumento d = Aleatorio(g, i);
-        SCOPED_TRACE(d.Numero.toStdString());
-        Escribe(p, d);
-        presupuestos[d.Numero] = Comprueba(dd_Presupuestos, d.Numero);
-        const QString pedido = QStringLiteral("2026/%1").arg(20000 + i, 5, 10, QLatin1Char('0'));
-        Pasa(dd_Presupuestos, d.Numero, g.bounded(2) ? 1.0 / 3 : 0.5, pedido);
-        pedidos[pedido] = Comprueba(dd_Pedidos, pedido);
+    Aleatorios(quint32(Entero("TALVEX_CUADRE_SEMILLA", 1)), 0, Entero("TALVEX_CUADRE_DOCUMENTOS", 4), 10000);
+    Listado(dd_Presupuestos, FPresupuestos);
+    Listado(dd_Pedidos, FPedidos);
+}
+
+// Quotes drawn at random whose header was stored a thousandth off the sum
+// of its lines as stored, across a half cent: the offers' lines as printed
+// added up to another cent than "Lineas". Seed 11, the tenth: 849,294 +
+// 424,648 + 35,658 + 34,415 = 1.344,015 (1.344,02) beside a header stored
+// 1.344,014 («Lineas 1.344,01»); seed 12, the tenth: 543,448 + 450,127 +
+// 627,387 + 385,840 + 27,560 + 50,062 = 2.084,424 (2.084,42) beside a header
+// of 2.084,425 («Lineas 2.084,43»).
+TEST_F(Cuadre, Sorteados)
+{
+    const struct {
+        quint32 Semilla;
+        int Indice;
+    } casos[] = {{11, 9}, {12, 9}};
+    int base = 10000;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Semilla);
+        Aleatorios(c.Semilla, c.Indice, c.Indice + 1, base);
+        base += 100;
     }
-    Listado(dd_Presupuestos, presupuestos);
-    Listado(dd_Pedidos, pedidos);
+    Listado(dd_Presupuestos, FPresupuestos);
+    Listado(dd_Pedidos, FPedidos);
 }
 
 } // namespace

@@ -61,8 +61,19 @@ struct DocumentoPrueba {
 inline void CompruebaCuadra(const DocumentoPrueba& d)
 {
     const double tol = 1e-9;
+    // Every amount and discount is kept as the tables keep it (3 decimals):
+    // the figures stored are the ones that add up.
+    const auto guardado = [](double v) { return General::Float_Round(v, Calc::kDecimalesGuardados); };
+    const auto comoSeGuarda = [&](const auto& Cat, double Total, const char* Que, int Linea) {
+        EXPECT_NEAR(guardado(Total), Total, tol) << Que << " of line " << Linea;
+        for (int c = 0; c < kNumCategorias; ++c)
+            EXPECT_NEAR(guardado(Cat[size_t(c)]), Cat[size_t(c)], tol) << Que << " " << c << " of line " << Linea;
+    };
     double imp = 0, dtoO = 0, dtoV = 0, dpO = 0, ofO = 0;
     for (const TDatos_DiarioLinea* l : d.Lineas) {
+        comoSeGuarda(l->FTotImpCat, l->FTotImp, "amount", l->FLinea);
+        comoSeGuarda(l->FTotDtoCat, l->FTotDto, "discount", l->FLinea);
+        EXPECT_NEAR(guardado(l->FTotImpCDto), l->FTotImpCDto, tol) << "line " << l->FLinea;
         double si = 0, sd = 0;
         for (int c = 0; c < kNumCategorias; ++c) {
             si += l->FTotImpCat[size_t(c)];
@@ -78,6 +89,9 @@ inline void CompruebaCuadra(const DocumentoPrueba& d)
         (oculto ? dtoO : dtoV) += l->FTotDto;
     }
     const TDatos_DiarioCabecera& c = d.Cab;
+    comoSeGuarda(c.FTotImpCat, c.FTotImp, "amount", 0);
+    comoSeGuarda(c.FTotDtoOCat, c.FTotDtoO, "hidden discount", 0);
+    comoSeGuarda(c.FTotDtoVCat, c.FTotDtoV, "visible discount", 0);
     // Hidden trim or offers no line took a share of stay on the header.
     const double sinRepartir = c.FTotImpCat[catDpO] - dpO + c.FTotImpCat[catOfO] - ofO;
     EXPECT_NEAR(c.FTotImp, imp + c.FTotImpCat[catDpV] + c.FTotImpCat[catOfV] + sinRepartir, tol);
@@ -95,7 +109,6 @@ inline void CompruebaCuadra(const DocumentoPrueba& d)
     // The amount after discount is that difference, as the totals are
     // stored (3 decimals), in cents; the total with taxes is in cents and,
     // unless fixed, the base plus its taxes in cents.
-    const auto guardado = [](double v) { return General::Float_Round(v, Calc::kDecimalesGuardados); };
     EXPECT_NEAR(c.FTotImpCDto, c.FTotImp - c.FTotDtoO - c.FTotDtoV, 0.0065 + tol);
     EXPECT_EQ(c.FTotImpCDto, Calc::ImporteCentimos(c.FTotImpCDto));
     EXPECT_EQ(c.FTotImpCIva, Calc::ImporteCentimos(c.FTotImpCIva));

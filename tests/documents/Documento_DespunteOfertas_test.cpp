@@ -397,7 +397,8 @@ TEST(DocumentoDespunteOfertas, FixedLineShareDoesNotRaiseWhatTheCustomerPays)
         // plus the fixed amount, share included.
         EXPECT_DOUBLE_EQ(fija.FTotImpCDto, oculto ? 450 : 500);
         EXPECT_NEAR(d.Cab.FTotImpCDto, (oculto ? 99 : 110) + (oculto ? 450 : 500), 1e-9);
-        // The fixed line's categories now hold its amount: 100 : 10 of it.
-        EXPECT_NEAR(fija.FTotImpCat[catDpO] / fija.FTotImp, 10.0 / 110, 1e-12);
+        // The fixed line's categories now hold its amount: 100 : 10 of it,
+        // kept to the thousandth.
+        EXPECT_NEAR(fija.FTotImpCat[catDpO], fija.FTotImp * 10 / 110, 0.0005 + 1e-9);
     }
 }

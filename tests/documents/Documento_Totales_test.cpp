@@ -388,8 +388,8 @@ TEST(DocumentoTotales, TotalsAreFormedInCents)
 // (scaled by 100 / 60,5 it was 82,6446, stored 82,645 and shown 82,65 beside
 // the base: a discount of 0,01 shown in the editor and on every printout).
 // With a visible 10 %: 50 - 5 = 45 scaled by 82,64 / 45 = 1,83644...: the
-// amount 91,8222 (shown 91,82), the discount 9,1822 (shown 9,18 = 91,82 -
-// 82,64); VAT what the total leaves: 17,36.
+// discount 9,18222 kept as 9,182, the amount the base and it, 91,822 (shown
+// 91,82; 9,18 = 91,82 - 82,64); VAT what the total leaves: 17,36.
 TEST(DocumentoTotales, FixedTotalAmountLessDiscountIsItsBase)
 {
     for (bool descuento : {false, true}) {
@@ -406,7 +406,7 @@ TEST(DocumentoTotales, FixedTotalAmountLessDiscountIsItsBase)
         d.PreciaLineas();
         Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
         EXPECT_EQ(d.Cab.FTotImpCDto, 82.64);
-        EXPECT_NEAR(d.Cab.FTotImp, descuento ? 82.64 / 0.9 : 82.64, 1e-9);
+        EXPECT_NEAR(d.Cab.FTotImp, descuento ? 91.822 : 82.64, 1e-9);
         EXPECT_NEAR(d.Lineas[0]->FTotImpCDto, 82.64, 1e-9);
         TDatos_DiarioCostesEImportesCabecera b;
         b.Load(d.Cab, false);
@@ -442,4 +442,58 @@ TEST(DocumentoTotales, AmountAfterDiscountFromTheTotalsAsStored)
         EXPECT_EQ(d.Cab.FTotImpCIva, descuento ? 108.91 : 121.01);
         CompruebaCuadra(d);
     }
+}
+
+// The header's amount is its lines' amounts as stored: two lines of cost
+// 100,048 at 30 % come to 130,0624 each, stored 130,062, so the header's
+// amount is 260,124 and its base 260,12. Added at full precision they were
+// 260,1248, stored 260,125 with a base of 260,13: a cent over the lines
+// printed beside it (and over the offers' "Lineas" column).
+TEST(DocumentoTotales, HeaderAmountIsItsLinesAsStored)
+{
+    DocumentoPrueba d;
+    d.Cab.FPtjBenQue = dpbqUnico;
+    d.Cab.SetPtjBen(ptjUni, 1, 30);
+    d.Cab.FPtjIva = 21;
+    for (int i = 0; i < 2; ++i)
+        d.Linea(dtlNormal).FTotCosCat[catPer] = 100.048;
+    d.PreciaLineas();
+    Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
+    for (const TDatos_DiarioLinea* l : d.Lineas) {
+        EXPECT_EQ(l->FTotImp, 130.062);
+        EXPECT_EQ(l->FTotImpCat[catPer], 130.062);
+        EXPECT_EQ(l->FTotImpCDto, 130.062);
+    }
+    EXPECT_EQ(d.Cab.FTotImp, 260.124);
+    EXPECT_EQ(d.Cab.FTotImpCat[catPer], 260.124);
+    // 260,12 + 21 % (54,6252: 54,63) = 314,75.
+    EXPECT_EQ(d.Cab.FTotImpCDto, 260.12);
+    EXPECT_EQ(d.Cab.FTotImpCIva, 314.75);
+    CompruebaCuadra(d);
+}
+
+// A fixed total of 100 at 21 % over three equal lines: the base 82,64 is
+// 27,546666... a line, stored 27,547 each it would be 82,641. The lines are
+// kept so that they add up to the base: 27,547 + 27,547 + 27,546 (the
+// thousandth to the first lines, whose remainders are equal).
+TEST(DocumentoTotales, FixedTotalLinesAddUpToTheBaseAsStored)
+{
+    DocumentoPrueba d;
+    d.Cab.FPtjIva = 21;
+    d.Cab.FFijado = true;
+    d.Cab.FTotImpCIva = 100;
+    for (int i = 0; i < 3; ++i)
+        d.Linea(dtlConcepto).FTotCosCat[catCoV] = 10;
+    d.PreciaLineas();
+    Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
+    const double esperadas[] = {27.547, 27.547, 27.546};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(d.Lineas[i]->FTotImp, esperadas[i]) << i;
+        EXPECT_EQ(d.Lineas[i]->FTotImpCat[catCoV], esperadas[i]) << i;
+        EXPECT_EQ(d.Lineas[i]->FTotImpCDto, esperadas[i]) << i;
+    }
+    EXPECT_EQ(d.Cab.FTotImp, 82.64);
+    EXPECT_EQ(d.Cab.FTotImpCat[catCoV], 82.64);
+    EXPECT_EQ(d.Cab.FTotImpCDto, 82.64);
+    CompruebaCuadra(d);
 }

@@ -27,8 +27,10 @@
 //   169,630
 // 0002 V2H-PR60 x 1: 306,263464: 306,263 (the derivation cited above).
 // 0003 COR2H-CR70 x 2: 654,20888: price 327,104, amount 654,209.
-// Lines 1.130,102792: base 1.130,10; VAT 21 % 237,32159: 237,32; total
-// 1.367,42 €. No discount: the new customer takes the configuration's
+// The header's amount the lines as kept, 169,630 + 306,263 + 654,209 =
+// 1.130,102 ("IMPORTE LINEAS"; the lines at full precision, 1.130,102792,
+// were kept 1.130,103 beside them): base 1.130,10; VAT 21 % 237,321:
+// 237,32; total 1.367,42 €. No discount: the new customer takes the configuration's
 // single visible discount of 0. Passing on recalculates nothing: the order,
 // the note and the invoice keep these figures; the payment is the total.
 #include "ListadosTestSupport.h"
@@ -519,7 +521,7 @@ TEST_F(Recorrido, DelClienteNuevoALosListados)
                 EXPECT_TRUE(plano.contains(kTotales)) << texto.toStdString();
             }
             if (totales && !lineas) {
-                EXPECT_TRUE(plano.contains(QStringLiteral("IMPORTE LINEAS 1.130,103"))) << texto.toStdString();
+                EXPECT_TRUE(plano.contains(QStringLiteral("IMPORTE LINEAS 1.130,102"))) << texto.toStdString();
             }
         }
     }

@@ -142,6 +142,7 @@ TEST(TextCollationScan, EverySortOfTextsIsTheCollationsOrAReviewedOne)
         {QStringLiteral("demo/Demo_Secciones.cpp"), "positions of the demo's sections"},
         {QStringLiteral("documents/Datos_Optimizacion.cpp"), "bars by length; profile, finish, subfinish as stored (ordinal)"},
         {QStringLiteral("documents/Documento_Categorias.cpp"), "categories by their remainders"},
+        {QStringLiteral("documents/Documento_Totales.cpp"), "figures by their size, to take a thousandth"},
         {QStringLiteral("documents/Utilidad_Chequeo.cpp"), "records by their numbers"},
         {QStringLiteral("documents/Datos_DiarioSeleccion.cpp"), "document numbers, ordinal as the selection keeps them"},
         {QStringLiteral("documents/FacturarProceso.cpp"), "source document keys, one fixed order for taking their holds"},

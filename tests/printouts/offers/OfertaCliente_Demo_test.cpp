@@ -96,8 +96,8 @@
 // the lines are 306,2632, 654,2092, 191,9237, 361,5827 and 436,1196: 306,263,
 // 654,209, 191,924, 361,583 and 436,120 (line 5 a thousandth over the share
 // at full precision).
-// Sum of the lines 2.086,5984: base 2.086,60; VAT 21 % 438,19 (438,186);
-// total 2.524,79 €.
+// The header is the lines as kept plus the concept's 136,500: 2.086,599;
+// base 2.086,60; VAT 21 % 438,19 (438,186); total 2.524,79 €.
 //
 // The construction company's figures. Square metres are width x height x
 // units, printed with three decimals; the price per square metre is the
@@ -124,22 +124,17 @@
 //   fitting (1 + 2 x 1 + 1 + 1,5 + 1,5) h x 24 x 1,3 = 218,40
 //   sundries: the concept 136,50
 // "Importes totales" are the header's categories as stored, each the sum of
-// its lines' amounts (every line category cost kept at 3 decimals, as
-// UsoInterno_Demo_test.cpp derives them), its hidden trim folded into the
-// sub-frames and the profiles by their share:
-//   glass 1,30 x (33,112 + 92,911 + 37,182 + 33,112 + 49,508) = 1,30 x
-//     245,825 = 319,5725, profiles 1,30 x 596,581 = 775,5553, sub-frames
-//     1,30 x 10,390 = 13,507, accessories 1,30 x 187,042 = 243,1546, trim
-//     1,30 x 48,558 = 63,1254 (kept 63,125), box, labour and sundries as
-//     above: taken down to the thousandth they come to 2.086,597, a
-//     thousandth short of the amount kept (2.086,5984: 2.086,598), which
-//     goes to the largest remainder, the accessories' 0,6: glass 319,572,
-//     profiles 775,555, accessories 243,155; the trim to the sub-frames 63,125 x
-//     13,507 / 789,062 = 1,080556, to the profiles 62,044444;
+// its lines' amounts as kept (UsoInterno_Demo_test.cpp prints them), its
+// hidden trim folded into the sub-frames and the profiles by their share:
+//   glass 43,046 + 120,784 + 48,337 + 43,046 + 64,361 = 319,574, profiles
+//     129,078 + 295,321 + 68,654 + 139,108 + 143,394 = 775,555, sub-frames
+//     13,507, accessories 49,713 + 83,438 + 9,641 + 49,713 + 50,649 =
+//     243,154, trim the lines' shares 63,125; the trim to the sub-frames
+//     63,125 x 13,507 / 789,062 = 1,080556, to the profiles 62,044444;
 //   precerco 13,507 + 1,080556 = 14,587556: 14,588; ventana 775,555 +
-//     243,155 + 62,044444 = 1.080,754444: 1.080,754; box, labour and
-//     sundries as above,
-//     together 2.086,598, the document's amount as kept.
+//     243,154 + 62,044444 = 1.080,753444: 1.080,753 (the lines' windows'
+//     sum above); box, labour and sundries as above,
+//     together 2.086,599, the document's amount as kept.
 #include "OfertaTestSupport.h"
 
 #include "TestPdf.h"
@@ -268,7 +263,7 @@ TEST_F(OfertaDemo, FormatoConstructoraEnPdf)
     EXPECT_TRUE(l.contains(QString::fromUtf8("Cristal .............. \"Cámara 4/16/4 bajo emisivo\"")));
     EXPECT_TRUE(l.contains("Precercos 14,588 Ventana 199,949 Cajón"));
     EXPECT_TRUE(todo.contains(QString::fromUtf8(
-        "Importes totales: precerco=14,588, ventana=1.080,754, persiana=62,244, cristales=319,572, mano "
+        "Importes totales: precerco=14,588, ventana=1.080,753, persiana=62,244, cristales=319,574, mano "
         "elaboración=254,540, mano\nmontaje=218,400, varios lineas=136,500")))
         << todo.toStdString();
     EXPECT_TRUE(l.contains(QString::fromUtf8("2.086,60 438,19 2.524,79 €")));

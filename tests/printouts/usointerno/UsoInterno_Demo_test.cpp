@@ -24,9 +24,14 @@
 //     0005 V2H-CAJON 110,303 + 38,961 + 49,508 + box 47,88 + 80 + 8,82424 =
 //     335,47624; the concept 105.
 //   The document: costs 235,58728 + 503,2376 + 147,63388 + 278,14068 +
-//     335,47624 + 105 = 1.605,07568, kept 1.605,076; amount (each x 1,30)
-//     2.086,598384, kept 2.086,598; profit 481,522 (30,00 %).  Grid TOT row:
-//     1.605,076 | 30,00 | 481,522 | 2.086,598 | 2.086,598 | 30,00 | 481,522.
+//     335,47624 + 105 = 1.605,07568, kept 1.605,076; amount its lines' as
+//     kept (each line's share of the trim's amount 63,125 kept so that the
+//     shares add up to it, offers/OfertaCliente_Demo_test.cpp): 306,263 +
+//     654,209 + 191,924 + 361,583 + 436,120 + 136,500 = 2.086,599 (the
+//     lines at full precision 2.086,5984 were kept 2.086,598, a thousandth
+//     under the lines' TOTALs printed above it); profit 2.086,599 -
+//     1.605,076 = 481,523 (30,00 %).  Grid TOT row: 1.605,076 | 30,00 |
+//     481,523 | 2.086,599 | 2.086,599 | 30,00 | 481,523.
 //   Lines 2.086,60, VAT 21 % 438,19, total 2.524,79 €.
 #include "UsoInternoTestSupport.h"
 
@@ -67,7 +72,7 @@ TEST_F(UsoInternoDemo, LineaYTotalesEnPdf)
     // Line 0001's total comes first; the document's grid closes the report.
     EXPECT_EQ(l.indexOf("TOTAL 235,587 30 70,676 306,263 306,263 30 70,676 306,263"),
               l.indexOf(QRegularExpression("TOTAL .*")));
-    EXPECT_TRUE(l.contains("TOTAL 1.605,076 30,00 481,522 2.086,598 2.086,598 30,00 481,522"));
+    EXPECT_TRUE(l.contains("TOTAL 1.605,076 30,00 481,523 2.086,599 2.086,599 30,00 481,523")) << todo.toStdString();
     EXPECT_TRUE(l.contains("- Totales presupuesto 2026/00001 -"));
     EXPECT_TRUE(l.contains("Lineas + IVA 21% = Total"));
     EXPECT_TRUE(l.contains(QString::fromUtf8("2.086,60 438,19 2.524,79 €")));
