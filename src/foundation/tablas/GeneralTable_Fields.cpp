@@ -587,6 +587,9 @@ void Tabla_Relee(db::TDataSet* Tabla, const QString& Nombre, const QString& Deta
 
 TRegistroTomado::TRegistroTomado(db::TDataSet* Tabla, const QString& Nombre, const QString& Detalle) : FTabla(Tabla)
 {
+    // What a workstation that died left unfinished is not changed further.
+    if (db::TApolloTable* t = comoApollo(Tabla); t && t->Active())
+        t->RecoverFolder();
     Tabla_EditReintentando(Tabla, Nombre, Detalle);
 }
 

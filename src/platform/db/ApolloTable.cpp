@@ -160,6 +160,24 @@ QString TApolloTable::FileName() const
     return path;
 }
 
+void TApolloTable::RecoverFolder()
+{
+    const QString path = FTable->isOpen() ? FTable->path() : FileName();
+    if (path.isEmpty())
+        return;
+    const QStringList failures = Undo::RecoverFolder(QFileInfo(path).absolutePath());
+    if (failures.isEmpty())
+        return;
+    // Each said once: a journal that cannot be played is met at every look.
+    static QStringList dichos;
+    if (auto reporter = talvex::Guard::reporter())
+        for (const QString& message : failures)
+            if (!dichos.contains(message)) {
+                dichos << message;
+                reporter->report(message);
+            }
+}
+
 // --- Open / close ------------------------------------------------------------------------
 
 void TApolloTable::InternalOpen()
@@ -580,6 +598,9 @@ void TApolloTable::ResyncAfterUndo()
 
 void TApolloTable::InternalRefresh()
 {
+    // What the file holds now, without what a workstation that died left
+    // unfinished.
+    RecoverFolder();
     FTable->refreshStable();
     if (FIndex)
         FIndex->refreshStable();

@@ -112,6 +112,13 @@ public:
     void SetReadOnly(bool value) override;
     // Full path of the data file (".DBF" added when the name has none).
     QString FileName() const;
+    // Puts back, in the table's folder, what workstations that died left
+    // unfinished (their undo journals) in every table this process names, as
+    // the next start of the program would (Undo::RecoverFolder): Refresh
+    // does it before it reads the file again, and a record taken for a
+    // change, so that no dead workstation's unsaved work is shown or built
+    // upon.  What cannot be undone goes to the program's reporter, once.
+    void RecoverFolder();
 
     // --- Index ------------------------------------------------------------
     QString IndexName() const;
