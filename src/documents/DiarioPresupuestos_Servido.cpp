@@ -1,5 +1,7 @@
 #include "documents/DiarioPresupuestos_Servido.h"
 
+#include "documents/Documento_Puestos.h"
+
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/tablas/GeneralTable_Saved.h"
@@ -168,6 +170,9 @@ void reescribeEstados(TDatosDiario Previo, const QStringList& Claves, F Servido)
         const TDatosDocumentoEstado nuevo = EstadoEncadenado(antes, Servido(clave));
         if (nuevo == antes)
             continue;
+        // A source this workstation holds (its conversion) is let go for
+        // the change and held again.
+        const Documento::TRetenidoSuelto suelto(Previo, clave);
         modifica(cab, [&] { GeneralTable::TablaCampo_SetAsInteger(cab, QStringLiteral("ESTADO"), int(nuevo)); });
     }
 }

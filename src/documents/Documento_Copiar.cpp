@@ -16,6 +16,7 @@
 #include "platform/db/Field.h"
 #include "store/Global_Carpetas.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace talvex::DiarioPresupuestos {
@@ -66,22 +67,17 @@ std::vector<int> lineasFuente(TDatosDiario d, const QString& clave)
     return r;
 }
 
-bool existeCabecera(TDatosDiario d, const QString& numero, int version)
-{
-    db::TApolloTable* aux = Global::Diario_TablaCabeceraAux(d);
-    aux->Refresh();
-    return GeneralApollo::Apollo_Busca(aux, kIndiceNum, Global::Diario_ClaveCabecera(numero, version, d));
-}
-
-// One version above the quote number's last (0 when it has none); the
-// message abort once version 99 is taken.
+// One version above the quote number's last held by a header or a line (0
+// when it has none); the message abort once version 99 is taken.
 int versionSiguiente(const QString& numero)
 {
-    db::TApolloTable* aux = Global::Diario_TablaCabeceraAux(dd_Presupuestos);
-    aux->Refresh();
     int ultima = -1;
-    if (GeneralApollo::Apollo_BuscaUltimo(aux, kIndiceNum, Global::Diario_ClaveNumero(numero)))
-        ultima = campoEntero(aux, "VERSION");
+    for (db::TApolloTable* aux :
+         {Global::Diario_TablaCabeceraAux(dd_Presupuestos), Global::Diario_TablaLineasAux(dd_Presupuestos)}) {
+        aux->Refresh();
+        if (GeneralApollo::Apollo_BuscaUltimo(aux, kIndiceNum, Global::Diario_ClaveNumero(numero)))
+            ultima = std::max(ultima, campoEntero(aux, "VERSION"));
+    }
     if (ultima >= kCopiarVersionMaxima)
         throw EMessageAbort(QStringLiteral("El presupuesto ") + numero.trimmed() +
                             QStringLiteral(" ya tiene la versión 99: no quedan versiones libres"));
@@ -148,7 +144,7 @@ TCopiarRechazo Copiar_Comprueba(TDatosDiario Diario, const TDiarioPresupuestos_C
     const int version = Diario == dd_Presupuestos ? P.AVersion : 0;
     if (version < 0 || version > kCopiarVersionMaxima)
         return TCopiarRechazo::VersionNoValida;
-    if (existeCabecera(Diario, P.ANumero, version))
+    if (Documento::NumeroOcupado(Diario, P.ANumero, version))
         return TCopiarRechazo::ClaveExiste;
     if (!P.DeLineas_Sel.contains(true))
         return TCopiarRechazo::SinLineas;

@@ -1,6 +1,8 @@
 #include "documents/Documento_Numeracion.h"
 
+#include "documents/Documento_Puestos.h"
 #include "foundation/tablas/GeneralApollo.h"
+#include "foundation/tablas/GeneralTable_Saved.h"
 #include "foundation/general/General_NumberText.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
@@ -8,8 +10,22 @@
 #include "store/Global_Carpetas.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace talvex::Documento {
+
+namespace {
+
+std::unique_ptr<GeneralTable::TTableSaved> guardaLineas(Datos::TDatosDiario Diario)
+{
+    db::TApolloTable* aux = Global::Diario_TablaLineasAux(Diario);
+    if (!aux)
+        return nullptr;
+    return std::make_unique<GeneralTable::TTableSaved>(aux, GeneralTable::tso_RestoreIndexAndFilter |
+                                                                GeneralTable::tso_RestorePosition);
+}
+
+} // namespace
 
 QString NumeracionAnyo(const QString& Anyo, const QDate& Hoy)
 {
@@ -23,18 +39,39 @@ QString NumeracionAnyo(const QString& Anyo, const QDate& Hoy)
 std::optional<QString> NumeroNuevo(Datos::TDatosDiario Diario, const QString& Anyo, const QDate& Hoy)
 {
     const QString anyo = NumeracionAnyo(Anyo, Hoy);
-    db::TApolloTable* aux = Global::Diario_TablaCabeceraAux(Diario);
-    if (!aux)
-        return anyo + QStringLiteral("/00001");
-    aux->Refresh();
-    // The slash too: only numbers of this year, "aaaa/".
-    if (!GeneralApollo::Apollo_BuscaUltimo(aux, QStringLiteral("NUM"), anyo + u'/'))
-        return anyo + QStringLiteral("/00001");
-    const QString numero = aux->FieldByName(QStringLiteral("NUMERO"))->AsString();
-    const int ultima = General::Str_ToInt(numero.mid(5, 5).trimmed());
+    // A number a line holds is not free either (lines left by a copy that
+    // never stored its header): the highest of headers and lines.
+    int ultima = 0;
+    // The line twin's record stays where its reader left it.
+    const auto lineas = guardaLineas(Diario);
+    for (db::TApolloTable* aux : {Global::Diario_TablaCabeceraAux(Diario), Global::Diario_TablaLineasAux(Diario)}) {
+        if (!aux)
+            continue;
+        aux->Refresh();
+        // The slash too: only numbers of this year, "aaaa/".
+        if (GeneralApollo::Apollo_BuscaUltimo(aux, QStringLiteral("NUM"), anyo + u'/')) {
+            const QString numero = aux->FieldByName(QStringLiteral("NUMERO"))->AsString();
+            ultima = std::max(ultima, General::Str_ToInt(numero.mid(5, 5).trimmed()));
+        }
+    }
     if (ultima >= kSecuenciaMaxima)
         return std::nullopt;
     return anyo + u'/' + General::Int_ToStrZeros(ultima + 1, 5);
+}
+
+bool NumeroOcupado(Datos::TDatosDiario Diario, const QString& Numero, int Version)
+{
+    const QString clave = Global::Diario_ClaveCabecera(Numero, Version, Diario);
+    const auto lineas = guardaLineas(Diario);
+    for (db::TApolloTable* aux : {Global::Diario_TablaCabeceraAux(Diario), Global::Diario_TablaLineasAux(Diario)}) {
+        if (!aux)
+            continue;
+        aux->Refresh();
+        // A line's key starts with its header's.
+        if (GeneralApollo::Apollo_Busca(aux, QStringLiteral("NUM"), clave))
+            return true;
+    }
+    return false;
 }
 
 std::optional<QString> NumeroNormaliza(const QString& Texto)
@@ -61,6 +98,9 @@ TTurnoNumeros::TTurnoNumeros(Datos::TDatosDiario Diario)
     : TTurnoClaves(Global::Diario_TablaCabecera(Diario),
                    Global::Diario_NombreRegistro(Global::Diario_TablaCabecera(Diario)).Nombre)
 {
+    // What a workstation that died left half done goes before any number
+    // is checked or taken.
+    DeshazInterrumpidos();
 }
 
 TTurnoLineas::TTurnoLineas(Datos::TDatosDiario Diario)

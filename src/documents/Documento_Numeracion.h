@@ -30,11 +30,17 @@ QString NumeracionAnyo(const QString& Anyo, const QDate& Hoy);
 
 // The number proposed for a new document of Diario in the year of Anyo:
 // "aaaa/00001" in a year without documents, else one above the highest
-// sequence of the year (gaps are not filled). Read on the journal's header
-// twin, so the editor's cursor stays where it is. None when the highest
-// sequence is already 99999: the user has to type a number.
+// sequence of the year held by a header or a line (gaps are not filled).
+// Read on the journal's twins, so the editor's cursor stays where it is.
+// None when the highest sequence is already 99999: the user has to type a
+// number.
 std::optional<QString> NumeroNuevo(Datos::TDatosDiario Diario, const QString& Anyo,
                                    const QDate& Hoy = QDate::currentDate());
+
+// Whether a header or a line of Diario holds the key of Numero and Version
+// (twins read afresh): a number lines hold is taken, whether or not their
+// header is stored.
+bool NumeroOcupado(Datos::TDatosDiario Diario, const QString& Numero, int Version);
 
 // A typed number through Global::NumeroDocumento_Normaliza: the year exactly
 // 4 digits, the sequence digits whose value fits 5; rewritten zero-padded
@@ -46,7 +52,10 @@ QString NumeroTextoRechazo();
 QString NumeroTextoAgotado(const QDate& Hoy = QDate::currentDate());
 
 // The turn of Diario's header table: held from the check (or the taking) of
-// a new document's number until its header is stored.
+// a new document's number until its header is stored. Taking it first
+// undoes what a workstation that died left on the journals
+// (DeshazInterrumpidos), so that no number a dead operation still holds is
+// taken, nor its lines.
 class TTurnoNumeros : public GeneralTable::TTurnoClaves {
 public:
     explicit TTurnoNumeros(Datos::TDatosDiario Diario);

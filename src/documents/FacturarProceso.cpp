@@ -10,6 +10,7 @@
 #include "documents/Documento_Linea.h"
 #include "documents/Documento_Numeracion.h"
 #include "documents/Documento_Ofertas.h"
+#include "documents/Documento_Puestos.h"
 #include "documents/Global_Configuracion.h"
 #include "store/Global_Carpetas.h"
 #include "foundation/enums/Enums_Routines.h"
@@ -565,6 +566,21 @@ QString TConversion::Ejecuta()
     if (FSel.CabecerasElegidas() == 0)
         throw EMessageAbort(QStringLiteral("No ha seleccionado nada"));
 
+    // What a workstation that died left half done goes first; then the
+    // sources are held for the whole conversion (in key order, as every
+    // conversion takes them), and read only once held: a source deleted
+    // meanwhile is refused, and another workstation's delete, edit or
+    // conversion of one waits until this one ends.
+    Documento::DeshazInterrumpidos();
+    Documento::TDocumentosRetenidos fuentes(J);
+    QStringList claves;
+    for (int i = 0; i < FSel.CabecerasCount(); ++i)
+        claves << FSel.CabecerasClave(i);
+    claves.sort();
+    for (const QString& clave : claves)
+        if (!fuentes.Retiene(clave))
+            throw EMessageAbort(Global::Texto(14, 204, int(J)));
+
     GeneralTable::TTableSaved posicion(FSel.TablaCab(), GeneralTable::tso_DisableControls |
                                                             GeneralTable::tso_RestoreIndexAndFilter |
                                                             GeneralTable::tso_RestorePosition);
@@ -585,7 +601,7 @@ QString TConversion::Ejecuta()
         if (!numero)
             throw EMessageAbort(Documento::NumeroTextoAgotado());
         FNumero = *numero;
-    } else if (GeneralApollo::Apollo_Busca(FCabK, kNum, Global::Diario_ClaveCabecera(FNumero, 0, K))) {
+    } else if (Documento::NumeroOcupado(K, FNumero, 0)) {
         throw EMessageAbort(Global::Texto(14, 203) + QLatin1Char(' ') + FNumero);
     }
     if (FSel.CabecerasCount() == 1 && FAllFull && !FTrimOrOffers)

@@ -378,8 +378,9 @@ TEST_F(Cabecera, ARefusedValueIsNotTakenAsTheLastAccepted)
 // Another workstation stores the number a new document here proposes, with
 // a line, before this one stores its key: the labour place, the customer
 // and the discount mode changed here rewrite no line of that document, and
-// this one can still be left without saving (before, its line took this
-// document's labour and discounts, and leaving was refused).
+// this one is stored under the next free number, that document's line
+// untouched (before, its line took this document's labour and discounts,
+// and leaving was refused).
 TEST_F(Cabecera, ANewDocumentTouchesNoLinesBeforeItsKeyIsStored)
 {
     const struct {
@@ -415,8 +416,12 @@ TEST_F(Cabecera, ANewDocumentTouchesNoLinesBeforeItsKeyIsStored)
         EXPECT_TRUE(e->FCanCancel);
         EXPECT_EQ(Lineas(d.Diario, numero, 0, "MANOCOPE"), QStringList{QStringLiteral("SUYO")});
         EXPECT_EQ(Lineas(d.Diario, numero, 0, "PTJDTOUNI1"), QStringList{QStringLiteral("7")});
-        EXPECT_EQ(Rechazo([&] { e->Guarda(); }), R::MensajeDuplicado(d.Diario));
-        c.Cab(d.Diario)->Cancel();
+        EXPECT_EQ(Rechazo([&] { e->Guarda(); }), QString());
+        const QString siguiente = numero.left(5) + General::Int_ToStrZeros(numero.mid(5).toInt() + 1, 5);
+        EXPECT_TRUE(c.Ve(d.Diario, siguiente));
+        EXPECT_EQ(Lineas(d.Diario, numero, 0, "MANOCOPE"), QStringList{QStringLiteral("SUYO")});
+        EXPECT_EQ(Lineas(d.Diario, numero, 0, "PTJDTOUNI1"), QStringList{QStringLiteral("7")});
+        EXPECT_TRUE(Lineas(d.Diario, siguiente, 0, "MANOCOPE").isEmpty());
     }
 }
 
@@ -472,34 +477,55 @@ TEST_F(Cabecera, TheLabourPlaceRewritesEveryLine)
     c.Cab(dd_Presupuestos)->Cancel();
 }
 
+// A new quote's save stamps the user. The number it proposed, stored by
+// another program meanwhile, gives way to the next free one and the user is
+// told where the quote went, as the copy tells it; a number the user typed
+// is refused, the typed data kept. Before, the proposal was refused too
+// ("Ya existe ...") until the user emptied the number's box.
 TEST_F(Cabecera, SavingANewQuoteStampsTheUserAndKeepsTheNumberUnique)
 {
     Carpeta::Entra(QStringLiteral("ANA"), journaltest::PermisosSinAjenos());
     auto e = Abre(dd_Presupuestos, General::rem_Add);
+    QStringList avisos;
+    e->OnAviso = [&](const QString& t) { avisos << t; };
     F(dd_Presupuestos, "CLIENTE")->SetAsString(QStringLiteral("3"));
     const QString numero = F(dd_Presupuestos, "NUMERO")->AsString();
-
-    // Another program stores the same number meanwhile.
-    {
+    const auto otroGuarda = [&](const QString& n) {
         TData otro(c.dir.path());
         otro.Presupue.Abre();
         otro.Presupue.Append();
-        otro.Presupue.FieldByName(QStringLiteral("NUMERO"))->SetAsString(numero);
+        otro.Presupue.FieldByName(QStringLiteral("NUMERO"))->SetAsString(n);
         otro.Presupue.Post();
         otro.CierraTodas();
-    }
+    };
+
+    // Another program stores the number proposed meanwhile.
+    otroGuarda(numero);
+    EXPECT_EQ(Rechazo([&] { e->Guarda(); }), QString());
+    const QString siguiente = numero.left(5) + General::Int_ToStrZeros(numero.mid(5).toInt() + 1, 5);
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, siguiente));
+    EXPECT_EQ(c.Campo(dd_Presupuestos, "USUARIO").trimmed(), QStringLiteral("ANA"));
+    EXPECT_EQ(c.Campo(dd_Presupuestos, "CLIENTE"), Demo::kClienteParticular);
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("Otro puesto ha guardado el presupuesto %1 mientras tanto: el nuevo "
+                                                 "presupuesto es el %2.")
+                                      .arg(numero, siguiente)});
+
+    // A number typed, stored by another program meanwhile: refused.
+    e.reset();
+    avisos.clear();
+    e = Abre(dd_Presupuestos, General::rem_Add);
+    e->OnAviso = [&](const QString& t) { avisos << t; };
+    F(dd_Presupuestos, "CLIENTE")->SetAsString(QStringLiteral("3"));
+    const QString tecleado = QStringLiteral("2026/00777");
+    F(dd_Presupuestos, "NUMERO")->SetAsString(tecleado);
+    otroGuarda(tecleado);
     QString campo;
     EXPECT_EQ(Rechazo([&] { e->Guarda(); }, &campo), QStringLiteral("Ya existe otro presupuesto con esta numeración"));
     EXPECT_EQ(campo, QStringLiteral("NUMERO"));
     EXPECT_EQ(c.Cab(dd_Presupuestos)->State(), db::dsInsert);   // still open with the typed data
     EXPECT_EQ(F(dd_Presupuestos, "CLIENTE")->AsString(), Demo::kClienteParticular);
-
-    const QString siguiente = numero.left(5) + General::Int_ToStrZeros(numero.mid(5).toInt() + 1, 5);
-    F(dd_Presupuestos, "NUMERO")->SetAsString(siguiente);
-    e->Guarda();
-    ASSERT_TRUE(c.Ve(dd_Presupuestos, siguiente));
-    EXPECT_EQ(c.Campo(dd_Presupuestos, "USUARIO").trimmed(), QStringLiteral("ANA"));
-    EXPECT_EQ(c.Campo(dd_Presupuestos, "CLIENTE"), Demo::kClienteParticular);
+    EXPECT_TRUE(avisos.isEmpty());
+    c.Cab(dd_Presupuestos)->Cancel();
 }
 
 TEST_F(Cabecera, EditingKeepsTheCreatorUnlessStampingOnChanges)

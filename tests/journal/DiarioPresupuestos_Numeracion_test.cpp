@@ -41,6 +41,11 @@ struct TPaso {
     QString Numero;            // the source (copies, F7)
     int Version;
     int Lineas;                // the lines the new document must have
+    // F7: workstation B passes this source on (A the one above), so that
+    // the two meet only at the next journal's number: one document passed
+    // on at once on both is held by the first (Diario_DosPuestosCadena).
+    QString NumeroB = {};
+    int LineasB = 0;
 };
 
 TDatosDiario destino(const TPaso& p)
@@ -57,9 +62,12 @@ const std::vector<TPaso>& Pasos()
         {"copia de un presupuesto", TOperacion::Copia, dd_Presupuestos, Demo::kPresupuestoServido, 0, 2},
         {"copia de un pedido", TOperacion::Copia, dd_Pedidos, Demo::kPedidoServido, 0, 2},
         {"copia de un albarán", TOperacion::Copia, dd_Albaranes, Demo::kAlbaranFacturado, 0, 2},
-        {"F7 presupuesto a pedido", TOperacion::PasaAlSiguiente, dd_Presupuestos, Demo::kPresupuestoNoPendiente, 0, 1},
-        {"F7 pedido a albarán", TOperacion::PasaAlSiguiente, dd_Pedidos, Demo::kPedidoPendiente, 0, 1},
-        {"F7 albarán a factura", TOperacion::PasaAlSiguiente, dd_Albaranes, Demo::kAlbaranFacturado, 0, 2},
+        {"F7 presupuesto a pedido", TOperacion::PasaAlSiguiente, dd_Presupuestos, Demo::kPresupuestoNoPendiente, 0, 1,
+         Demo::kPresupuestoSinCalcular, 1},
+        {"F7 pedido a albarán", TOperacion::PasaAlSiguiente, dd_Pedidos, Demo::kPedidoPendiente, 0, 1,
+         Demo::kPedidoServido, 2},
+        {"F7 albarán a factura", TOperacion::PasaAlSiguiente, dd_Albaranes, Demo::kAlbaranFacturado, 0, 2,
+         Demo::kAlbaranPendiente, 1},
     };
     return pasos;
 }
@@ -70,32 +78,19 @@ QString campo(db::TDataSet* t, const char* c)
 }
 
 // A new document through the editor's header: the customer typed, the key
-// stored (a number another workstation stored first is refused; the user
-// empties the number, takes the one proposed and stores again), one line
+// stored (the number proposed, when another workstation stored it first,
+// gives way to the next free one and the user is told: Aviso), one line
 // marked with the workstation, "Guardar".
-QString nuevo(TDatosDiario d, const QString& marca)
+QString nuevo(TDatosDiario d, const QString& marca, QString& Aviso)
 {
     TDiarioPresupuestos_Edit_Cabecera e(d, General::rem_Add);
+    e.OnAviso = [&](const QString& t) { Aviso = t; };
     e.Nuevo();
     e.Carga();
     e.Engancha();
     GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(d);
     cab->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QStringLiteral("3"));
-    for (int intento = 0;; ++intento) {
-        try {
-            e.GuardaClave();
-            break;
-        } catch (const ERechazo& r) {
-            if (intento > 0 || r.Campo() != QLatin1String("NUMERO"))
-                throw;
-        }
-        try {
-            cab->FieldByName(QStringLiteral("NUMERO"))->SetAsString(QString());
-            e.Numero_OnChange();
-        } catch (const ERechazo&) {
-            // "Se propone el número ...": the proposal is in the box.
-        }
-    }
+    e.GuardaClave();
     const QString numero = campo(cab, "NUMERO");
     TDatos_DiarioLinea l;
     l.FNumero = numero;
@@ -120,17 +115,18 @@ QString copia(const TPaso& p)
     return Global::Diario_ClaveCabecera(h.ANumero, h.AVersion, p.Diario).trimmed();
 }
 
-QString pasa(const TPaso& p)
+QString pasa(const TPaso& p, char nombre)
 {
     TDatos_DiarioSeleccion s(p.Diario);
-    s.CabeceraAdd(p.Numero, p.Version, true);
+    s.CabeceraAdd(nombre == 'B' && !p.NumeroB.isEmpty() ? p.NumeroB : p.Numero, p.Version, true);
     return FacturarProceso_EjecutarSiguiente(true, s);
 }
 
 // A workstation: the program on the folder; each step begins at the test's
 // word, stops at its first write until the test lets it go on, and ends
 // with "=" + the new document's key, the times it showed the turn's retry
-// box and the last text it showed (or "=!" + the refusal).
+// box, the last text it showed and what it was told (or "=!" + the
+// refusal).
 int Puesto(const QString& carpeta, char nombre, const Canal& ch)
 {
     TData d(carpeta);
@@ -146,19 +142,20 @@ int Puesto(const QString& carpeta, char nombre, const Canal& ch)
         espera->Veces = 0;
         espera->Texto.clear();
         const talvex_test::ParadaPrimeraEscritura parada(ch);
-        QString r;
+        QString r, aviso;
         try {
             switch (p.Operacion) {
-            case TOperacion::Nuevo: r = nuevo(p.Diario, QStringLiteral("Puesto ") + QLatin1Char(nombre)); break;
+            case TOperacion::Nuevo: r = nuevo(p.Diario, QStringLiteral("Puesto ") + QLatin1Char(nombre), aviso); break;
             case TOperacion::Copia: r = copia(p); break;
-            case TOperacion::PasaAlSiguiente: r = pasa(p); break;
+            case TOperacion::PasaAlSiguiente: r = pasa(p, nombre); break;
             }
         } catch (const EMessageAbort& e) {
             r = QStringLiteral("!") + e.message();
         } catch (const EAbort&) {
             r = QStringLiteral("!(abandonado)");
         }
-        talvex_test::EnviaFin(ch, r.trimmed() + u'\t' + QString::number(espera->Veces) + u'\t' + espera->Texto);
+        talvex_test::EnviaFin(ch, r.trimmed() + u'\t' + QString::number(espera->Veces) + u'\t' + espera->Texto + u'\t' +
+                                      aviso);
     }
     return 0;
 }
@@ -229,9 +226,12 @@ TEST_F(Numeracion, TwoWorkstationsAtOnceNeverStoreOneNumberTwice)
         const QString nombre = Global::Diario_NombreRegistro(Global::Diario_TablaCabecera(k)).Nombre;
         std::set<QString> numeros;
         int esperas = 0;
+        QStringList avisos;
         for (const QString* e : {&resultados[i].first, &resultados[i].second}) {
             const QStringList r = e->split(u'\t');
-            ASSERT_EQ(r.size(), 3) << e->toStdString();
+            ASSERT_EQ(r.size(), 4) << e->toStdString();
+            if (!r[3].isEmpty())
+                avisos << r[3];
             // Both workstations got a document: the one that came second
             // took the next free number.
             ASSERT_FALSE(r[0].startsWith(u'!')) << r[0].toStdString();
@@ -244,7 +244,8 @@ TEST_F(Numeracion, TwoWorkstationsAtOnceNeverStoreOneNumberTwice)
             const QString numero = r[0].left(10);
             const int version = k == dd_Presupuestos ? r[0].mid(10).trimmed().toInt() : 0;
             const QStringList lineas = Lineas(k, numero, version);
-            EXPECT_EQ(lineas.size(), p.Lineas) << r[0].toStdString();
+            const bool b = e == &resultados[i].second;
+            EXPECT_EQ(lineas.size(), b && p.LineasB ? p.LineasB : p.Lineas) << r[0].toStdString();
             if (p.Operacion == TOperacion::Nuevo && lineas.size() == 1) {
                 const bool a = e == &resultados[i].first;
                 EXPECT_EQ(lineas[0], a ? QStringLiteral("Puesto A") : QStringLiteral("Puesto B"));
@@ -253,6 +254,12 @@ TEST_F(Numeracion, TwoWorkstationsAtOnceNeverStoreOneNumberTwice)
         EXPECT_EQ(numeros.size(), 2u);
         // The one that waited for the other's number said so.
         EXPECT_GT(esperas, 0);
+        // A new document: the one that came second gave its proposal, the
+        // other's number, way to the next free one, and was told so.
+        if (p.Operacion == TOperacion::Nuevo && numeros.size() == 2) {
+            const QString primero = *numeros.begin(), segundo = *numeros.rbegin();
+            EXPECT_EQ(avisos, QStringList{TDiarioPresupuestos_Edit_Cabecera::TextoRenumerado(k, primero, segundo)});
+        }
     }
 }
 

@@ -556,6 +556,11 @@ void Tabla_EditReintentando(db::TDataSet* Tabla, const QString& Nombre, const QS
     reintentaBloqueado(Nombre, Detalle, [Tabla] { Tabla->Edit(); });
 }
 
+void Tabla_Reintentando(const QString& Nombre, const QString& Detalle, const std::function<void()>& Accion)
+{
+    reintentaBloqueado(Nombre, Detalle, Accion);
+}
+
 void Tabla_BorraReintentando(db::TDataSet* Tabla, const QString& Nombre, const QString& Detalle)
 {
     if (!Tabla)

@@ -107,6 +107,10 @@ void Tabla_AbortSiNoEnRegistroValido(db::TDataSet* Dataset);
 // user cancels (the silent abort).  Only a record held elsewhere is waited
 // for: any other refusal (db::ERecordChanged...) is passed on at once.
 void Tabla_EditReintentando(db::TDataSet* Tabla, const QString& Nombre, const QString& Detalle);
+// Runs Accion, again through the same retry box while it is refused for a
+// record another workstation holds (xbase::ERecordLocked): a record lock
+// taken through an engine table of the caller's own.
+void Tabla_Reintentando(const QString& Nombre, const QString& Detalle, const std::function<void()>& Accion);
 // Deletes the current record; a record another workstation holds is waited
 // for through the same retry box (Cancel: the silent abort, nothing
 // deleted). A delete of several records that must go together runs inside a

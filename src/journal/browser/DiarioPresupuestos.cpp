@@ -7,6 +7,7 @@
 #include "controls/grids/MyDbGrid.h"
 #include "controls/inputs/MyPanel.h"
 #include "documents/DiarioPresupuestos_Servido.h"
+#include "documents/Documento_Puestos.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/tablas/GeneralTable_Saved.h"
@@ -442,21 +443,7 @@ void TDiarioPresupuestos_Form::DatasourceCab_OnDataChange(db::TDataSource*, db::
 
 void TDiarioPresupuestos_Form::Borrar()
 {
-    const R::TConstantes& k = constantes(FDiario);
-    GeneralTable::Tabla_AbortSiNoEnRegistroValido(FTablaCab);
-    Global::CompruebaPermiso(k.PermisoBorrar, false);
-    // The document taken first: its stamp and state as the file holds them,
-    // and nobody changes it while the user answers.
-    const Global::TNombreRegistro nombre = Global::Diario_NombreRegistro(FTablaCab);
-    const GeneralTable::TRegistroTomado tomado(FTablaCab, nombre.Nombre, nombre.Detalle);
-    // Another user's document needs that right too, as for every change.
-    Global::CompruebaPermisoSiAjeno(k.PermisoAjeno, FTablaCab);
-    const TDatosDocumentoEstado estado = DatosDocumentoEstado_DeInteger(entero(FTablaCab, "ESTADO"));
-    for (const QString& pregunta : R::PreguntasBorrar(FDiario, estado))
-        if (!General::Msg_Confirm(pregunta))
-            return;
-    const GeneralApollo::TCursorEspera cursor;
-    DiarioPresupuestos::BorrarActual(FDiario);
+    DiarioPresupuestos::Borrar(FDiario);
 }
 
 void TDiarioPresupuestos_Form::CambiarAceptado()
@@ -475,6 +462,9 @@ void TDiarioPresupuestos_Form::conmuta(TDatosDocumentoEstado Marca)
     GeneralTable::Tabla_AbortSiNoEnRegistroValido(FTablaCab);
     const R::TConstantes& k = constantes(FDiario);
     Global::CompruebaPermiso(k.PermisoModificar, false);
+    // A served state a workstation that died left half changed is undone
+    // before the state is taken.
+    Documento::DeshazInterrumpidos();
     // The state the question and the new state start from is the stored one.
     const Global::TNombreRegistro nombre = Global::Diario_NombreRegistro(FTablaCab);
     const GeneralTable::TRegistroTomado tomado(FTablaCab, nombre.Nombre, nombre.Detalle);
@@ -498,6 +488,32 @@ TDatosDocumentoEstado TDiarioPresupuestos_Form::EstadoSegunLineas()
 // ---- Entry -----------------------------------------------------------------------
 
 namespace DiarioPresupuestos {
+
+bool Borrar(TDatosDiario Diario)
+{
+    GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(Diario);
+    const R::TConstantes* k = R::Constantes(Diario);
+    General::AbortIf(!cab || !k);
+    GeneralTable::Tabla_AbortSiNoEnRegistroValido(cab);
+    Global::CompruebaPermiso(k->PermisoBorrar, false);
+    // What a workstation that died left half done goes first: the
+    // quantities taken back are then taken from what the documents hold.
+    Documento::DeshazInterrumpidos();
+    // The document taken first: its stamp and state as the file holds them,
+    // and nobody changes, deletes or passes it on while the user answers
+    // (an F7 of it elsewhere holds it the same way: this one waits for it).
+    const Global::TNombreRegistro nombre = Global::Diario_NombreRegistro(cab);
+    const GeneralTable::TRegistroTomado tomado(cab, nombre.Nombre, nombre.Detalle);
+    // Another user's document needs that right too, as for every change.
+    Global::CompruebaPermisoSiAjeno(k->PermisoAjeno, cab);
+    const TDatosDocumentoEstado estado = DatosDocumentoEstado_DeInteger(entero(cab, "ESTADO"));
+    for (const QString& pregunta : R::PreguntasBorrar(Diario, estado))
+        if (!General::Msg_Confirm(pregunta))
+            return false;
+    const GeneralApollo::TCursorEspera cursor;
+    BorrarActual(Diario);
+    return true;
+}
 
 void SetAbrirImpresion(std::function<bool(TDatosDiario)> Abrir)
 {

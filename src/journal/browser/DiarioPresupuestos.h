@@ -91,6 +91,13 @@ namespace DiarioPresupuestos {
 // DeCliente is not blank; True when closed with OK.  Nothing (False) unless
 // the journal's header table is open and browsing.
 bool Abrir(Datos::TDatosDiario Diario, const QString& DeCliente);
+// The browser's delete of the current document of the journal's header
+// table: the delete right, the document taken (waited for through the retry
+// box while another workstation holds it), the right on another user's
+// document and the questions on its stored state, then the document with
+// its lines, its quantities taken back from its sources. False when a
+// question was answered no.
+bool Borrar(Datos::TDatosDiario Diario);
 // The print dialog F4 opens on the current document; the printouts are not
 // linked here: the shell installs it.  Its result is not used.
 void SetAbrirImpresion(std::function<bool(Datos::TDatosDiario)> Abrir);

@@ -3,8 +3,10 @@
 #include "controls/dialogs/General_Dialogs.h"
 #include "documents/Datos_DiarioSeleccion.h"
 #include "documents/Documento_Numeracion.h"
+#include "documents/Documento_Puestos.h"
 #include "documents/FacturarProceso.h"
 #include "foundation/tablas/GeneralApollo.h"
+#include "foundation/idioma/Global_Idioma.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
 #include "platform/base/Exceptions.h"
@@ -80,16 +82,27 @@ bool PasarActual(TDatosDiario Diario)
     GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(Diario);
     if (!t || !cab || !cab->Active() || cab->State() != db::dsBrowse || !GeneralTable::Tabla_EnRegistroValido(cab))
         return false;
-    // The checks and questions on the document as the file holds it now.
-    Global::Diario_Relee(cab);
     // The rights are the routine's own, whatever the buttons show.
     const TDatosDiario siguiente = TDatosDiario(int(Diario) + 1);
     Global::CompruebaPermiso(R::Constantes(Diario)->PermisoModificar, false);
     Global::CompruebaPermiso(R::Constantes(siguiente)->PermisoAnyadir, false);
-    Global::CompruebaPermisoSiAjeno(R::Constantes(Diario)->PermisoAjeno, cab);
-
     const QString numero = GeneralTable::TablaCampo_GetAsString(cab, QStringLiteral("NUMERO"), QString());
     const int version = GeneralTable::TablaCampo_GetAsInteger(cab, QStringLiteral("VERSION?"), 0);
+    // The document held from here to the end of its conversion, as a
+    // delete holds its own: another workstation's delete, edit or F7 of it
+    // waits, and this one waits for theirs. The checks and questions, the
+    // one on lines already passed on among them, are on the document as the
+    // file holds it once held.
+    Documento::DeshazInterrumpidos();
+    Documento::TDocumentosRetenidos retenido(Diario);
+    if (!retenido.Retiene(Global::Diario_ClaveCabecera(numero, version, Diario))) {
+        // Deleted meanwhile: refused naming it, the browser moved on.
+        Global::Diario_Relee(cab);
+        throw EMessageAbort(Global::Texto(14, 204, int(Diario)));
+    }
+    Global::Diario_Relee(cab);
+    Global::CompruebaPermisoSiAjeno(R::Constantes(Diario)->PermisoAjeno, cab);
+
     TDatos_DiarioSeleccion seleccion(Diario);
     seleccion.CabeceraAdd(numero, version, true);
     // The checks of F8's OK, with its texts, before anything is asked.

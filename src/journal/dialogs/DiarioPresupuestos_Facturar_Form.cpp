@@ -633,12 +633,11 @@ void TDiarioPresupuestos_Facturar_Form::Edit_OnExit(QWidget* Sender)
     const TDatosDiario hacia = TDatosDiario(int(FDiario) + 1);
     if (Sender == EdNumero) {
         std::optional<QString> n = DiarioPresupuestos_Facturar::NumeroValido(EdNumero->text(), false);
+        // A number a header or lines of the next journal hold is taken.
         if (n) {
-            FTablaHaciaCab->Refresh();
             GeneralTable::TTableSaved posicion(FTablaHaciaCab, GeneralTable::tso_RestoreIndexAndFilter |
                                                                    GeneralTable::tso_RestorePosition);
-            if (GeneralApollo::Apollo_Busca(FTablaHaciaCab, QStringLiteral("NUM"),
-                                            Global::Diario_ClaveCabecera(*n, 0, hacia)))
+            if (Documento::NumeroOcupado(hacia, *n, 0))
                 n.reset();
         }
         const QString numero = n ? *n : DiarioPresupuestos_Facturar::SiguienteNumero(FDiario);

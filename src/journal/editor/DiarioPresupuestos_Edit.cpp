@@ -3,6 +3,7 @@
 #include "controls/inputs/DbRichEditExt.h"
 #include "controls/dialogs/DlgBase.h"
 #include "controls/dialogs/DlgConfirmation.h"
+#include "controls/dialogs/General_Dialogs.h"
 #include "controls/General_Controls.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Labels.h"
@@ -574,6 +575,7 @@ void TDiarioPresupuestos_Edit_Form::Form_OnShow()
         return ER::Visible(e, control) && ER::Escribible(e, control);
     };
     FCabecera->OnRefresca = [this] { Refresca(); };
+    FCabecera->OnAviso = [](const QString& Texto) { General::Msg_Info(Texto); };
     FCabecera->Etiqueta = [this](const QString& Campo) {
         const QString control = ER::ControlDeCampo(Campo);
         QWidget* w = control.isEmpty() ? nullptr : findChild<QWidget*>(control);

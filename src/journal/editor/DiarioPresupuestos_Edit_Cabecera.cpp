@@ -208,7 +208,8 @@ void TDiarioPresupuestos_Edit_Cabecera::Nuevo()
     const bool enCabecera = c.ManoQue == dmodEnCabecera;
     db::TDataSet* t = FTablaCab;
     t->Append();
-    pon(t, S("NUMERO"), Documento::NumeroNuevo(FDiario, QString()).value_or(QString()));
+    FNumeroPropuesto = Documento::NumeroNuevo(FDiario, QString()).value_or(QString());
+    pon(t, S("NUMERO"), FNumeroPropuesto);
     pon(t, S("VERSION"), 0);
     for (const char* n : {"CLIENTE", "LUGARENT", "OBSERVAC", "OBSERVAIMP"})
         pon(t, S(n), QString());
@@ -466,6 +467,7 @@ void TDiarioPresupuestos_Edit_Cabecera::Numero_OnChange()
             if (!nuevo)
                 rechaza(S("NUMERO"), QStringLiteral("No quedan números libres este año: escriba el número (aaaa/nnnnn)"));
             pon(FTablaCab, S("NUMERO"), *nuevo);
+            FNumeroPropuesto = *nuevo;
             rechaza(S("NUMERO"), QStringLiteral("Se propone el número ") + *nuevo);
         }
         const std::optional<QString> bien = Documento::NumeroNormaliza(n);
@@ -887,6 +889,45 @@ void TDiarioPresupuestos_Edit_Cabecera::PtjDtoDetalle_Valida()
                            QStringLiteral(" debe estar entre 0 y 100"));
 }
 
+void TDiarioPresupuestos_Edit_Cabecera::compruebaNumeroLibre()
+{
+    FTablaCab_Aux->Refresh();
+    const bool nuevo = FTablaCab->State() == db::dsInsert;
+    // A new document's number is taken by a header or by lines under it.
+    const auto ocupado = [&] {
+        if (nuevo)
+            return Documento::NumeroOcupado(FDiario, texto(FTablaCab, S("NUMERO")), entero(FTablaCab, S("VERSION")));
+        return GeneralApollo::Apollo_Repetido(FTablaCab, FTablaCab_Aux, kNum, Clave());
+    };
+    if (!ocupado())
+        return;
+    // The number proposed, taken by another workstation meanwhile: the next
+    // free one, as the copy takes it; what the user typed is refused.
+    const QString numero = texto(FTablaCab, S("NUMERO")).trimmed();
+    if (!nuevo || FEditMode != General::rem_Add || FNumeroPropuesto.isEmpty() ||
+        numero != FNumeroPropuesto.trimmed() || entero(FTablaCab, S("VERSION")) != 0)
+        rechaza(S("NUMERO"), MensajeDuplicado(FDiario));
+    const std::optional<QString> siguiente = Documento::NumeroNuevo(FDiario, QString());
+    if (!siguiente)
+        rechaza(S("NUMERO"), QStringLiteral("No quedan números libres este año: escriba el número (aaaa/nnnnn)"));
+    if (FRenumeradoDe.isEmpty())
+        FRenumeradoDe = numero;
+    const bool validar = FValidar;
+    FValidar = false;
+    pon(FTablaCab, S("NUMERO"), *siguiente);
+    FValidar = validar;
+    FNumeroPropuesto = *siguiente;
+    FLast.insert(S("NUMERO"), *siguiente);
+}
+
+QString TDiarioPresupuestos_Edit_Cabecera::TextoRenumerado(Datos::TDatosDiario Diario, const QString& Propuesto,
+                                                           const QString& Dado)
+{
+    return QStringLiteral("Otro puesto ha guardado el ") + Palabra(Diario) + u' ' + Propuesto.trimmed() +
+           QStringLiteral(" mientras tanto: el nuevo ") + Palabra(Diario) + QStringLiteral(" es el ") +
+           Dado.trimmed() + u'.';
+}
+
 void TDiarioPresupuestos_Edit_Cabecera::CompruebaIncompatibles()
 {
     db::TDataSet* t = FTablaCab;
@@ -937,9 +978,7 @@ void TDiarioPresupuestos_Edit_Cabecera::TablaCab_BeforePost()
     PtjDtoDetalle_Valida();
     FormaPago_OnChange();
     TipoIva_OnChange();
-    FTablaCab_Aux->Refresh();
-    if (GeneralApollo::Apollo_Repetido(FTablaCab, FTablaCab_Aux, kNum, Clave()))
-        rechaza(S("NUMERO"), MensajeDuplicado(FDiario));
+    compruebaNumeroLibre();
     CompruebaIncompatibles();
     const bool validar = FValidar;
     FValidar = false;
@@ -994,9 +1033,17 @@ void TDiarioPresupuestos_Edit_Cabecera::PostCabecera()
     // choosing holds up no other workstation's new document); then its
     // number is checked again (before-post) and stored under the turn, so
     // another workstation never stores it meanwhile.
+    FRenumeradoDe.clear();
     TablaCab_BeforePost();
     const Documento::TTurnoNumeros turno(FDiario);
     FTablaCab->Post();
+    if (FRenumeradoDe.isEmpty())
+        return;
+    // Told where the document went, as the copy tells it.
+    const QString aviso = TextoRenumerado(FDiario, FRenumeradoDe, texto(FTablaCab, S("NUMERO")));
+    FRenumeradoDe.clear();
+    if (OnAviso)
+        OnAviso(aviso);
 }
 
 void TDiarioPresupuestos_Edit_Cabecera::Guarda(TDiarioPresupuestos_EtosPrevio* Previos)

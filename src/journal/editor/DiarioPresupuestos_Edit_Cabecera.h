@@ -82,6 +82,13 @@ public:
     // with a message naming the column and its range.
     enum TDetalle { detDespunte, detBeneficio, detDescuento };
     std::function<bool(TDetalle Detalle, const QString& Campo)> AbreDetalle;
+    // What the user is told once the header is stored (the form shows it):
+    // a new document whose proposed number another workstation stored
+    // meanwhile went to the next free one.
+    std::function<void(const QString& Texto)> OnAviso;
+    // "Otro puesto ha guardado el pedido 2026/00003 mientras tanto: el nuevo
+    // pedido es el 2026/00004."
+    static QString TextoRenumerado(Datos::TDatosDiario Diario, const QString& Propuesto, const QString& Dado);
 
     // Appends the new header with the defaults (add mode).
     void Nuevo();
@@ -116,6 +123,9 @@ public:
 
     // The header table's before-post handler: every validator in order, the
     // duplicate number, the incompatibilities, the blobs and the user stamp.
+    // A new document's number a header or lines hold is refused when the
+    // user typed it; the number proposed is replaced by the next free one
+    // (checked again under the journal's turn when the header is stored).
     void TablaCab_BeforePost();
     // "Calcular" (quotes, orders and delivery notes being edited, not
     // calculated): the checks made before posting, then the whole document
@@ -194,6 +204,8 @@ private:
     void marca();
     // The header's post; a new one's under the journal's turn.
     void PostCabecera();
+    // The duplicate number of TablaCab_BeforePost.
+    void compruebaNumeroLibre();
 
     Datos::TDatosDiario FDiario;
     General::TRecordEditMode FEditMode;
@@ -205,6 +217,10 @@ private:
     std::unique_ptr<TDatos_CondicionesProveedores> FCondiciones;
     // The session's changes of the header and line tables, until "Guardar".
     std::unique_ptr<GeneralTable::TUndoScope> FCambios;
+    // The number the editor proposed to a new document, and the one it
+    // proposed first when another workstation stored it meanwhile.
+    QString FNumeroPropuesto;
+    QString FRenumeradoDe;
     bool FEnganchado = false;
     bool FAnotada = false;
     QVariantList FApertura;

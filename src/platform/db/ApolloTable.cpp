@@ -575,6 +575,19 @@ void TApolloTable::InternalDelete()
     FRecord.clear();
 }
 
+QStringList TApolloTable::RecoverOrphanJournals()
+{
+    if (!Active() || !FTable->isOpen() || FTable->isReadOnly() || FExclusive)
+        return {};
+    // A record being added is the dataset's until its post: the engine is
+    // free. One being edited holds the engine.
+    if ((State() != dsBrowse && State() != dsInsert) || FTable->state() != xbase::Table::State::Browse)
+        return Undo::Recover(FTable->path(), FPassword);
+    const QStringList failures = Undo::Recover(*FTable, FPassword);
+    ResyncAfterUndo();
+    return failures;
+}
+
 void TApolloTable::ResyncAfterUndo()
 {
     if (!Active() || State() != dsBrowse)

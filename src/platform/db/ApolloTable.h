@@ -189,6 +189,14 @@ public:
     bool EditRefusesChanged() const { return FEditRefusesChanged; }
     void SetEditRefusesChanged(bool value) { FEditRefusesChanged = value; }
 
+    // Undoes what the undo journals of writers that are gone (a killed
+    // process) still hold for this table, as its writable open does
+    // (TableUndo.h): through this open when it is writable and browsing or
+    // adding a record, else (a record being edited) through an open of its
+    // own; the cursor is put back on a visible record. Returns what could
+    // not be undone.
+    QStringList RecoverOrphanJournals();
+
     // Progress of long engine operations (tag builds, reindex, pack), in
     // percent of the current step; 100 ends a step.  Not owned; nullptr: none.
     void SetProgress(talvex::Progress* progress) { FProgress = progress; }

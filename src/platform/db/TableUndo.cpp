@@ -555,6 +555,18 @@ QStringList Recover(const QString& dbfPath, const QByteArray& password)
     });
 }
 
+QStringList Recover(xbase::Table& engine, const QByteArray& password)
+{
+    const QFileInfo info(engine.path());
+    return playOrphans(info.absoluteDir(), [&](const QString& fileName) -> OrphanPlayer {
+        if (fileName.compare(info.fileName(), Qt::CaseInsensitive) != 0)
+            return {};
+        return [&](JournalFile& file, JournalContents& contents, int table) -> std::optional<QStringList> {
+            return undoOn(file, contents, table, 0, engine, password, true, false);
+        };
+    });
+}
+
 QStringList RecoverFolder(const QString& Folder)
 {
     const QDir folder(Folder);

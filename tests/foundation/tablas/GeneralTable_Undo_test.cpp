@@ -829,4 +829,79 @@ TEST_F(KilledScopeTest, AProcessKilledAtAnyMomentLeavesAllOrNothing)
     EXPECT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join('\n').toStdString();
 }
 
+// Another workstation killed inside a scope at any write, before anything
+// of it reached the file or once its record is in the file and before its
+// keys, while this one keeps the tables open: this one undoes what the dead
+// one left through its own open tables, so that it goes on from the
+// tables as they were. Through an open of its own the undo is refused
+// when the dead writer left a record without its keys (a new open refuses
+// that index while the table is open elsewhere), and the dead work stayed
+// until every workstation closed the tables.
+TEST_F(KilledScopeTest, AWorkstationThatKeepsTheTablesOpenUndoesWhatAKilledOneLeft)
+{
+    auto pristine = fresh();
+    const QString original = folderOf(folders);
+    const auto before = SnapshotTables(pristine->all());
+    pristine->close();
+    int rounds = 0;
+    for (int n = 1; n < 20; ++n) {
+        bool ended = false;
+        for (bool written : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("escritura %1 %2").arg(n).arg(written ? "escrita" : "sin escribir").toStdString());
+            const QString folder = path(QStringLiteral("viva%1%2").arg(n).arg(written));
+            QDir().mkpath(folder);
+            for (const QString& f : QDir(original).entryList(QDir::Files))
+                QFile::copy(original + "/" + f, folder + "/" + f);
+            Tables t(folder);
+            t.open();
+            talvex_test::ChildProcess child([&](const talvex_test::ChildProcess::Channel& ch) {
+                GeneralApollo::Apollo_Env().SetDeleted(true);
+                Tables d(folder);
+                d.open();
+                const db::TWriteFailure watch(0, [&](int w, bool done) {
+                    if (w == n && done == written) {
+                        ch.send('k');
+                        for (;;)
+                            ch.receive();
+                    }
+                });
+                TUndoScope scope;
+                addCab(d.cab, "0004", "Daniel", 7, "Nota del hijo");
+                addLin(d.lin, "0004", 1, "Persiana", QByteArray(300, 'p'));
+                seek(d.cab, "NUM", "0001");
+                setField(d.cab, "NOTAS", QStringLiteral("Reescrita ").repeated(100));
+                setField(d.cab, "NUM", "0008");
+                seek(d.lin, "NUM", "0002");
+                d.lin.Delete();
+                scope.Commit();
+                ch.send('c');
+                return 0;
+            });
+            if (child.receive() != 'k') {
+                ended = true;
+                t.close();
+                break;
+            }
+            child.kill();
+            ++rounds;
+            QStringList failures = t.cab.RecoverOrphanJournals();
+            failures << t.lin.RecoverOrphanJournals();
+            EXPECT_EQ(failures.join('\n').toStdString(), "");
+            EXPECT_EQ(SnapshotDifference(before, SnapshotTables(t.all())), QString());
+            EXPECT_TRUE(journals(folder).isEmpty());
+            // And it goes on writing keys where the dead one left none.
+            addCab(t.cab, "0009", "Eva", 9, "");
+            EXPECT_TRUE(seek(t.cab, "NUM", "0009"));
+            EXPECT_FALSE(seek(t.cab, "NUM", "0004"));
+            EXPECT_FALSE(seek(t.cab, "NUM", "0008"));
+            EXPECT_TRUE(seek(t.cab, "NUM", "0001"));
+            t.close();
+        }
+        if (ended)
+            break;
+    }
+    EXPECT_GE(rounds, 10);
+    EXPECT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join('\n').toStdString();
+}
+
 } // namespace

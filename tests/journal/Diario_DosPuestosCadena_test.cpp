@@ -1,0 +1,654 @@
+// Two workstations on one folder, as processes: one killed in the middle of
+// a copy while the other, already open, copies the same document and passes
+// its copy on (or deletes the original); a document deleted on one while the
+// other passes it on; F7 on the same document on both. After each round, and
+// again once the folder is opened afresh (the next start), every line
+// belongs to a stored header, no key is stored twice (also a record whose
+// keys the index lacks), and each quote and order line counts as served
+// what the later documents take from it; the survivor's documents hold the
+// lines they were given, and whichever of two workstations comes second
+// waits for the first and is asked or refused as it would be alone.
+#include "JournalTestSupport.h"
+#include "TestDosPuestos.h"
+#include "TestPrint.h"
+#include "controls/runtime/FormRuntime.h"
+#include "documents/Datos_DiarioSeleccion.h"
+#include "documents/Documento_Copiar.h"
+#include "documents/FacturarProceso.h"
+#include "documents/Global_Configuracion.h"
+#include "foundation/general/UiHooks.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
+#include "foundation/tablas/GeneralTable_Saved.h"
+#include "journal/browser/DiarioPresupuestos.h"
+#include "journal/browser/DiarioPresupuestos_Reglas.h"
+#include "journal/dialogs/DiarioPresupuestos_Facturar.h"
+#include "platform/base/Guard.h"
+#include "platform/db/TableUndo.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include <unistd.h>
+
+using namespace talvex;
+using namespace talvex::Datos;
+using journaltest::Carpeta;
+
+namespace {
+
+using Canal = talvex_test::ChildProcess::Channel;
+using talvex_test::ChildProcess;
+
+const QString kNum = QStringLiteral("NUM");
+
+QString texto(db::TDataSet* t, const char* c)
+{
+    return GeneralTable::TablaCampo_GetAsString(t, QLatin1String(c) + u'?', QString()).trimmed();
+}
+int entero(db::TDataSet* t, const char* c)
+{
+    return GeneralTable::TablaCampo_GetAsInteger(t, QLatin1String(c) + u'?', 0);
+}
+double cantidad(db::TDataSet* t, const char* c)
+{
+    return GeneralTable::TablaCampo_GetAsFloat(t, QLatin1String(c) + u'?', 0);
+}
+
+QString palabra(TDatosDiario d)
+{
+    static const char* const k[] = {"Presupuestos", "Pedidos", "Albaranes", "Facturas"};
+    return QLatin1String(k[d - 1]);
+}
+
+// Every visible record of a twin in the data file's order, so that a record
+// whose keys never reached the index is seen too.
+template <class F>
+void cadaRegistro(db::TApolloTable* t, F Cada)
+{
+    GeneralTable::TTableSaved guardada(t, GeneralTable::tso_RestoreIndexAndFilter | GeneralTable::tso_RestorePosition);
+    t->Refresh();
+    t->SetIndexName(QString());
+    for (t->First(); !t->Eof(); t->Next())
+        Cada();
+}
+
+// What must hold whatever was done to the journals, as the program on this
+// process sees the folder: each finding one text.
+QStringList Incoherencias()
+{
+    QStringList r;
+    // Quantity taken from each source line by the lines naming it.
+    std::map<QString, double> tomado;
+    for (TDatosDiario d : {dd_Presupuestos, dd_Pedidos, dd_Albaranes, dd_Facturas}) {
+        std::map<QString, int> cabeceras, lineas;
+        cadaRegistro(Global::Diario_TablaCabeceraAux(d), [&] {
+            db::TApolloTable* t = Global::Diario_TablaCabeceraAux(d);
+            ++cabeceras[Global::Diario_ClaveCabecera(texto(t, "NUMERO"), entero(t, "VERSION"), d)];
+        });
+        cadaRegistro(Global::Diario_TablaLineasAux(d), [&] {
+            db::TApolloTable* t = Global::Diario_TablaLineasAux(d);
+            const QString cab = Global::Diario_ClaveCabecera(texto(t, "NUMERO"), entero(t, "VERSION"), d);
+            const QString clave = Global::Diario_ClaveLinea(texto(t, "NUMERO"), entero(t, "VERSION"), entero(t, "LINEA"), d);
+            if (!cabeceras.count(cab))
+                r << palabra(d) + QStringLiteral(": línea sin cabecera ") + clave.simplified();
+            ++lineas[clave];
+            const QString de = texto(t, "VIENEDENUM");
+            if ((d == dd_Pedidos || d == dd_Albaranes) && !de.isEmpty())
+                tomado[Global::Diario_ClaveLinea(de, d == dd_Pedidos ? entero(t, "VIENEDEVER") : 0,
+                                                 entero(t, "VIENEDELIN"), TDatosDiario(int(d) - 1))] +=
+                    cantidad(t, "CANTIDAD");
+        });
+        for (const auto* m : {&cabeceras, &lineas})
+            for (const auto& [clave, veces] : *m)
+                if (veces > 1)
+                    r << palabra(d) + QStringLiteral(": clave guardada %1 veces ").arg(veces) + clave.simplified();
+    }
+    for (TDatosDiario d : {dd_Presupuestos, dd_Pedidos})
+        cadaRegistro(Global::Diario_TablaLineasAux(d), [&] {
+            db::TApolloTable* t = Global::Diario_TablaLineasAux(d);
+            const QString clave = Global::Diario_ClaveLinea(texto(t, "NUMERO"), entero(t, "VERSION"), entero(t, "LINEA"), d);
+            const double servido = cantidad(t, "CANTIDADSE");
+            const double lleva = tomado.count(clave) ? tomado[clave] : 0;
+            if (std::fabs(servido - lleva) > 0.001)
+                r << palabra(d) + QStringLiteral(": %1 servido %2, lo que llevan %3").arg(clave.simplified()).arg(servido).arg(lleva);
+        });
+    return r;
+}
+
+// The LINEA of each line of a document, in key order.
+QStringList Lineas(TDatosDiario d, const QString& numero, int version)
+{
+    QStringList r;
+    db::TApolloTable* l = Global::Diario_TablaLineasAux(d);
+    l->Refresh();
+    const QString clave = Global::Diario_ClaveCabecera(numero, version, d);
+    if (GeneralApollo::Apollo_Busca(l, kNum, clave))
+        for (; !GeneralApollo::Apollo_ClaveEofODistinta(l, clave); l->Next())
+            r << QString::number(entero(l, "LINEA"));
+    return r;
+}
+
+int Documentos(TDatosDiario d)
+{
+    int n = 0;
+    cadaRegistro(Global::Diario_TablaCabeceraAux(d), [&] { ++n; });
+    return n;
+}
+
+// The folder of one round: a copy of the demo folder.
+class Ronda {
+public:
+    explicit Ronda(const QString& Desde)
+    {
+        for (const QString& f : QDir(Desde).entryList(QDir::Files))
+            QFile::copy(QDir(Desde).filePath(f), QDir(FDir.path()).filePath(f));
+    }
+    QString Carpeta() const { return FDir.path(); }
+
+    // The folder opened afresh, as the next start opens it (every table
+    // writable: what a dead workstation left is undone then).
+    QStringList IncoherenciasTrasArrancar() const
+    {
+        TData* anterior = Data;
+        QStringList r;
+        {
+            TData d(FDir.path());
+            Data = &d;
+            d.AbreTodas();
+            r = Incoherencias();
+            d.CierraTodas();
+        }
+        Data = anterior;
+        return r;
+    }
+
+private:
+    QTemporaryDir FDir;
+};
+
+// A workstation in a child: the program on the folder, its reporter kept.
+class Programa {
+public:
+    explicit Programa(const QString& carpeta) : FDatos(carpeta)
+    {
+        Data = &FDatos;
+        FDatos.AbreTodas();
+        UiHooks::SetProgressFactory(nullptr);
+        Guard::setReporter(Mensajes);
+    }
+    bool Ve(TDatosDiario d, const QString& numero, int version)
+    {
+        return GeneralApollo::Apollo_Busca(Global::Diario_TablaCabecera(d), kNum,
+                                           Global::Diario_ClaveCabecera(numero, version, d));
+    }
+    std::shared_ptr<RecordingReporter> Mensajes = std::make_shared<RecordingReporter>();
+
+private:
+    TData FDatos;
+};
+
+// The retry box of a workstation that waits: each question told to the
+// test ('b'), which says when to try again ('c'); its texts kept.
+class Espera : public UiHooks::RetryAsker {
+public:
+    explicit Espera(const Canal& ch) : FCanal(ch) {}
+    void Retry(const QString&, const QString& m, int) override { anota(m); }
+    bool RetryCancel(const QString&, const QString& m, int) override
+    {
+        anota(m);
+        return true;
+    }
+    QStringList Textos;
+
+private:
+    void anota(const QString& m)
+    {
+        if (!Textos.contains(m))
+            Textos << m;
+        FCanal.send('b');
+        FCanal.receive();
+    }
+    Canal FCanal;
+};
+
+// The message boxes answered "Sí", their texts kept; with Para, the first
+// one waits for the test's word ('q', then 'c').
+class Respuestas : public ModalRunner {
+public:
+    Respuestas(const Canal& ch, bool Para) : FCanal(ch), FPara(Para) {}
+    int Run(TForm& f) override
+    {
+        const auto* l = f.findChild<QLabel*>(QStringLiteral("Label_Message"));
+        Textos << (l ? l->text() : f.objectName());
+        f.SetModalResult(mrOk);
+        if (FPara && Textos.size() == 1) {
+            FCanal.send('q');
+            FCanal.receive();
+        }
+        return mrOk;
+    }
+    QStringList Textos;
+
+private:
+    Canal FCanal;
+    bool FPara;
+};
+
+// X told to start, then Y once X stopped (at its first write, a question
+// or a retry box) or ended; X goes on first, Y once X ended or waits for Y.
+// The lines both ended with ("!" when one ended without one).
+std::pair<QString, QString> PrimeroX(ChildProcess& x, ChildProcess& y)
+{
+    struct Estado {
+        bool Parado = false, Esperando = false, Hecho = false;
+        QString Linea;
+    } e[2];
+    ChildProcess* h[] = {&x, &y};
+    const auto lee = [&](int i) {
+        if (e[i].Hecho || e[i].Parado || !h[i]->readable(20))
+            return;
+        const char c = h[i]->receive();
+        if (c == 'w' || c == 'q' || c == 'b') {
+            e[i].Parado = true;
+            e[i].Esperando = c == 'b';
+        } else if (c == '=') {
+            QByteArray linea;
+            for (char ch = h[i]->receive(); ch != '\n' && ch != '\0'; ch = h[i]->receive())
+                linea += ch;
+            e[i].Linea = QString::fromUtf8(linea);
+            e[i].Hecho = true;
+        } else {
+            e[i].Linea = QStringLiteral("!");
+            e[i].Hecho = true;
+        }
+    };
+    const auto sigue = [&](int i) {
+        e[i].Parado = e[i].Esperando = false;
+        h[i]->send('c');
+    };
+    QElapsedTimer reloj;
+    reloj.start();
+    const auto aTiempo = [&] { return reloj.elapsed() < 60000; };
+    x.send('g');
+    while (!e[0].Parado && !e[0].Hecho && aTiempo())
+        lee(0);
+    y.send('g');
+    while (!e[1].Parado && !e[1].Hecho && aTiempo())
+        lee(1);
+    while (!(e[0].Hecho && e[1].Hecho) && aTiempo()) {
+        if (e[0].Parado)
+            sigue(0);
+        lee(0);
+        // Y goes on once X ended, or waits for Y.
+        if (e[1].Parado && (e[0].Hecho || (e[0].Parado && e[0].Esperando)))
+            sigue(1);
+        lee(1);
+    }
+    return {e[0].Hecho ? e[0].Linea : QStringLiteral("!sin acabar"), e[1].Hecho ? e[1].Linea : QStringLiteral("!sin acabar")};
+}
+
+// A child let go to its end: the line it ended with.
+QString Fin(ChildProcess& h)
+{
+    for (;;) {
+        const char c = h.receive();
+        if (c == 'w' || c == 'q' || c == 'b') {
+            h.send('c');
+        } else if (c == '=') {
+            QByteArray linea;
+            for (char x = h.receive(); x != '\n' && x != '\0'; x = h.receive())
+                linea += x;
+            return QString::fromUtf8(linea);
+        } else if (c != 'b') {
+            return QStringLiteral("!");
+        }
+    }
+}
+
+// The line a child ends with: fields joined by tabs.
+QString Campos(const QStringList& c)
+{
+    QString r = c.join(u'\t');
+    r.replace(u'\n', u' ');
+    return r;
+}
+
+class DosPuestosCadena : public ::testing::Test {
+protected:
+    Carpeta c;
+
+    void SetUp() override
+    {
+        Global::LeerConfiguracion(*c.data);
+        GeneralTable::Turno_SetEsperaCallada(200);
+        c.data->CierraTodas();
+    }
+    void TearDown() override
+    {
+        c.data->AbreTodas();
+        Global::Configuracion_Programa = {};
+    }
+};
+
+// ---- A copy killed halfway --------------------------------------------------------
+
+enum class TSuperviviente { CopiaYPasa, BorraElOriginal };
+
+struct TCopiaMuerta {
+    const char* Que;
+    TDatosDiario Diario;
+    QString Numero;
+    TSuperviviente Luego;
+};
+
+// The workstation killed: copies the document and, at write n of the copy
+// (before anything of it reaches the file, or once its record is written
+// and before its keys), says 'k' and stops until it is killed; '=' when the
+// copy has no write n.
+int CopiaQueMuere(const QString& carpeta, const TCopiaMuerta& caso, int n, bool escrito, const Canal& ch)
+{
+    Programa p(carpeta);
+    if (ch.receive() != 'g' || !p.Ve(caso.Diario, caso.Numero, 0))
+        return 5;
+    const TDiarioPresupuestos_Copiar_Parametros propuesta = DiarioPresupuestos::Copiar_Propuesta(caso.Diario);
+    const db::TWriteFailure vigia(0, [&](int w, bool hecha) {
+        if (w == n && hecha == escrito) {
+            ch.send('k');
+            for (;;)
+                ::pause();
+        }
+    });
+    DiarioPresupuestos::Copiar(caso.Diario, propuesta);
+    talvex_test::EnviaFin(ch, QStringLiteral("acabada"));
+    return 0;
+}
+
+// The workstation that lives on, open before the other one died: once told,
+// copies the document and passes its copy on (the lines of its copy, those
+// of the document passed on), or deletes the document; then what it finds
+// incoherent and what it was told.
+int Superviviente(const QString& carpeta, const TCopiaMuerta& caso, const Canal& ch)
+{
+    Programa p(carpeta);
+    FormRuntime::SetModalRunner(std::make_shared<Respuestas>(ch, false));
+    ch.send('r');
+    if (ch.receive() != 'g' || !p.Ve(caso.Diario, caso.Numero, 0))
+        return 5;
+    QStringList r;
+    try {
+        if (caso.Luego == TSuperviviente::CopiaYPasa) {
+            const TDiarioPresupuestos_Copiar_Hecha h =
+                DiarioPresupuestos::Copiar(caso.Diario, DiarioPresupuestos::Copiar_Propuesta(caso.Diario));
+            r << Lineas(caso.Diario, h.ANumero, h.AVersion).join(u',');
+            TDatos_DiarioSeleccion s(caso.Diario);
+            s.CabeceraAdd(h.ANumero, h.AVersion, true);
+            const QString nuevo = FacturarProceso_EjecutarSiguiente(true, s);
+            r << Lineas(TDatosDiario(int(caso.Diario) + 1), nuevo, 0).join(u',');
+        } else {
+            r << (DiarioPresupuestos::Borrar(caso.Diario) ? QStringLiteral("borrado") : QStringLiteral("no")) << QString();
+        }
+    } catch (const Exception& e) {
+        r << QStringLiteral("!") + e.message() << QString();
+    }
+    r << Incoherencias().join(u'|') << p.Mensajes->messages.join(u'|');
+    talvex_test::EnviaFin(ch, Campos(r));
+    return 0;
+}
+
+TEST_F(DosPuestosCadena, ACopyKilledAtAnyWriteLeavesNothingTheOtherWorkstationTakes)
+{
+    const std::vector<TCopiaMuerta> casos = {
+        {"copia de un presupuesto", dd_Presupuestos, Demo::kPresupuestoServido, TSuperviviente::CopiaYPasa},
+        {"copia de un pedido", dd_Pedidos, Demo::kPedidoServido, TSuperviviente::CopiaYPasa},
+        {"copia de un albarán", dd_Albaranes, Demo::kAlbaranFacturado, TSuperviviente::CopiaYPasa},
+        {"copia de un pedido, el original borrado", dd_Pedidos, Demo::kPedidoServido, TSuperviviente::BorraElOriginal},
+    };
+    for (const TCopiaMuerta& caso : casos) {
+        SCOPED_TRACE(caso.Que);
+        int rondas = 0;
+        bool acabada = false;
+        for (int n = 1; !acabada; ++n)
+            for (bool escrito : {false, true}) {
+                SCOPED_TRACE(QStringLiteral("muere en la escritura %1 %2")
+                                 .arg(n)
+                                 .arg(escrito ? "escrita" : "sin escribir")
+                                 .toStdString());
+                const Ronda ronda(c.dir.path());
+                const QString carpeta = ronda.Carpeta();
+                ChildProcess vivo([&](const Canal& ch) { return Superviviente(carpeta, caso, ch); });
+                ASSERT_EQ(vivo.receive(), 'r');
+                {
+                    ChildProcess muerto([&](const Canal& ch) { return CopiaQueMuere(carpeta, caso, n, escrito, ch); });
+                    muerto.send('g');
+                    if (muerto.receive() != 'k') {
+                        acabada = true;
+                        break;
+                    }
+                    muerto.kill();
+                }
+                ++rondas;
+                vivo.send('g');
+                const QString linea = Fin(vivo);
+                const QStringList r = linea.split(u'\t');
+                ASSERT_EQ(r.size(), 4) << linea.toStdString();
+                if (caso.Luego == TSuperviviente::CopiaYPasa) {
+                    // The copy and what it was passed on to hold the source's lines, no others.
+                    EXPECT_EQ(s(r[0]), "1,2");
+                    EXPECT_EQ(s(r[1]), "1,2");
+                } else {
+                    EXPECT_EQ(s(r[0]), "borrado");
+                }
+                EXPECT_EQ(s(r[2]), "") << "antes de arrancar de nuevo";
+                EXPECT_EQ(s(r[3]), "");
+                EXPECT_EQ(s(ronda.IncoherenciasTrasArrancar().join(u'|')), "") << "tras arrancar de nuevo";
+                EXPECT_EQ(vivo.wait(), 0);
+            }
+        EXPECT_GE(rondas, 6);
+    }
+}
+
+// ---- Two workstations on one document at once --------------------------------------
+
+enum class TAccion { Borra, Convierte, F7 };
+
+struct TDocumento {
+    const char* Que;
+    TDatosDiario Diario;
+    QString Numero;
+    int Version;
+};
+
+TDatosDiario siguiente(TDatosDiario d)
+{
+    return TDatosDiario(int(d) + 1);
+}
+
+// A workstation: once told, the browser's delete of the document, its
+// conversion (F7's, whole, the next number) or F7 itself, stopped at its
+// first write (and, with Para, at its first question) until the test says
+// so; its retry boxes wait for the test's word. Ends with what it did (the
+// new document, "borrado", "pasado", "no" or "!" and the refusal), the
+// questions it was asked, the retry boxes it showed, what it finds
+// incoherent and what it was told.
+int Puesto(const QString& carpeta, TAccion accion, const TDocumento& doc, bool Para, const Canal& ch)
+{
+    Programa p(carpeta);
+    auto espera = std::make_shared<Espera>(ch);
+    UiHooks::SetRetryAsker(espera);
+    auto respuestas = std::make_shared<Respuestas>(ch, Para);
+    FormRuntime::SetModalRunner(respuestas);
+    if (ch.receive() != 'g' || !p.Ve(doc.Diario, doc.Numero, doc.Version))
+        return 5;
+    QString r;
+    {
+        const talvex_test::ParadaPrimeraEscritura parada(ch);
+        try {
+            switch (accion) {
+            case TAccion::Borra:
+                r = DiarioPresupuestos::Borrar(doc.Diario) ? QStringLiteral("borrado") : QStringLiteral("no");
+                break;
+            case TAccion::Convierte: {
+                TDatos_DiarioSeleccion s(doc.Diario);
+                s.CabeceraAdd(doc.Numero, doc.Version, true);
+                r = FacturarProceso_EjecutarSiguiente(true, s);
+                break;
+            }
+            case TAccion::F7:
+                r = DiarioPresupuestos_Facturar::PasarActual(doc.Diario)
+                        ? texto(Global::Diario_TablaCabecera(siguiente(doc.Diario)), "NUMERO")
+                        : QStringLiteral("no");
+                break;
+            }
+        } catch (const Exception& e) {
+            r = QStringLiteral("!") + e.message();
+        }
+    }
+    talvex_test::EnviaFin(ch, Campos({r, respuestas->Textos.join(u'|'), espera->Textos.join(u'|'),
+                                      Incoherencias().join(u'|'), p.Mensajes->messages.join(u'|')}));
+    return 0;
+}
+
+// The documents of journal d and the lines of document n of it, with the
+// folder opened afresh.
+struct TTrasArrancar {
+    QStringList Incoherencias;
+    int Documentos = 0;
+    QStringList Lineas;
+};
+TTrasArrancar TrasArrancar(const Ronda& ronda, TDatosDiario d, const QString& n)
+{
+    TData* anterior = Data;
+    TTrasArrancar r;
+    {
+        TData datos(ronda.Carpeta());
+        Data = &datos;
+        datos.AbreTodas();
+        r.Incoherencias = Incoherencias();
+        r.Documentos = Documentos(d);
+        r.Lineas = Lineas(d, n, 0);
+        datos.CierraTodas();
+    }
+    Data = anterior;
+    return r;
+}
+
+QString bloqueado(const TDocumento& doc)
+{
+    return QStringLiteral("Registro bloqueado en \"%1\" (\"%2\")")
+        .arg(palabra(doc.Diario), Global::Diario_NumeroYVersion(doc.Numero, doc.Version));
+}
+
+// A document deleted on one workstation while the other passes it on: the
+// conversion holds the document for its whole length, as the delete holds
+// it. Whichever comes second waits for the first (its retry box): the
+// delete then asks about the document as passed on, the conversion is
+// refused naming the document deleted; never a document made from one
+// that no longer exists. Before, the conversion held nothing: deleted
+// meanwhile, its source gave a document without lines (an invoice holding
+// a number and nothing else), and a delete after it asked nothing about
+// what had been passed on.
+TEST_F(DosPuestosCadena, ADocumentDeletedWhileAnotherWorkstationPassesItOn)
+{
+    const std::vector<TDocumento> documentos = {
+        {"albarán a factura", dd_Albaranes, Demo::kAlbaranPendiente, 0},
+        {"pedido a albarán", dd_Pedidos, Demo::kPedidoPendiente, 0},
+        {"presupuesto a pedido", dd_Presupuestos, Demo::kPresupuestoPendiente, 0},
+    };
+    for (const TDocumento& doc : documentos)
+        for (bool pasaPrimero : {true, false}) {
+            SCOPED_TRACE(std::string(doc.Que) + (pasaPrimero ? ", pasado primero" : ", borrado primero"));
+            const Ronda ronda(c.dir.path());
+            const QString carpeta = ronda.Carpeta();
+            const TTrasArrancar antes = TrasArrancar(ronda, siguiente(doc.Diario), QString());
+            const int lineas = [&] {
+                TData* anterior = Data;
+                TData datos(carpeta);
+                Data = &datos;
+                datos.AbreTodas();
+                const int n = int(Lineas(doc.Diario, doc.Numero, doc.Version).size());
+                datos.CierraTodas();
+                Data = anterior;
+                return n;
+            }();
+            ASSERT_GT(lineas, 0);
+            ChildProcess pasa([&](const Canal& ch) { return Puesto(carpeta, TAccion::Convierte, doc, false, ch); });
+            ChildProcess borra([&](const Canal& ch) { return Puesto(carpeta, TAccion::Borra, doc, false, ch); });
+            const auto [x, y] = pasaPrimero ? PrimeroX(pasa, borra) : PrimeroX(borra, pasa);
+            const QStringList p = (pasaPrimero ? x : y).split(u'\t');
+            const QStringList b = (pasaPrimero ? y : x).split(u'\t');
+            ASSERT_EQ(p.size(), 5) << s(p.join(u'|'));
+            ASSERT_EQ(b.size(), 5) << s(b.join(u'|'));
+            EXPECT_EQ(s(b[0]), "borrado");
+            const TTrasArrancar despues = TrasArrancar(ronda, siguiente(doc.Diario), p[0]);
+            if (pasaPrimero) {
+                // Passed on whole; the delete waited, then asked about it.
+                EXPECT_FALSE(p[0].startsWith(u'!')) << s(p[0]);
+                EXPECT_EQ(despues.Lineas.size(), lineas);
+                EXPECT_EQ(despues.Documentos, antes.Documentos + 1);
+                EXPECT_EQ(s(b[1]), s(Campos({DiarioPresupuestos_Reglas::PreguntasBorrar(doc.Diario, dedServido).join(u'|')})));
+                EXPECT_EQ(s(b[2]), s(bloqueado(doc)));
+            } else {
+                // The conversion waited, then was refused naming the document.
+                EXPECT_EQ(s(p[0]), s(QStringLiteral("!Otro puesto ha borrado el registro de \"%1\" (\"%2\")")
+                                         .arg(palabra(doc.Diario), Global::Diario_NumeroYVersion(doc.Numero, doc.Version))));
+                EXPECT_EQ(despues.Documentos, antes.Documentos);
+                EXPECT_EQ(s(b[1]), s(Campos({DiarioPresupuestos_Reglas::PreguntasBorrar(doc.Diario, dedPendiente).join(u'|')})));
+                EXPECT_EQ(s(p[2]), s(bloqueado(doc)));
+            }
+            for (const QStringList* r : {&p, &b}) {
+                EXPECT_EQ(s((*r)[3]), "");
+                EXPECT_EQ(s((*r)[4]), "");
+            }
+            EXPECT_EQ(s(despues.Incoherencias.join(u'|')), "");
+            EXPECT_EQ(pasa.wait(), 0);
+            EXPECT_EQ(borra.wait(), 0);
+        }
+}
+
+// F7 on one quote, or one order, on two workstations at once: the second
+// waits while the first one's user answers and its document is written,
+// then is asked about the lines now passed on, as a single workstation is
+// the second time. Before, both read the served quantities with nothing
+// held, before either had written: neither was asked.
+TEST_F(DosPuestosCadena, F7OnOneDocumentOnTwoWorkstationsAsksTheSecondAboutWhatTheFirstPassedOn)
+{
+    const std::vector<TDocumento> documentos = {
+        {"presupuesto", dd_Presupuestos, Demo::kPresupuestoNoPendiente, 0},
+        {"pedido", dd_Pedidos, Demo::kPedidoPendiente, 0},
+    };
+    for (const TDocumento& doc : documentos) {
+        SCOPED_TRACE(doc.Que);
+        const DiarioPresupuestos_Facturar::TTextos* t = DiarioPresupuestos_Facturar::Textos(doc.Diario);
+        const Ronda ronda(c.dir.path());
+        const QString carpeta = ronda.Carpeta();
+        const TTrasArrancar antes = TrasArrancar(ronda, siguiente(doc.Diario), QString());
+        // A stops at its first question, B answers at once.
+        ChildProcess a([&](const Canal& ch) { return Puesto(carpeta, TAccion::F7, doc, true, ch); });
+        ChildProcess b([&](const Canal& ch) { return Puesto(carpeta, TAccion::F7, doc, false, ch); });
+        const auto [x, y] = PrimeroX(a, b);
+        const QStringList ra = x.split(u'\t'), rb = y.split(u'\t');
+        ASSERT_EQ(ra.size(), 5) << s(x);
+        ASSERT_EQ(rb.size(), 5) << s(y);
+        EXPECT_FALSE(ra[0].startsWith(u'!')) << s(ra[0]);
+        EXPECT_FALSE(rb[0].startsWith(u'!')) << s(rb[0]);
+        EXPECT_NE(ra[0], rb[0]);
+        EXPECT_EQ(s(ra[1]), t->Pregunta);
+        EXPECT_EQ(s(rb[1]), std::string(t->Pregunta) + "|" + t->PreguntaServido);
+        EXPECT_EQ(s(rb[2]), s(bloqueado(doc)));
+        for (const QStringList* r : {&ra, &rb}) {
+            EXPECT_EQ(s((*r)[3]), "");
+            EXPECT_EQ(s((*r)[4]), "");
+        }
+        const TTrasArrancar despues = TrasArrancar(ronda, siguiente(doc.Diario), QString());
+        EXPECT_EQ(despues.Documentos, antes.Documentos + 2);
+        EXPECT_EQ(s(despues.Incoherencias.join(u'|')), "");
+        EXPECT_EQ(a.wait(), 0);
+        EXPECT_EQ(b.wait(), 0);
+    }
+}
+
+} // namespace
