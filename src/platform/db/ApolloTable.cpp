@@ -584,11 +584,11 @@ QStringList TApolloTable::RecoverOrphanJournals()
     if ((State() != dsBrowse && State() != dsInsert) || FTable->state() != xbase::Table::State::Browse)
         return Undo::Recover(FTable->path(), FPassword);
     const QStringList failures = Undo::Recover(*FTable, FPassword);
-    ResyncAfterUndo();
+    ResyncAfterUndo(false);
     return failures;
 }
 
-void TApolloTable::ResyncAfterUndo()
+void TApolloTable::ResyncAfterUndo(bool Move)
 {
     if (!Active() || State() != dsBrowse)
         return;
@@ -599,9 +599,11 @@ void TApolloTable::ResyncAfterUndo()
         FRecord.clear();
     } else if (r != 0) {
         QByteArray bytes = FTable->recordBytes(r);
+        // Without Move, a record gone is kept as read: its next change or
+        // look finds it gone.
         if (Visible(r, bytes))
             FRecord = std::move(bytes);
-        else if (!SeekVisible(OrderNext(r), true) && !SeekVisible(OrderPrior(r), false)) {
+        else if (Move && !SeekVisible(OrderNext(r), true) && !SeekVisible(OrderPrior(r), false)) {
             FRecNo = 0;
             FRecord.clear();
         }

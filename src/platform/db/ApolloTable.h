@@ -232,8 +232,12 @@ protected:
 
 private:
     friend class TableUndoHook;
-    // After a rollback of the undo scope changed records under the cursor.
-    void ResyncAfterUndo();
+    // After a rollback of the undo scope changed records under the cursor:
+    // the cursor on a visible record.  Move false (what a dead workstation
+    // left, put back): a current record that went is kept as it was read,
+    // so that the change or the look the user asked for on it finds it gone
+    // and says so, instead of falling on the next record.
+    void ResyncAfterUndo(bool Move = true);
     void UpdateCount();
     quint32 OrderFirst();
     quint32 OrderLast();

@@ -599,7 +599,7 @@ QStringList RecoverFolder(const QString& Folder)
         if (live)
             return [live](JournalFile& file, JournalContents& contents, int table) -> std::optional<QStringList> {
                 QStringList m = undoOn(file, contents, table, 0, live->Engine(), live->Password(), true, true);
-                live->Resync();
+                live->Resync(false);
                 return m;
             };
         if (!own)
@@ -676,10 +676,10 @@ void TableUndoHook::CancelPending() noexcept
     }
 }
 
-void TableUndoHook::Resync() noexcept
+void TableUndoHook::Resync(bool Move) noexcept
 {
     try {
-        FOwner.ResyncAfterUndo();
+        FOwner.ResyncAfterUndo(Move);
     } catch (...) {
     }
 }

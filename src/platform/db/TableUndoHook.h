@@ -38,7 +38,7 @@ public:
     // Ends a pending edit or insert of the table (a post that failed).
     void CancelPending() noexcept;
     // Puts the table's cursor back on a visible record after a rollback.
-    void Resync() noexcept;
+    void Resync(bool Move = true) noexcept;
     QByteArray Password() const;
 
 private:
