@@ -125,13 +125,19 @@ QStringList Descripciones(TDatosDiario d, const QString& Numero, int Version)
     return r;
 }
 
-// The header of Doc current on its journal's table, as the browser reads
-// the journal afresh and the user chooses the document; a document gone
-// says so.
+// The other workstation's browser already stands on the document when
+// the first one acts: its action starts from the record as it read it then.
+bool gEnFila = false;
+
+// The header of Doc current on its journal's table, as the user chooses it
+// in the browser; a document gone says so.
 void Ve(const TDoc& Doc)
 {
-    Global::Diario_TablaCabecera(Doc.Diario)->Refresh();
-    if (!GeneralApollo::Apollo_Busca(Global::Diario_TablaCabecera(Doc.Diario), QStringLiteral("NUM"),
+    GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(Doc.Diario);
+    if (gEnFila && cab->State() == db::dsBrowse && GeneralTable::Tabla_EnRegistroValido(cab) &&
+        texto(cab, "NUMERO") == Doc.Numero && GeneralTable::TablaCampo_GetAsInteger(cab, QStringLiteral("VERSION?"), 0) == Doc.Version)
+        return;
+    if (!GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"),
                                      Global::Diario_ClaveCabecera(Doc.Numero, Doc.Version, Doc.Diario)))
         throw EMessageAbort(QStringLiteral("no está"));
 }
@@ -597,6 +603,11 @@ int Caido(const QString& Carpeta_, int Op, int Escritura, bool Hecha, bool Fin, 
 int Vivo(const QString& Carpeta_, TAccion Accion, const TDoc& Doc, const Canal& ch)
 {
     TPuesto puesto(Carpeta_, ch);
+    try {
+        Ve(Doc);
+    } catch (const EMessageAbort&) {
+    }
+    gEnFila = true;
     ch.send('r');
     if (ch.receive() != 'g')
         return 5;
@@ -823,7 +834,8 @@ protected:
             if (const qsizetype i = r.indexOf(marca); i >= 0)
                 fin = std::min(fin, i);
         const QString principal = r.left(fin);
-        if (principal.startsWith(u'!') && principal.contains(QStringLiteral("borrado")))
+        if (principal.startsWith(u'!') &&
+            (principal.contains(QStringLiteral("borrado")) || principal.startsWith(QStringLiteral("!No existe el "))))
             return QStringLiteral("!no está") + r.mid(fin);
         return r;
     }
@@ -892,7 +904,10 @@ protected:
                                   .arg(vivo.Resultado, solo.Vivo.Resultado,
                                        medio ? QString()
                                              : QStringLiteral(", after the operation «%1»").arg(trasOp.Vivo.Resultado));
-        if (r.Carrera) {
+        // What the operation made, racing: as alone or as after the other
+        // (a document it changed is read once it ends, when the other may
+        // be at it already: the state after the next start says the rest).
+        if (r.Carrera && !THecho::De(lineaCaido).Nuevo.isEmpty()) {
             const QString caido = sinEscrituras(THecho::De(lineaCaido).Resultado);
             if (caido != sinEscrituras(trasOp.Caido.Resultado) && caido != sinEscrituras(antesOp.Caido.Resultado))
                 Fallos << ronda + QStringLiteral(" → the operation: «%1», alone «%2», after the other «%3»")
