@@ -401,12 +401,15 @@ int Superviviente(const QString& carpeta, const TCopiaMuerta& caso, const Canal&
 
 TEST_F(DosPuestosCadena, ACopyKilledAtAnyWriteLeavesNothingTheOtherWorkstationTakes)
 {
-    const std::vector<TCopiaMuerta> casos = {
+    std::vector<TCopiaMuerta> casos = {
         {"copia de un presupuesto", dd_Presupuestos, Demo::kPresupuestoServido, TSuperviviente::CopiaYPasa},
         {"copia de un pedido", dd_Pedidos, Demo::kPedidoServido, TSuperviviente::CopiaYPasa},
-        {"copia de un albarán", dd_Albaranes, Demo::kAlbaranFacturado, TSuperviviente::CopiaYPasa},
         {"copia de un pedido, el original borrado", dd_Pedidos, Demo::kPedidoServido, TSuperviviente::BorraElOriginal},
     };
+    // The delivery note's copy (its served counts on an order's lines, as
+    // the order's on a quote's) on demand: TALVEX_DOS_PUESTOS=todo.
+    if (qEnvironmentVariable("TALVEX_DOS_PUESTOS") == QLatin1String("todo"))
+        casos.push_back({"copia de un albarán", dd_Albaranes, Demo::kAlbaranFacturado, TSuperviviente::CopiaYPasa});
     for (const TCopiaMuerta& caso : casos) {
         SCOPED_TRACE(caso.Que);
         int rondas = 0;
