@@ -50,6 +50,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QThread>
 
 #include <iostream>
 #include <map>
@@ -711,19 +712,21 @@ class PuestoCaido : public ::testing::Test {
 protected:
     Carpeta c;
     QTemporaryDir pristina{enMemoria()};
-    QTemporaryDir trabajo{enMemoria()};
+    std::unique_ptr<QTemporaryDir> FTrabajo = std::make_unique<QTemporaryDir>(enMemoria());
     std::unique_ptr<TData> datos;
+    // The folder of the rounds (each worker's own).
+    QString Trabajo() const { return FTrabajo->path(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(pristina.isValid() && trabajo.isValid());
+        ASSERT_TRUE(pristina.isValid() && FTrabajo->isValid());
         Global::LeerConfiguracion(*c.data);
         c.data->CierraTodas();
         for (const QString& f : QDir(c.dir.path()).entryList(QDir::Files))
             QFile::copy(QDir(c.dir.path()).filePath(f), QDir(pristina.path()).filePath(f));
         Base = talvex_test::LeeDiarios(pristina.path());
         // This process's own look at the folder: the next start's.
-        datos = std::make_unique<TData>(trabajo.path());
+        datos = std::make_unique<TData>(Trabajo());
         Data = datos.get();
     }
     void TearDown() override
@@ -737,7 +740,7 @@ protected:
     // The folder as the template left it: every file of a round gone.
     void Restaura()
     {
-        QDir dir(trabajo.path());
+        QDir dir(Trabajo());
         for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden))
             dir.remove(f);
         for (const QString& f : QDir(pristina.path()).entryList(QDir::Files))
@@ -748,7 +751,7 @@ protected:
     // folder read and checked, the tables closed again. Adds to Fallos.
     QStringList Arranca(const QString& Ronda, QStringList& Fallos, const std::map<QString, QStringList>& Esperadas)
     {
-        const int diarios = QDir(trabajo.path()).entryList({QStringLiteral("TVXUNDO_*")}, QDir::Files).size();
+        const int diarios = QDir(Trabajo()).entryList({QStringLiteral("TVXUNDO_*")}, QDir::Files).size();
         auto log = std::make_shared<TLogGuardado>();
         auto avisos = std::make_shared<RecordingReporter>();
         const auto logAnterior = ProgramLog::setSink(log);
@@ -761,7 +764,7 @@ protected:
         datos->CierraTodas();
         ProgramLog::setSink(logAnterior);
         Guard::setReporter(avisosAnterior);
-        const talvex_test::TDiarios d = talvex_test::LeeDiarios(trabajo.path());
+        const talvex_test::TDiarios d = talvex_test::LeeDiarios(Trabajo());
         for (const QString& e : talvex_test::Incoherencias(d, Esperadas))
             Fallos << Ronda + QStringLiteral(" → after the next start: ") + e;
         for (const QString& a : avisos->messages)
@@ -769,7 +772,7 @@ protected:
         if (diarios > 0 && log->Lineas.filter(QStringLiteral("sin terminar")).isEmpty())
             Fallos << Ronda + QStringLiteral(" → the next start put back what a dead workstation left unfinished "
                                              "and its log says nothing of it");
-        if (!QDir(trabajo.path()).entryList({QStringLiteral("TVXUNDO_*")}, QDir::Files).isEmpty())
+        if (!QDir(Trabajo()).entryList({QStringLiteral("TVXUNDO_*")}, QDir::Files).isEmpty())
             Fallos << Ronda + QStringLiteral(" → undo journals left after the next start");
         return Huella(d, Base);
     }
@@ -783,7 +786,7 @@ protected:
         if (auto it = FReferencias.find(clave); it != FReferencias.end())
             return it->second;
         Restaura();
-        const QString carpeta = trabajo.path();
+        const QString carpeta = Trabajo();
         TReferencia r;
         const auto opera = [&] {
             talvex_test::ChildProcess d([&](const Canal& ch) { return Caido(carpeta, Op, 0, false, false, ch); });
@@ -860,7 +863,7 @@ protected:
         const TReferencia trasOp = medio ? TReferencia{} : Referencia(r.Op, r.Accion, op.Doc);
         const TReferencia antesOp = r.Carrera ? Referencia(r.Op, r.Accion, op.Doc, true) : TReferencia{};
         Restaura();
-        const QString carpeta = trabajo.path();
+        const QString carpeta = Trabajo();
         QString lineaVivo, lineaCaido;
         {
             talvex_test::ChildProcess s([&](const Canal& ch) { return Vivo(carpeta, r.Accion, op.Doc, ch); });
@@ -944,9 +947,12 @@ protected:
                     acciones.push_back(a);
             const int n = Escrituras(op);
             std::vector<std::tuple<int, bool, bool>> puntos;
+            // By default each write is met once, before it or (every other
+            // one) once its record is written, and the last both ways.
             for (int w = 1; w <= n; ++w)
                 for (bool hecha : {false, true})
-                    puntos.emplace_back(w, hecha, false);
+                    if (todo || hecha == (w % 2 == 0) || w == n)
+                        puntos.emplace_back(w, hecha, false);
             puntos.emplace_back(0, false, true);
             for (const auto& [w, hecha, fin] : puntos) {
                 if (todo) {
@@ -982,20 +988,48 @@ TEST_F(PuestoCaido, TheFolderTheRoundsStartFromIsWhole)
         EXPECT_FALSE(Base.D[d].Lineas.empty()) << d;
 }
 
+// The rounds run by up to three workers at once (forked, each on a folder
+// of its own, the operations shared out among them); each sends its
+// findings, one line each, and ends with an empty line.
 TEST_F(PuestoCaido, NothingADeadOrStoppedWorkstationLeavesIsTakenByTheOther)
 {
     QElapsedTimer reloj;
     reloj.start();
-    QStringList fallos;
     const std::vector<TRonda> rondas = Rondas();
     const bool traza = !qEnvironmentVariableIsEmpty("TALVEX_PUESTO_CAIDO_TRAZA");
-    for (const TRonda& r : rondas) {
-        const qsizetype antes = fallos.size();
-        Juega(r, fallos);
-        if (traza)
-            std::cerr << reloj.elapsed() << " ms " << NombreRonda(r).toStdString() << ": "
-                      << (fallos.size() - antes) << "\n";
+    const int obreros = std::clamp(QThread::idealThreadCount(), 1, 3);
+    std::vector<std::unique_ptr<talvex_test::ChildProcess>> hijos;
+    for (int k = 0; k < obreros; ++k)
+        hijos.push_back(std::make_unique<talvex_test::ChildProcess>([&, k](const Canal& ch) {
+            FTrabajo = std::make_unique<QTemporaryDir>(enMemoria());
+            datos = std::make_unique<TData>(Trabajo());
+            Data = datos.get();
+            for (const TRonda& r : rondas) {
+                if (r.Op % obreros != k)
+                    continue;
+                QStringList fallos;
+                Juega(r, fallos);
+                if (traza)
+                    std::cerr << reloj.elapsed() << " ms " << NombreRonda(r).toStdString() << ": " << fallos.size()
+                              << "\n";
+                for (QString f : fallos)
+                    talvex_test::EnviaFin(ch, f.replace(u'\n', QStringLiteral(" / ")));
+            }
+            talvex_test::EnviaFin(ch, QString());
+            datos.reset();
+            return 0;
+        }));
+    QStringList fallos;
+    for (auto& h : hijos) {
+        for (QString linea; talvex_test::LeeHastaParadaOFin(*h, linea) && !linea.isEmpty();) {
+            if (linea == QLatin1String("!")) {
+                fallos << QStringLiteral("a worker ended before its rounds did");
+                break;
+            }
+            fallos << linea;
+        }
+        EXPECT_EQ(h->wait(), 0);
     }
-    std::cout << rondas.size() << " rondas en " << reloj.elapsed() << " ms\n";
+    std::cout << rondas.size() << " rounds by " << obreros << " workers in " << reloj.elapsed() << " ms\n";
     EXPECT_TRUE(fallos.isEmpty()) << fallos.size() << " findings:\n" << fallos.join(u'\n').toStdString();
 }
