@@ -898,37 +898,57 @@ protected:
             d.wait();
         }
         const THecho vivo = THecho::De(lineaVivo);
-        // What the other workstation did: as without the operation, or (the
-        // operation done, or racing) as after it.
-        const bool comoSolo = Normaliza(vivo.Resultado) == Normaliza(solo.Vivo.Resultado);
-        const bool comoTras = Normaliza(vivo.Resultado) == Normaliza(trasOp.Vivo.Resultado);
-        if (medio ? !comoSolo : r.Fin ? !comoTras : !(comoSolo || comoTras))
-            Fallos << ronda + QStringLiteral(" → the other workstation: «%1», alone «%2»%3")
-                                  .arg(vivo.Resultado, solo.Vivo.Resultado,
-                                       medio ? QString()
-                                             : QStringLiteral(", after the operation «%1»").arg(trasOp.Vivo.Resultado));
-        // What the operation made, racing: as alone or as after the other
-        // (a document it changed is read once it ends, when the other may
-        // be at it already: the state after the next start says the rest).
-        if (r.Carrera && !THecho::De(lineaCaido).Nuevo.isEmpty()) {
-            const QString caido = sinEscrituras(THecho::De(lineaCaido).Resultado);
-            if (caido != sinEscrituras(trasOp.Caido.Resultado) && caido != sinEscrituras(antesOp.Caido.Resultado))
-                Fallos << ronda + QStringLiteral(" → the operation: «%1», alone «%2», after the other «%3»")
-                                      .arg(caido, sinEscrituras(trasOp.Caido.Resultado),
-                                           sinEscrituras(antesOp.Caido.Resultado));
-        }
+        const THecho caido = THecho::De(lineaCaido);
         // The folder as the round left it.
         std::map<QString, QStringList> esperadas;
         if (!vivo.Nuevo.isEmpty())
             esperadas[vivo.Nuevo] = vivo.Lineas;
         for (const QString& e : talvex_test::Incoherencias(talvex_test::LeeDiarios(carpeta), esperadas))
             Fallos << ronda + QStringLiteral(" → after the round: ") + e;
-        // The next start, and every document as one order leaves it.
+        // The next start.
         const QStringList huella = Arranca(ronda, Fallos, esperadas);
-        const QStringList& comoDebe = medio ? solo.Huella : trasOp.Huella;
-        if (huella != comoDebe && !(r.Carrera && huella == antesOp.Huella) &&
-            !(!op.Ambito && !r.Carrera && !r.Fin && huella == solo.Huella))
-            Fallos << ronda + QStringLiteral(" → after the next start: ") + primeraDiferencia(huella, comoDebe);
+
+        // One order, one after the other, explains the whole round: what the
+        // other workstation did, what the operation made (racing, when it is
+        // a new document: one it changed may be read after the other acted)
+        // and every document after the next start. Killed half way, the
+        // operation was never saved (its one write kept, if it has no
+        // scope); killed once done, it came first.
+        struct TOrden {
+            const char* Nombre;
+            const TReferencia* Ref;
+            bool ConCaido;
+        };
+        std::vector<TOrden> ordenes;
+        if (r.Carrera)
+            ordenes = {{"after the operation", &trasOp, true}, {"before the operation", &antesOp, true}};
+        else if (r.Fin)
+            ordenes = {{"after the operation", &trasOp, false}};
+        else if (op.Ambito)
+            ordenes = {{"alone", &solo, false}};
+        else
+            ordenes = {{"alone", &solo, false}, {"after the operation", &trasOp, false}};
+        const bool comparaCaido = r.Carrera && !caido.Nuevo.isEmpty();
+        const auto explica = [&](const TOrden& o) {
+            return Normaliza(vivo.Resultado) == Normaliza(o.Ref->Vivo.Resultado) &&
+                   (!comparaCaido || sinEscrituras(caido.Resultado) == sinEscrituras(o.Ref->Caido.Resultado)) &&
+                   huella == o.Ref->Huella;
+        };
+        if (std::none_of(ordenes.begin(), ordenes.end(), explica)) {
+            QStringList dice;
+            for (const TOrden& o : ordenes) {
+                QStringList d;
+                if (Normaliza(vivo.Resultado) != Normaliza(o.Ref->Vivo.Resultado))
+                    d << QStringLiteral("the other workstation «%1» where «%2»").arg(vivo.Resultado, o.Ref->Vivo.Resultado);
+                if (comparaCaido && sinEscrituras(caido.Resultado) != sinEscrituras(o.Ref->Caido.Resultado))
+                    d << QStringLiteral("the operation «%1» where «%2»")
+                             .arg(sinEscrituras(caido.Resultado), sinEscrituras(o.Ref->Caido.Resultado));
+                if (huella != o.Ref->Huella)
+                    d << QStringLiteral("after the next start ") + primeraDiferencia(huella, o.Ref->Huella);
+                dice << QLatin1String(o.Nombre) + QStringLiteral(": ") + d.join(QStringLiteral("; "));
+            }
+            Fallos << ronda + QStringLiteral(" → as no order leaves it; ") + dice.join(QStringLiteral(" | "));
+        }
     }
 
     std::vector<TRonda> Rondas()
