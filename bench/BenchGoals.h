@@ -125,19 +125,77 @@ private:
     benchmark::IterationCount passes_ = 0;
 };
 
-// Bytes the process has handed to write calls so far (/proc/self/io's
-// wchar: to files, and to pipes and sockets too); -1 where it cannot be
-// read. What a pass wrote, apart from what the code it times says it did.
-inline double bytesWritten()
+// Each timed pass of a run judged on the output it produced itself, where
+// what an earlier pass produced could stand in for it (a model, a table, a
+// grid or an object kept from one pass to the next): before the pass,
+// fresh() takes away what the one before left (the model emptied, the table
+// put back, the object cleared), and after it check() reads what this pass
+// produced; both with the timing paused.
+//
+//   talvex::bench::Passes passes(state);
+//   for (auto _ : state) {
+//       passes.fresh([&] { x.Clear(); });
+//       x.LoadFrom_Bytes(bytes);
+//       passes.check([&] { passes.did("keys", keysOf(x)); });
+//   }
+//   passes.set();
+//
+// set() gives each counter the least any pass did (EachPass), or -1 when a
+// pass gave it no figure or did not start from an emptied output: such a
+// run misses the goals that check the counter, and its time goals with them.
+class Passes {
+public:
+    explicit Passes(benchmark::State& state) : state_(state) {}
+    template <class F> void fresh(F&& undo)
+    {
+        state_.PauseTiming();
+        undo();
+        ++fresh_;
+        state_.ResumeTiming();
+    }
+    template <class F> void check(F&& read)
+    {
+        state_.PauseTiming();
+        read();
+        state_.ResumeTiming();
+    }
+    void did(const std::string& counter, double work) { counters_[counter].did(work); }
+    void set() const
+    {
+        for (const auto& [name, each] : counters_) {
+            each.set(state_, name);
+            if (fresh_ != state_.iterations())
+                state_.counters[name] = -1;
+        }
+    }
+
+private:
+    benchmark::State& state_;
+    std::map<std::string, EachPass> counters_;
+    benchmark::IterationCount fresh_ = 0;
+};
+
+// A field of /proc/self/io, the bytes the process has moved so far; -1
+// where it cannot be read.
+inline double ioBytes(const char* field)
 {
     std::ifstream io("/proc/self/io");
-    std::string field;
+    std::string name;
     double value = -1;
-    while (io >> field >> value)
-        if (field == "wchar:")
+    while (io >> name >> value)
+        if (name == field)
             return value;
     return -1;
 }
+
+// Bytes the process has handed to write calls so far (wchar: to files, and
+// to pipes and sockets too): what a pass wrote, apart from what the code it
+// times says it did.
+inline double bytesWritten() { return ioBytes("wchar:"); }
+
+// Bytes the process has had from read calls so far (rchar: from files,
+// pipes and sockets): what a pass read.
+inline double bytesRead() { return ioBytes("rchar:"); }
 
 namespace detail {
 
@@ -320,6 +378,27 @@ inline bool& listing()
     return l;
 }
 
+// What the environment changed from the sizes and settings the goals are
+// stated for (sizeFromEnvironment), one note each; empty when nothing.
+inline std::vector<std::string>& changedSizes()
+{
+    static std::vector<std::string> notes;
+    return notes;
+}
+
+inline std::string changedSizesText()
+{
+    std::string text;
+    for (const std::string& n : changedSizes())
+        text += (text.empty() ? "" : "; ") + n;
+    return text;
+}
+
+inline bool judgesWork(const std::string& measure)
+{
+    return measure == "work" || measure == "expect";
+}
+
 inline void row(const std::string& bench, const Goal& g, const std::string& min, const std::string& med,
                 const std::string& cpu, const std::string& load, const std::string& met)
 {
@@ -337,6 +416,8 @@ inline void row(const std::string& bench, const Goal& g, const std::string& min,
     std::string figure = g.figure;
     if (g.measure == "counter" || g.measure == "work" || g.measure == "expect")
         figure += " [" + g.other + "]";
+    if (!changedSizes().empty())
+        figure += " (run at " + changedSizesText() + ")";
     std::printf("@goal|%s|%s|%s|%s|%s|%s|%s|%s|%s\n", program().c_str(), bench.c_str(), figure.c_str(),
                 goal.c_str(), min.c_str(), med.c_str(), cpu.c_str(), load.c_str(), met.c_str());
 }
@@ -503,9 +584,16 @@ inline int judge(const Reporter& rep)
             const double med = median(values);
             if (error.empty() && noWork.count(name))
                 error = "its work is missing, " + noWork.at(name);
-            const bool met = meets(med, g.op, g.limit) && error.empty();
             const std::string cpu =
                 g.measure == "time" && !s.cpu.empty() ? cpuText(number(median(s.cpu) / scale), s) : "-";
+            // A figure taken at a size the environment changed is not the
+            // one the goal names: shown, not judged (its work still is).
+            if (error.empty() && !changedSizes().empty()) {
+                row(name, g, number(lo / scale), number(med / scale), cpu, loadText,
+                    "not measured (the goal holds at the size it is stated for)");
+                continue;
+            }
+            const bool met = meets(med, g.op, g.limit) && error.empty();
             row(name, g, number(lo / scale), number(med / scale), cpu, loadText,
                 met ? "met" : error.empty() ? "MISSED" : "MISSED (" + error + ")");
             missed += !met;
@@ -519,6 +607,32 @@ inline int judge(const Reporter& rep)
 }
 
 } // namespace detail
+
+// A setting the environment changed from the one the goals are stated for
+// (a memory budget, a level): judged as a changed size (below).
+inline void changedByEnvironment(const std::string& note)
+{
+    auto& notes = detail::changedSizes();
+    if (std::find(notes.begin(), notes.end(), note) == notes.end())
+        notes.push_back(note);
+}
+
+// A size the environment gives instead of the one the program's goals are
+// stated for (TALVEX_BENCH_RECORDS=1000 where the goals name 1,000,000
+// records): the size to run at, `named` when the variable is not set, at
+// least `least`. At another size than `named`, every row of the program
+// says so, and its goals of a time, a counter or a ratio are not judged:
+// they print "not measured", as their figures hold only at the size they
+// name. Its work checks still are, against what that input implies.
+inline long long sizeFromEnvironment(const char* variable, long long named, long long least, const char* unit)
+{
+    const char* v = std::getenv(variable);
+    const long long size = v && *v ? std::max(least, std::atoll(v)) : named;
+    if (size != named)
+        changedByEnvironment(std::string(variable) + "=" + std::to_string(size) + " " + unit + ", the goals' "
+                             + std::to_string(named));
+    return size;
+}
 
 // benchmark::Initialize with this file's flags taken out first:
 // --talvex_passes=N (the passes over every benchmark) and --quick (one pass).

@@ -101,8 +101,9 @@ struct Entorno {
 };
 
 // Appends `n` quote headers, numbered in order, for customers 1 to 5,000 in
-// turn, all on payment term "CON".
-inline void EscribeCabecerasPresupuesto(TData& d, int n)
+// turn, on payment term "CON", or on the one `formaPago` gives header i
+// (from 1) when it gives one.
+inline void EscribeCabecerasPresupuesto(TData& d, int n, const std::function<QString(int)>& formaPago = {})
 {
     d.Presupue.Abre();
     for (int i = 1; i <= n; ++i) {
@@ -112,7 +113,8 @@ inline void EscribeCabecerasPresupuesto(TData& d, int n)
         d.Presupue.FieldByName(QStringLiteral("VERSION"))->SetAsInteger(0);
         d.Presupue.FieldByName(QStringLiteral("CLIENTE"))->SetAsString(
             QStringLiteral("%1").arg(1 + i % 5000, 9, 10, QLatin1Char('0')));
-        d.Presupue.FieldByName(QStringLiteral("FORMAPAGO"))->SetAsString(QStringLiteral("CON"));
+        const QString forma = formaPago ? formaPago(i) : QString();
+        d.Presupue.FieldByName(QStringLiteral("FORMAPAGO"))->SetAsString(forma.isEmpty() ? QStringLiteral("CON") : forma);
         d.Presupue.Post();
     }
     d.Presupue.Cierra();

@@ -13,21 +13,21 @@
 #include "platform/db/Field.h"
 #include "structure/Estructura.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
 #include <memory>
 #include <random>
 
 namespace talvex::bench {
 
-// Appends the quote header and its 100 structure lines, drawn with a fixed
-// seed from the demo's catalogue structures at workshop sizes (widths
-// 600-2400, heights 800-2200 in steps of 10 mm; one to three units). With
+// The 100 structure lines of a quote, drawn with a fixed seed from the demo's
+// catalogue structures at workshop sizes (widths 600-2400, heights 800-2200
+// in steps of 10 mm; one to three units), each given to Cada in turn. With
 // ConNegro one line in five is black, else every line is white.
-inline void PresupuestoDe100Lineas(TData& D, TDatos_DiarioCabecera& Cabecera, bool ConNegro)
+template <class F> void LineasDe100(const TDatos_DiarioCabecera& Cabecera, bool ConNegro, F&& Cada)
 {
     using namespace Datos;
-    D.Presupue.Append();
-    Cabecera.Save(&D.Presupue, dd_Presupuestos, true);
-    D.Presupue.Post();
     std::mt19937 azar(2026);
     const std::vector<Demo::TEstructuraDemo>& tipos = Demo::EstructurasDemo();
     for (int n = 1; n <= 100; ++n) {
@@ -43,10 +43,22 @@ inline void PresupuestoDe100Lineas(TData& D, TDatos_DiarioCabecera& Cabecera, bo
         t.Dibuja(l.Estructura());
         l.Estructura().SetAnchoAltoSep(600 + 10 * int(azar() % 181), 800 + 10 * int(azar() % 141), 0);
         l.FSerie = t.Serie;
+        Cada(l);
+    }
+}
+
+// Appends the quote header and its 100 structure lines (LineasDe100).
+inline void PresupuestoDe100Lineas(TData& D, TDatos_DiarioCabecera& Cabecera, bool ConNegro)
+{
+    using namespace Datos;
+    D.Presupue.Append();
+    Cabecera.Save(&D.Presupue, dd_Presupuestos, true);
+    D.Presupue.Post();
+    LineasDe100(Cabecera, ConNegro, [&D](TDatos_DiarioLinea& l) {
         D.Presupu1.Append();
         l.Save(&D.Presupu1, dd_Presupuestos, true);
         D.Presupu1.Post();
-    }
+    });
 }
 
 // Calls Cada with the lines' twin (refreshed first) on every line of the
@@ -69,6 +81,36 @@ inline int LineasDocumento(Datos::TDatosDiario Diario, const QString& Numero, in
     int n = 0;
     RecorreLineasDocumento(Diario, Numero, Version, [&](db::TApolloTable&) { ++n; });
     return n;
+}
+
+// The distinct first groups of Patron matched in the references of the
+// lines of document Numero/Version ("HUECO 17" gives "17"): what a printout
+// of the document must print of them.
+inline QSet<QString> ReferenciasDocumento(Datos::TDatosDiario Diario, const QString& Numero,
+                                          const QRegularExpression& Patron, int Version = 0)
+{
+    QSet<QString> vistas;
+    RecorreLineasDocumento(Diario, Numero, Version, [&](db::TApolloTable& t) {
+        const QRegularExpressionMatch m = Patron.match(t.FieldByName(QStringLiteral("REFERENCIA"))->AsString());
+        if (m.hasMatch())
+            vistas.insert(m.captured(1));
+    });
+    return vistas;
+}
+
+// The lines of document Numero/Version marked not calculated on the journal's
+// lines table (positioned by it), as a change to them leaves them: those
+// marked calculated after a run are that run's.
+inline void MarcaLineasSinCalcular(GeneralApollo::TApolloTable2& Lineas, Datos::TDatosDiario Diario,
+                                   const QString& Numero, int Version = 0)
+{
+    const QString clave = Global::Diario_ClaveCabecera(Numero, Version, Diario);
+    for (bool hay = GeneralApollo::Apollo_Busca(&Lineas, QStringLiteral("NUM"), clave);
+         hay && !GeneralApollo::Apollo_ClaveEofODistinta(&Lineas, clave); Lineas.Next()) {
+        Lineas.Edit();
+        Lineas.FieldByName(QStringLiteral("OKCALC"))->SetAsBoolean(false);
+        Lineas.Post();
+    }
 }
 
 // Of the lines of document Numero/Version, those marked calculated: the work

@@ -72,7 +72,8 @@ struct Carpeta {
         GeneralApollo::Apollo_Indexa(&idx, DataSchema::DefsTags(d), nullptr, nullptr, nullptr, nullptr);
     }
     QString original() const { return QDir(dir.path()).filePath(QStringLiteral("original")); }
-    // The old table's files put back over the converted ones.
+    // The old table's files put back over the converted ones, and the new
+    // table an earlier conversion wrote beside it removed.
     void Restaura() const
     {
         const QDir de(original());
@@ -80,6 +81,9 @@ struct Carpeta {
             QFile::remove(QDir(dir.path()).filePath(f));
             QFile::copy(de.filePath(f), QDir(dir.path()).filePath(f));
         }
+        const QDir aqui(dir.path());
+        for (const QString& f : aqui.entryList({QStringLiteral("#ACT_*")}, QDir::Files))
+            QFile::remove(aqui.filePath(f));
     }
     QTemporaryDir dir;
 };
@@ -126,28 +130,37 @@ void BM_ConviertePresupuestosLineas(benchmark::State& state)
     o.CarpetaDatos = carpeta.dir.path();
     o.CarpetaLogs = QDir(carpeta.dir.path()).filePath(QStringLiteral("Logs"));
     o.CarpetaActualizaciones = QDir(carpeta.dir.path()).filePath(QStringLiteral("Actualizaciones"));
-    int lineas = 0;
+    // Each repetition converts the old table put back before it, with no
+    // new table beside it (outside the timing): the new table read after it
+    // is the one it wrote.
+    talvex::bench::Passes passes(state);
+    bool vieja = false;
     for (auto _ : state) {
-        state.PauseTiming();
-        carpeta.Restaura();
-        const bool vieja = registros(carpeta.dir.path(), QStringLiteral("PRESUPU1"), QStringLiteral("DATOSPRESU")).second;
-        state.ResumeTiming();
+        passes.fresh([&] {
+            carpeta.Restaura();
+            vieja = registros(carpeta.dir.path(), QStringLiteral("PRESUPU1"), QStringLiteral("DATOSPRESU")).second
+                    && !QFile::exists(QDir(carpeta.dir.path()).filePath(QStringLiteral("#ACT_PRESUPU1.DBF")));
+        });
         talvex::Actualizar::TActualizar a(ui, o);
         talvex::Actualizar::TConversion c;
         c.Tabla = QStringLiteral("PRESUPU1");
         c.Indice = QStringLiteral("NUM");
         a.ConvierteTabla(c);
-        state.PauseTiming();
         // Converted: every line in the new table, without the old field, in
         // the order of its tag NUM. The conversion only queues the swap that
         // puts the new table in the old one's place (when the step ends
         // well), so the new table is read under its temporary name.
-        const auto [n, tiene] = registros(carpeta.dir.path(), QStringLiteral("#ACT_PRESUPU1.DBF"),
-                                          QStringLiteral("DATOSPRESU"), QStringLiteral("NUM"));
-        lineas = vieja && !tiene ? n : 0;
-        state.ResumeTiming();
+        passes.check([&] {
+            if (!QFile::exists(QDir(carpeta.dir.path()).filePath(QStringLiteral("#ACT_PRESUPU1.DBF")))) {
+                passes.did("lineas", 0);
+                return;
+            }
+            const auto [n, tiene] = registros(carpeta.dir.path(), QStringLiteral("#ACT_PRESUPU1.DBF"),
+                                              QStringLiteral("DATOSPRESU"), QStringLiteral("NUM"));
+            passes.did("lineas", vieja && !tiene ? n : 0);
+        });
     }
-    state.counters["lineas"] = lineas;
+    passes.set();
 }
 BENCHMARK(BM_ConviertePresupuestosLineas)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 TALVEX_GOAL_S("BM_ConviertePresupuestosLineas", "<", 20, "100,000 lines converted, tags built");

@@ -192,17 +192,23 @@ void BM_Accesorios_CambioDeFilaConImagen(benchmark::State& state)
             pinta(&f);
         };
         alPrimero();
-        int imagenes = 0;
+        // Before each move the picture shown is cleared (outside the
+        // timing): the picture after it is the one the move showed, on the
+        // record after the one it started from.
+        int imagenes = 0, desde = 0;
         for (auto _ : state) {
-            if (g->DataSet()->RecNo() >= kConImagen - 1 || g->DataSet()->RecNo() < 1) {
-                state.PauseTiming();
+            state.PauseTiming();
+            if (g->DataSet()->RecNo() >= kConImagen - 1 || g->DataSet()->RecNo() < 1)
                 alPrimero();
-                state.ResumeTiming();
-            }
+            desde = g->DataSet()->RecNo();
+            imagen->Picture().Clear();
+            state.ResumeTiming();
             g->RunButton(mdgb_Next);
             pinta(&f);
             state.PauseTiming();
-            imagenes += esSuFoto(g->DataSet()->FieldByName(QStringLiteral("CODIGO"))->AsString(), imagen->Picture().Graphic());
+            imagenes += g->DataSet()->RecNo() == desde + 1
+                        && esSuFoto(g->DataSet()->FieldByName(QStringLiteral("CODIGO"))->AsString(),
+                                    imagen->Picture().Graphic());
             state.ResumeTiming();
         }
         state.counters["imagenes"] = imagenes;
@@ -212,7 +218,7 @@ void BM_Accesorios_CambioDeFilaConImagen(benchmark::State& state)
 BENCHMARK(BM_Accesorios_CambioDeFilaConImagen)->Unit(benchmark::kMillisecond)->Iterations(200)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Accesorios_CambioDeFilaConImagen", "<", 10, "next row with its picture");
 TALVEX_WORK_IS("BM_Accesorios_CambioDeFilaConImagen", "imagenes", 200,
-               "rows shown with the photo written for their code, every move");
+               "moves to the next record showing the photo written for its code, every one");
 
 // Runs the record form's step and answers the list of finishes with all
 // four ticked.

@@ -25,6 +25,7 @@
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "store/Global_Carpetas.h"
+#include "store/Global_Lookups.h"
 #include "store/PrimerInicio.h"
 #include "structure/Estructura.h"
 
@@ -37,12 +38,16 @@
 
 #include "PresupuestoDemoBench.h"
 
+#include <sched.h>
+
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <random>
+#include <vector>
 
 using namespace talvex;
 using namespace talvex::Datos;
@@ -51,6 +56,17 @@ namespace {
 
 const QString kNumero = QStringLiteral("2026/00100");
 
+// The pieces the quote's cut lists ask for, worked out apart from the
+// document's calculation: each line as the setup writes it, its structure
+// calculated alone, its profile pieces by code and length times the line's
+// units; and the fewest bars of each profile's stock length that hold its
+// pieces end to end.
+struct Pedido {
+    std::map<QString, std::map<int, long long>> piezas;   // code -> length -> pieces
+    long long total = 0;
+    int barrasMinimas = 0;
+};
+
 // The demo folder with one quote of 100 lines, its catalogue models loaded.
 struct PresupuestoDemo : bench::CarpetaDemo {
     PresupuestoDemo()
@@ -58,7 +74,32 @@ struct PresupuestoDemo : bench::CarpetaDemo {
         TDatos_DiarioCabecera c;
         c.FNumero = kNumero;
         bench::PresupuestoDe100Lineas(*D, c, true);
+        bench::LineasDe100(c, true, [this](TDatos_DiarioLinea& l) {
+            QStringList errores;
+            l.Estructura().Calcular(errores);
+            const int veces = DiarioPresupuestos_Edit_Calcular::VecesDeCantidad(l.FCantidad);
+            for (const TEstructuraDesPerfil& p : l.Estructura().DesPerfiles().Lista()) {
+                PedidoApart.piezas[p.Codigo][p.Medida] += static_cast<long long>(p.Cantidad) * veces;
+                PedidoApart.total += static_cast<long long>(p.Cantidad) * veces;
+            }
+        });
+        Actual();
+        const int medidaDef = D->Presupue.FieldByName(QStringLiteral("DPTMEDBAR"))->AsInteger();
+        for (const auto& [codigo, medidas] : PedidoApart.piezas) {
+            int barra = medidaDef, descabezado = 0, corte = 0;
+            Global::Perfil_MedidasBarra(codigo, barra, descabezado, corte);
+            long long mm = 0;
+            for (const auto& [medida, n] : medidas)
+                mm += medida * n;
+            PedidoApart.barrasMinimas += barra > 0 ? int((mm + barra - 1) / barra) : 0;
+        }
     }
+    void Actual()
+    {
+        GeneralApollo::Apollo_Busca(&D->Presupue, QStringLiteral("NUM"),
+                                    Global::Diario_ClaveCabecera(kNumero, 0, dd_Presupuestos));
+    }
+    Pedido PedidoApart;
     void PonNivel(int nivel)
     {
         GeneralApollo::Apollo_Busca(&D->Presupue, QStringLiteral("NUM"),
@@ -116,47 +157,98 @@ PresupuestoDemo& presupuesto()
     return p;
 }
 
+// Every thread of the process kept on the one core the calling thread is
+// on while it lives, and the threads the process starts meanwhile with it:
+// the calculation on one core, as a workstation with one gives it.
+class UnNucleo {
+public:
+    UnNucleo()
+    {
+        cpu_set_t uno;
+        CPU_ZERO(&uno);
+        CPU_SET(sched_getcpu(), &uno);
+        for (const QString& t : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const pid_t tid = t.toInt();
+            cpu_set_t antes;
+            if (sched_getaffinity(tid, sizeof antes, &antes) == 0 && sched_setaffinity(tid, sizeof uno, &uno) == 0)
+                FAntes.emplace_back(tid, antes);
+        }
+    }
+    ~UnNucleo()
+    {
+        for (const auto& [tid, antes] : FAntes)
+            sched_setaffinity(tid, sizeof antes, &antes);
+    }
+    // The cores the calling thread may run on: 1 while this lives.
+    static int Nucleos()
+    {
+        cpu_set_t s;
+        return sched_getaffinity(0, sizeof s, &s) == 0 ? CPU_COUNT(&s) : -1;
+    }
+
+private:
+    std::vector<std::pair<pid_t, cpu_set_t>> FAntes;
+};
+
 void BM_CalcularPresupuestoDemo(benchmark::State& state)
 {
     PresupuestoDemo& p = presupuesto();
     p.PonNivel(int(state.range(0)));
+    const bool unNucleo = state.range(1) == 1;
     TDatos_Optimizacion::SetHilos(int(state.range(1)));
-    int barras = 0, minimas = 0;
+    std::optional<UnNucleo> nucleo;
+    if (unNucleo)
+        nucleo.emplace();
+    int minimas = 0, tipos = 0;
     std::map<QString, std::set<int>> medidas;   // by profile and finish: the lengths cut
     std::vector<TDatos_Optimizacion_Barra> ultimo;
+    // Each run from lines marked not calculated (outside the timing); what
+    // it cut, counted against the pieces the lines ask for (PedidoApart).
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
+        passes.fresh([&] { bench::MarcaLineasSinCalcular(p.D->Presupu1, dd_Presupuestos, kNumero); });
         TDatos_Optimizacion o;
         p.Calcula(o);
-        barras = 0;
-        medidas.clear();
-        ultimo = o.Barras();
-        for (const auto& b : o.Barras()) {
-            barras += b.Unidades;
-            for (const auto& c : b.Cortes)
-                medidas[b.Perfil + u'/' + b.Acabado].insert(c.Medida);
-        }
+        passes.check([&] {
+            int barras = 0;
+            long long cortadas = 0, comoPedidas = 0;
+            std::map<QString, std::map<int, long long>> piezas;   // code -> length -> pieces cut
+            medidas.clear();
+            ultimo = o.Barras();
+            for (const auto& b : o.Barras()) {
+                barras += b.Unidades;
+                for (const auto& c : b.Cortes) {
+                    medidas[b.Perfil + u'/' + b.Acabado].insert(c.Medida);
+                    piezas[b.Perfil][c.Medida] += static_cast<long long>(b.Unidades) * c.Cantidad;
+                    cortadas += static_cast<long long>(b.Unidades) * c.Cantidad;
+                }
+            }
+            // Of the pieces cut, those the lines ask for by code and length.
+            for (const auto& [codigo, porMedida] : piezas)
+                for (const auto& [medida, n] : porMedida) {
+                    const auto pc = p.PedidoApart.piezas.find(codigo);
+                    const long long pedidas =
+                        pc == p.PedidoApart.piezas.end() || !pc->second.count(medida) ? 0 : pc->second.at(medida);
+                    comoPedidas += std::min(n, pedidas);
+                }
+            passes.did("bars", barras);
+            passes.did("pieces", double(cortadas));
+            passes.did("pieces_as_asked", double(comoPedidas));
+            passes.did("groups", double(medidas.size()));
+            // The lines calculated, read back on the lines' twin: the setup wrote 100.
+            passes.did("lines_calculated", bench::LineasCalculadas(dd_Presupuestos, kNumero));
+            passes.did("cores", unNucleo ? UnNucleo::Nucleos() : 0);
+        });
     }
+    passes.set();
+    nucleo.reset();
     if (const char* carpeta = std::getenv("TALVEX_BENCH_GRUPOS"))
         escribeGrupos(QString::fromLocal8Bit(carpeta), ultimo);
-    size_t tipos = 0;
     for (const auto& [grupo, m] : medidas)
-        tipos = std::max(tipos, m.size());
-    // The fewest bars of each group's stock length that hold its pieces end
-    // to end, trims and kerfs left out.
-    std::map<QString, std::pair<long long, int>> largo; // group -> the pieces' mm, the bar's length
-    for (const auto& b : ultimo) {
-        auto& [mm, barra] = largo[b.Perfil + u'/' + b.Acabado];
-        barra = b.Medida;
-        for (const auto& c : b.Cortes)
-            mm += static_cast<long long>(b.Unidades) * c.Cantidad * c.Medida;
-    }
-    for (const auto& [grupo, g] : largo)
-        minimas += g.second > 0 ? int((g.first + g.second - 1) / g.second) : 0;
-    state.counters["bars"] = barras;
+        tipos = std::max(tipos, int(m.size()));
+    minimas = p.PedidoApart.barrasMinimas;
     state.counters["bars_min"] = minimas;
-    // The lines calculated, read back on the lines' twin: the setup wrote 100.
-    state.counters["lines_calculated"] = bench::LineasCalculadas(dd_Presupuestos, kNumero);
-    state.counters["groups"] = double(medidas.size());
+    state.counters["pieces_asked"] = double(p.PedidoApart.total);
     state.counters["max_lengths"] = double(tipos);
     TDatos_Optimizacion::SetHilos(0);
 }
@@ -185,10 +277,19 @@ BENCHMARK(BM_CalcularPresupuestoDemo)
     ->Repetitions(3)
     ->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_CalcularPresupuestoDemo/level:1/threads:0", "<", 1000, "demo quote calculated at level 1");
+TALVEX_GOAL_MS("BM_CalcularPresupuestoDemo/level:1/threads:1", "<", 1000, "demo quote calculated at level 1, one core");
 TALVEX_WORK("BM_CalcularPresupuestoDemo", "groups", "profile groups optimised");
 TALVEX_WORK_VARIES("BM_CalcularPresupuestoDemo", "bars", "bars of the optimisation");
-TALVEX_WORK_EXPECTED("BM_CalcularPresupuestoDemo", "bars", ">=", "bars_min", "bars, at least those the pieces fill end to end");
-TALVEX_WORK_IS("BM_CalcularPresupuestoDemo", "lines_calculated", 100, "lines calculated, the 100 of the quote");
+TALVEX_WORK_EXPECTED("BM_CalcularPresupuestoDemo", "bars", ">=", "bars_min",
+                     "bars, at least those the lines' pieces fill end to end (worked out apart)");
+TALVEX_WORK_EXPECTED("BM_CalcularPresupuestoDemo", "pieces", "==", "pieces_asked",
+                     "pieces cut, those the lines' cut lists ask for (each structure calculated apart)");
+TALVEX_WORK_EXPECTED("BM_CalcularPresupuestoDemo", "pieces_as_asked", "==", "pieces_asked",
+                     "pieces cut of the code and length a line asks for, all those asked");
+TALVEX_WORK_IS("BM_CalcularPresupuestoDemo", "lines_calculated", 100,
+               "lines each run calculated (marked not calculated before it), the 100 of the quote");
+TALVEX_WORK_IS("BM_CalcularPresupuestoDemo/level:0/threads:1", "cores", 1, "cores the run had, one");
+TALVEX_WORK_IS("BM_CalcularPresupuestoDemo/level:1/threads:1", "cores", 1, "cores the run had, one");
 
 int main(int argc, char** argv)
 {

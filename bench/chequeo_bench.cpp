@@ -18,9 +18,12 @@
 #include "store/PrimerInicio.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -257,16 +260,25 @@ TALVEX_WORK_IS("BM_RecalculaRelaciones_Reparada", "servidas", kServidas,
                "lines passed on in full, as repaired (the one put wrong before each pass among them)");
 
 // Tables done (of both operations), and the journals' records and the keys
-// of their NUM tag after them.
+// of their NUM tag after them. Where the operations reindex, the journals'
+// index files are taken away before each pass (outside the timing): the
+// keys walked after it are those it built.
 void procesa(benchmark::State& state, std::initializer_list<TUtilidad_Chequeo_Operacion> operaciones)
 {
     Carpeta& c = carpeta();
     Cuenta cuenta;
+    const bool reindexa = std::find(operaciones.begin(), operaciones.end(), uco_Indexar) != operaciones.end();
     // The bytes each pass handed to the files, beside what the journals'
     // files hold after it: a pack writes their data again, a reindex their
     // tags.
     talvex::bench::EachPass escritos;
     for (auto _ : state) {
+        state.PauseTiming();
+        if (reindexa)
+            for (const char* nombre : {"PRESUPUE", "PRESUPU1", "PEDIDOS", "PEDIDOS1", "ALBARANE", "ALBARAN1", "FACTURAS",
+                                       "FACTURA1"})
+                QFile::remove(QDir(c.dir.path()).filePath(QLatin1String(nombre) + QStringLiteral(".NSX")));
+        state.ResumeTiming();
         const double antes = talvex::bench::bytesWritten();
         for (TUtilidad_Chequeo_Operacion op : operaciones)
             Utilidad_Chequeo::ProcesaTablas(*c.d, op, &cuenta);

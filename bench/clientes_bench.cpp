@@ -1,5 +1,5 @@
 // The customers on large tables: 100,000 customers browsed (the form opened
-// to its first painted page), a search that finds nothing, the next code, the
+// to its first painted page), a search comparing them all, the next code, the
 // duplicate tax-id check, and the delete's check of the customer's code over
 // 100,000 quote headers.
 #include "BenchGoals.h"
@@ -102,36 +102,35 @@ TALVEX_WORK_EXPECTED("BM_Clientes_PrimeraPagina", "codigos", "==", "filas_caben"
 // The browse's grid on a 1366 x 768 screen holds at least 10 rows.
 TALVEX_WORK_AT_LEAST("BM_Clientes_PrimeraPagina", "filas", 10, "rows painted");
 
-// A name no customer holds: every customer compared, then "No encontrado".
-void BM_Clientes_BusquedaSinResultado(benchmark::State& state)
+// A name only one of the last ten customers holds ("número 99991," to
+// "número 100000,"), another each pass: every customer before it compared,
+// as a search that finds nothing compares them all, and the browse left on
+// that customer, whose code is its number.
+void BM_Clientes_BusquedaDelUltimo(benchmark::State& state)
 {
     Entorno e;
     TFichero_Clientes_Buscar_Parametros p;
     p.En = 0;
-    p.Buscar = QStringLiteral("Carpintería inexistente");
-    // Another name no customer holds each pass, so that none finds its
-    // answer kept from the one before.
-    int encontrados = 0, n = 0;
+    int k = 0;
+    talvex::bench::EachPass hallados;
     for (auto _ : state) {
         state.PauseTiming();
-        p.Buscar = QStringLiteral("Carpintería inexistente %1").arg(++n);
+        const int cliente = kClientes - k++ % 10;
+        p.Buscar = QStringLiteral("número %1,").arg(cliente);
+        // The browse on the first customer: a search that did nothing leaves it there.
+        e.data.Clientes.First();
         state.ResumeTiming();
-        encontrados += Fichero_Clientes_Buscar::Busca(p);
+        const bool hallado = Fichero_Clientes_Buscar::Busca(p);
+        state.PauseTiming();
+        hallados.did(hallado && e.data.Clientes.FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed() == codigo(cliente));
+        state.ResumeTiming();
     }
-    state.counters["encontrado"] = encontrados;
-    // The same search for the name only the last customer written holds: it
-    // reaches that customer.
-    p.Buscar = QStringLiteral("número %1,").arg(kClientes);
-    state.counters["ultimo_hallado"] =
-        Fichero_Clientes_Buscar::Busca(p)
-            ? e.data.Clientes.FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed().toDouble()
-            : 0.0;
+    hallados.set(state, "hallados");
 }
-BENCHMARK(BM_Clientes_BusquedaSinResultado)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime();
-TALVEX_GOAL_MS("BM_Clientes_BusquedaSinResultado", "<", 1000, "a search that finds nothing");
-TALVEX_GOAL_COUNTER("BM_Clientes_BusquedaSinResultado", "encontrado", "<=", 0, "searches that found something (none may)");
-TALVEX_WORK_IS("BM_Clientes_BusquedaSinResultado", "ultimo_hallado", kClientes,
-               "the last customer's name sought: the customer found, its code");
+BENCHMARK(BM_Clientes_BusquedaDelUltimo)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime();
+TALVEX_GOAL_MS("BM_Clientes_BusquedaDelUltimo", "<", 1000, "a search comparing every customer");
+TALVEX_WORK_IS("BM_Clientes_BusquedaDelUltimo", "hallados", 1,
+               "searches that left the browse on the customer sought, every one");
 
 void BM_Clientes_CodigoSiguiente(benchmark::State& state)
 {

@@ -150,10 +150,13 @@ void BM_TodosCuatroModulos(benchmark::State& state)
     const std::vector<int> ms = marcos(base);
     int lados = 0;
     TEstructura est;
+    // Each pass from the structure as built, put back before it (outside
+    // the timing): the frames' sides it left butt-jointed, the top and
+    // bottom cut at 90 degrees at both ends, as "Todos" wrote them, and the
+    // sides between them at 0; none left mitred at 45 as they were built.
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
-        state.PauseTiming();
-        est = base;
-        state.ResumeTiming();
+        passes.fresh([&] { est = base; });
         lados = 0;
         for (int m : ms) {
             const CP::TPerfil old = CP::PrimarioInicial(est, m, 0, 2);
@@ -165,24 +168,24 @@ void BM_TodosCuatroModulos(benchmark::State& state)
             lados += int(CP::Lugares(est, m).size());
         }
         benchmark::DoNotOptimize(est.Perfiles1().Count());
+        passes.check([&] {
+            int cortados = 0;
+            for (const TEstructuraPerfil1& q : est.Perfiles1().Lista()) {
+                const Datos::TDatosPerfil_Corte corte = q.S == 2 || q.S == 4 ? Datos::dpc90 : Datos::dpc0;
+                cortados += std::find(ms.begin(), ms.end(), q.E) != ms.end() && !q.Codigo.isEmpty() && q.CorteI == corte
+                            && q.CorteD == corte;
+            }
+            passes.did("cortados", cortados);
+        });
     }
+    passes.set();
     state.counters["lados"] = lados;
-    // The frames' sides the last run left butt-jointed: the top and bottom
-    // cut at 90 degrees at both ends, as "Todos" wrote them, and the sides
-    // between them at 0; none left mitred at 45 as they were built.
-    int cortados = 0;
-    for (const TEstructuraPerfil1& q : est.Perfiles1().Lista()) {
-        const Datos::TDatosPerfil_Corte corte = q.S == 2 || q.S == 4 ? Datos::dpc90 : Datos::dpc0;
-        cortados += std::find(ms.begin(), ms.end(), q.E) != ms.end() && !q.Codigo.isEmpty() && q.CorteI == corte
-                    && q.CorteD == corte;
-    }
-    state.counters["cortados"] = cortados;
 }
 BENCHMARK(BM_TodosCuatroModulos)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_TodosCuatroModulos", "<", 10, "Todos on every side");
 // cuatroModulos: four frames of four sides.
 TALVEX_WORK_IS("BM_TodosCuatroModulos", "lados", 4 * 4, "sides written");
-TALVEX_WORK_IS("BM_TodosCuatroModulos", "cortados", 4 * 4, "frame sides butt-jointed as written");
+TALVEX_WORK_IS("BM_TodosCuatroModulos", "cortados", 4 * 4, "frame sides each pass butt-jointed as written (the fewest)");
 
 } // namespace
 

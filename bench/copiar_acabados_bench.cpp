@@ -131,14 +131,25 @@ void BM_CambiarAcabadosPresupuesto100(benchmark::State& state)
 {
     PresupuestoDemo& p = presupuesto();
     bool negro = false;
-    int lineas = -1;
+    int lineas = -1, calculadas = -1;
     for (auto _ : state) {
+        // The header and its lines marked not calculated before each pass
+        // (outside the timing): those marked calculated after it are its.
+        state.PauseTiming();
+        p.Actual();
+        p.D->Presupue.Edit();
+        p.D->Presupue.FieldByName(QStringLiteral("OKCALC"))->SetAsBoolean(false);
+        p.D->Presupue.Post();
+        bench::MarcaLineasSinCalcular(p.D->Presupu1, dd_Presupuestos, kNumero);
+        state.ResumeTiming();
         negro = !negro;
         p.Actual();
         const QString acabado = negro ? Demo::kAcabadoNegro : Demo::kAcabadoBlanco;
         DiarioPresupuestos::CambiarAcabados(dd_Presupuestos, PresupuestoDemo::Acabados(acabado));
         // The lines that took the new finish, the header left calculated.
         state.PauseTiming();
+        const int c = bench::LineasCalculadas(dd_Presupuestos, kNumero);
+        calculadas = calculadas < 0 ? c : std::min(calculadas, c);
         int n = 0;
         db::TApolloTable* t = Global::Diario_TablaLineasAux(dd_Presupuestos);
         t->Refresh();
@@ -153,6 +164,7 @@ void BM_CambiarAcabadosPresupuesto100(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["lines"] = lineas;
+    state.counters["lines_calculated"] = calculadas;
 }
 BENCHMARK(BM_CambiarAcabadosPresupuesto100)
     ->Unit(benchmark::kMillisecond)
@@ -162,6 +174,8 @@ BENCHMARK(BM_CambiarAcabadosPresupuesto100)
     ->MeasureProcessCPUTime();
 TALVEX_WORK_IS("BM_CambiarAcabadosPresupuesto100", "lines", 100,
                "lines given the new finish, the header calculated, the fewest of the runs: all 100 written");
+TALVEX_WORK_IS("BM_CambiarAcabadosPresupuesto100", "lines_calculated", 100,
+               "lines each run calculated (all marked not calculated before it), the fewest: all 100");
 
 } // namespace
 

@@ -135,15 +135,16 @@ void BM_ClientDataSet_FindKey(benchmark::State& state)
     const int rows = int(state.range(0));
     fillLines(d, rows);
     qint64 i = 0, found = 0;
+    TField* lin = d.FieldByName("LIN");
     for (auto _ : state) {
-        // Every row's key: each search finds its row.
+        // Every row's key: each search finds its row, and stands on it.
         const int row = int(i++ * 7919 % rows);
-        found += d.FindKey({QString::number((row * 7919) % 1000), row});
+        found += d.FindKey({QString::number((row * 7919) % 1000), row}) && lin->AsInteger() == row;
     }
     state.counters["found"] = double(found) / double(state.iterations());
 }
 BENCHMARK(BM_ClientDataSet_FindKey)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-TALVEX_WORK_IS("BM_ClientDataSet_FindKey", "found", 1, "keys found, a share of the searches (all)");
+TALVEX_WORK_IS("BM_ClientDataSet_FindKey", "found", 1, "searches that stood on the row sought, a share of them (all)");
 
 // The memory of a listing's rows: 100,000 rows shaped as the journal
 // listing's headers (21 fields: 15 texts, two empty memos, a date, an
@@ -309,12 +310,15 @@ void BM_ApolloTable_Seek(benchmark::State& state)
     }
     qsizetype i = 0;
     int found = 0;
-    for (auto _ : state)
-        found += big.table.Seek(codes[i++ % codes.size()]);
+    TField* code = big.table.Fields(0);
+    for (auto _ : state) {
+        const QString& sought = codes[i++ % codes.size()];
+        found += big.table.Seek(sought) && code->AsString() == sought;
+    }
     state.counters["found"] = double(found) / double(state.iterations());
 }
 BENCHMARK(BM_ApolloTable_Seek)->Unit(benchmark::kMicrosecond);
-TALVEX_WORK_IS("BM_ApolloTable_Seek", "found", 1, "codes found, a share of the seeks (all)");
+TALVEX_WORK_IS("BM_ApolloTable_Seek", "found", 1, "seeks that stood on the code sought, a share of them (all)");
 
 } // namespace
 

@@ -39,6 +39,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -279,12 +280,24 @@ TALVEX_WORK_IS("BM_FinYAvPag", "movidas", 20, "keys that moved to another quote,
 TALVEX_WORK_IS("BM_FinYAvPag", "en_su_sitio", 20,
                "keys that left the last quote (End) or the one a page on (Page Down), the 20 of the run");
 
+// The order the grid's table stands in.
+QString ordenDe(TDiarioPresupuestos_Form& f)
+{
+    auto* t = dynamic_cast<db::TApolloTable*>(f.Grid->DataSet());
+    return t ? t->IndexName() : QString();
+}
+
 void BM_CambioDeOrden(benchmark::State& state)
 {
     entorno();
     Navegador n;
     int orden = 0;
     Vistas v{-1, 0};
+    // Each change leaves the table in an order the pass before did not:
+    // the passes that did, the fewest; and the orders gone through.
+    talvex::bench::EachPass cambiadas;
+    QSet<QString> ordenes;
+    QString antes = ordenDe(*n.form);
     for (auto _ : state) {
         orden = (orden + 1) % 4;
         n.form->Grid->SetIndexNo(orden);
@@ -292,45 +305,54 @@ void BM_CambioDeOrden(benchmark::State& state)
         state.PauseTiming();
         const Vistas w = filasVistas(*n.form);
         v = v.Filas < 0 || w.Filas < v.Filas ? w : v;
+        const QString ahora = ordenDe(*n.form);
+        cambiadas.did(!ahora.isEmpty() && ahora != antes);
+        ordenes.insert(ahora);
+        antes = ahora;
         state.ResumeTiming();
     }
     state.counters["filas"] = v.Filas;
     state.counters["filas_caben"] = v.Caben;
+    cambiadas.set(state, "cambiadas");
+    state.counters["ordenes"] = double(ordenes.size());
 }
 BENCHMARK(BM_CambioDeOrden)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_CambioDeOrden", "<", 50, "change of order");
 TALVEX_WORK_EXPECTED("BM_CambioDeOrden", "filas", "==", "filas_caben",
                      "quotes shown after each change, the rows the page holds (the fewest)");
 TALVEX_WORK("BM_CambioDeOrden", "filas", "quotes shown, never none");
+TALVEX_WORK_IS("BM_CambioDeOrden", "cambiadas", 1, "changes that left the table in another order, every one");
+TALVEX_WORK_IS("BM_CambioDeOrden", "ordenes", 4, "orders gone through, the four the grid offers in turn");
 
-void BM_BusquedaSinResultado(benchmark::State& state)
+// A text only one of the last five quotes holds in its observations
+// ("Obra 99995:" to "Obra 99999:"), another each pass: the search walks
+// every quote before it, as one that finds nothing walks them all, and
+// must stop on that quote's record (quote n is record n + 1).
+void BM_BusquedaDelUltimo(benchmark::State& state)
 {
     Entorno& e = entorno();
     TDiarioPresupuestos_Buscar_Parametros p;
     p.En = 1;
-    // Another text no quote holds each pass, so that none finds its answer
-    // kept from the one before.
-    int n = 0;
+    int k = 0;
+    talvex::bench::EachPass halladas;
     for (auto _ : state) {
         state.PauseTiming();
-        p.Buscar = QStringLiteral("texto que no está %1").arg(++n);
+        const int quote = kPresupuestos - 1 - k++ % 5;
+        p.Buscar = QStringLiteral("Obra %1:").arg(quote);
         state.ResumeTiming();
         const int r = DiarioPresupuestos_Buscar::Busca(&e.data->PresupueAUX, p, 0, [] { QApplication::processEvents(); });
-        if (r != 0)
-            state.SkipWithError("encontrado");
+        state.PauseTiming();
+        halladas.did(r == quote + 1);
+        state.ResumeTiming();
     }
+    halladas.set(state, "halladas");
     state.counters["presupuestos"] = e.data->PresupueAUX.RecordCount();
-    // The same walk for the observations only the last quote written holds
-    // ("Obra 99999: ..."): it reaches that quote, the last record.
-    p.Buscar = QStringLiteral("Obra %1:").arg(kPresupuestos - 1);
-    state.counters["ultimo_hallado"] =
-        DiarioPresupuestos_Buscar::Busca(&e.data->PresupueAUX, p, 0, [] { QApplication::processEvents(); });
 }
-BENCHMARK(BM_BusquedaSinResultado)->Unit(benchmark::kMillisecond)->Iterations(5);
-TALVEX_GOAL_MS("BM_BusquedaSinResultado", "<", 1000, "search that finds nothing");
-TALVEX_WORK_IS("BM_BusquedaSinResultado", "presupuestos", kPresupuestos, "quotes in the table searched, those written");
-TALVEX_WORK_IS("BM_BusquedaSinResultado", "ultimo_hallado", kPresupuestos,
-               "the last quote's observations sought: the record it was written to, the last");
+BENCHMARK(BM_BusquedaDelUltimo)->Unit(benchmark::kMillisecond)->Iterations(5);
+TALVEX_GOAL_MS("BM_BusquedaDelUltimo", "<", 1000, "search walking every quote");
+TALVEX_WORK_IS("BM_BusquedaDelUltimo", "presupuestos", kPresupuestos, "quotes in the table searched, those written");
+TALVEX_WORK_IS("BM_BusquedaDelUltimo", "halladas", 1,
+               "searches that stopped on the quote whose observations they sought, every one");
 
 // Lines of quote 0 with a quantity passed on.
 int servidas(Entorno& e)

@@ -72,20 +72,25 @@ void BM_BuildDisplayList(benchmark::State& state)
 {
     const int n = int(state.range(0));
     TGraphicObjectsDisplay d;
-    talvex::bench::EachPass objects;
+    // Each pass builds into a list emptied before it (outside the timing):
+    // the list as it stands after is that pass's. One object a call, each
+    // shape but the lines (one in five) with its own region id, the call's
+    // number.
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
+        passes.fresh([&] { d.Init(); });
         build(d, n);
         benchmark::DoNotOptimize(d.ObjCount());
-        objects.did(d.ObjCount());
+        passes.check([&] {
+            int regions = 0;
+            for (int i = 0; i < d.ObjCount(); ++i)
+                regions += d.Obj(i).RegionId == i;
+            passes.did("objects_each_pass", d.ObjCount());
+            passes.did("regions", regions);
+        });
     }
-    objects.set(state, "objects_each_pass");
-    // The list as built: one object a call, each shape but the lines (one in
-    // five) with its own region id, the call's number.
-    int regions = 0;
-    for (int i = 0; i < d.ObjCount(); ++i)
-        regions += d.Obj(i).RegionId == i;
+    passes.set();
     state.counters["objects"] = d.ObjCount();
-    state.counters["regions"] = regions;
     state.counters["objects_added"] = n;
     state.counters["regions_added"] = n - n / 5;
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -95,7 +100,7 @@ TALVEX_WORK_EXPECTED("BM_BuildDisplayList", "objects", "==", "objects_added", "o
 TALVEX_WORK_EXPECTED("BM_BuildDisplayList", "objects_each_pass", "==", "objects_added",
                      "objects each pass's list held, the fewest: those added");
 TALVEX_WORK_EXPECTED("BM_BuildDisplayList", "regions", "==", "regions_added",
-                     "objects with their own region, the shapes added");
+                     "objects with their own region each pass's list held, the shapes added (the fewest)");
 
 // Pixels of the picture that are not the background's: what a render drew.
 int drawn(const QImage& img)

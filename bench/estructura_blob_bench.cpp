@@ -241,8 +241,10 @@ TALVEX_WORK("BM_CopiaDeDeshacer50Elementos", "bytes", "bytes of the snapshot");
 TALVEX_WORK_IS("BM_CopiaDeDeshacer50Elementos", "cada_pasada_suya", 1,
                "each pass's snapshot of the structure as that pass found it");
 
-// Taking and restoring it, as an edit that fails does. Restoring consumes
-// the snapshot: its size is read as it is taken.
+// Taking and restoring it, as an edit that fails does: the structure is
+// changed between the two (outside the timing), and each pass must give it
+// back as it was. Restoring consumes the snapshot: its size is read as it
+// is taken.
 void BM_DeshacerCompleto50Elementos(benchmark::State& state)
 {
     TEstructura est = blobGrande();
@@ -255,12 +257,20 @@ void BM_DeshacerCompleto50Elementos(benchmark::State& state)
         return;
     }
     qsizetype tomados = 0;
+    talvex::bench::EachPass restaurada;
     for (auto _ : state) {
         est.SaveToBackup();
         tomados = est.Backup().size();
+        state.PauseTiming();
+        alterna(est, 1);   // the edit that fails: the first profile's length 901, the snapshot's 900
+        state.ResumeTiming();
         est.LoadFromBackup();
         benchmark::DoNotOptimize(est.ModulosCount());
+        state.PauseTiming();
+        restaurada.did(est.SaveToBytes() == antes);
+        state.ResumeTiming();
     }
+    restaurada.set(state, "restaurada");
     state.counters["bytes"] = double(tomados);
     state.counters["bytes_estructura"] = double(antes.size());
     state.counters["elementos"] = elementosEnUso(est);
@@ -274,6 +284,8 @@ TALVEX_WORK_EXPECTED("BM_DeshacerCompleto50Elementos", "bytes", "==", "bytes_est
 TALVEX_WORK_EXPECTED("BM_DeshacerCompleto50Elementos", "elementos", "==", "elementos_construidos",
                      "elements after restoring, those built");
 TALVEX_WORK_IS("BM_DeshacerCompleto50Elementos", "igual", 1, "the structure restored as it was");
+TALVEX_WORK_IS("BM_DeshacerCompleto50Elementos", "restaurada", 1,
+               "each pass's structure, changed after its snapshot, restored as it was");
 
 } // namespace
 

@@ -111,7 +111,8 @@ Suma sumaDocumento(TDatosDiario d, const QString& numero)
 // The new document's lines and quantities (the fewest of the runs), then
 // the document deleted (its quantities taken back from its sources)
 // outside the timing: every run passes on the same quantities.
-void cuentaYBorra(benchmark::State& state, TDatosDiario d, const QString& numero, Suma& hecho, int* calculados = nullptr)
+void cuentaYBorra(benchmark::State& state, TDatosDiario d, const QString& numero, Suma& hecho, int* calculados = nullptr,
+                  talvex::bench::EachPass* lineasCalculadas = nullptr)
 {
     state.PauseTiming();
     const Suma s = sumaDocumento(d, numero);
@@ -119,6 +120,8 @@ void cuentaYBorra(benchmark::State& state, TDatosDiario d, const QString& numero
     hecho.Cantidad = hecho.Cantidad < 0 ? s.Cantidad : std::min(hecho.Cantidad, s.Cantidad);
     if (calculados)
         *calculados += Global::Diario_TablaCabecera(d)->FieldByName(QStringLiteral("OKCALC"))->AsBoolean();
+    if (lineasCalculadas)
+        lineasCalculadas->did(bench::LineasCalculadas(d, numero));
     DiarioPresupuestos::BorrarActual(d);
     state.ResumeTiming();
 }
@@ -171,8 +174,14 @@ void BM_MitadPresupuestoAPedido(benchmark::State& state)
     const Suma presupuesto = sumaDocumento(dd_Presupuestos, kPresupuesto);
     Suma hecho{-1, -1};
     int calculados = 0;
+    // The new order's lines the run calculated (the quote's are marked not
+    // calculated before each run), the fewest of the runs.
+    talvex::bench::EachPass lineasCalculadas;
     for (auto _ : state) {
         state.PauseTiming();
+        // The quote's lines marked not calculated, as its header: a line
+        // the order holds calculated is one the conversion calculated.
+        bench::MarcaLineasSinCalcular(c.D->Presupu1, dd_Presupuestos, kPresupuesto);
         TDatos_DiarioSeleccion s(dd_Presupuestos);
         s.CabeceraAdd(kPresupuesto, 0, true);
         for (const TDatos_DiarioSeleccion_EtoLinea& l : std::vector(s.Lineas()))
@@ -180,10 +189,11 @@ void BM_MitadPresupuestoAPedido(benchmark::State& state)
         state.ResumeTiming();
         const QString numero = c.Numero();
         FacturarProceso_Ejecutar(numero, true, s);
-        cuentaYBorra(state, dd_Pedidos, numero, hecho, &calculados);
+        cuentaYBorra(state, dd_Pedidos, numero, hecho, &calculados, &lineasCalculadas);
     }
     anota(state, hecho, presupuesto, 0.5);
     state.counters["calculados"] = calculados;
+    lineasCalculadas.set(state, "lineas_calculadas");
 }
 BENCHMARK(BM_MitadPresupuestoAPedido)
     ->Unit(benchmark::kMillisecond)
@@ -196,6 +206,8 @@ TALVEX_WORK_EXPECTED("BM_MitadPresupuestoAPedido", "lineas", "==", "lineas_esper
 TALVEX_WORK_EXPECTED("BM_MitadPresupuestoAPedido", "cantidad_x10", "==", "cantidad_esperada_x10",
                      "units of the order x10, half the quote's (the fewest of the runs)");
 TALVEX_WORK_IS("BM_MitadPresupuestoAPedido", "calculados", 3, "orders left calculated, one a run of the three");
+TALVEX_WORK_IS("BM_MitadPresupuestoAPedido", "lineas_calculadas", 100,
+               "lines of each order recalculated, the quote's 100 (the fewest of the runs)");
 
 } // namespace
 

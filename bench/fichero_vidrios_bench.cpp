@@ -208,7 +208,8 @@ TALVEX_GOAL_MS("BM_Vidrios_FichaCambioDeFamilia", "<", 10, "family typed into th
 TALVEX_WORK_IS("BM_Vidrios_FichaCambioDeFamilia", "tomadas", 100, "families the glass took with their thickness, all");
 
 // A step added to the 200 of a table: the dialog's check, the write, the
-// grid rebuilt and painted (the step removed again between rounds).
+// grid rebuilt and painted (the step removed again between rounds, and the
+// grid shown with the 200, outside the timing).
 void BM_Vidrios_TramoAnadido(benchmark::State& state)
 {
     Entorno e;
@@ -229,8 +230,11 @@ void BM_Vidrios_TramoAnadido(benchmark::State& state)
             ficha->Tramos->Refresca({vtr_M_Pulido}, true, i);
             bench::Pinta(g->viewport());
             state.PauseTiming();
-            anadidos += tabla.size() == kTramos + 1 && g->LinesCount() >= kTramos + 1;
+            anadidos += tabla.size() == kTramos + 1 && g->LinesCount() == kTramos + 1;
+            // The step removed and the grid shown again with the 200: the
+            // grid the next pass rebuilds is not this one's.
             Datos_Vidrio_Tramos::Delete(tabla, i);
+            ficha->Tramos->Refresca({vtr_M_Pulido}, true, 0);
             state.ResumeTiming();
         }
         state.counters["tramos"] = double(tabla.size());
@@ -268,9 +272,10 @@ void BM_Vidrios_TramoAnadidoConDialogo(benchmark::State& state)
             ficha->Tramos->Refresca({vtr_M_Pulido}, true, item);
             bench::Pinta(g->viewport());
             state.PauseTiming();
-            anadidos += item >= 0 && tabla.size() == kTramos + 1 && g->LinesCount() >= kTramos + 1;
+            anadidos += item >= 0 && tabla.size() == kTramos + 1 && g->LinesCount() == kTramos + 1;
             if (item >= 0)
                 Datos_Vidrio_Tramos::Delete(tabla, item);
+            ficha->Tramos->Refresca({vtr_M_Pulido}, true, 0);
             state.ResumeTiming();
         }
         state.counters["anadidos"] = anadidos;

@@ -58,20 +58,24 @@ void BM_XmlRead(benchmark::State& state)
     const int items = int(state.range(0));
     const QByteArray bytes = conditionsDocument(items);
     TFileXml x;
-    // The keys each pass read at the top (the instruction and Document).
-    talvex::bench::EachPass top;
+    // Each pass reads into a document emptied before it (outside the
+    // timing): what the document holds after it, walked key by key, is what
+    // that pass read.
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
-        x.Clear();
+        passes.fresh([&] { x.Clear(); });
         x.LoadFrom_Bytes(bytes);
-        top.did(x.KeysCount());
+        passes.check([&] {
+            XmlContents c;
+            for (int i = 0; i < x.KeysCount(); ++i)
+                c.walk(x.Keys(i));
+            passes.did("top_keys", x.KeysCount());
+            passes.did("keys", c.keys);
+            passes.did("descriptions", c.descriptions);
+            passes.did("discount_sum", c.discounts);
+        });
     }
-    top.set(state, "top_keys");
-    XmlContents c;
-    for (int i = 0; i < x.KeysCount(); ++i)
-        c.walk(x.Keys(i));
-    state.counters["keys"] = c.keys;
-    state.counters["descriptions"] = c.descriptions;
-    state.counters["discount_sum"] = c.discounts;
+    passes.set();
     // The document conditionsDocument wrote: the xml instruction, Document,
     // Cabecera and one key a condition; discounts 0.25 i for i < items.
     state.counters["keys_written"] = items + 3;
@@ -80,10 +84,11 @@ void BM_XmlRead(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_XmlRead)->Arg(10)->Arg(1000);
-TALVEX_WORK_EXPECTED("BM_XmlRead", "keys", "==", "keys_written", "keys read, those written");
+TALVEX_WORK_EXPECTED("BM_XmlRead", "keys", "==", "keys_written", "keys each pass read, those written (the fewest)");
 TALVEX_WORK_EXPECTED("BM_XmlRead", "descriptions", "==", "descriptions_written",
-                     "descriptions read back as written");
-TALVEX_WORK_EXPECTED("BM_XmlRead", "discount_sum", "==", "discount_sum_written", "sum of the discounts read");
+                     "descriptions each pass read back as written (the fewest)");
+TALVEX_WORK_EXPECTED("BM_XmlRead", "discount_sum", "==", "discount_sum_written",
+                     "sum of the discounts each pass read (the least)");
 TALVEX_WORK_IS("BM_XmlRead", "top_keys", 2, "keys each pass read at the top, the xml instruction and Document");
 
 void BM_XmlWrite(benchmark::State& state)
@@ -92,22 +97,25 @@ void BM_XmlWrite(benchmark::State& state)
     TFileXml x;
     x.LoadFrom_Bytes(source);
     QByteArray bytes;
-    talvex::bench::EachPass written;
+    // Each pass writes into bytes emptied before it (outside the timing); a
+    // document read and written again is the document it was read from.
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
-        bytes.clear();
+        passes.fresh([&] { bytes.clear(); });
         x.SaveTo_Bytes(bytes);
-        written.did(double(bytes.size()));
+        passes.check([&] {
+            passes.did("bytes", double(bytes.size()));
+            passes.did("same_bytes", bytes == source);
+        });
     }
-    written.set(state, "bytes");
-    // A document read and written again is the document it was read from.
+    passes.set();
     state.counters["bytes_read"] = double(source.size());
-    state.counters["same_bytes"] = bytes == source;
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_XmlWrite)->Arg(10)->Arg(1000);
 TALVEX_WORK_EXPECTED("BM_XmlWrite", "bytes", "==", "bytes_read",
                      "bytes written, those of the document read (the fewest of the passes)");
-TALVEX_WORK_IS("BM_XmlWrite", "same_bytes", 1, "the document written byte for byte as read");
+TALVEX_WORK_IS("BM_XmlWrite", "same_bytes", 1, "the document each pass wrote byte for byte as read");
 
 void BM_BinaryRecord(benchmark::State& state)
 {
@@ -155,29 +163,32 @@ void BM_IniText(benchmark::State& state)
     QByteArray bytes;
     ini.SaveTo_Bytes(bytes, false);
     TFileIni back;
-    talvex::bench::EachPass sections;
+    // Each pass reads into a store emptied before it (outside the timing);
+    // what came back, item by item through the getters, is what it read.
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
-        back.Clear();
+        passes.fresh([&] { back.Clear(); });
         back.LoadFrom_Bytes(bytes, false);
-        sections.did(double(back.Sections().size()));
+        passes.check([&] {
+            int items = 0;
+            qint64 sum = 0;
+            for (const TFileIni_Section& s : back.Sections())
+                for (const TFileIni_Item& i : s.Items) {
+                    ++items;
+                    sum += back.GetValue_Integer(s.Section, i.Item);
+                }
+            passes.did("sections", double(back.Sections().size()));
+            passes.did("items", items);
+            passes.did("sum", double(sum));
+        });
     }
-    // What came back, item by item, through the getters.
-    int items = 0;
-    qint64 sum = 0;
-    for (const TFileIni_Section& s : back.Sections())
-        for (const TFileIni_Item& i : s.Items) {
-            ++items;
-            sum += back.GetValue_Integer(s.Section, i.Item);
-        }
-    sections.set(state, "sections");
-    state.counters["items"] = items;
-    state.counters["sum"] = double(sum);
+    passes.set();
 }
 BENCHMARK(BM_IniText);
 // Written: 10 sections of 20 items, item i holding i.
 TALVEX_WORK_IS("BM_IniText", "sections", 10, "sections read back (the fewest of the passes)");
-TALVEX_WORK_IS("BM_IniText", "items", 200, "items read back");
-TALVEX_WORK_IS("BM_IniText", "sum", 10 * 19 * 20 / 2, "sum of the values read back, 10 x 0..19");
+TALVEX_WORK_IS("BM_IniText", "items", 200, "items each pass read back (the fewest)");
+TALVEX_WORK_IS("BM_IniText", "sum", 10 * 19 * 20 / 2, "sum of the values each pass read back, 10 x 0..19 (the least)");
 
 } // namespace
 

@@ -101,28 +101,34 @@ QString importeEsperado(double x)
 
 void BM_FloatToStrFixed(benchmark::State& state)
 {
-    QStringList textos;
-    talvex::bench::EachPass hechos;
+    QStringList textos, esperados;
+    for (int k = 0; k < kImportes; ++k)
+        esperados.append(importeEsperado(importe(k)));
+    // Each pass writes into a list emptied before it (outside the timing):
+    // the texts after it are that pass's.
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
-        textos.clear();
+        passes.fresh([&] { textos.clear(); });
         for (int k = 0; k < kImportes; ++k)
             textos.append(General::Float_ToStrFixed(10, 2, importe(k)));
-        hechos.did(double(textos.size()));
+        passes.check([&] {
+            qsizetype chars = 0;
+            int iguales = 0;
+            for (int k = 0; k < kImportes; ++k) {
+                chars += textos.value(k).size();
+                iguales += textos.value(k) == esperados[k];
+            }
+            passes.did("textos", double(textos.size()));
+            passes.did("chars", double(chars));
+            passes.did("iguales", iguales);
+        });
     }
-    hechos.set(state, "textos");
-    qsizetype chars = 0;
-    int iguales = 0;
-    for (int k = 0; k < kImportes; ++k) {
-        chars += textos.value(k).size();
-        iguales += textos.value(k) == importeEsperado(importe(k));
-    }
-    state.counters["chars"] = double(chars);
-    state.counters["iguales"] = iguales;
+    passes.set();
     state.SetItemsProcessed(state.iterations() * kImportes);
 }
 BENCHMARK(BM_FloatToStrFixed);
-TALVEX_WORK_IS("BM_FloatToStrFixed", "chars", kImportes * 12, "characters of the 100 texts, twelve each");
-TALVEX_WORK_IS("BM_FloatToStrFixed", "iguales", kImportes, "texts as the C library writes the amounts");
+TALVEX_WORK_IS("BM_FloatToStrFixed", "chars", kImportes * 12, "characters of each pass's 100 texts, twelve each (the fewest)");
+TALVEX_WORK_IS("BM_FloatToStrFixed", "iguales", kImportes, "texts each pass wrote as the C library writes the amounts (the fewest)");
 TALVEX_WORK_IS("BM_FloatToStrFixed", "textos", kImportes, "texts each pass wrote, the fewest");
 
 void BM_StrToInt(benchmark::State& state)

@@ -7,10 +7,8 @@
 // 1.1 × Qt, with and without AVX2) is judged on BM_JpegDecodeNoisyRatio, the
 // decoding alone of a photograph-like 4000 × 3000 picture (seeded sensor
 // noise over a textured scene), where the entropy decoding and the inverse
-// transforms of full blocks dominate as in a photograph of a window.
-// Without AVX2: build with -DTALVEX_JPEG_NO_AVX2 in CMAKE_CXX_FLAGS, and run
-// with JSIMD_FORCESSE2=1 so that Qt's decoder (libjpeg-turbo) keeps to SSE2
-// as well.
+// transforms of full blocks dominate as in a photograph of a window, and on
+// BM_JpegDecodeNoisyRatioSinAvx2, the same with both decoders kept to SSE2.
 #include "BenchGoals.h"
 #include "graphics/FastJpegDecoder.h"
 
@@ -25,6 +23,7 @@
 #include <cmath>
 #include <ctime>
 #include <random>
+#include <thread>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -260,6 +259,31 @@ BENCHMARK(BM_JpegDecodeNoisyRatio)->Unit(benchmark::kMillisecond)->MinTime(3);
 TALVEX_GOAL_COUNTER("BM_JpegDecodeNoisyRatio", "ratio", "<=", 1.1, "decoding alone against Qt");
 TALVEX_WORK_IS("BM_JpegDecodeNoisyRatio", "pixels", 2 * 4000 * 3000, "pixels decoded by both, twice 4000 x 3000");
 TALVEX_WORK_EXPECTED("BM_JpegDecodeNoisyRatio", "alike", "==", "pixels_qt", "pixels as Qt decodes them (within 3)");
+
+// The same goal without AVX2: our decoder kept to its SSE2 paths, and Qt's
+// (libjpeg-turbo) to SSE2 too (JSIMD_FORCESSE2, which libjpeg-turbo reads
+// once in each thread that decodes: the run is made on a thread of its own,
+// started with the variable set).
+void BM_JpegDecodeNoisyRatioSinAvx2(benchmark::State& state)
+{
+    keepPixelBuffers();
+    const QByteArray& data = noisyPhoto();
+    state.counters["jpeg_kb"] = double(data.size()) / 1024;
+    const QByteArray antes = qgetenv("JSIMD_FORCESSE2");
+    qputenv("JSIMD_FORCESSE2", "1");
+    FastJpegDecoder::SetCodePaths(FastJpegDecoder::TJpegCodePaths::Sse2Only);
+    std::thread hilo([&] { decodeInTurns(state, data, false); });
+    hilo.join();
+    FastJpegDecoder::SetCodePaths(FastJpegDecoder::TJpegCodePaths::Best);
+    if (antes.isNull())
+        qunsetenv("JSIMD_FORCESSE2");
+    else
+        qputenv("JSIMD_FORCESSE2", antes);
+}
+BENCHMARK(BM_JpegDecodeNoisyRatioSinAvx2)->Unit(benchmark::kMillisecond)->MinTime(3);
+TALVEX_GOAL_COUNTER("BM_JpegDecodeNoisyRatioSinAvx2", "ratio", "<=", 1.1, "decoding alone against Qt, both without AVX2");
+TALVEX_WORK_IS("BM_JpegDecodeNoisyRatioSinAvx2", "pixels", 2 * 4000 * 3000, "pixels decoded by both, twice 4000 x 3000");
+TALVEX_WORK_EXPECTED("BM_JpegDecodeNoisyRatioSinAvx2", "alike", "==", "pixels_qt", "pixels as Qt decodes them (within 3)");
 
 } // namespace
 

@@ -67,28 +67,63 @@ bench::FormaLineaEstructuraPtr abreDespiece500(benchmark::State& state)
     return f;
 }
 
+// The grid emptied (no columns, no lines, its model reset): what it shows
+// after a rebuild is what that rebuild put in it.
+void vaciaGrid(TMyDrawGrid& g)
+{
+    g.SetLinesCount(0);
+    g.Columns_SetAll(TMyDrawGrid_Columns{});
+    g.UpdateAll();
+}
+
+// Of the rows the cut-list grid's model shows, those whose code and length
+// cells hold the structure's cut-list line of their row, read from the
+// structure apart from the grid (the 500 profiles llena500 leaves it).
+int filasComoElDespiece(const TMyDrawGrid& g, const TEstructura& e)
+{
+    const QAbstractItemModel* m = g.model();
+    int codigo = -1, medida = -1;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        codigo = g.ColumnsVisible_Get(c) == 0 ? c : codigo;
+        medida = g.ColumnsVisible_Get(c) == 4 ? c : medida;
+    }
+    if (codigo < 0 || medida < 0)
+        return 0;
+    int n = 0;
+    for (int r = 0; r < m->rowCount() && r < e.DesPerfiles().Count(); ++r) {
+        const TEstructuraDesPerfil* p = e.DesPerfiles().Items(r);
+        n += m->index(r, codigo).data().toString() == p->Codigo
+             && m->index(r, medida).data().toString() == QString::number(p->Medida);
+    }
+    return n;
+}
+
 void BM_ReconstruyeDespiece500(benchmark::State& state)
 {
     auto f = abreDespiece500(state);
     if (!f)
         return;
     // Each pass rebuilds a grid emptied before it (outside the timing): the
-    // rows it left, the fewest of the passes.
-    talvex::bench::EachPass filas;
+    // rows it shows after, each with its cut-list line's code and length,
+    // the fewest of the passes.
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
-        state.PauseTiming();
-        f->Desp_Grid->SetLinesCount(0);
-        state.ResumeTiming();
+        passes.fresh([&] { vaciaGrid(*f->Desp_Grid); });
         f->ActualizaGrids({2}, true, -1);
-        filas.did(f->Desp_Grid->LinesCount());
+        passes.check([&] {
+            passes.did("filas", f->Desp_Grid->model()->rowCount());
+            passes.did("filas_con_su_linea", filasComoElDespiece(*f->Desp_Grid, *f->FEstructura));
+        });
     }
-    filas.set(state, "filas");
+    passes.set();
     bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_ReconstruyeDespiece500)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_ReconstruyeDespiece500", "<", 10, "cut-list grid rebuilt");
 TALVEX_WORK_IS("BM_ReconstruyeDespiece500", "filas", 500,
-               "rows of the rebuilt grid, the 500 profiles llena500 adds (the fewest of the passes)");
+               "rows of the rebuilt grid's model, the 500 profiles llena500 adds (the fewest of the passes)");
+TALVEX_WORK_IS("BM_ReconstruyeDespiece500", "filas_con_su_linea", 500,
+               "rows showing their cut-list line's code and length, all 500 (the fewest of the passes)");
 
 // The rebuild and the first paint of the visible rows after it.
 void BM_ReconstruyeYPintaDespiece500(benchmark::State& state)
@@ -96,21 +131,24 @@ void BM_ReconstruyeYPintaDespiece500(benchmark::State& state)
     auto f = abreDespiece500(state);
     if (!f)
         return;
-    talvex::bench::EachPass filas;
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
-        state.PauseTiming();
-        f->Desp_Grid->SetLinesCount(0);
-        state.ResumeTiming();
+        passes.fresh([&] { vaciaGrid(*f->Desp_Grid); });
         f->ActualizaGrids({2}, true, 0);
         benchmark::DoNotOptimize(f->Desp_Grid->viewport()->grab());
-        filas.did(f->Desp_Grid->LinesCount());
+        passes.check([&] {
+            passes.did("filas", f->Desp_Grid->model()->rowCount());
+            passes.did("filas_con_su_linea", filasComoElDespiece(*f->Desp_Grid, *f->FEstructura));
+        });
     }
-    filas.set(state, "filas");
+    passes.set();
     bench::CierraLineaEstructura(f);
 }
 BENCHMARK(BM_ReconstruyeYPintaDespiece500)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_WORK_IS("BM_ReconstruyeYPintaDespiece500", "filas", 500,
-               "rows of the rebuilt grid, the 500 profiles llena500 adds (the fewest of the passes)");
+               "rows of the rebuilt grid's model, the 500 profiles llena500 adds (the fewest of the passes)");
+TALVEX_WORK_IS("BM_ReconstruyeYPintaDespiece500", "filas_con_su_linea", 500,
+               "rows showing their cut-list line's code and length, all 500 (the fewest of the passes)");
 
 // One frame: the grid scrolled by a few rows and painted whole (texts and
 // cut figures). 1000 / ms per frame = frames a second.

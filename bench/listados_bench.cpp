@@ -3,15 +3,18 @@
 // customers master of 50,000 customers (goal < 2 s).  The progress window
 // shows how many records it has read every thousand.
 //
-// The journal's process memory (counter pico_mb): the peak resident size of
-// the process while the benchmark runs, its data folder already made, the
-// peak reset to what the process then holds (memory freed before given back
-// first), so that the figure is that benchmark's alone and not another's
-// peak.  To the PDF (goal < 150 MB) and to the preview (< 300 MB), which
-// shows the first page and the last.  TALVEX_BENCH_PDF=file keeps a copy of
-// the journal's PDF (the run's moment fixed) for comparing builds; with
-// QT_HASH_SEED=0 too, as Qt's PDF engine writes its fonts in the order of a
-// hash.
+// The process memory of every listing and export (counter pico_mb): the
+// peak resident size of the process while the benchmark runs, its data
+// folder already made, the peak reset to what the process then holds: what
+// an earlier listing did not give back counts in the next one's figure, as
+// it does in a user's sitting. To the PDF and its exports (goal < 150 MB)
+// and to the preview (< 300 MB), which shows the first page and the last.
+// Each listing gives back what it took: once its forms are gone, the
+// process holds no more than before it (counter retenido_mb, goal < 20 MB).
+// After the listings, the process's peak over the whole run (what GNU time
+// reports) is judged against the highest of them. TALVEX_BENCH_PDF=file keeps a copy of the journal's PDF (the
+// run's moment fixed) for comparing builds; with QT_HASH_SEED=0 too, as
+// Qt's PDF engine writes its fonts in the order of a hash.
 //
 // The work is read back from the files, apart from the code timed: the
 // documents (customers) a listing printed are the distinct numbers of those
@@ -29,6 +32,7 @@
 #include "listings/masters/Listado_Fichero_Terceros.h"
 #include "platform/db/Field.h"
 #include "report/PreparedPages.h"
+#include "report/Report.h"
 #include "report/ReportPdf.h"
 #include "report_ui/ReportPreview.h"
 #include "store/Data.h"
@@ -43,8 +47,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -56,6 +59,60 @@ constexpr int kDocumentos = 100000;
 constexpr int kClientes = 50000;
 
 QString codigo(int n) { return QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0')); }
+
+// The process's resident memory in MB (2^20 bytes): its peak (VmHWM) or
+// what it holds now (VmRSS).
+double memoriaMb(const char* campo)
+{
+    std::ifstream status("/proc/self/status");
+    std::string palabra;
+    while (status >> palabra)
+        if (palabra == campo) {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024;
+        }
+    return 0;
+}
+
+// The process's highest peak so far, over every window below.
+double& picoDelProceso()
+{
+    static double pico = 0;
+    return pico;
+}
+
+// The process's peak resident memory from its construction on: the peak
+// reset to what the process holds then (nothing given back first), the one
+// before kept as the process's. Anota gives the peak and, with the
+// listing's forms gone, what the process holds beyond what it held at the
+// start: what the listings did not give back.
+class PicoMemoria {
+public:
+    PicoMemoria()
+    {
+        picoDelProceso() = std::max(picoDelProceso(), memoriaMb("VmHWM:"));
+        FAntes = memoriaMb("VmRSS:");
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+        reset.flush();
+        FValido = bool(reset);
+    }
+    // Whether the peak could be reset (else no figure is given).
+    bool Valido() const { return FValido; }
+    void Anota(benchmark::State& state) const
+    {
+        const double pico = memoriaMb("VmHWM:");
+        picoDelProceso() = std::max(picoDelProceso(), pico);
+        if (FValido)
+            state.counters["pico_mb"] = pico;
+        state.counters["retenido_mb"] = memoriaMb("VmRSS:") - FAntes;
+    }
+
+private:
+    bool FValido = false;
+    double FAntes = 0;
+};
 
 QString carpetaGrande()
 {
@@ -91,42 +148,6 @@ QString carpetaGrande()
     }
     return dir.path();
 }
-
-// The process's peak resident memory from its construction on.
-class PicoMemoria {
-public:
-    PicoMemoria()
-    {
-        malloc_trim(0);
-        std::ofstream reset("/proc/self/clear_refs");
-        reset << "5";
-        reset.flush();
-        FValido = bool(reset);
-    }
-    // Whether the peak could be reset (else no figure is given).
-    bool Valido() const { return FValido; }
-    // In MB (2^20 bytes).
-    static double Mb(const char* campo = "VmHWM:")
-    {
-        std::ifstream status("/proc/self/status");
-        std::string palabra;
-        while (status >> palabra)
-            if (palabra == campo) {
-                double kb = 0;
-                status >> kb;
-                return kb / 1024;
-            }
-        return 0;
-    }
-    void Anota(benchmark::State& state) const
-    {
-        if (FValido)
-            state.counters["pico_mb"] = Mb();
-    }
-
-private:
-    bool FValido = false;
-};
 
 const QDateTime kMomento(QDate(2026, 3, 10), QTime(9, 0));
 
@@ -195,6 +216,8 @@ BENCHMARK(BM_Listado_Presupuestos_PDF)
     ->MeasureProcessCPUTime();
 TALVEX_GOAL_S("BM_Listado_Presupuestos_PDF", "<", 5, "quotes journal of 100,000 to PDF");
 TALVEX_GOAL_COUNTER("BM_Listado_Presupuestos_PDF", "pico_mb", "<", 150, "process peak memory, MB");
+TALVEX_GOAL_COUNTER("BM_Listado_Presupuestos_PDF", "retenido_mb", "<", 20,
+                    "MB the process holds once the listing is gone, beyond what it held before it");
 TALVEX_WORK_IS("BM_Listado_Presupuestos_PDF", "leidos", kDocumentos, "documents read, those written (the fewest of the passes)");
 TALVEX_WORK_IS("BM_Listado_Presupuestos_PDF", "documentos", kDocumentos, "documents in the PDF's text, those written");
 TALVEX_WORK_EXPECTED("BM_Listado_Presupuestos_PDF", "paginas", ">=", "paginas_minimas",
@@ -203,8 +226,9 @@ TALVEX_WORK_EXPECTED("BM_Listado_Presupuestos_PDF", "paginas_escritas", ">=", "p
                      "pages of the PDF each pass wrote, at least the layout's (the fewest of the passes)");
 
 // The same listing to text or to a spreadsheet after its PDF (Arg 0: text,
-// 1: spreadsheet): the export's time and the peak memory while it runs. A
-// form of its own for each (a form listed again adds its bands again).
+// 1: spreadsheet): the export's time, and the peak memory while the PDF and
+// the export run. A form of its own for each (a form listed again adds its
+// bands again).
 void BM_Listado_Presupuestos_Exporta(benchmark::State& state)
 {
     Entorno e;
@@ -220,18 +244,24 @@ void BM_Listado_Presupuestos_Exporta(benchmark::State& state)
             *minimas = bench::paginasMinimas(f->Report, kDocumentos);
         return hecho;
     };
+    const PicoMemoria pico;
     if (!lista(GlobalFastReport::FR_Destino_FicheroPDF, nullptr)) {
         state.SkipWithError("el listado no se ha generado");
         return;
     }
     int minimas = -1;
-    const PicoMemoria pico;
+    // Each pass exports with no file of an earlier one left (outside the
+    // timing): the file read back is the one it wrote.
+    const QString fichero = ficheroListado(destino);
     for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(fichero);
+        state.ResumeTiming();
         if (!lista(destino, &minimas))
             state.SkipWithError("el listado no se ha exportado");
     }
     pico.Anota(state);
-    bench::anotaLeido(state, ficheroListado(destino), kNumeroPresupuesto, minimas);
+    bench::anotaLeido(state, fichero, kNumeroPresupuesto, minimas);
 }
 BENCHMARK(BM_Listado_Presupuestos_Exporta)
     ->Arg(0)
@@ -240,7 +270,9 @@ BENCHMARK(BM_Listado_Presupuestos_Exporta)
     ->Iterations(1)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
-TALVEX_GOAL_COUNTER("BM_Listado_Presupuestos_Exporta", "pico_mb", "<", 150, "process peak memory after the PDF, MB");
+TALVEX_GOAL_COUNTER("BM_Listado_Presupuestos_Exporta", "pico_mb", "<", 150, "process peak memory, the PDF and its export, MB");
+TALVEX_GOAL_COUNTER("BM_Listado_Presupuestos_Exporta", "retenido_mb", "<", 20,
+                    "MB the process holds once the listing is gone, beyond what it held before it");
 TALVEX_WORK_IS("BM_Listado_Presupuestos_Exporta", "documentos", kDocumentos, "documents in the file, those written");
 TALVEX_WORK_EXPECTED("BM_Listado_Presupuestos_Exporta/0", "paginas", ">=", "paginas_minimas",
                      "pages of the text, at least the layout's for them");
@@ -286,25 +318,32 @@ BENCHMARK(BM_Listado_Presupuestos_Pantalla)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 TALVEX_GOAL_COUNTER("BM_Listado_Presupuestos_Pantalla", "pico_mb", "<", 300, "process peak memory, MB");
+TALVEX_GOAL_COUNTER("BM_Listado_Presupuestos_Pantalla", "retenido_mb", "<", 20,
+                    "MB the process holds once the listing is gone, beyond what it held before it");
 TALVEX_WORK_EXPECTED("BM_Listado_Presupuestos_Pantalla", "paginas", ">=", "paginas_minimas",
                      "pages of the preview, at least the layout's for the documents");
 TALVEX_WORK_IS("BM_Listado_Presupuestos_Pantalla", "mostradas", 2, "pages drawn, the first and the last");
 
 // The journal's PDF export alone: its pages prepared once by the listing,
-// whole (for the preview, prepared again whole while it shows: the
-// listing's data are there only then), then written again and again.
+// every one kept, packed as the program keeps a long report's pages to read
+// them one at a time (for the preview, prepared again while it shows: the
+// listing's data are there only then), then written again and again. Its
+// memory: the listing's to the preview (its goal) and the export's of the
+// pages kept.
 void BM_Listado_Presupuestos_SoloPdf(benchmark::State& state)
 {
     Entorno e;
+    const PicoMemoria pico;
     FormPtr<TListado_Diario_Presupuestos_Form> f = Form_Create<TListado_Diario_Presupuestos_Form>();
     f->PonDiario(Datos::dd_Presupuestos);
+    f->Report.SetNow(kMomento);
     f->FParametrosDiario.FR.Destino = GlobalFastReport::FR_Destino_Pantalla;
-    bool enteras = false;
+    bool todas = false;
     e.paso->Accion = [&](TForm& form) {
         if (dynamic_cast<GlobalFastReport::TReportPreview_Form*>(&form))
-            enteras = f->Report.PrepareAgain();
+            todas = f->Report.Prepare(nullptr, report::TPageKeeping::Packed);
     };
-    if (!f->Listar() || !enteras || !f->Report.PreparedPages().Whole() || f->Report.PreparedPages().Packed()) {
+    if (!f->Listar() || !todas || !f->Report.PreparedPages().Whole()) {
         state.SkipWithError("el listado no se ha generado");
         return;
     }
@@ -326,12 +365,18 @@ void BM_Listado_Presupuestos_SoloPdf(benchmark::State& state)
     state.counters["paginas_preparadas"] = paginas.Count();
     bench::anotaLeido(state, fichero, kNumeroPresupuesto, bench::paginasMinimas(f->Report, kDocumentos));
     state.counters["bytes"] = double(QFileInfo(fichero).size());
+    f.reset();
+    pico.Anota(state);
 }
 BENCHMARK(BM_Listado_Presupuestos_SoloPdf)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
+TALVEX_GOAL_COUNTER("BM_Listado_Presupuestos_SoloPdf", "pico_mb", "<", 300,
+                    "process peak memory, the listing to the preview that keeps its pages and their PDF export, MB");
+TALVEX_GOAL_COUNTER("BM_Listado_Presupuestos_SoloPdf", "retenido_mb", "<", 20,
+                    "MB the process holds once the listing is gone, beyond what it held before it");
 TALVEX_WORK_IS("BM_Listado_Presupuestos_SoloPdf", "documentos", kDocumentos, "documents in the PDF's text, those written");
 TALVEX_WORK_EXPECTED("BM_Listado_Presupuestos_SoloPdf", "paginas", ">=", "paginas_minimas",
                      "pages of the PDF, at least the layout's for them");
@@ -341,6 +386,7 @@ TALVEX_WORK_EXPECTED("BM_Listado_Presupuestos_SoloPdf", "paginas_escritas", "=="
 void BM_Listado_Clientes_PDF(benchmark::State& state)
 {
     Entorno e;
+    const PicoMemoria pico;
     int minimas = -1;
     // Each pass's customers read and the pages of the PDF it wrote (Listados
     // emptied of PDF files before it, outside the timing), the fewest.
@@ -359,6 +405,7 @@ void BM_Listado_Clientes_PDF(benchmark::State& state)
         escritas.did(bench::paginasPdf(bench::ultimoListado(QStringLiteral("pdf"))));
         state.ResumeTiming();
     }
+    pico.Anota(state);
     leidos.set(state, "leidos");
     escritas.set(state, "paginas_escritas");
     if (minimas >= 0)
@@ -370,12 +417,28 @@ BENCHMARK(BM_Listado_Clientes_PDF)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 TALVEX_GOAL_S("BM_Listado_Clientes_PDF", "<", 2, "50,000 customers to PDF");
+TALVEX_GOAL_COUNTER("BM_Listado_Clientes_PDF", "pico_mb", "<", 150, "process peak memory, MB");
+TALVEX_GOAL_COUNTER("BM_Listado_Clientes_PDF", "retenido_mb", "<", 20,
+                    "MB the process holds once the listing is gone, beyond what it held before it");
 TALVEX_WORK_IS("BM_Listado_Clientes_PDF", "leidos", kClientes, "customers read, those written");
 TALVEX_WORK_IS("BM_Listado_Clientes_PDF", "documentos", kClientes, "customers in the PDF's text, those written");
 TALVEX_WORK_EXPECTED("BM_Listado_Clientes_PDF", "paginas", ">=", "paginas_minimas",
                      "pages of the PDF, at least the layout's for them");
 TALVEX_WORK_EXPECTED("BM_Listado_Clientes_PDF", "paginas_escritas", ">=", "paginas_minimas",
                      "pages of the PDF each pass wrote, at least the layout's (the fewest of the passes)");
+
+// After the listings above, one after another in this process as a user
+// runs them in one sitting: the process's peak over the whole run (the
+// setup's, between the benchmarks and every listing's), against the
+// highest goal of a listing (the preview's).
+void BM_Listados_Proceso(benchmark::State& state)
+{
+    for (auto _ : state)
+        picoDelProceso() = std::max(picoDelProceso(), memoriaMb("VmHWM:"));
+    state.counters["pico_mb"] = picoDelProceso();
+}
+BENCHMARK(BM_Listados_Proceso)->Iterations(1);
+TALVEX_GOAL_COUNTER("BM_Listados_Proceso", "pico_mb", "<", 300, "the process's peak over every listing and export, MB");
 
 } // namespace
 

@@ -43,6 +43,22 @@ constexpr int kCabeceras = 100000;
 
 QString codigoCajon(int n) { return QStringLiteral("CAJ%1").arg(n, 6, 10, QLatin1Char('0')); }
 
+// One header in 1,000 (i a multiple of 1,000) on a term of its own, R30 to
+// R89 in turn; the others on "CON".
+QString formaPagoDe(int i) { return i % 1000 == 0 ? QStringLiteral("R%1").arg(30 + (i / 1000) % 60) : QString(); }
+constexpr int kCabecerasConR = kCabeceras / 1000;
+
+// The headers written on term `forma`, by the rule above.
+int cabecerasConForma(const QString& forma)
+{
+    int n = 0;
+    for (int i = 1; i <= kCabeceras; ++i) {
+        const QString f = formaPagoDe(i);
+        n += (f.isEmpty() ? QStringLiteral("CON") : f) == forma;
+    }
+    return n;
+}
+
 QString carpetaGrande()
 {
     static QTemporaryDir dir;
@@ -61,7 +77,7 @@ QString carpetaGrande()
             d.Cajones.Post();
         }
         d.Cajones.Cierra();
-        bench::EscribeCabecerasPresupuesto(d, kCabeceras);
+        bench::EscribeCabecerasPresupuesto(d, kCabeceras, formaPagoDe);
         d.CierraTodas();
         hecha = true;
     }
@@ -227,25 +243,33 @@ TALVEX_GOAL_MS("BM_DondeSeUsa_ClienteEnCabeceras", "<", 20, "uses of a customer 
 TALVEX_WORK_EXPECTED("BM_DondeSeUsa_ClienteEnCabeceras", "usos", "==", "usos_escritos",
                      "quote headers found holding the customers, those written for them");
 
-// A payment term no header holds: every header read through (no tag).
+// A payment term one or two headers hold, found by reading every header
+// through (no tag): each pass asks another of the terms R30 to R89, and
+// what it found is set beside the headers written on it.
 void BM_DondeSeUsa_FormaDePagoSinTag(benchmark::State& state)
 {
     Entorno e;
     const TMaestro& formas = Maestro_Basico(Global::fm_FormasPago);
-    // Another term no header holds each pass, so that none finds its answer
-    // kept from the one before.
     qsizetype usos = 0;
-    int n = 0;
-    for (auto _ : state)
-        usos += Maestro_BuscaUsos(formas, QStringLiteral("R%1").arg(30 + n++ % 60)).Documentos.size();
+    int n = 0, escritas = 0;
+    for (auto _ : state) {
+        const QString forma = QStringLiteral("R%1").arg(30 + n++ % 60);
+        usos += Maestro_BuscaUsos(formas, forma).CuentaDocumentos.value(0);
+        state.PauseTiming();
+        escritas += cabecerasConForma(forma);
+        state.ResumeTiming();
+    }
     state.counters["usos"] = double(usos);
-    // The same walk for the term every header holds: it reads them all.
+    state.counters["usos_escritos"] = escritas;
+    // The same walk for the term the other headers hold: it reads them all.
     state.counters["cabeceras"] = Maestro_BuscaUsos(formas, QStringLiteral("CON")).CuentaDocumentos.value(0);
 }
 BENCHMARK(BM_DondeSeUsa_FormaDePagoSinTag)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime();
-TALVEX_WORK_IS("BM_DondeSeUsa_FormaDePagoSinTag", "cabeceras", kCabeceras,
-               "headers the walk finds holding \"CON\", all of those written");
-TALVEX_GOAL_COUNTER("BM_DondeSeUsa_FormaDePagoSinTag", "usos", "<=", 0, "documents found (none holds the term)");
+TALVEX_WORK_IS("BM_DondeSeUsa_FormaDePagoSinTag", "cabeceras", kCabeceras - kCabecerasConR,
+               "headers the walk finds holding \"CON\", all of those written on it");
+TALVEX_WORK_EXPECTED("BM_DondeSeUsa_FormaDePagoSinTag", "usos", "==", "usos_escritos",
+                     "headers found holding the terms sought, those written on them");
+TALVEX_WORK("BM_DondeSeUsa_FormaDePagoSinTag", "usos", "headers found, never none");
 
 // A panel with 50 finish rows, added once to the folder.
 const QString kPanel = QStringLiteral("PANBENCH");

@@ -48,10 +48,11 @@ void llenaDocumento(TDatos_Optimizacion& o)
 }
 
 // What the document asks for, from the generator alone: the profiles (one
-// group each, a single finish), the pieces, and the fewest 6000 mm bars
-// that hold each profile's lengths end to end.
+// group each, a single finish), the pieces by profile and length, and the
+// fewest 6000 mm bars that hold each profile's lengths end to end.
 struct Pedido {
     int grupos = 0, piezas = 0, barrasMinimas = 0;
+    std::map<QString, std::map<int, int>> porMedida;   // profile -> length -> pieces
 };
 
 Pedido pedido()
@@ -61,6 +62,7 @@ Pedido pedido()
     generaDocumento([&](int, int veces, const QString& perfil, int medida, int cantidad) {
         largo[perfil] += static_cast<long long>(veces) * cantidad * medida;
         p.piezas += veces * cantidad;
+        p.porMedida[perfil][medida] += veces * cantidad;
     });
     p.grupos = int(largo.size());
     for (const auto& [perfil, mm] : largo)
@@ -73,33 +75,45 @@ void BM_OptimizacionDocumento(benchmark::State& state)
     Global::MedidasBarraConfiguracion = {6000, 10, 4};
     const int nivel = int(state.range(0));
     TDatos_Optimizacion::SetHilos(int(state.range(1)));
-    // Each pass's figures, the least of the passes.
-    talvex::bench::EachPass barras, grupos, piezas;
+    const Pedido p = pedido();
+    // Each pass's answer, the least of the passes: its bars, the profiles
+    // they are of, the pieces cut, and of those the pieces of a profile and
+    // length the document asks for (no more of each than it asks).
+    talvex::bench::EachPass barras, grupos, piezas, comoPedidas;
     for (auto _ : state) {
         state.PauseTiming();
         TDatos_Optimizacion o;
         o.SetNivel(nivel);
         llenaDocumento(o);
-        grupos.did(double(o.TmpPerfiles().size()));
         state.ResumeTiming();
         o.Calc();
         state.PauseTiming();
-        int b = 0, c = 0;
+        int b = 0, c = 0, pedidas = 0;
+        std::map<QString, std::map<int, int>> cortadas;
         for (const auto& barra : o.Barras()) {
             b += barra.Unidades;
-            for (const auto& corte : barra.Cortes)
+            for (const auto& corte : barra.Cortes) {
                 c += barra.Unidades * corte.Cantidad;
+                cortadas[barra.Perfil][corte.Medida] += barra.Unidades * corte.Cantidad;
+            }
         }
+        for (const auto& [perfil, medidas] : cortadas)
+            for (const auto& [medida, n] : medidas) {
+                const auto pp = p.porMedida.find(perfil);
+                pedidas += pp == p.porMedida.end() || !pp->second.count(medida) ? 0 : std::min(n, pp->second.at(medida));
+            }
         barras.did(b);
+        grupos.did(double(cortadas.size()));
         piezas.did(c);
+        comoPedidas.did(pedidas);
         state.ResumeTiming();
     }
-    const Pedido p = pedido();
     barras.set(state, "bars");
     state.counters["bars_min"] = p.barrasMinimas;
     grupos.set(state, "groups");
     state.counters["groups_expected"] = p.grupos;
     piezas.set(state, "pieces");
+    comoPedidas.set(state, "pieces_as_asked");
     state.counters["pieces_expected"] = p.piezas;
     TDatos_Optimizacion::SetHilos(0);
 }
@@ -132,8 +146,11 @@ BENCHMARK(BM_OptimizacionDocumento)
 // and one group after another.
 TALVEX_GOAL_MS("BM_OptimizacionDocumento/level:1", "<", 1000, "document optimised at level 1");
 TALVEX_WORK("BM_OptimizacionDocumento", "groups", "profile groups optimised");
-TALVEX_WORK_EXPECTED("BM_OptimizacionDocumento", "groups", "==", "groups_expected", "profile groups, those the document has");
+TALVEX_WORK_EXPECTED("BM_OptimizacionDocumento", "groups", "==", "groups_expected",
+                     "profiles the answer's bars are of, those the document has");
 TALVEX_WORK_EXPECTED("BM_OptimizacionDocumento", "pieces", "==", "pieces_expected", "pieces cut in the bars, those the document asks for");
+TALVEX_WORK_EXPECTED("BM_OptimizacionDocumento", "pieces_as_asked", "==", "pieces_expected",
+                     "pieces cut of the profile and length the document asks for, all it asks");
 TALVEX_WORK_EXPECTED("BM_OptimizacionDocumento", "bars", ">=", "bars_min", "bars, at least those the lengths fill end to end");
 TALVEX_WORK_VARIES("BM_OptimizacionDocumento", "bars", "bars of the answer");
 

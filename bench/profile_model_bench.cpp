@@ -52,16 +52,19 @@ Fixture& fixture()
 void BM_LoadFromDatabase(benchmark::State& state)
 {
     const Fixture& f = fixture();
-    talvex::bench::EachPass puntos, accesorios, utilizaciones;
+    // Each pass loads into a model emptied before it: what it holds after
+    // is what that pass loaded.
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DP::LoadFromDatabase());
-        puntos.did(DP::DatosPerfilesPuntos->ItemsCount());
-        accesorios.did(DP::DatosPerfilesAccesorios->ItemsCount());
-        utilizaciones.did(DP::DatosPerfilesUtilizaciones->ItemsCount());
+        passes.fresh([] { DP::ClearFullsets(); });
+        const bool cargado = DP::LoadFromDatabase();
+        passes.check([&] {
+            passes.did("puntos", cargado ? DP::DatosPerfilesPuntos->ItemsCount() : 0);
+            passes.did("accesorios", cargado ? DP::DatosPerfilesAccesorios->ItemsCount() : 0);
+            passes.did("utilizaciones", cargado ? DP::DatosPerfilesUtilizaciones->ItemsCount() : 0);
+        });
     }
-    puntos.set(state, "puntos");
-    accesorios.set(state, "accesorios");
-    utilizaciones.set(state, "utilizaciones");
+    passes.set();
     state.counters["puntos_generados"] = f.puntos;
     state.counters["accesorios_generados"] = f.accesorios;
     state.counters["utilizaciones_generadas"] = f.utilizaciones;
@@ -151,6 +154,8 @@ void BM_SavePerfilTrasOtroPuesto(benchmark::State& state)
     DP::LoadPerfil(catalogotest::CodigoPerfil(kPerfiles / 3));
     const QString antes = DP::DatosPerfilBasicos->Nombre();
     QString ultimo;
+    // The bytes each save handed to the file, as BM_SavePerfil.
+    talvex::bench::EachPass escritos;
     for (auto _ : state) {
         state.PauseTiming();
         // As if another workstation had written: the model no longer knows the bytes.
@@ -162,14 +167,20 @@ void BM_SavePerfilTrasOtroPuesto(benchmark::State& state)
         DP::DatosPerfilesPerfiles->Conjunto().Cambios += 1;
         state.ResumeTiming();
         DP::DatosPerfilBasicos->SetNombre(ultimo = nombreNuevo("Otro"));
+        const double antesDe = talvex::bench::bytesWritten();
         if (!DP::SavePerfil())
             state.SkipWithError("SavePerfil failed");
+        escritos.did(talvex::bench::bytesWritten() - antesDe);
     }
+    escritos.set(state, "bytes_escritos");
+    state.counters["bytes_basicos"] = blobBasicos();
     state.counters["guardado"] = nombreGuardado(kPerfiles / 3, ultimo);
     restauraNombre(antes);
 }
 BENCHMARK(BM_SavePerfilTrasOtroPuesto)->Unit(benchmark::kMillisecond);
 TALVEX_WORK_IS("BM_SavePerfilTrasOtroPuesto", "guardado", 1, "the last name saved read back from the stored record");
+TALVEX_WORK_EXPECTED("BM_SavePerfilTrasOtroPuesto", "bytes_escritos", ">=", "bytes_basicos",
+                     "bytes each save wrote, at least the basics' blob with the new name (the fewest of the saves)");
 
 // The parts of a save, apart. Writing the six blobs whole (what a save would
 // cost without the kept blobs):
@@ -205,65 +216,76 @@ BENCHMARK(BM_SeisBlobsEscritosEnteros)->Unit(benchmark::kMillisecond);
 TALVEX_WORK_EXPECTED("BM_SeisBlobsEscritosEnteros", "bytes", "==", "bytes_guardados",
                      "bytes of the six blobs, those the table holds (the fewest of the passes)");
 
+// The record read again into a model emptied before each pass (outside
+// the timing): the six blobs parsed, and what the model holds after it
+// is what that pass read.
 void BM_RegistroReleido(benchmark::State& state)
 {
     fixture();
     DP::LoadFromDatabase();
-    talvex::bench::EachPass puntos;
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
+        passes.fresh([] { DP::ClearFullsets(); });
         bool abierta = false, lista = false;
         DP::OpenRecord(abierta, lista);
         DP::LoadFullsetsFromFields();
         DP::CloseRecord(abierta, false);
-        puntos.did(DP::DatosPerfilesPuntos->ItemsCount());
+        passes.check([&] {
+            passes.did("puntos", DP::DatosPerfilesPuntos->ItemsCount());
+            passes.did("accesorios", DP::DatosPerfilesAccesorios->ItemsCount());
+        });
     }
-    puntos.set(state, "puntos");
+    passes.set();
     state.counters["puntos_generados"] = fixture().puntos;
+    state.counters["accesorios_generados"] = fixture().accesorios;
 }
 BENCHMARK(BM_RegistroReleido)->Unit(benchmark::kMillisecond);
-TALVEX_WORK_EXPECTED("BM_RegistroReleido", "puntos", "==", "puntos_generados", "junction points read again, those generated");
+TALVEX_WORK_EXPECTED("BM_RegistroReleido", "puntos", "==", "puntos_generados",
+                     "junction points each pass read again, those generated (the fewest of the passes)");
+TALVEX_WORK_EXPECTED("BM_RegistroReleido", "accesorios", "==", "accesorios_generados",
+                     "accessory rules each pass read again, those generated (the fewest of the passes)");
 
+// The profile's views put back into the whole sets, from which the profile
+// is taken out before each pass (outside the timing): the points the set
+// holds of it after the pass are those the pass put back.
 void BM_VistasAlConjunto(benchmark::State& state)
 {
     fixture();
     DP::LoadFromDatabase();
-    DP::LoadPerfil(catalogotest::CodigoPerfil(kPerfiles / 2));
-    for (auto _ : state)
-        DP::SavePerfilToFullsets();
+    const QString codigo = catalogotest::CodigoPerfil(kPerfiles / 2);
+    DP::LoadPerfil(codigo);
+    const auto enConjunto = [&codigo] {
+        int n = 0;
+        for (int i = 0; i < DP::DatosPerfilesPuntos->ItemsCount(); ++i)
+            n += DP::DatosPerfilesPuntos->Items(i)->Perfil == codigo;
+        return n;
+    };
+    talvex::bench::Passes passes(state);
+    for (auto _ : state) {
+        passes.fresh([&] { DP::DeleteInFullsets(codigo); });
+        const bool puestas = DP::SavePerfilToFullsets();
+        passes.check([&] { passes.did("puntos_conjunto", puestas ? enConjunto() : 0); });
+    }
+    passes.set();
     state.counters["puntos"] = DP::DatosPerfilPuntos->ItemsCount();
     DP::ClosePerfil();
-    // The profile's points in the whole set the views were put back to.
-    const QString codigo = catalogotest::CodigoPerfil(kPerfiles / 2);
-    int enConjunto = 0;
-    for (int i = 0; i < DP::DatosPerfilesPuntos->ItemsCount(); ++i)
-        enConjunto += DP::DatosPerfilesPuntos->Items(i)->Perfil == codigo;
-    state.counters["puntos_conjunto"] = enConjunto;
+    DP::LoadFromDatabase();
 }
 BENCHMARK(BM_VistasAlConjunto)->Unit(benchmark::kMillisecond);
 TALVEX_WORK("BM_VistasAlConjunto", "puntos", "points of the profile's view put back");
-TALVEX_WORK_EXPECTED("BM_VistasAlConjunto", "puntos", "==", "puntos_conjunto",
-                     "points of the profile's view, those of the profile in the whole set");
+TALVEX_WORK_EXPECTED("BM_VistasAlConjunto", "puntos_conjunto", "==", "puntos",
+                     "points of the profile each pass put back into the whole set, those of its view (the fewest)");
 
-// Codes of generated profiles the queries ask, in a scattered order.
+// Codes of generated profiles the queries ask, in a scattered order, and
+// the number n of the profile each is (CodigoPerfil(n)).
 constexpr int kConsultas = 997;
+int numeroConsulta(int k) { return (k * 7919) % kPerfiles; }
 std::vector<QString> codigosConsulta()
 {
     std::vector<QString> c;
-    for (int i = 0; i < kConsultas; ++i)
-        c.push_back(catalogotest::CodigoPerfil((i * 7919) % kPerfiles));
+    for (int k = 0; k < kConsultas; ++k)
+        c.push_back(catalogotest::CodigoPerfil(numeroConsulta(k)));
     return c;
-}
-
-// The codes asked for which `respuesta` gives what the generator made: every
-// profile has use 1 + u for u < 8, with sub-use "S<u>" from u = 4, turning
-// dpgNinguno and cut 1 + u; so use 7 (dpuPriHoja) with "S6", use 3
-// (dpuPriGuia), turning dpgNinguno, cut 7.
-template <class F> void respuestas(benchmark::State& state, const std::vector<QString>& c, F respuesta)
-{
-    int n = 0;
-    for (const QString& codigo : c)
-        n += respuesta(codigo);
-    state.counters["respuestas"] = n;
 }
 
 // The codes the queries ask that the model knows: a model unloaded by an
@@ -276,87 +298,86 @@ void conocidos(benchmark::State& state, const std::vector<QString>& c)
     state.counters["conocidos"] = n;
 }
 
-void BM_PerfilNombre(benchmark::State& state)
+// The query timed over the codes in turn, each answer the timed call gave
+// checked against what the generator made for its code (bien(k, answer)):
+// "respuestas" is the share of the timed answers that were right, 1 when
+// all were. What the generator makes: profile n is named "Perfil n" and
+// has use 1 + u for u < 8, with sub-use "S<u>" from u = 4, turning
+// dpgNinguno and cut 1 + u; so use 7 (dpuPriHoja) with "S6", use 3
+// (dpuPriGuia), turning dpgNinguno, cut 7.
+template <class Q, class B> void consulta(benchmark::State& state, Q pregunta, B bien)
 {
     fixture();
     const auto c = codigosConsulta();
     size_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(talvex::Global::Perfil_Nombre(c[i++ % c.size()]));
+    qint64 correctas = 0;
+    for (auto _ : state) {
+        const size_t k = i++ % c.size();
+        correctas += bien(int(k), pregunta(c[k]));
+    }
+    state.counters["respuestas"] = double(correctas) / double(state.iterations());
     conocidos(state, c);
-    // The generator names profile n "Perfil n".
-    int nombres = 0;
+}
+
+void BM_PerfilNombre(benchmark::State& state)
+{
+    std::vector<QString> nombres;
     for (int k = 0; k < kConsultas; ++k)
-        nombres += talvex::Global::Perfil_Nombre(c[size_t(k)]) == QStringLiteral("Perfil %1").arg((k * 7919) % kPerfiles);
-    state.counters["nombres"] = nombres;
+        nombres.push_back(QStringLiteral("Perfil %1").arg(numeroConsulta(k)));
+    consulta(
+        state, [](const QString& p) { return talvex::Global::Perfil_Nombre(p); },
+        [&nombres](int k, const QString& nombre) { return nombre == nombres[size_t(k)]; });
 }
 BENCHMARK(BM_PerfilNombre);
 TALVEX_GOAL_US("BM_PerfilNombre", "<", 2, "Global.Perfil_* query");
-TALVEX_WORK_IS("BM_PerfilNombre", "nombres", kConsultas, "names answered, those generated");
+TALVEX_WORK_IS("BM_PerfilNombre", "respuestas", 1, "share of the names answered that are those generated, all");
 TALVEX_WORK_IS("BM_PerfilNombre", "conocidos", kConsultas, "codes asked that the model knows, all of them");
 
 void BM_PerfilExiste(benchmark::State& state)
 {
-    fixture();
-    const auto c = codigosConsulta();
-    size_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(talvex::Global::Perfil_Existe(c[i++ % c.size()]));
-    conocidos(state, c);
+    consulta(
+        state, [](const QString& p) { return talvex::Global::Perfil_Existe(p); },
+        [](int, bool existe) { return existe; });
 }
 BENCHMARK(BM_PerfilExiste);
 TALVEX_GOAL_US("BM_PerfilExiste", "<", 2, "Global.Perfil_* query");
+TALVEX_WORK_IS("BM_PerfilExiste", "respuestas", 1, "share of the codes asked found, all (every one generated)");
 TALVEX_WORK_IS("BM_PerfilExiste", "conocidos", kConsultas, "codes asked that the model knows, all of them");
 
 void BM_PerfilTieneUtilizacion(benchmark::State& state)
 {
-    fixture();
-    const auto c = codigosConsulta();
-    size_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            talvex::Global::Perfil_TieneUtilizacion(c[i++ % c.size()], dpuPriHoja, QStringLiteral("S6")));
-    conocidos(state, c);
-    respuestas(state, c, [](const QString& p) {
-        return talvex::Global::Perfil_TieneUtilizacion(p, dpuPriHoja, QStringLiteral("S6"));
-    });
+    consulta(
+        state,
+        [](const QString& p) { return talvex::Global::Perfil_TieneUtilizacion(p, dpuPriHoja, QStringLiteral("S6")); },
+        [](int, bool tiene) { return tiene; });
 }
 BENCHMARK(BM_PerfilTieneUtilizacion);
 TALVEX_GOAL_US("BM_PerfilTieneUtilizacion", "<", 2, "Global.Perfil_* query");
 TALVEX_WORK_IS("BM_PerfilTieneUtilizacion", "conocidos", kConsultas, "codes asked that the model knows, all of them");
-TALVEX_WORK_IS("BM_PerfilTieneUtilizacion", "respuestas", kConsultas, "profiles with the use, all of them");
+TALVEX_WORK_IS("BM_PerfilTieneUtilizacion", "respuestas", 1, "share of the profiles answered with the use, all");
 
 void BM_PerfilTieneUtilizacionAlguna(benchmark::State& state)
 {
-    fixture();
-    const auto c = codigosConsulta();
-    size_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(talvex::Global::Perfil_TieneUtilizacionAlguna(c[i++ % c.size()], dpuPriGuia));
-    conocidos(state, c);
-    respuestas(state, c, [](const QString& p) { return talvex::Global::Perfil_TieneUtilizacionAlguna(p, dpuPriGuia); });
+    consulta(
+        state, [](const QString& p) { return talvex::Global::Perfil_TieneUtilizacionAlguna(p, dpuPriGuia); },
+        [](int, bool tiene) { return tiene; });
 }
 BENCHMARK(BM_PerfilTieneUtilizacionAlguna);
 TALVEX_GOAL_US("BM_PerfilTieneUtilizacionAlguna", "<", 2, "Global.Perfil_* query");
 TALVEX_WORK_IS("BM_PerfilTieneUtilizacionAlguna", "conocidos", kConsultas, "codes asked that the model knows, all of them");
-TALVEX_WORK_IS("BM_PerfilTieneUtilizacionAlguna", "respuestas", kConsultas, "profiles with the use, all of them");
+TALVEX_WORK_IS("BM_PerfilTieneUtilizacionAlguna", "respuestas", 1, "share of the profiles answered with the use, all");
 
 void BM_PerfilUtilizacionGiro(benchmark::State& state)
 {
-    fixture();
-    const auto c = codigosConsulta();
-    size_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(talvex::Global::Perfil_UtilizacionGiro(c[i++ % c.size()], dpuPriHoja, QStringLiteral("S6")));
-    conocidos(state, c);
-    respuestas(state, c, [](const QString& p) {
-        return talvex::Global::Perfil_UtilizacionGiro(p, dpuPriHoja, QStringLiteral("S6")) == dpgNinguno;
-    });
+    consulta(
+        state,
+        [](const QString& p) { return talvex::Global::Perfil_UtilizacionGiro(p, dpuPriHoja, QStringLiteral("S6")); },
+        [](int, TDatosPerfil_Giro giro) { return giro == dpgNinguno; });
 }
 BENCHMARK(BM_PerfilUtilizacionGiro);
 TALVEX_GOAL_US("BM_PerfilUtilizacionGiro", "<", 2, "Global.Perfil_* query");
 TALVEX_WORK_IS("BM_PerfilUtilizacionGiro", "conocidos", kConsultas, "codes asked that the model knows, all of them");
-TALVEX_WORK_IS("BM_PerfilUtilizacionGiro", "respuestas", kConsultas, "turnings answered, the one generated");
+TALVEX_WORK_IS("BM_PerfilUtilizacionGiro", "respuestas", 1, "share of the turnings answered that are the one generated, all");
 
 // The profile open in the editor answers from its views.
 void BM_PerfilNombreAbierto(benchmark::State& state)
@@ -364,19 +385,18 @@ void BM_PerfilNombreAbierto(benchmark::State& state)
     fixture();
     DP::LoadPerfil(catalogotest::CodigoPerfil(17));
     const QString c = catalogotest::CodigoPerfil(17);
+    qint64 correctas = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(talvex::Global::Perfil_UtilizacionCortes(c, dpuPriHoja, QStringLiteral("S6")));
+        correctas += talvex::Global::Perfil_UtilizacionCortes(c, dpuPriHoja, QStringLiteral("S6"))
+                     == TDatosPerfil_Utilizacion_Cortes(7);
     state.counters["conocidos"] = talvex::Global::Perfil_Existe(c);
-    respuestas(state, {c}, [](const QString& p) {
-        return talvex::Global::Perfil_UtilizacionCortes(p, dpuPriHoja, QStringLiteral("S6"))
-               == TDatosPerfil_Utilizacion_Cortes(7);
-    });
+    state.counters["respuestas"] = double(correctas) / double(state.iterations());
     DP::ClosePerfil();
 }
 BENCHMARK(BM_PerfilNombreAbierto);
 TALVEX_GOAL_US("BM_PerfilNombreAbierto", "<", 2, "Global.Perfil_* query");
 TALVEX_WORK_IS("BM_PerfilNombreAbierto", "conocidos", 1, "the open profile known to the model");
-TALVEX_WORK_IS("BM_PerfilNombreAbierto", "respuestas", 1, "the cut answered from its views, the one generated");
+TALVEX_WORK_IS("BM_PerfilNombreAbierto", "respuestas", 1, "share of the cuts answered from its views that are the one generated, all");
 
 } // namespace
 

@@ -7,6 +7,8 @@
 #include "catalogue/perfiles/Datos_Perfiles_Puntos_Busqueda.h"
 
 #include <QCoreApplication>
+
+#include <utility>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -72,25 +74,38 @@ void comprueba(benchmark::State& state, int (*primero)(const TDatos_Perfiles_Pun
 // Fixture: 997 lookups, one a profile and case of the generated catalogue.
 constexpr int kConsultas = 997;
 
-void BM_PuntoBusqueda(benchmark::State& state)
+// The timed lookups' own answers, each against the other lookup's for its
+// query worked out before: the share that found the same point (1: all).
+void timed(benchmark::State& state, int (*primero)(const TDatos_Perfiles_Puntos&, BusquedaPuntos::TCondiciones),
+           int (*otro)(const TDatos_Perfiles_Puntos&, BusquedaPuntos::TCondiciones))
 {
     const auto& c = fixture().consultas;
+    std::vector<int> esperado;
+    for (const BusquedaPuntos::TCondiciones& q : c)
+        esperado.push_back(otro(*DP::DatosPerfilesPuntos, q));
     size_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(BusquedaPuntos::PrimerPunto(*DP::DatosPerfilesPuntos, c[i++ % c.size()]));
+    qint64 iguales = 0;
+    for (auto _ : state) {
+        const size_t k = i++ % c.size();
+        iguales += primero(*DP::DatosPerfilesPuntos, c[k]) == esperado[k];
+    }
+    state.counters["iguales_cronometradas"] = double(iguales) / double(state.iterations());
+}
+
+void BM_PuntoBusqueda(benchmark::State& state)
+{
+    timed(state, BusquedaPuntos::PrimerPunto, BusquedaPuntos::PrimerPuntoRecorrido);
     comprueba(state, BusquedaPuntos::PrimerPunto, BusquedaPuntos::PrimerPuntoRecorrido);
 }
 BENCHMARK(BM_PuntoBusqueda);
 TALVEX_WORK_IS("BM_PuntoBusqueda", "consultas", kConsultas, "lookups asked in turn");
 TALVEX_WORK_EXPECTED("BM_PuntoBusqueda", "hallados", "==", "hallados_otra_via", "points found, those the walk finds");
 TALVEX_WORK_IS("BM_PuntoBusqueda", "iguales", kConsultas, "lookups that found the walk's point");
+TALVEX_WORK_IS("BM_PuntoBusqueda", "iguales_cronometradas", 1, "share of the timed lookups that found the walk's point, all");
 
 void BM_PuntoRecorrido(benchmark::State& state)
 {
-    const auto& c = fixture().consultas;
-    size_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(BusquedaPuntos::PrimerPuntoRecorrido(*DP::DatosPerfilesPuntos, c[i++ % c.size()]));
+    timed(state, BusquedaPuntos::PrimerPuntoRecorrido, BusquedaPuntos::PrimerPunto);
     comprueba(state, BusquedaPuntos::PrimerPuntoRecorrido, BusquedaPuntos::PrimerPunto);
 }
 BENCHMARK(BM_PuntoRecorrido)->Unit(benchmark::kMicrosecond);
@@ -98,6 +113,7 @@ TALVEX_WORK_IS("BM_PuntoRecorrido", "consultas", kConsultas, "lookups asked in t
 TALVEX_WORK_EXPECTED("BM_PuntoRecorrido", "hallados", "==", "hallados_otra_via",
                      "points found, those the search finds");
 TALVEX_WORK_IS("BM_PuntoRecorrido", "iguales", kConsultas, "lookups that found the search's point");
+TALVEX_WORK_IS("BM_PuntoRecorrido", "iguales_cronometradas", 1, "share of the timed walks that found the search's point, all");
 
 // The leaves of a tree model: the nodes without children.
 int hojas(const QAbstractItemModel& m, const QModelIndex& padre = {})
@@ -115,17 +131,23 @@ void BM_ArbolPuntosReconstruido(benchmark::State& state)
     fixture();
     DP::LoadPerfil(catalogotest::CodigoPerfil(700));
     TDatos_Perfil_Puntos_Arbol arbol(DP::DatosPerfilPuntos);
-    // The tree each rebuild left, walked through its model outside the
-    // timing, against the profile's points in the whole catalogue's set:
-    // the fewest of the passes.
-    talvex::bench::EachPass puntos;
+    // Before each rebuild (outside the timing) the tree is emptied and the
+    // profile loaded again into its view without rebuilding it: the tree
+    // each rebuild left, walked through its model, is that rebuild's; its
+    // points against the profile's in the whole catalogue's set, the fewest
+    // of the passes.
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
+        passes.fresh([&] {
+            DP::DatosPerfilPuntos->Clear();
+            auto reconstruye = std::exchange(DP::DatosPerfilPuntos->AlActualizarArbol, nullptr);
+            DP::LoadPerfil(catalogotest::CodigoPerfil(700));
+            DP::DatosPerfilPuntos->AlActualizarArbol = std::move(reconstruye);
+        });
         arbol.UpdateChildsAndTree();
-        state.PauseTiming();
-        puntos.did(hojas(arbol));
-        state.ResumeTiming();
+        passes.check([&] { passes.did("puntos", hojas(arbol)); });
     }
-    puntos.set(state, "puntos");
+    passes.set();
     const QString codigo = catalogotest::CodigoPerfil(700);
     int delPerfil = 0;
     for (int i = 0; i < DP::DatosPerfilesPuntos->ItemsCount(); ++i)

@@ -46,6 +46,7 @@
 #include "masters_common/Dlg_CodigoNuevo.h"
 #include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo.h"
 #include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo_Reglas.h"
+#include "printouts/proveedor/DiarioPresupuestos_Impreso_PedidoProveedor.h"
 #include "report_ui/GlobalFastReport.h"
 #include "shell/Shell_Hooks.h"
 #include "store/Datos_Configuracion.h"
@@ -63,6 +64,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 
@@ -238,14 +240,18 @@ public:
             }
             p.GuardaLinea(l);
         }
+        const int antes = talvex::bench::LineasCalculadas(dd_Presupuestos, kNumero);
         Paso& paso = Mide("Calcular del presupuesto de 100 líneas", 1200, [this] { p.Calcula(dd_Presupuestos, kNumero); });
         p.Selecciona(dd_Presupuestos, kNumero);
         const GeneralApollo::TApolloTable2* t = Global::Diario_TablaCabecera(dd_Presupuestos);
         const bool calculado = t->FieldByName(QStringLiteral("OKCALC"))->AsBoolean() &&
                                t->FieldByName(QStringLiteral("TOTIMP"))->AsFloat() > 0;
-        const int lineas = talvex::bench::LineasDocumento(dd_Presupuestos, kNumero);
-        Trabajo(paso, QStringLiteral("%1 líneas, %2").arg(lineas).arg(calculado ? "calculado" : "sin calcular"),
-                calculado && lineas == 100, QStringLiteral("el presupuesto no ha quedado calculado con sus 100 líneas"));
+        // The lines written were not calculated: those marked so after it
+        // are the step's.
+        const int lineas = talvex::bench::LineasCalculadas(dd_Presupuestos, kNumero);
+        Trabajo(paso, QStringLiteral("%1 líneas calculadas (%2 antes), %3").arg(lineas).arg(antes).arg(calculado ? "calculado" : "sin calcular"),
+                calculado && antes == 0 && lineas == 100,
+                QStringLiteral("el presupuesto no ha quedado calculado con sus 100 líneas"));
     }
 
     // The PDF files of Listados and their pages.
@@ -259,12 +265,15 @@ public:
         return {ficheros, paginas};
     }
 
-    // F4: every printout offered ticked, to PDF.
+    // F4: every printout offered ticked, to PDF. The files it must write,
+    // worked out apart from the files written: one a printout ticked, the
+    // supplier order one a supplier its lists hold pieces for.
     void Imprime(TDatosDiario d, const QString& numero)
     {
         p.Selecciona(d, numero);
         double meta = 200;   // the dialog shown
-        dialogos.Then([this, &meta](TForm& f) {
+        int marcados = 0, proveedores = -1;
+        dialogos.Then([this, &meta, &marcados, &proveedores](TForm& f) {
             auto& x = dynamic_cast<TDiarioPresupuestos_Impreso_Form&>(f);
             for (const DiarioPresupuestos_Impreso::TImpresoDialogo& i : DiarioPresupuestos_Impreso::ImpresosDialogo()) {
                 auto* si = f.findChild<TMyCheckBox*>(QStringLiteral("EdSi_") + QLatin1String(i.Nombre));
@@ -272,15 +281,18 @@ public:
                     continue;
                 if (!si->Checked())
                     QTest::mouseClick(si, Qt::LeftButton, {}, QPoint(8, si->height() / 2));
+                marcados += si->Checked() && QLatin1String(i.Nombre) != QLatin1String("PedidoProveedor");
                 meta += kMetaImpreso.count(QLatin1String(i.Nombre)) ? kMetaImpreso.at(QLatin1String(i.Nombre)) : 0;
             }
             // The supplier order for every supplier ("<Todos>" in its options).
             QWidget* b = f.findChild<QWidget*>(QStringLiteral("Button_Opciones_PedidoProveedor"));
             auto* siProveedor = f.findChild<TMyCheckBox*>(QStringLiteral("EdSi_PedidoProveedor"));
             if (b && b->isEnabled() && b->isVisible() && siProveedor && siProveedor->isEnabled() && siProveedor->isVisible()) {
-                dialogos.Then([](TForm& o) {
-                    if (auto* lista = o.findChild<QListWidget*>(QStringLiteral("EdProveedor")))
+                dialogos.Then([&proveedores](TForm& o) {
+                    if (auto* lista = o.findChild<QListWidget*>(QStringLiteral("EdProveedor"))) {
                         lista->setCurrentRow(0);
+                        proveedores = 0;
+                    }
                     QTest::mouseClick(o.findChild<QWidget*>(QStringLiteral("Button_Save")), Qt::LeftButton);
                 });
                 QTest::mouseClick(b, Qt::LeftButton);
@@ -297,9 +309,48 @@ public:
         Paso& paso = Mide(QStringLiteral("F4 en %1, todos los impresos a PDF").arg(kDiarios[d - 1]), 0,
                           [d] { DiarioPresupuestos_Impreso::Abrir(d); });
         paso.MetaMs = meta;
-        const auto [ficheros, paginas] = Pdfs();
-        Trabajo(paso, QStringLiteral("%1 ficheros PDF, %2 páginas").arg(ficheros).arg(paginas), ficheros > 0 && paginas > 0,
-                QStringLiteral("no se ha escrito ningún PDF"));
+        // The suppliers the order has pieces for with the options saved:
+        // its lists made again after the step, nothing printed.
+        if (proveedores == 0) {
+            TDiarioPresupuestos_Impreso_PedidoProveedor_Form pedido;
+            pedido.FParametros = DiarioPresupuestos_Impreso::Estado().Guardados[size_t(d - 1)].PedidoProveedor;
+            pedido.PonDiario(d);
+            pedido.GeneraDatos();
+            proveedores = int(pedido.FProveedores.size());
+            pedido.TmpLineas.Close();
+            pedido.TmpCabeceras.Close();
+        }
+        const int esperados = marcados + std::max(0, proveedores);
+        // Each file read back: its pages, and the lines' references the
+        // step's files print ("HUECO n", lines 2 to 100), which must hold
+        // every one of those the document's lines hold.
+        int ficheros = 0, paginas = 0, vacios = 0;
+        QSet<QString> referencias;
+        QString error;
+        static const QRegularExpression referencia(QStringLiteral("HUECO (\\d+)"));
+        for (const QFileInfo& f : QDir(p.Listados()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
+            ++ficheros;
+            const int n = paginasPdf(f.filePath());
+            paginas += n;
+            vacios += n == 0;
+            bool sinHerramienta = false;
+            const QByteArray texto = talvex::bench::salidaDe(
+                QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), f.filePath(), QStringLiteral("-")},
+                error, &sinHerramienta);
+            for (auto it = referencia.globalMatch(QString::fromUtf8(texto)); it.hasNext();)
+                referencias.insert(it.next().captured(1));
+        }
+        const QSet<QString> deLineas = talvex::bench::ReferenciasDocumento(d, numero, referencia);
+        const int enLineas = int(deLineas.size());
+        referencias.intersect(deLineas);
+        Trabajo(paso,
+                QStringLiteral("%1 ficheros PDF de %2, %3 páginas, %4 referencias de %5")
+                    .arg(ficheros).arg(esperados).arg(paginas).arg(referencias.size()).arg(enLineas),
+                error.isEmpty() && proveedores != 0 && ficheros == esperados && vacios == 0 && enLineas > 0
+                    && int(referencias.size()) == enLineas,
+                !error.isEmpty() ? QStringLiteral("no se han podido leer los PDF: %1").arg(error)
+                                 : QStringLiteral("%1 ficheros PDF (%2 sin páginas) de los %3 marcados, %4 referencias de las %5 de sus líneas")
+                                       .arg(ficheros).arg(vacios).arg(esperados).arg(referencias.size()).arg(enLineas));
     }
 
     QString Pasa(TDatosDiario d, const QString& numero)
@@ -371,9 +422,12 @@ public:
     // A listing to PDF; its work, the records of Tabla listed in the file's pages.
     // Esperados, when given: the distinct matches of Patron the PDF's text
     // must hold (the records DatosDeListados wrote), read back by pdftotext.
+    // Codigos, when given instead: the codes the PDF's text must hold, each
+    // as a word of its own.
     void Listado(const QString& nombre, double meta, const QString& fichero, GeneralApollo::TApolloTable2& tabla,
                  const QString& registros, const std::function<bool()>& abrir,
-                 const QRegularExpression& patron = QRegularExpression(), int esperados = 0)
+                 const QRegularExpression& patron = QRegularExpression(), int esperados = 0,
+                 const QStringList& codigos = {})
     {
         dialogos.Then([](TForm& f) {
             TMyComboBox* c = dynamic_cast<Listados::TListado_Form&>(f).EdDestino;
@@ -385,6 +439,19 @@ public:
         QFile::remove(pdf);
         Paso& paso = Mide(nombre, meta, abrir);
         const int paginas = paginasPdf(pdf);
+        if (paginas > 0 && !codigos.isEmpty()) {
+            QString error;
+            const QString texto = QString::fromUtf8(talvex::bench::salidaDe(
+                QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}, error));
+            int hallados = 0;
+            for (const QString& c : codigos)
+                hallados += texto.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(c))));
+            Trabajo(paso, QStringLiteral("%1 %2 de los %3 del fichero en %4 páginas").arg(hallados).arg(registros).arg(codigos.size()).arg(paginas),
+                    error.isEmpty() && hallados == codigos.size(),
+                    error.isEmpty() ? QStringLiteral("el PDF lista %1 %2 de los %3 del fichero").arg(hallados).arg(registros).arg(codigos.size())
+                                    : QStringLiteral("no se ha podido leer \"%1\": %2").arg(fichero, error));
+            return;
+        }
         if (paginas <= 0 || esperados <= 0) {
             Trabajo(paso, QStringLiteral("%1 %2, %3 páginas").arg(tabla.RecordCount()).arg(registros).arg(paginas),
                     paginas > 0, QStringLiteral("no se ha escrito \"%1\"").arg(fichero));
@@ -458,8 +525,14 @@ int main(int argc, char** argv)
               r.p.D.Presupue, QStringLiteral("presupuestos"),
               [] { return Listado_Diario_Presupuestos::Abrir(dd_Presupuestos); },
               QRegularExpression(QStringLiteral("\\b(201[01]/\\d{5})\\b")), kPresupuestosListado);
+    // The catalogue's codes, read on its twin apart from the listing.
+    QStringList estructuras;
+    r.p.D.EstructuAUX.Refresh();
+    for (r.p.D.EstructuAUX.First(); !r.p.D.EstructuAUX.Eof(); r.p.D.EstructuAUX.Next())
+        estructuras << r.p.D.EstructuAUX.FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed();
     r.Listado("Listado de estructuras a PDF", 2000, QStringLiteral("Listado - fichero de estructuras.pdf"), r.p.D.Estructu,
-              QStringLiteral("estructuras"), [] { return Listado_Fichero_Estructuras::Abrir(); });
+              QStringLiteral("estructuras"), [] { return Listado_Fichero_Estructuras::Abrir(); }, QRegularExpression(), 0,
+              estructuras);
 
     std::printf("| paso | trabajo | meta | medido |\n|---|---|---|---|\n");
     for (const Paso& p : r.Pasos) {

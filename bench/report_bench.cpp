@@ -37,6 +37,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include <cmath>
 
 namespace {
@@ -226,25 +228,25 @@ int distinct(const QByteArray& text, const QRegularExpression& pattern)
 
 void BM_OfferToPdf(benchmark::State& state)
 {
-    Offer offer;
+    std::unique_ptr<Offer> offer;
     QTemporaryDir dir;
     const QString file = dir.filePath("oferta.pdf");
-    // Each pass's pages, prepared and in the file it wrote (removed before
-    // it, outside the timing).
-    talvex::bench::EachPass pages, written;
+    // Each pass's pages, prepared by a report made afresh before it and in
+    // the file it wrote (removed before it), outside the timing.
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(file);
-        state.ResumeTiming();
-        if (!offer.Report.Prepare() || !ExportPdf(offer.Report.PreparedPages(), file, {}))
+        passes.fresh([&] {
+            offer = std::make_unique<Offer>();
+            QFile::remove(file);
+        });
+        if (!offer->Report.Prepare() || !ExportPdf(offer->Report.PreparedPages(), file, {}))
             state.SkipWithError("no se ha podido generar");
-        state.PauseTiming();
-        pages.did(offer.Report.PreparedPages().Count());
-        written.did(talvex::bench::paginasPdf(file));
-        state.ResumeTiming();
+        passes.check([&] {
+            passes.did("pages", offer->Report.PreparedPages().Count());
+            passes.did("pages_written", talvex::bench::paginasPdf(file));
+        });
     }
-    pages.set(state, "pages");
-    written.set(state, "pages_written");
+    passes.set();
     state.counters["kb"] = std::round(QFileInfo(file).size() / 1024.0);
     // The last PDF read back: its pages (pdftotext ends each with a form
     // feed) and the rows' references in its text.
@@ -266,19 +268,23 @@ TALVEX_WORK_VARIES("BM_OfferToPdf", "kb", "KB of the PDF file");
 
 void BM_FirstPreviewPage(benchmark::State& state)
 {
-    Offer offer;
-    talvex::bench::EachPass pixels;
+    // Each pass prepares a report made afresh before it (outside the
+    // timing): the page it draws is of its own preparation.
+    std::unique_ptr<Offer> offer;
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
-        offer.Report.Prepare();
+        passes.fresh([&] { offer = std::make_unique<Offer>(); });
+        if (!offer->Report.Prepare() || offer->Report.PreparedPages().Count() == 0) {
+            state.SkipWithError("no se ha podido preparar");
+            break;
+        }
         // A 1366-pixel-wide preview fits the A4 page at about 1.6.
         TRenderer renderer;
-        const QImage image = renderer.RenderImage(offer.Report.PreparedPages().Page(0), 96 * 1.6);
+        const QImage image = renderer.RenderImage(offer->Report.PreparedPages().Page(0), 96 * 1.6);
         benchmark::DoNotOptimize(image.bits());
-        state.PauseTiming();
-        pixels.did(drawn(image));
-        state.ResumeTiming();
+        passes.check([&] { passes.did("pixels", drawn(image)); });
     }
-    pixels.set(state, "pixels");
+    passes.set();
     state.counters["pixels_least"] = drawnAtLeast(96 * 1.6, 4);
 }
 BENCHMARK(BM_FirstPreviewPage)->Unit(benchmark::kMillisecond);
@@ -289,13 +295,16 @@ TALVEX_WORK_EXPECTED("BM_FirstPreviewPage", "pixels", ">=", "pixels_least",
 
 void BM_PrepareRows(benchmark::State& state)
 {
-    Listing listing(int(state.range(0)));
-    talvex::bench::EachPass pages;
+    // Each pass prepares a listing made afresh before it (outside the
+    // timing): the pages after it are its own.
+    std::unique_ptr<Listing> listing;
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
-        listing.Report.Prepare();
-        pages.did(listing.Report.PreparedPages().Count());
+        passes.fresh([&] { listing = std::make_unique<Listing>(int(state.range(0))); });
+        listing->Report.Prepare();
+        passes.check([&] { passes.did("pages", listing->Report.PreparedPages().Count()); });
     }
-    pages.set(state, "pages");
+    passes.set();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PrepareRows)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 // 1366 x 768 screen (goal: under 150 ms).  The table check is also measured
 // alone (BM_ComprobarTablas).
 #include "BenchGoals.h"
+#include "platform/base/Exceptions.h"
 #include "ClaveBench.h"
 #include "controls/runtime/FormRuntime.h"
 #include "controls/runtime/General_FormScale.h"
@@ -154,20 +155,48 @@ BENCHMARK(BM_ArranqueHastaVentanaPrincipal)->Unit(benchmark::kMillisecond)->Iter
 
 // The start-up's table check alone on the same folder, its tables closed:
 // every data and memo file there, every index looked at against its table.
+// Before each pass (outside the timing) the quotes' index is taken away, as
+// a copy of the folder without it leaves it: the check must find it among
+// the 38 tables and ask about it (answered no: the start-up ends there); it
+// is put back after the pass.
 void BM_ComprobarTablas(benchmark::State& state)
 {
     const QString carpeta = carpetaDeTaller();
     General::Folder_SetExe(carpeta);
     TData data(carpeta);
-    int preguntas = 0;
-    for (auto _ : state)
-        Global::ComprobarTablas(data, [&preguntas](const QString&) { return ++preguntas, false; });
-    state.counters["tablas"] = preguntas == 0 ? double(data.Tablas().size()) : 0.0;
+    const QString indice = QDir(carpeta).filePath(QStringLiteral("PRESUPUE.NSX"));
+    const QString aparte = QDir(carpeta).filePath(QStringLiteral("aparte.nsx"));
+    talvex::bench::EachPass halladas;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::rename(indice, aparte);
+        int preguntas = 0, porEse = 0;
+        state.ResumeTiming();
+        try {
+            Global::ComprobarTablas(data, [&](const QString& pregunta) {
+                ++preguntas;
+                porEse += pregunta.contains(QStringLiteral("PRESUPUE.NSX"), Qt::CaseInsensitive);
+                return false;
+            });
+        } catch (const talvex::Exception& e) {
+            if (!e.isSilent())
+                state.SkipWithError("la comprobación ha dado un error");
+        }
+        state.PauseTiming();
+        halladas.did(preguntas == 1 && porEse == 1);
+        QFile::remove(indice);
+        QFile::rename(aparte, indice);
+        state.ResumeTiming();
+    }
+    halladas.set(state, "halladas");
+    state.counters["tablas"] = double(data.Tablas().size());
     General::Folder_SetExe(QString());
 }
 BENCHMARK(BM_ComprobarTablas)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_ComprobarTablas", "<", 50, "start-up table check, 38 tables");
-TALVEX_WORK_IS("BM_ComprobarTablas", "tablas", 38, "tables checked without a question, the folder's 38");
+TALVEX_WORK_IS("BM_ComprobarTablas", "tablas", 38, "tables of the folder checked, its 38");
+TALVEX_WORK_IS("BM_ComprobarTablas", "halladas", 1,
+               "checks that asked about the index taken away and nothing else, every pass");
 TALVEX_WORK_IS("BM_ArranqueHastaVentanaPrincipal", "documentos", 4 * kDocumentosDiario,
                "documents in the journals opened, those written");
 TALVEX_WORK_IS("BM_ArranqueHastaVentanaPrincipal", "lineas", 4 * kDocumentosDiario * kLineasDocumento,
@@ -417,13 +446,21 @@ TALVEX_WORK_IS("BM_ProcesoHastaVentanaPrincipal", "arranques", 5, "start-ups run
 void BM_VerificaClave(benchmark::State& state)
 {
     const QString hash = DatosClaves::Clave_Hash(kClave);
-    int aceptadas = 0;
-    for (auto _ : state)
-        aceptadas += DatosClaves::Clave_Verifica(kClave, hash);
+    // The right password and a wrong one in turn: a check that accepted
+    // without checking would accept them all.
+    int aceptadas = 0, rechazadas = 0, n = 0;
+    for (auto _ : state) {
+        const bool buena = n++ % 2 == 0;
+        const bool aceptada = DatosClaves::Clave_Verifica(buena ? kClave : kClave + QStringLiteral("x"), hash);
+        aceptadas += buena && aceptada;
+        rechazadas += !buena && !aceptada;
+    }
     state.counters["aceptadas"] = aceptadas;
+    state.counters["rechazadas"] = rechazadas;
 }
 BENCHMARK(BM_VerificaClave)->Unit(benchmark::kMillisecond)->Iterations(10);
-TALVEX_WORK_IS("BM_VerificaClave", "aceptadas", 10, "passwords checked and accepted, the ten of the run");
+TALVEX_WORK_IS("BM_VerificaClave", "aceptadas", 5, "the right password accepted, the five times it was typed");
+TALVEX_WORK_IS("BM_VerificaClave", "rechazadas", 5, "a wrong one refused, the five times it was typed");
 
 // Shows the options form, waits for its first paint, notes the time and
 // cancels it.  Cancelling asks whether to leave without saving: that

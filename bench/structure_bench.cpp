@@ -147,16 +147,23 @@ void BM_CopiaEstructura(benchmark::State& state)
     construye(est);
     const QByteArray original = est.SaveToBytes();
     TEstructura copia;
+    // Each pass copies into a structure emptied before it (outside the
+    // timing): the copy after it is that pass's.
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
+        passes.fresh([&] { copia = TEstructura(); });
         copia = est;
         benchmark::DoNotOptimize(copia.Elementos().Count());
+        passes.check([&] {
+            passes.did("elementos", enUso(copia));
+            passes.did("igual", copia.SaveToBytes() == original);
+        });
     }
-    state.counters["elementos"] = enUso(copia);
-    state.counters["igual"] = copia.SaveToBytes() == original;
+    passes.set();
 }
 BENCHMARK(BM_CopiaEstructura)->Unit(benchmark::kMicrosecond);
-TALVEX_WORK_IS("BM_CopiaEstructura", "elementos", 1 + 2 + 6 * 8, "elements of the copy, those built");
-TALVEX_WORK_IS("BM_CopiaEstructura", "igual", 1, "the copy stores as the original");
+TALVEX_WORK_IS("BM_CopiaEstructura", "elementos", 1 + 2 + 6 * 8, "elements of each pass's copy, those built (the fewest)");
+TALVEX_WORK_IS("BM_CopiaEstructura", "igual", 1, "each pass's copy stores as the original");
 
 } // namespace
 

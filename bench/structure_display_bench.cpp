@@ -248,12 +248,27 @@ void BM_FinalToRegionId(benchmark::State& state)
     d.WorldToFinal(d.ExtentsXMaxF(), d.ExtentsYMinF(), x2, y2);
     const int w = std::max(1, x2 - x1), h = std::max(1, y2 - y1);
     int i = 0, j = 0;
+    // What the timed calls answered, summed (the regions found, and the
+    // points that found one), against the same sweep answered again after
+    // them: a call that answered nothing, or another region, shows.
+    qint64 suma = 0, halladas = 0;
     for (auto _ : state) {
         const int r = d.FinalToRegionId(x1 + i, y1 + j);
-        benchmark::DoNotOptimize(r);
+        suma += r;
+        halladas += r >= 0;
         i = (i + 37) % w;
         j = (j + 7) % h;
     }
+    qint64 sumaOtraVez = 0, halladasOtraVez = 0;
+    for (benchmark::IterationCount k = 0, a = 0, b = 0; k < state.iterations(); ++k) {
+        const int r = d.FinalToRegionId(x1 + int(a), y1 + int(b));
+        sumaOtraVez += r;
+        halladasOtraVez += r >= 0;
+        a = (a + 37) % w;
+        b = (b + 7) % h;
+    }
+    state.counters["como_el_barrido"] = suma == sumaOtraVez && halladas == halladasOtraVez;
+    state.counters["halladas"] = double(halladas);
     // Each frame's left side, 5 mm in from its outer edge at mid height,
     // hits that frame.
     int aciertos = 0;
@@ -274,6 +289,8 @@ TALVEX_GOAL_US("BM_FinalToRegionId", "<", 50, "FinalToRegionId");
 TALVEX_WORK("BM_FinalToRegionId", "objetos", "objects of the list");
 // 16 modules, a frame in each.
 TALVEX_WORK_IS("BM_FinalToRegionId", "aciertos", 16, "frames found under their left side");
+TALVEX_WORK_IS("BM_FinalToRegionId", "como_el_barrido", 1, "the timed calls' answers those of the same sweep answered again");
+TALVEX_WORK_VARIES("BM_FinalToRegionId", "halladas", "points of the timed sweep that found a region, never none");
 
 // Four modules (divisors, sashes, a box) in the dimensions view at level 3:
 // the list rebuilt and rendered, as after an edit of a measure.

@@ -250,10 +250,11 @@ void BM_ClicInsertar_Modelo(benchmark::State& state)
     std::vector<int> huecos;
     cuatroHuecos(base, huecos);
     TEstructura e;
+    // Each pass inserts into the structure as built, put back before it
+    // (outside the timing): what it added, read after it.
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
-        state.PauseTiming();
-        e = base;
-        state.ResumeTiming();
+        passes.fresh([&] { e = base; });
         if (e.ElementoAdd(huecos[1], deef_DivisorV, deetDivisor, {}, 2, true).Estado != eeeHecha) {
             state.SkipWithError("inserción rechazada");
             break;
@@ -261,9 +262,12 @@ void BM_ClicInsertar_Modelo(benchmark::State& state)
         e.ActualizaJunquillos();
         e.ActualizaPerfiles2YAccesorios();
         benchmark::DoNotOptimize(e.Elementos().Count());
+        passes.check([&] {
+            passes.did("elementos", enUso(e) - enUso(base));
+            passes.did("divisor", divisorEnElHueco(e, 1));
+        });
     }
-    state.counters["elementos"] = enUso(e) - enUso(base);
-    state.counters["divisor"] = divisorEnElHueco(e, 1);
+    passes.set();
 }
 BENCHMARK(BM_ClicInsertar_Modelo)->Unit(benchmark::kMillisecond);
 // The divisor and the openings of its two zones, in place of the opening
@@ -326,19 +330,24 @@ void BM_ClicInsertar(benchmark::State& state)
     c.DisInsZonasHor = true;
     c.DisplayAll();
     c.Pinta();
+    // What each click left: the divisor in the second frame, and the
+    // drawing of the structure with it, the fewest of the passes.
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
-        state.PauseTiming();
-        e = base;
-        c.DisplayAll();
-        c.Pinta();
-        state.ResumeTiming();
+        passes.fresh([&] {
+            e = base;
+            c.DisplayAll();
+            c.Pinta();
+        });
         c.DoRegionClick(EZSToRegionId(huecos[1], 0, 0));
         c.Pinta();
+        passes.check([&] {
+            passes.did("elementos", enUso(e) - enUso(base));
+            passes.did("divisor", divisorEnElHueco(e, 1));
+            passes.did("objetos_como_la_estructura", c.Display().ObjCount() == objetosAhora(c));
+        });
     }
-    // What the last click left: the divisor in the second frame, and the
-    // drawing of the structure with it.
-    state.counters["elementos"] = enUso(e) - enUso(base);
-    state.counters["divisor"] = divisorEnElHueco(e, 1);
+    passes.set();
     state.counters["objetos"] = c.Display().ObjCount();
     state.counters["objetos_estructura"] = objetosAhora(c);
 }
@@ -348,6 +357,8 @@ TALVEX_WORK_IS("BM_ClicInsertar", "elementos", 2, "elements the click added");
 TALVEX_WORK_IS("BM_ClicInsertar", "divisor", 1, "a two-zone vertical divisor in the second frame");
 TALVEX_WORK_EXPECTED("BM_ClicInsertar", "objetos", "==", "objetos_estructura",
                      "objects of the drawing after it, those of the structure");
+TALVEX_WORK_IS("BM_ClicInsertar", "objetos_como_la_estructura", 1,
+               "each click's drawing holding the objects of the structure it left");
 
 // A mouse move over the contents view of the largest demo structure, with
 // the place under the mouse followed (SelOnMove), as the line editor has it.

@@ -340,7 +340,10 @@ TALVEX_WORK_IS("BM_CienLineasEnAmbito", "lines", 100, "lines written, then chang
 TALVEX_WORK_IS("BM_CienLineasEnAmbito", "servidas", 100, "lines read back as changed, the fewest of the runs");
 
 // What every writable open adds: the look for journals left in the table's
-// folder (here 120 other files, none of them a journal).
+// folder, here among 120 other files. Before each pass (outside the timing)
+// the folder gets a journal left empty, as a kill before its first write
+// leaves it: the look must find it among the others and remove it, so that
+// each pass is judged on the journal it removed.
 void BM_BuscaDiariosAlAbrir(benchmark::State& state)
 {
     static QTemporaryDir dir;
@@ -353,12 +356,22 @@ void BM_BuscaDiariosAlAbrir(benchmark::State& state)
     }();
     benchmark::DoNotOptimize(filled);
     const QString table = dir.filePath("TABLA1.DBF");
-    for (auto _ : state)
+    const QString diario = dir.filePath(QStringLiteral("TVXUNDO_CORTADO.UNJ"));
+    talvex::bench::Passes passes(state);
+    for (auto _ : state) {
+        passes.fresh([&] {
+            QFile f(diario);
+            f.open(QIODevice::WriteOnly);
+        });
         benchmark::DoNotOptimize(db::Undo::Recover(table, {}));
+        passes.check([&] { passes.did("quitados", !QFile::exists(diario)); });
+    }
+    passes.set();
     state.counters["files"] = double(QDir(dir.path()).entryList(QDir::Files).size());
 }
 BENCHMARK(BM_BuscaDiariosAlAbrir)->Unit(benchmark::kMicrosecond);
-TALVEX_WORK_IS("BM_BuscaDiariosAlAbrir", "files", 120, "files beside the table, the 120 the setup wrote");
+TALVEX_WORK_IS("BM_BuscaDiariosAlAbrir", "quitados", 1, "the empty journal each look found and removed");
+TALVEX_WORK_IS("BM_BuscaDiariosAlAbrir", "files", 120, "files beside the table after the looks, the 120 the setup wrote");
 
 // A writable open and close of a table with its index, that look included.
 void BM_AbreCierra(benchmark::State& state)

@@ -1,5 +1,6 @@
 // The NSX index against SQLite on the same data: a table of N records
-// (default 1,000,000; TALVEX_BENCH_RECORDS overrides) of a C 10 code, an
+// (default 1,000,000; TALVEX_BENCH_RECORDS overrides, and every row then
+// names the size, its ratios shown and not judged) of a C 10 code, an
 // N 10 amount and a C 30 name, with a tag on the code and one on the amount,
 // and three tables of N 30-byte names of one kind each (see C30Kind) for the
 // builds of long keys.  SQLite gets the same rows with the same indexes.  The
@@ -42,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -67,8 +69,7 @@ bool sideRuns(const char* side)
 
 int recordCount()
 {
-    const char* v = std::getenv("TALVEX_BENCH_RECORDS");
-    return v ? std::max(1000, std::atoi(v)) : 1000000;
+    return int(talvex::bench::sizeFromEnvironment("TALVEX_BENCH_RECORDS", 1000000, 1000, "records"));
 }
 
 std::string codeOf(int i)
@@ -943,6 +944,10 @@ void BM_Sqlite_AppendBothIndexesOneTransaction(benchmark::State& state)
     state.counters["before_commit"] = appending / appended;
 }
 
+// The steps of a whole run whose times are compared, side against side.
+enum WholeRunStep { kStepWrite, kStepBuild, kStepSeek, kStepRead, kStepAppend, kSteps };
+const char* const kStepNames[kSteps] = {"write", "build", "seek", "read", "append"};
+
 // The peak resident memory of this process so far (VmHWM, KiB): the pages
 // of this program alone, not those of the process it was started from.
 double peakKiB()
@@ -964,6 +969,9 @@ struct SideRun {
     double peak = -1;
     int checks = 0;
     int passed = 0;
+    // A whole run's: the wall and CPU seconds of each step (0: not timed).
+    double wall[kSteps] = {};
+    double cpu[kSteps] = {};
 };
 
 // This program run again with one side alone (variable=side: its benchmarks
@@ -1012,6 +1020,8 @@ SideRun sidePeak(const char* side, std::string& error, const char* variable = "T
     if (!(f >> kib >> run.checks >> run.passed) || kib <= 0) {
         error = std::string("no peak from the ") + side + " side's run";
         return run;
+    }
+    for (int step = 0; step < kSteps && (f >> run.wall[step] >> run.cpu[step]); ++step) {
     }
     if (run.checks == 0 || run.passed != run.checks) {
         error = std::string("the ") + side + " side's run passed " + std::to_string(run.passed) + " of its "
@@ -1090,12 +1100,38 @@ void traceStep(const char* step)
                  rss.c_str(), hwm.c_str(), mi.arena >> 10, mi.uordblks >> 10, mi.fordblks >> 10, mi.hblkhd >> 10);
 }
 
+// The wall and CPU seconds of each step of a whole run (the checks of a
+// step's work after it are not timed).
+struct StepClock {
+    std::chrono::steady_clock::time_point wallStart;
+    double cpuStart = 0;
+    double wall[kSteps] = {};
+    double cpu[kSteps] = {};
+    static double cpuNow()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+    }
+    void start()
+    {
+        wallStart = std::chrono::steady_clock::now();
+        cpuStart = cpuNow();
+    }
+    void stop(WholeRunStep step)
+    {
+        wall[step] += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        cpu[step] += cpuNow() - cpuStart;
+    }
+};
+
 // What a whole run checks: each step's work against what the generators
 // imply; the first that fails is the failure.
 struct WholeRunChecks {
     int made = 0;
     int passed = 0;
     std::string failure;
+    StepClock clock;
     void check(bool ok, const std::string& what)
     {
         ++made;
@@ -1104,6 +1140,15 @@ struct WholeRunChecks {
             failure = what;
     }
 };
+
+// The bytes of the names of the records 0 .. n-1.
+qint64 namesOf(int n)
+{
+    qint64 sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += qint64(nameOf(i).size());
+    return sum;
+}
 
 // The expected sum of the amounts of the records 0 .. n-1.
 double amountsOf(int n)
@@ -1117,6 +1162,7 @@ double amountsOf(int n)
 void nsxWholeRun(const QString& dir, int n, WholeRunChecks& c)
 {
     const QString path = QDir(dir).filePath(QStringLiteral("WHOLE.DBF"));
+    c.clock.start();
     Table::create(path, {{"CODIGO", 'C', 10, 0}, {"NOMBRE", 'C', 30, 0}, {"IMPORTE", 'N', 10, 0}});
     Table t;
     t.open(path, {true, false, {}});
@@ -1127,39 +1173,57 @@ void nsxWholeRun(const QString& dir, int n, WholeRunChecks& c)
         t.setNumber(2, amountOf(i));
         t.post();
     }
+    c.clock.stop(kStepWrite);
     c.check(t.recCount() == quint32(n), "the records written");
     traceStep("table written");
+    c.clock.start();
     NsxIndex idx(t);
-    c.check(idx.indexTag("", "COD", "CODIGO", 0, false, "") == 1, "the code's tag built");
-    c.check(idx.indexTag("", "IMP", "IMPORTE", 0, false, "") == 2, "the amount's tag built");
-    c.check(idx.indexTag("", "NOM", "UPPER(NOMBRE)", 0, false, "") == 3, "the name's tag built");
+    const int cod = idx.indexTag("", "COD", "CODIGO", 0, false, "");
+    const int imp = idx.indexTag("", "IMP", "IMPORTE", 0, false, "");
+    const int nom = idx.indexTag("", "NOM", "UPPER(NOMBRE)", 0, false, "");
+    c.clock.stop(kStepBuild);
+    c.check(cod == 1, "the code's tag built");
+    c.check(imp == 2, "the amount's tag built");
+    c.check(nom == 3, "the name's tag built");
     traceStep("tags built");
     idx.setIndexName("COD");
     SeekRecords records(n);
     qint64 found = 0;
     double sum = 0, expected = 0;
+    c.clock.start();
+    qint64 names = 0, namesExpected = 0;
     for (int k = 0; k < kSeeks; ++k) {
         const int r = records.next();
         found += idx.seek(QString::fromLatin1(codeOf(r).c_str()).leftJustified(10, QLatin1Char(' ')));
+        // The record read whole: its code, its name and its amount.
+        found -= t.getString(0).toLatin1().trimmed() != QByteArray(codeOf(r).c_str());
+        names += t.getString(1).trimmed().size();
         sum += t.getNumber(2);
         expected += amountOf(r);
+        namesExpected += qint64(nameOf(r).size());
     }
-    c.check(found == kSeeks && sum == expected, "the seeks found their records");
+    c.clock.stop(kStepSeek);
+    c.check(found == kSeeks && sum == expected && names == namesExpected, "the seeks found their records");
     traceStep("seeks");
     qint64 read = 0;
     sum = 0;
     QByteArray before;
     bool ordered = true;
+    c.clock.start();
+    names = 0;
     for (t.first(); !t.eof(); t.next()) {
         const QByteArray code = t.getString(0).toLatin1();
         ordered = ordered && before <= code;
         before = code;
+        names += t.getString(1).trimmed().size();
         sum += t.getNumber(2);
         ++read;
     }
-    c.check(read == n && ordered && sum == amountsOf(n), "every record read in the code's order");
+    c.clock.stop(kStepRead);
+    c.check(read == n && ordered && sum == amountsOf(n) && names == namesOf(n), "every record read in the code's order");
     traceStep("everything read");
     for (int run = 0; run < kWholeRunAppendRuns; ++run) {
+        c.clock.start();
         for (int k = 0; k < kRun; ++k) {
             const int i = run * kRun + k;
             t.append();
@@ -1169,6 +1233,7 @@ void nsxWholeRun(const QString& dir, int n, WholeRunChecks& c)
             t.post();
         }
         idx.flush();
+        c.clock.stop(kStepAppend);
         traceStep("  a run of appends written");
     }
     found = 0;
@@ -1196,58 +1261,74 @@ void sqliteWholeRun(const QString& dir, int n, WholeRunChecks& c)
         return v;
     };
     sqlite3_stmt* ins = nullptr;
+    c.clock.start();
     sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?,?,?,?)", -1, &ins, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (int i = 0; i < n; ++i)
         insertRow(ins, i, i);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    c.clock.stop(kStepWrite);
     c.check(count("SELECT count(*) FROM t") == n, "the rows written");
     traceStep("table written");
-    c.check(sqlite3_exec(db, "CREATE INDEX ic ON t(code); CREATE INDEX ia ON t(importe); "
-                             "CREATE INDEX inom ON t(nombre_up);",
-                         nullptr, nullptr, nullptr)
-                == SQLITE_OK,
-            "the indexes built");
+    c.clock.start();
+    const int built = sqlite3_exec(db,
+                                   "CREATE INDEX ic ON t(code); CREATE INDEX ia ON t(importe); "
+                                   "CREATE INDEX inom ON t(nombre_up);",
+                                   nullptr, nullptr, nullptr);
+    c.clock.stop(kStepBuild);
+    c.check(built == SQLITE_OK, "the indexes built");
     traceStep("tags built");
     sqlite3_stmt* q = nullptr;
     sqlite3_prepare_v2(db, "SELECT rowid, code, nombre, importe FROM t WHERE code=?", -1, &q, nullptr);
     SeekRecords records(n);
-    qint64 found = 0;
+    qint64 found = 0, names = 0, namesExpected = 0;
     double sum = 0, expected = 0;
+    c.clock.start();
     for (int k = 0; k < kSeeks; ++k) {
         const int r = records.next();
         const std::string code = codeOf(r);
         sqlite3_bind_text(q, 1, code.c_str(), -1, SQLITE_TRANSIENT);
         found += sqlite3_step(q) == SQLITE_ROW;
+        // The row read whole: its code, its name and its amount.
+        found -= code != reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
+        names += sqlite3_column_bytes(q, 2);
         sum += sqlite3_column_double(q, 3);
         sqlite3_reset(q);
         expected += amountOf(r);
+        namesExpected += qint64(nameOf(r).size());
     }
     sqlite3_finalize(q);
-    c.check(found == kSeeks && sum == expected, "the queries found their rows");
+    c.clock.stop(kStepSeek);
+    c.check(found == kSeeks && sum == expected && names == namesExpected, "the queries found their rows");
     traceStep("seeks");
-    sqlite3_prepare_v2(db, "SELECT code, nombre, importe FROM t ORDER BY code", -1, &q, nullptr);
     qint64 read = 0;
     sum = 0;
     std::string before;
     bool ordered = true;
+    c.clock.start();
+    sqlite3_prepare_v2(db, "SELECT code, nombre, importe FROM t ORDER BY code", -1, &q, nullptr);
+    names = 0;
     while (sqlite3_step(q) == SQLITE_ROW) {
         const std::string code(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
         ordered = ordered && before <= code;
         before = code;
+        names += sqlite3_column_bytes(q, 1);
         sum += sqlite3_column_double(q, 2);
         ++read;
     }
     sqlite3_finalize(q);
-    c.check(read == n && ordered && sum == amountsOf(n), "every row read in the code's order");
+    c.clock.stop(kStepRead);
+    c.check(read == n && ordered && sum == amountsOf(n) && names == namesOf(n), "every row read in the code's order");
     traceStep("everything read");
     for (int run = 0; run < kWholeRunAppendRuns; ++run) {
+        c.clock.start();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (int k = 0; k < kRun; ++k) {
             const int i = run * kRun + k;
             insertRow(ins, 60000000 + i, i);
         }
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        c.clock.stop(kStepAppend);
     }
     sqlite3_finalize(ins);
     c.check(count("SELECT count(*) FROM t") == n + kWholeRunAppendRuns * kRun, "the appended rows");
@@ -1274,7 +1355,10 @@ int wholeRun(const char* side)
     const double peak = peakKiB();
     if (const char* file = std::getenv("TALVEX_BENCH_PEAK_FILE")) {
         std::ofstream out(file);
-        out << peak << " " << c.made << " " << c.passed << "\n";
+        out << peak << " " << c.made << " " << c.passed;
+        for (int step = 0; step < kSteps; ++step)
+            out << " " << c.clock.wall[step] << " " << c.clock.cpu[step];
+        out << "\n";
     }
     return c.failure.empty() ? 0 : 1;
 }
@@ -1310,6 +1394,24 @@ void BM_WholeRunPeak(benchmark::State& state)
     state.counters["ratio"] = nsx.peak / sqlite.peak;
     state.counters["checks"] = nsx.passed + sqlite.passed;
     state.counters["checks_esperados"] = kNsxWholeRunChecks + kSqliteWholeRunChecks;
+    // Each step's time against SQLite's (wall, and CPU of the process), and
+    // the whole run's.
+    double wall[2] = {}, cpu[2] = {};
+    for (int step = 0; step < kSteps; ++step) {
+        const std::string name = kStepNames[step];
+        if (sqlite.wall[step] > 0)
+            state.counters[name + "_ratio"] = nsx.wall[step] / sqlite.wall[step];
+        if (sqlite.cpu[step] > 0)
+            state.counters[name + "_cpu_ratio"] = nsx.cpu[step] / sqlite.cpu[step];
+        wall[0] += nsx.wall[step];
+        wall[1] += sqlite.wall[step];
+        cpu[0] += nsx.cpu[step];
+        cpu[1] += sqlite.cpu[step];
+    }
+    if (wall[1] > 0 && cpu[1] > 0) {
+        state.counters["whole_ratio"] = wall[0] / wall[1];
+        state.counters["whole_cpu_ratio"] = cpu[0] / cpu[1];
+    }
 }
 
 // Each of ours beside its SQLite counterpart, so that the two alternate.
@@ -1355,6 +1457,24 @@ TALVEX_GOAL_COUNTER("BM_PeakMemory", "ratio", "<=", 1.0, "peak memory, engine al
 BENCHMARK(BM_WholeRunPeak)->Unit(benchmark::kSecond)->Iterations(1);
 TALVEX_GOAL_COUNTER("BM_WholeRunPeak", "ratio", "<=", 1.0,
                     "peak memory of a whole run (build, seeks, walk, appends), engine / SQLite");
+// The whole run's steps timed side against side (each side alone in its own
+// process, one after the other): every step the engines are compared on at
+// most SQLite's time, the exact seeks half of it, on wall and CPU time, and
+// the whole run (its table written included, which is reported as
+// write_ratio: the records appended one post each, two writes a record,
+// against SQLite's inserts in one transaction).
+TALVEX_GOAL_COUNTER("BM_WholeRunPeak", "whole_ratio", "<=", 1.0, "whole run, time, engine / SQLite");
+TALVEX_GOAL_COUNTER("BM_WholeRunPeak", "whole_cpu_ratio", "<=", 1.0, "whole run, CPU time, engine / SQLite");
+TALVEX_GOAL_COUNTER("BM_WholeRunPeak", "build_ratio", "<=", 1.0, "whole run: three tags built, time");
+TALVEX_GOAL_COUNTER("BM_WholeRunPeak", "build_cpu_ratio", "<=", 1.0, "whole run: three tags built, CPU time");
+TALVEX_GOAL_COUNTER("BM_WholeRunPeak", "seek_ratio", "<=", 0.50, "whole run: exact seeks reading the record, time");
+TALVEX_GOAL_COUNTER("BM_WholeRunPeak", "seek_cpu_ratio", "<=", 0.50,
+                    "whole run: exact seeks reading the record, CPU time");
+TALVEX_GOAL_COUNTER("BM_WholeRunPeak", "read_ratio", "<=", 1.0, "whole run: everything read in key order, time");
+TALVEX_GOAL_COUNTER("BM_WholeRunPeak", "read_cpu_ratio", "<=", 1.0,
+                    "whole run: everything read in key order, CPU time");
+TALVEX_GOAL_COUNTER("BM_WholeRunPeak", "append_ratio", "<=", 1.0, "whole run: runs of appends, time");
+TALVEX_GOAL_COUNTER("BM_WholeRunPeak", "append_cpu_ratio", "<=", 1.0, "whole run: runs of appends, CPU time");
 // The work each judged benchmark did against what its input implies, worked
 // out from the generators (a check that fails on the way is an error).  The
 // main table grows by the appends of every pass, its tags' entries with it:
@@ -1394,8 +1514,11 @@ int main(int argc, char** argv)
     if (const char* side = std::getenv("TALVEX_BENCH_WHOLE_RUN"))
         return wholeRun(side);
     // TALVEX_BENCH_BUILD_MEMORY: the key sort's budget in bytes (default the engine's).
-    if (const char* v = std::getenv("TALVEX_BENCH_BUILD_MEMORY"))
+    if (const char* v = std::getenv("TALVEX_BENCH_BUILD_MEMORY")) {
         NsxIndex::setBuildMemory(size_t(std::atoll(v)));
+        talvex::bench::changedByEnvironment(std::string("TALVEX_BENCH_BUILD_MEMORY=") + v + " bytes of key sort");
+    }
+    recordCount();
     talvex::bench::initialize(&argc, argv);
     const int missed = talvex::bench::run();
     // Both sides closed first: what closing writes and reads counts in the peak.

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -247,18 +248,26 @@ void sharedOpen(benchmark::State& state, bool unclean)
     other.open(b.path, { false, true, {} }); // not alone: no repair, a check
     // Each open finds the index as marked (marked again outside the timing,
     // whatever the open before it did to the mark).
-    talvex::bench::EachPass tags;
+    // The bytes each open read: after a dead writer the check reads the
+    // tags through, at least the index file's size.
+    talvex::bench::EachPass tags, leidos;
     for (auto _ : state) {
         state.PauseTiming();
         b.mark(unclean);
+        const double antes = talvex::bench::bytesRead();
         state.ResumeTiming();
         Table t;
         t.open(b.path, { false, false, {} });
         NsxIndex idx(t);
+        state.PauseTiming();
         tags.did(idx.tagCount());
+        leidos.did(talvex::bench::bytesRead() - antes);
+        state.ResumeTiming();
     }
     b.mark(false);
     tags.set(state, "tags");
+    leidos.set(state, "bytes_leidos");
+    state.counters["bytes_indice"] = double(QFileInfo(NsxIndex::structuralPath(b.path)).size());
 }
 
 } // namespace
@@ -287,6 +296,8 @@ TALVEX_WORK("writes/DeleteShared", "deleted", "records left deleted on disk");
 TALVEX_WORK_EXPECTED("writes/DeleteShared", "deleted", "==", "deleted_expected", "records left deleted, as the draws replayed say");
 // Both benches build two tags, COD and NOM.
 TALVEX_WORK_IS("openClose", "tags", 2, "tags of the index opened, those built");
+TALVEX_WORK_EXPECTED("sharedOpen/AfterADeadWriter100k", "bytes_leidos", ">=", "bytes_indice",
+                     "bytes each open read, at least the index it checked (the fewest of the opens)");
 TALVEX_WORK_IS("sharedOpen", "tags", 2, "tags of the index opened, those built");
 
 TALVEX_BENCHMARK_MAIN()

@@ -111,7 +111,9 @@ TALVEX_FUZZ_TARGET(recjournal)
             }
             RecordJournal::Owner owner = s.owner;
             if (what & 2)
-                owner.identity ^= 0x5A5A;   // another table's
+                owner.earlierIdentity ^= 0x5A5A;   // another table's
+            if (what & 16)
+                owner.folder ^= 1;   // written in the folder this one was copied from
             QByteArray entry = RecordJournal::entryBytes(owner, rec, before, after, what & 1);
             if (what & 4)
                 entry[qsizetype(what) % entry.size()] = char(entry[qsizetype(what) % entry.size()] ^ 0x20); // damaged

@@ -27,6 +27,17 @@
 #                    file and before its keys) while the other goes on, the
 #                    dead one's record among its saves; prints how many of the
 #                    survivor's saves after the kill were refused
+#   copied-folder    a shared writer rewriting records across pages is
+#                    killed (mostly inside a record write, the record torn);
+#                    the data folder is copied whole to another and the copy
+#                    opened (alone, exclusive, with another open by turns):
+#                    every record must read as one version; prints how many
+#                    torn records the copy put back and how many it left
+#   shared-memo      one workstation rewrites memos of random records to
+#                    random lengths (killed at a random moment each round)
+#                    while another reads records and then their memos; every
+#                    memo read must be its record's; prints the reads, those
+#                    whose record had changed, and the faults of each kind
 #   full-disk-pack   packs, zaps and reindexes (exclusive) of random tables
 #                    whose disk runs out, or which meet one I/O error, at a
 #                    random write; prints how many failed and how the seeks
@@ -45,8 +56,10 @@ case "$mode" in
   torn) filter='CrashSafety.KilledWhileRewritingRecordsAcrossPagesLeavesEachRecordOneVersion' ;;
   survivors) filter='CrashSafety.AWriterKilledInsideAWriteWhileAnotherWritesOnLeavesNoTornRecord' ;;
   survivors-page) filter='CrashSafety.AWriterKilledBetweenARecordAndItsKeysLeavesNoSaveRefused' ;;
+  copied-folder) filter='CrashSafety.ACopiedFolderMendsTheTornRecordsItWasCopiedWith' ;;
+  shared-memo) filter='CrashSafety.AWorkstationReadingMemosWhileAnotherRewritesThemReadsEachRecordsOwn' ;;
   full-disk-pack) filter='FullDiskPack.OperationsOnADiskThatRunsOutAtRandomLeaveTableAndIndexAgreeing' ;;
-  *) echo "unknown mode: $mode (mixed, root-split, shared-survivor, torn, survivors, survivors-page, full-disk-pack)" >&2; exit 2 ;;
+  *) echo "unknown mode: $mode (mixed, root-split, shared-survivor, torn, survivors, survivors-page, copied-folder, shared-memo, full-disk-pack)" >&2; exit 2 ;;
 esac
 start=$(date +%s)
 TALVEX_CRASH_ROUNDS="$rounds" "$bin" --gtest_filter="$filter"

@@ -93,18 +93,20 @@ PENDIENTE="744,72"
 # catalogue: glass 4-16-4 at 32,50 a m² (0,5 m² billed at least a pane),
 # the supplier's 12 % off (the configuration's supplier conditions), the
 # document's VAT (the customer's 10 %).  The panes, as the offers' demo
-# check derives them (tests/printouts/offers/OfertaCliente_Demo_test.cpp):
-#   V2H-PR60 two panes 536 x 1080 = 0,57888 m² a window, two windows:
-#     4 x 0,57888 x 32,50 = 75,2544
-#   COR2H-CR70 two panes 752 x 1080 = 0,81216 m²: 2 x 0,81216 x 32,50 = 52,7904
-#   FIJO-MONT 864 x 432 (0,373248 m², billed 0,5) and 864 x 926 = 0,800064 m²:
-#     0,5 x 32,50 + 0,800064 x 32,50 = 16,25 + 26,00208 = 42,25208
-# Each row in cents, before and after the 12 % off: 75,25 / 66,22, 52,79 /
-# 46,46, 16,25 / 14,30, 26,00 / 22,88.  Lines their sum 170,29; base the sum
-# of the rows as printed 149,86 (the discount shown 170,29 - 149,86 =
-# 20,43); VAT 10 % of 149,86 = 14,986 -> 14,99; total 149,86 + 14,99 =
-# 164,85.
-PEDIDO_VIDRIO=("170,29" "20,43" "149,86" "14,99" "164,85")
+# check derives them (tests/printouts/offers/OfertaCliente_Demo_test.cpp),
+# each pane's square metres as the order prints them (three decimals):
+#   V2H-PR60 two panes 536 x 1080 = 0,57888 m², 0,579, a window, two
+#     windows: 4 x 0,579 x 32,50 = 75,27
+#   COR2H-CR70 two panes 752 x 1080 = 0,81216 m², 0,812: 2 x 0,812 x 32,50 =
+#     52,78
+#   FIJO-MONT 864 x 432 (0,373248 m², billed 0,5) and 864 x 926 = 0,800064 m²,
+#     0,800: 0,5 x 32,50 + 0,8 x 32,50 = 16,25 + 26,00
+# Each row in cents, before and after the 12 % off: 75,27 / 66,24
+# (66,2376), 52,78 / 46,45 (46,4464), 16,25 / 14,30, 26,00 / 22,88.  Lines
+# their sum 170,30; base the sum of the rows as printed 149,87 (the discount
+# shown with its sign, 170,30 - 149,87 = 20,43); VAT 10 % of 149,87 =
+# 14,987 -> 14,99; total 149,87 + 14,99 = 164,86.
+PEDIDO_VIDRIO=("170,30" "-20,43" "149,87" "14,99" "164,86")
 ACABADO=BL
 CLAVE=clave-road
 

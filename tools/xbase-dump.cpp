@@ -1,6 +1,7 @@
-// xbase-dump [--password CLAVE | --password -] [--hex CAMPO]... TABLA.DBF
+// xbase-dump [--password CLAVE | --password -] [--hex CAMPO]... [--espera SEGUNDOS] TABLA.DBF
 // Prints a table's header, structure, memo header, records and tags as JSON.
 #include "platform/base/Exceptions.h"
+#include "platform/xbase/FileHandle.h"
 #include "platform/xbase/NsxDump.h"
 #include "platform/xbase/Table.h"
 #include "platform/xbase/TableDump.h"
@@ -14,7 +15,7 @@
 namespace {
 
 const char kAyuda[] =
-    "Uso: xbase-dump [--password CLAVE | --password -] [--hex CAMPO]... TABLA.DBF\n"
+    "Uso: xbase-dump [--password CLAVE | --password -] [--hex CAMPO]... [--espera SEGUNDOS] TABLA.DBF\n"
     "\n"
     "Escribe en la salida estándar, en JSON, la cabecera, la estructura, la cabecera\n"
     "del memo, los registros y las etiquetas del índice de una tabla, que se abre\n"
@@ -24,6 +25,9 @@ const char kAyuda[] =
     "                    rechaza.  Con \"-\" se lee de la primera línea de la entrada\n"
     "                    estándar, y no queda a la vista en la lista de procesos.\n"
     "  --hex CAMPO       escribe el memo CAMPO en hexadecimal (se puede repetir)\n"
+    "  --espera SEGUNDOS cuánto se espera a un fichero que otro puesto tiene\n"
+    "                    bloqueado (30 si no se dice); pasado ese tiempo se deja,\n"
+    "                    diciendo qué fichero es\n"
     "  --help            esta ayuda\n"
     "\n"
     "Códigos de salida: 0 hecho; 1 la tabla no se puede leer o está cifrada sin\n"
@@ -49,11 +53,17 @@ int main(int argc, char** argv)
             std::fputs(kAyuda, stdout);
             return 0;
         }
-        if (a == QLatin1String("--password") || a == QLatin1String("--hex")) {
+        if (a == QLatin1String("--password") || a == QLatin1String("--hex") || a == QLatin1String("--espera")) {
             if (i + 1 >= args.size())
                 return rechaza(QStringLiteral("falta el valor de %1").arg(a), 2);
             const QString valor = args[++i];
-            if (a == QLatin1String("--hex")) {
+            if (a == QLatin1String("--espera")) {
+                bool ok = false;
+                const double segundos = valor.toDouble(&ok);
+                if (!ok || !(segundos > 0) || segundos > 86400)
+                    return rechaza(QStringLiteral("--espera necesita un número de segundos entre 0 y 86400: %1").arg(valor), 2);
+                xbase::setLockLimit(int(segundos * 1000));
+            } else if (a == QLatin1String("--hex")) {
                 options.hexFields << valor;
             } else if (valor == QLatin1String("-")) {
                 std::string linea;

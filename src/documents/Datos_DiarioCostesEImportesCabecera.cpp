@@ -99,13 +99,17 @@ void TDatos_DiarioCostesEImportesCabecera::Load(const TDatos_DiarioCabecera& Cab
     }
     DocumentoDesglose::DesgloseTextosCabecera(*this, Cab, ParaCliente);
 
-    // Prices with taxes: every row of the amounts with its total, so that the
-    // parts and the trim and offer rows add up to the document's amounts.
+    // Prices with taxes: every row of the amounts with its total, each its
+    // share of the total with taxes, so that the parts and the trim and offer
+    // rows add up to the document's amounts and the amounts after discounts
+    // to its total (with the taxes added to each amount, three lines of 1,125
+    // at 21 % made 4,08 beside a total of 4,09: a discount of 0,01 shown).
     if (ParaCliente && Cab.FImpriSIva) {
-        const double ret = -std::fabs(FPtjRet);
-        for (TFamilia* f : {&FImporte, &FDescuento, &FImporteC})
-            for (double& v : *f)
-                v = Global::IncrementaPorcentajes(v, FPtjIva, FPtjRec, ret);
+        const double g = DocumentoDesglose::DesgloseFactorImpuestos(Cab);
+        for (TFamilia* f : {&FImporte, &FDescuento})
+            DocumentoDesglose::DesgloseEscala<kNumCategorias>(*f, g);
+        for (size_t k = 0; k < FImporteC.size(); ++k)
+            FImporteC[k] = double(static_cast<long double>(FImporte[k]) - FDescuento[k]);
         FPtjIva = FPtjRec = FPtjRet = 0;
         FIva = FRec = FRet = 0;
         FImpuestosIncluidos = true;
@@ -124,5 +128,20 @@ TPieDocumento TDatos_DiarioCostesEImportesCabecera::Pie() const
     p.Iva = DiferenciaCentimos(DiferenciaCentimos(p.Total, p.Base), p.Ret);
     return p;
 }
+
+namespace DocumentoDesglose {
+
+double DesgloseFactorImpuestos(const TDatos_DiarioCabecera& Cab)
+{
+    namespace C = DiarioPresupuestos_Edit_Calcular;
+    const auto guardado = [](double V) { return General::Float_RoundExt(V, C::kDecimalesGuardados); };
+    const long double neto = guardado(Cab.FTotImp) - guardado(Cab.FTotDtoO) - guardado(Cab.FTotDtoV);
+    if (neto == 0)
+        return double(1.0L + static_cast<long double>(C::PtjImpuestosTotal(Cab.FPtjIva, Cab.FPtjRec, Cab.FPtjRet)) /
+                                 100.0L);
+    return double(static_cast<long double>(C::ImporteMostrado(Cab.FTotImpCIva)) / neto);
+}
+
+} // namespace DocumentoDesglose
 
 } // namespace talvex

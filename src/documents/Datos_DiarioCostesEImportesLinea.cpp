@@ -81,17 +81,6 @@ void TDatos_DiarioCostesEImportesLinea::Load(const TDatos_DiarioCabecera& Cab, c
     DocumentoDesglose::DesgloseDerivados<kNumFilas>(catNoC, FCoste, FImporte, FDescuento, FBeneficio, FImporteC,
                                                     FBeneficioC, FPtjBen, FPtjDto, FPtjBenC);
 
-    const long double cant = Lin.FCantidad;
-    for (int k = 0; k <= kNumFilas; ++k) {
-        if (cant == 0)
-            break;
-        FCosteU[size_t(k)] = k == catNoC ? 0 : double(FCoste[size_t(k)] / cant);
-        FImporteU[size_t(k)] = double(FImporte[size_t(k)] / cant);
-        FImporteCU[size_t(k)] = double(FImporteC[size_t(k)] / cant);
-    }
-    for (TFamilia* f : {&FCosteU, &FImporteU, &FImporteCU})
-        DocumentoDesglose::DesgloseFilasQueSuman<kNumFilas>(*f);
-
     FImporteManual = Lin.FFijado;
     FNoCalcular = Lin.FNoCalcular;
     FOkCalc = Lin.FOkCalc || FDiario == dd_Facturas;
@@ -103,14 +92,28 @@ void TDatos_DiarioCostesEImportesLinea::Load(const TDatos_DiarioCabecera& Cab, c
     }
     DocumentoDesglose::DesgloseTextosLinea(*this, Cab, Lin, ParaCliente);
 
-    // Prices with taxes: every row of the amounts with its total, so that the
-    // rows by category still add up to the line's amount.
+    // Prices with taxes: every row of the amounts with its total, each its
+    // share of the document's total with taxes as the header's are, so that
+    // the rows by category still add up to the line's amount and the lines
+    // to the document's.
     if (ParaCliente && Cab.FImpriSIva) {
-        const double ret = -std::fabs(Cab.FPtjRet);
-        for (TFamilia* f : {&FImporteU, &FImporte, &FImporteC, &FImporteCU, &FDescuento})
-            for (double& v : *f)
-                v = Global::IncrementaPorcentajes(v, Cab.FPtjIva, Cab.FPtjRec, ret);
+        const double g = DocumentoDesglose::DesgloseFactorImpuestos(Cab);
+        for (TFamilia* f : {&FImporte, &FDescuento})
+            DocumentoDesglose::DesgloseEscala<kNumFilas>(*f, g);
+        for (size_t k = 0; k < FImporteC.size(); ++k)
+            FImporteC[k] = double(static_cast<long double>(FImporte[k]) - FDescuento[k]);
     }
+
+    const long double cant = Lin.FCantidad;
+    for (int k = 0; k <= kNumFilas; ++k) {
+        if (cant == 0)
+            break;
+        FCosteU[size_t(k)] = k == catNoC ? 0 : double(FCoste[size_t(k)] / cant);
+        FImporteU[size_t(k)] = double(FImporte[size_t(k)] / cant);
+        FImporteCU[size_t(k)] = double(FImporteC[size_t(k)] / cant);
+    }
+    for (TFamilia* f : {&FCosteU, &FImporteU, &FImporteCU})
+        DocumentoDesglose::DesgloseFilasQueSuman<kNumFilas>(*f);
 }
 
 } // namespace talvex

@@ -1,5 +1,6 @@
 #include "documents/Datos_DiarioSeleccion.h"
 
+#include "foundation/general/General_Numbers.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "store/Global_Carpetas.h"
@@ -49,7 +50,13 @@ int comparaClave(const QString& N1, int V1, const QString& N2, int V2)
 
 double TDatos_DiarioSeleccion::Pendiente(double Cantidad, double CantidadSe)
 {
-    return std::max(Cantidad - std::max(CantidadSe, 0.0), 0.0);
+    return std::max(General::Float_Round(Cantidad - std::max(CantidadSe, 0.0), kDecimalesCantidad), 0.0);
+}
+
+int TDatos_DiarioSeleccion::ComparaCantidades(double A, double B)
+{
+    const double a = General::Float_Round(A, kDecimalesCantidad), b = General::Float_Round(B, kDecimalesCantidad);
+    return a < b ? -1 : (a > b ? 1 : 0);
 }
 
 void TDatos_DiarioSeleccion::Clear()
@@ -217,7 +224,7 @@ void TDatos_DiarioSeleccion::cabeceraRecalculaEstado(const QString& Numero, int 
             const double s = i < 0 ? 0 : FLineas[size_t(i)].Cantidad;
             if (i >= 0)
                 alguna = true;
-            if (p > s)
+            if (ComparaCantidades(p, s) > 0)
                 falta = true;
             return true;
         });

@@ -78,9 +78,15 @@ public:
     // follows (a header left with no chosen line goes).
     void LineaSetCantidad(const QString& Numero, int Version, int Linea, double Cantidad);
 
+    // Decimals of a line's CANTIDAD and CANTIDADSE as the line tables store
+    // them: quantities are compared and formed at these.
+    static constexpr int kDecimalesCantidad = 2;
+
     // What is pending of a line: CANTIDAD - CANTIDADSE (a negative served
-    // quantity taken as 0), never below 0.
+    // quantity taken as 0), never below 0, at the stored decimals.
     static double Pendiente(double Cantidad, double CantidadSe);
+    // -1, 0 or 1: two quantities compared at the stored decimals.
+    static int ComparaCantidades(double A, double B);
 
 private:
     bool conLineas() const;

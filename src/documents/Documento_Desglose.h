@@ -80,6 +80,25 @@ void DesgloseFilasQueSumanGuardadas(TFamilia<N>& F)
         DesgloseFilasQueSuman<N>(F);
 }
 
+// Prices with taxes (IMPRISIVA, the customer view): the factor that takes a
+// document's amounts to their share of its total with taxes, the total over
+// the amount after discounts as stored (3 decimals), so that the amounts
+// after discounts with their taxes make up the total to the cent, as the
+// base with its taxes in cents does. (1 + the taxes) when there is no
+// amount to share the total.
+double DesgloseFactorImpuestos(const TDatos_DiarioCabecera& Cab);
+
+// The rows of a family times F, kept in thousandths as the tables keep
+// figures, the total too, so that they still add up to it.
+template <std::size_t N>
+void DesgloseEscala(TFamilia<N>& F, double Factor)
+{
+    for (double& v : F)
+        v = double((long double)v * Factor);
+    F[N] = General::Float_Round(F[N], DiarioPresupuestos_Edit_Calcular::kDecimalesGuardados);
+    DesgloseFilasQueSuman<N>(F);
+}
+
 inline double DesglosePorcentaje(long double Parte, long double Base)
 {
     return Base == 0 ? 0 : double(Parte * 100.0L / Base);

@@ -217,12 +217,18 @@ void CalculaTotales(TDatos_DiarioCabecera& Cab, std::span<TDatos_DiarioLinea* co
         Cab.FTotImpCIva = TotalConImpuestos(Cab.FTotImpCDto, Cab.FPtjIva, Cab.FPtjRec, Cab.FPtjRet);
         return;
     }
-    // A fixed total: everything scales by it over the unrounded total, so
-    // that the amount after discount lands on the total without its taxes.
+    // A fixed total: its base is the total without its taxes, in cents, and
+    // everything scales by the base over the amount after discount, so that
+    // the amounts less the discounts are the base to the cent: a document
+    // without discount shows its amount as its base (scaled by the total
+    // over the unrounded total, 100 at 21 % left an amount of 82,6446,
+    // shown 82,65 beside a base of 82,64 and a discount of 0,01 that no one
+    // gave).
     Cab.FTotImpCIva = ImporteCentimos(Cab.FTotImpCIva);
     const Extendido w =
         (1.0L + Extendido(PtjImpuestosTotal(Cab.FPtjIva, Cab.FPtjRec, Cab.FPtjRet)) / 100.0L) * Cab.FTotImpCDto;
-    const Extendido f = totalesRatio(Cab.FTotImpCIva, w);
+    const Extendido base = ImporteCentimos(double(Cab.FTotImpCDto * totalesRatio(Cab.FTotImpCIva, w)));
+    const Extendido f = totalesRatio(base, Cab.FTotImpCDto);
     auto escala = [f](double& x) { x = double(x * f); };
     for (int c = 0; c < kNumCategorias; ++c) {
         escala(Cab.FTotImpCat[size_t(c)]);

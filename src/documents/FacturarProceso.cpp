@@ -11,6 +11,7 @@
 #include "documents/Documento_Numeracion.h"
 #include "documents/Documento_Ofertas.h"
 #include "documents/Documento_Puestos.h"
+#include "documents/Documento_Totales.h"
 #include "documents/Global_Configuracion.h"
 #include "store/Global_Carpetas.h"
 #include "foundation/enums/Enums_Routines.h"
@@ -468,8 +469,15 @@ void TConversion::conversionGeneral()
                                     S.FTotImpCat[Documento::catMic];
                 sumaParte(N, S, Documento::catOfV, base == 0 ? 0 : aa / base);
             }
-            // In cents, the withholding taken off, as the recalculation does.
-            N.FTotImpCDto = DiarioPresupuestos_Edit_Calcular::ImporteCentimos(N.FTotImp - N.FTotDtoO - N.FTotDtoV);
+            // In cents from the amount and discounts as the table keeps them,
+            // the withholding taken off, as the recalculation does (from the
+            // amount at full precision, 931,6049 gave a base of 931,60
+            // beside an amount kept as 931,605, shown 931,61).
+            const auto guardado = [](double V) {
+                return General::Float_RoundExt(V, DiarioPresupuestos_Edit_Calcular::kDecimalesGuardados);
+            };
+            N.FTotImpCDto = DiarioPresupuestos_Edit_Calcular::ImporteCentimos(
+                double(guardado(N.FTotImp) - guardado(N.FTotDtoO) - guardado(N.FTotDtoV)));
             N.FTotImpCIva =
                 DiarioPresupuestos_Edit_Calcular::TotalConImpuestos(N.FTotImpCDto, N.FPtjIva, N.FPtjRec, N.FPtjRet);
         } else {
@@ -521,9 +529,19 @@ void TConversion::conversionGeneral()
     }
 
     // 7-8. Rounded totals, then either the recalculation or the optimisation.
+    // The amounts are kept as the table keeps them (3 decimals) and the
+    // categories apportioned to them, so that they still add up to the
+    // total they sit beside and to the lines: rounded to cents, a third of
+    // a quote stored a total of 327,100 beside categories and a line of
+    // 327,104.
     N.FOkCalc = FAllOk;
-    for (double* v : {&N.FTotImpCat[Documento::catDpV], &N.FTotImpCat[Documento::catOfV], &N.FTotImp})
-        *v = General::Float_Round(*v, 2);
+    // The totals first, then the categories (the visible trim and offers
+    // among them) apportioned to them: rounded each on its own, a trim's
+    // share of 37,2875 kept as 37,287 beside a total of 1.031,8985 kept as
+    // 1.031,899.
+    for (double* v : {&N.FTotImp, &N.FTotDtoO, &N.FTotDtoV})
+        *v = General::Float_Round(*v, DiarioPresupuestos_Edit_Calcular::kDecimalesGuardados);
+    DiarioPresupuestos_Edit_Calcular::CategoriasComoSeGuardan(N, {});
     enCentimos(N);
     const bool recalcula = J != dd_Albaranes && (!FAllOk || FManoDif || FDtoDif || FOtrosDif);
     if (J != dd_Albaranes && !recalcula) {

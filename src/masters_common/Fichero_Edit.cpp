@@ -133,6 +133,9 @@ void TFichero_Edit_Form::Construye()
         cab->addWidget(EdNombre, 1, 1, 1, 3);
     } else {
         cab->addWidget(EdNombre, 0, 2, 1, 2);
+        // Beside the code without a label of its own: named by its field's.
+        if (const db::TField* f = FMaestro.TablaPrincipal()->FindField(FMaestro.CampoNombre))
+            EdNombre->setAccessibleName(f->DisplayLabel());
     }
     cab->setColumnStretch(3, 1);
     layout->addWidget(datos);
@@ -430,6 +433,8 @@ void TFichero_Edit_Form::Form_OnShow()
     for (const TMaestro_Rango& r : FMaestro.Rangos) {
         db::TField* f = t->FieldByName(QLatin1String(r.Campo));
         QWidget* control = FControles.value(QLatin1String(r.Campo));
+        // The range is the box's: a number typed is checked against it first.
+        General::Control_SetRange(control, r.Min, r.Max, std::max(0, f->Decimals()));
         const db::TFieldSetTextEvent escribe = f->OnSetText();
         // The range is checked on the typed number, before a value too wide
         // for the field reaches it.
@@ -648,11 +653,8 @@ void TFichero_Edit_Form::Nombre_OnValidate(db::TField* Sender)
 {
     if (!FValidar || !escribible(EdNombre))
         return;
-    // A name without a label of its own (beside the code) is named by its field's.
-    QString etiqueta = General::Control_Label(EdNombre);
-    if (etiqueta.isEmpty())
-        etiqueta = Sender->DisplayLabel();
-    General::Control_RefuseIf(EdNombre, General::Str_IsBlank(Sender->AsString()), General::Motivo_Vacio(etiqueta));
+    General::Control_RefuseIf(EdNombre, General::Str_IsBlank(Sender->AsString()),
+                              General::Motivo_Vacio(General::Control_Label(EdNombre)));
 }
 
 void TFichero_Edit_Form::MuestraNombre(const TMaestro_Referencia& r)

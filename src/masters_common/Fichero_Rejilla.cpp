@@ -41,8 +41,11 @@ void TFichero_Form::Rejilla_Instala()
     GeneralApollo::TApolloTable2* t = FMaestro.TablaPrincipal();
     db::TField* codigo = t->FieldByName(kCodigo);
     FCodigoSoloLectura = codigo->ReadOnly();
-    if (FMaestro.RecortaCodigo)
-        codigo->SetOnSetText([](db::TField* f, const QString& texto) { f->SetAsString(General::Str_Trim(texto)); });
+    // Codes typed in the grid are stored in capitals, as every search of
+    // them seeks them.
+    codigo->SetOnSetText([recorta = FMaestro.RecortaCodigo](db::TField* f, const QString& texto) {
+        f->SetAsString(General::Str_Upper(recorta ? General::Str_Trim(texto) : texto));
+    });
     codigo->SetOnValidate([this](db::TField* f) { Rejilla_Codigo_OnValidate(f); });
     t->FieldByName(FMaestro.CampoNombre)->SetOnValidate([this](db::TField* f) { Rejilla_Nombre_OnValidate(f); });
     for (const TMaestro_Rango& r : FMaestro.Rangos) {
@@ -159,8 +162,9 @@ void TFichero_Form::Rejilla_Codigo_OnValidate(db::TField* Sender)
     if (!FValidar || Sender->DataSet()->State() != db::dsInsert)
         return;
     const QString codigo = FMaestro.RecortaCodigo ? General::Str_Trim(Sender->AsString()) : Sender->AsString();
+    // An empty code or name is refused saying so (it was refused in silence).
     if (General::Str_IsBlank(codigo))
-        Rejilla_Refusa(kCodigo, QString());
+        Rejilla_Refusa(kCodigo, QString(), General::Motivo_Vacio(Sender->DisplayLabel()));
     const QString rechazo = Global::CodigoTecleado_Rechazo(codigo);
     if (!rechazo.isEmpty())
         Rejilla_Refusa(kCodigo, rechazo);
@@ -173,7 +177,7 @@ void TFichero_Form::Rejilla_Nombre_OnValidate(db::TField* Sender)
     if (!FValidar || !editando(Sender->DataSet()))
         return;
     if (General::Str_IsBlank(Sender->AsString()))
-        Rejilla_Refusa(FMaestro.CampoNombre, QString());
+        Rejilla_Refusa(FMaestro.CampoNombre, QString(), General::Motivo_Vacio(Sender->DisplayLabel()));
 }
 
 void TFichero_Form::Rejilla_BeforePost(db::TDataSet* Sender)

@@ -11,6 +11,7 @@
 #include "foundation/general/UiHooks.h"
 #include "graphics/Opendwgd_DxfModel.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/SystemReason.h"
 #include "platform/db/Field.h"
 #include "store/Datos_Configuracion.h"
 #include "store/Global_Carpetas.h"
@@ -94,7 +95,7 @@ TMaestro_ImagenLeida convierte(const QString& fichero, int ancho, int alto, cons
     QTemporaryFile tmp(QDir(carpetaTemp).filePath(QStringLiteral("TMPXXXXXXXX.BMP")));
     if (!tmp.open())
         return rehusa(mci_Dxf, QStringLiteral("No se puede crear un fichero temporal en ") + carpetaTemp +
-                                   QStringLiteral(" (") + tmp.errorString() + u')');
+                                   QStringLiteral(" (") + FileReason(tmp) + u')');
     tmp.close();
     // The library names what it could not read.
     if (!DwgDraw::DwgToBitmapFile(fichero, tmp.fileName(), ancho, alto))

@@ -1,5 +1,7 @@
 #include "report/PreparedPages.h"
 
+#include "platform/base/Memory.h"
+
 #include <QByteArray>
 
 #include <algorithm>
@@ -319,7 +321,10 @@ void TPreparedPages::Packing::Unpack(const Page& page, std::vector<TPrimitive>& 
 // --- The pages ---------------------------------------------------------------------
 
 TPreparedPages::TPreparedPages() = default;
-TPreparedPages::~TPreparedPages() = default;
+TPreparedPages::~TPreparedPages()
+{
+    Clear();
+}
 TPreparedPages::TPreparedPages(const TPreparedPages& other)
 {
     *this = other;
@@ -357,10 +362,15 @@ TPreparedPage& TPreparedPages::Add(double width, double height)
 
 void TPreparedPages::Clear()
 {
-    FPages.clear();
+    const bool many = FPages.size() >= kReturnMemoryFrom;
+    std::deque<TPreparedPage>().swap(FPages);
     FPacking.reset();
     FReleased = 0;
     FHeld = 0;
+    // The items went among blocks that live on: without this a long
+    // report's memory stays resident after it, under the next one's.
+    if (many)
+        talvex::returnFreeMemory();
 }
 
 const TPreparedPage& TPreparedPages::Page(int index) const

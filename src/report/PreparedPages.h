@@ -82,6 +82,9 @@ struct TPreparedPage {
 class TPreparedPages {
 public:
     static constexpr int kUnpacked = 32;
+    // Pages as many as this or more, cleared or destroyed, give the heap's
+    // free pages back to the system (returnFreeMemory).
+    static constexpr std::size_t kReturnMemoryFrom = 100;
 
     TPreparedPages();
     ~TPreparedPages();
@@ -97,6 +100,7 @@ public:
     // The page's size in units, without unpacking it.
     QSizeF Size(int index) const;
     TPreparedPage& Add(double width, double height);
+    // Drops every page; a report of many pages gives the heap back too.
     void Clear();
     // The topmost primitive under a point of a page that has a hint or a
     // click code (null: none).

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace report {
 
@@ -30,22 +29,8 @@ void splitName(const QString& fileName, QString& base, QString& suffix)
 
 bool SaveWhole(const QString& fileName, const QByteArray& bytes, QString* error)
 {
-    // Unbuffered: each write reaches the file at once, so a short one is seen
-    // and written on until the system says why it stops.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(error, file.errorString());
-    if (const QString reason = talvex::WriteWhole(file, bytes); !reason.isEmpty()) {
-        file.cancelWriting();
+    if (const QString reason = talvex::SaveWhole(fileName, bytes); !reason.isEmpty())
         return fail(error, QStringLiteral("No se ha podido escribir todo el fichero (%1)").arg(reason));
-    }
-    if (!file.commit())
-        return fail(error, file.errorString());
-    // Qt's file classes take a short write for success on some file systems.
-    if (QFileInfo(fileName).size() != bytes.size()) {
-        QFile::remove(fileName);
-        return fail(error, QStringLiteral("No se ha podido escribir todo el fichero"));
-    }
     return true;
 }
 

@@ -52,7 +52,7 @@ EncodedPage encodeImage(const QImage& image, const QByteArray& format, int quali
     if (quality >= 0)
         writer.setQuality(quality);
     if (!writer.write(image))
-        r.Error = writer.errorString();
+        r.Error = QStringLiteral("No se puede codificar la imagen en formato ") + QString::fromLatin1(format).toUpper();
     return r;
 }
 

@@ -6,6 +6,7 @@
 #include "report/ReportFiles.h"
 #include "report/ReportGrid.h"
 #include "report/ReportText.h"
+#include "platform/base/SystemReason.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -253,7 +255,7 @@ struct TXlsxStream::Sheet {
     Sheet(const TXlsxColumns& columns, const TXlsxExportOptions& options) : Edges(columns.Edges())
     {
         if (!Temporary.isValid()) {
-            Error = Temporary.errorString();
+            Error = talvex::SystemReasonOfText(Temporary.errorString());
             return;
         }
         const QByteArray tmpdir = QFile::encodeName(Temporary.path());
@@ -362,13 +364,15 @@ struct TXlsxStream::Sheet {
         breaks.push_back(0);
         if (breaks.size() > 1)
             worksheet_set_h_pagebreaks(Worksheet, breaks.data());
+        errno = 0;
         const lxw_error closed = workbook_close(Workbook);
+        const int err = errno;
         Workbook = nullptr;
         if (closed != LXW_NO_ERROR)
-            return fail(error, QString::fromUtf8(lxw_strerror(closed)));
+            return fail(error, err ? talvex::SystemReason(err) : QStringLiteral("No se ha podido escribir la hoja de cálculo"));
         QFile file(Temporary.filePath(QStringLiteral("informe.xlsx")));
         if (!file.open(QIODevice::ReadOnly))
-            return fail(error, file.errorString());
+            return fail(error, talvex::FileReason(file));
         return SaveWhole(fileName, file.readAll(), error);
     }
 };

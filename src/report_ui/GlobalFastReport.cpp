@@ -246,9 +246,12 @@ bool FR_Ejecutar(report::TReport& Report, const TFR_Parametros& P, const QString
     } else if (p.Destino == FR_Destino_FicheroExcel) {
         flujos.Hoja = std::make_unique<report::TXlsxStream>(opcionesHoja());
     }
-    // The preview keeps its pages packed, unpacked as they are shown.
+    // The streams (PDF, text, spreadsheet) take the pages whole as they are
+    // made and let them go; the preview, the printer, the pictures and the
+    // word processor read them one at a time: they keep them packed, about
+    // a tenth of the memory (a long listing's pages whole take hundreds of MB).
     const report::TPageKeeping paginas =
-        p.Destino == FR_Destino_Pantalla ? report::TPageKeeping::Packed : report::TPageKeeping::Whole;
+        flujos.Sink() ? report::TPageKeeping::Whole : report::TPageKeeping::Packed;
     if (!Report.Prepare(flujos.Sink(), paginas))
         return false;
 

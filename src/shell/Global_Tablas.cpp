@@ -11,6 +11,7 @@
 #include "platform/base/ProgramLog.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Guard.h"
+#include "platform/base/SystemReason.h"
 #include "platform/xbase/NsxCheck.h"
 #include "shell/Global_Usuario.h"
 #include "shell/Utilidad_Chequeo.h"
@@ -108,7 +109,7 @@ void quitaDanyado(TApolloTable2& t, const QString& motivo)
     QFile f(nsx);
     if (!f.remove())
         throw EMessageAbort(QStringLiteral("No se puede borrar el índice dañado %1 para crearlo de nuevo: %2")
-                                .arg(nsx, f.errorString()));
+                                .arg(nsx, FileReason(f)));
     ProgramLog::write(QStringLiteral("Índice dañado, borrado para crearlo de nuevo: ") + nsx + QStringLiteral(" (") +
                       motivo + QLatin1Char(')'));
 }

@@ -17,7 +17,9 @@
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/general/General_Abort.h"
+#include "foundation/general/General_Numbers.h"
 #include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 #include "platform/db/DataSource.h"
@@ -714,13 +716,14 @@ void TOpciones_Programa_Form::creaApariencia()
             const QString clave = QLatin1String(t.Clave) + (j ? QStringLiteral("_H") : QStringLiteral("_W"));
             e->setObjectName(QStringLiteral("Ed") + clave);
             e->setFixedWidth(70);
-            e->setMaxLength(4);
+            e->setMaxLength(5);
+            // Named by its row and its column for what its check says.
+            e->setAccessibleName(QString::fromUtf8(t.Titulo) + (j ? QStringLiteral(" (alto)") : QStringLiteral(" (ancho)")));
             FTamanyos.insert(clave, e);
             gl->addWidget(e, fila, 1 + j);
             General::Control_SetExitCheck(e, [this, e] {
-                int v = 0;
-                General::Control_ErrorIf(e, !Tamanyo_DeTexto(e->text(), v),
-                                         QStringLiteral("El tamaño debe ser un número entero de 0 a 9999"));
+                const QString motivo = MotivoTamanyo(e->text(), General::Control_Label(e));
+                General::Control_RefuseIf(e, !motivo.isEmpty(), motivo);
                 Configuracion_Aplica();
             });
         }
@@ -1039,7 +1042,11 @@ void TOpciones_Programa_Form::validaCampo(const QString& Campo)
     if (Rango(Campo, minimo, maximo, decimales)) {
         double v = 0;
         Numero_DeTexto(texto, v);
-        FValores.insert(Campo, v);
+        // Kept with the column's decimals: the box shows the figure kept.
+        const double guardado = General::Float_Round(v, decimales);
+        if (General::Float_NotEqual(guardado, v))
+            e->setText(textoNumero(guardado, decimales));
+        FValores.insert(Campo, guardado);
         return;
     }
     if (camposCodigo().contains(Campo)) {
@@ -1047,7 +1054,7 @@ void TOpciones_Programa_Form::validaCampo(const QString& Campo)
         // Countries have no browse form to choose from: an unknown country is kept.
         if (!codigo.isEmpty() && Campo != QLatin1String("EMPPAIS") && nombreDeCodigo(Campo, codigo).isEmpty()) {
             if (!eligeCodigo(Campo, codigo))
-                General::Control_Error(e, QStringLiteral("No existe el código ") + codigo);
+                General::Control_Refuse(e, General::Motivo_NoExiste(General::Control_Label(e), codigo));
             e->setText(codigo.trimmed());
         }
         FValores.insert(Campo, codigo.trimmed());
@@ -1082,10 +1089,8 @@ bool TOpciones_Programa_Form::validaTodo()
             if (qobject_cast<QLineEdit*>(c.value()))
                 validaCampo(c.key());
         for (auto e = FTamanyos.cbegin(); e != FTamanyos.cend(); ++e) {
-            int v = 0;
-            if (!e.value()->isHidden() || !Tamanyo_DeTexto(e.value()->text(), v))
-                General::Control_ErrorIf(e.value(), !Tamanyo_DeTexto(e.value()->text(), v),
-                                         QStringLiteral("El tamaño debe ser un número entero de 0 a 9999"));
+            const QString motivo = MotivoTamanyo(e.value()->text(), General::Control_Label(e.value()));
+            General::Control_RefuseIf(e.value(), !motivo.isEmpty(), motivo);
         }
         // The folders go to TALVEX.INI, a Windows-1252 file: a character it
         // cannot hold would be read back as "?".

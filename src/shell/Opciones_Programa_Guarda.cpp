@@ -1,5 +1,6 @@
 // Saving the program options: everything or nothing.
 #include "platform/base/WholeFile.h"
+#include "platform/base/SystemReason.h"
 #include "shell/Opciones_Programa.h"
 
 #include "catalogue/costes/Datos_CondicionesProveedores.h"
@@ -26,7 +27,7 @@ QString iniNuevo(const QString& Fichero, const Datos_Configuracion::TDatos_Confi
 {
     QTemporaryDir dir;
     if (!dir.isValid())
-        return dir.errorString();
+        return SystemReasonOfText(dir.errorString());
     const QString tmp = dir.filePath(QStringLiteral("TALVEX.INI"));
     if (const QString error = Configuracion.SaveTo_IniFile(tmp); !error.isEmpty())
         return error;
@@ -89,7 +90,7 @@ QString Guarda(GeneralApollo::TApolloTable2& Tabla, const TValores& Valores, con
         if (existia) {
             QFile f(FicheroIni);
             if (!f.open(QIODevice::ReadOnly))
-                return fallo + FicheroIni + QStringLiteral(" (") + f.errorString() + u')';
+                return fallo + FicheroIni + QStringLiteral(" (") + FileReason(f) + u')';
             antiguo = f.readAll();
         }
         if (const QString error = iniNuevo(FicheroIni, Configuracion, nuevo); !error.isEmpty())

@@ -109,18 +109,26 @@ bool Numero_DeTexto(const QString& Texto, double& Valor)
 
 bool Tamanyo_DeTexto(const QString& Texto, int& Valor)
 {
-    const QString t = Texto.trimmed();
-    if (t.isEmpty()) {
+    if (General::Str_IsBlank(Texto)) {
         Valor = 0;
         return true;
     }
-    if (t.size() > 4)
+    long long v = 0;
+    if (!General::Str_ReadInteger(Texto, v) || v < 0 || v > kTamanyoMaximo)
         return false;
-    for (QChar c : t)
-        if (!c.isDigit() || c.unicode() > '9')
-            return false;
-    Valor = t.toInt();
+    Valor = int(v);
     return true;
+}
+
+QString MotivoTamanyo(const QString& Texto, const QString& Etiqueta)
+{
+    int v = 0;
+    if (Tamanyo_DeTexto(Texto, v))
+        return {};
+    long long n = 0;
+    if (!General::Str_ReadInteger(Texto, n))
+        return General::Motivo_NoEsNumero(Etiqueta, Texto, true, 0, kTamanyoMaximo, 0);
+    return General::Motivo_FueraDeRango(Etiqueta, 0, kTamanyoMaximo, 0);
 }
 
 QString Valida(const QString& Campo, const QString& Texto, const QString& Etiqueta)

@@ -31,8 +31,12 @@ QString CategoriaFueraDeRango(const TValores& Valores);
 
 // Reads a typed number as the program writes it; False when it is none.
 bool Numero_DeTexto(const QString& Texto, double& Valor);
-// A picture size: an integer 0..9999, an empty box counting as 0.
+// A picture size: an integer 0..9999 as every box reads one ("1.200"), an
+// empty box counting as 0; and why a size box refuses its text (empty: it
+// does not), naming the box.
+constexpr int kTamanyoMaximo = 9999;
 bool Tamanyo_DeTexto(const QString& Texto, int& Valor);
+QString MotivoTamanyo(const QString& Texto, const QString& Etiqueta);
 
 // Levels offered for the bar optimisation: 0 to 8 (level 9 never finishes).
 constexpr int kNivelOptimizacionMaximo = 8;

@@ -1,4 +1,7 @@
 #include "shell/Utilidad_VaciarDiarios.h"
+#include "foundation/general/General_Typed.h"
+#include "controls/runtime/General_Labels.h"
+#include "controls/runtime/General_Focus.h"
 
 #include "controls/dialogs/DlgBase.h"
 #include "controls/dialogs/General_Dialogs.h"
@@ -168,11 +171,13 @@ bool TUtilidad_VaciarDiarios_Form::Form_OnCloseQuery(int modalResult)
     if (modalResult != mrOk)
         return true;
     const QDate fecha = Fecha();
-    bool sigue = fecha.isValid();
-    if (!sigue)
-        General::Msg_Error(QStringLiteral("La fecha no es válida."));
-    else
-        sigue = General::Msg_Confirm(Pregunta1(fecha)) && General::Msg_Confirm(Pregunta2(fecha));
+    if (!fecha.isValid()) {
+        // Said beside the box, naming it.
+        EdFecha->setFocus();
+        General::Control_SayWhy(EdFecha, General::Motivo_NoEsFecha(General::Control_Label(EdFecha), EdFecha->text()));
+        return false;
+    }
+    const bool sigue = General::Msg_Confirm(Pregunta1(fecha)) && General::Msg_Confirm(Pregunta2(fecha));
     if (!sigue)
         EdFecha->setFocus();
     return sigue;

@@ -12,6 +12,7 @@
 #include "foundation/general/MyLog.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/SystemReason.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
 #include "platform/xbase/SwapJournal.h"
@@ -109,7 +110,7 @@ void copiaFichero(const QString& de, const QString& a)
     QFile::remove(a);
     QFile origen(de);
     General::AbortMsgIf(!origen.copy(a), QStringLiteral("No se ha podido copiar el fichero '") + de +
-                                             QStringLiteral("' a la copia de seguridad (") + origen.errorString() +
+                                             QStringLiteral("' a la copia de seguridad (") + FileReason(origen) +
                                              u')');
 }
 

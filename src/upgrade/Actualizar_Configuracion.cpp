@@ -28,6 +28,45 @@ namespace {
 
 const QString kVarios = QStringLiteral("Varios");
 
+// The glass and panel distances an upgraded folder starts with: the row for
+// every profile, then the groups of profiles of the catalogue the program is
+// delivered with (deductions in mm from the rebate: glass, panel).
+struct TDistanciaDefecto {
+    const char* Descripcion;
+    int VidrioInc;
+    int PanelInc;
+    const char* Perfiles;
+};
+
+const TDistanciaDefecto kDistanciasDefecto[] = {
+    {"# General #", 12, 18, ""},
+    {"01: Practicable 45 - marcos", 12, 18, "P45-M01,P45-M02,P45-M03"},
+    {"02: Practicable 45 - hojas", 10, 16, "P45-H01,P45-H02"},
+    {"03: Practicable 55 - marcos", 12, 20, "P55-M01,P55-M02,P55-M03"},
+    {"04: Practicable 55 - hojas", 10, 18, "P55-H01,P55-H02,P55-H03"},
+    {"05: Practicable 55 RPT - marcos", 12, 22, "P55R-M01,P55R-M02"},
+    {"06: Practicable 55 RPT - hojas", 11, 20, "P55R-H01,P55R-H02"},
+    {"07: Practicable 70 RPT - marcos", 12, 26, "P70R-M01,P70R-M02,P70R-M03"},
+    {"08: Practicable 70 RPT - hojas", 11, 24, "P70R-H01,P70R-H02"},
+    {"09: Corredera 60 - marcos", 8, 12, "C60-M01,C60-M02"},
+    {"10: Corredera 60 - hojas", 7, 10, "C60-H01,C60-H02,C60-H03"},
+    {"11: Corredera 80 - marcos", 9, 14, "C80-M01,C80-M02,C80-M03"},
+    {"12: Corredera 80 - hojas", 8, 12, "C80-H01,C80-H02"},
+    {"13: Corredera 80 RPT - hojas", 9, 14, "C80R-H01,C80R-H02"},
+    {"14: Elevable 160 - hojas", 12, 30, "E160-H01,E160-H02"},
+    {"15: Plegable 70 - hojas", 11, 22, "PL70-H01,PL70-H02"},
+    {"16: Travesaños y montantes", 10, 16, "P45-T01,P55-T01,P55R-T01,P70R-T01"},
+    {"16: Travesaños de corredera", 8, 12, "C60-T01,C80-T01,C80R-T01"},
+    {"17: Puerta 50 - marcos", 12, 24, "PU50-M01,PU50-M02"},
+    {"18: Puerta 50 - hojas", 11, 28, "PU50-H01,PU50-H02,PU50-H03"},
+    {"19: Puerta 70 RPT - hojas", 12, 30, "PU70R-H01,PU70R-H02"},
+    {"20: Fijos - marcos", 12, 18, "F45-M01,F55-M01,F70R-M01"},
+    {"21: Oscilobatiente 55 - hojas", 10, 18, "OB55-H01,OB55-H02"},
+    {"22: Pivotante 60 - hojas", 10, 20, "PV60-H01,PV60-H02"},
+    {"23: Mallorquina - marcos", 6, 6, "MA-M01,MA-M02"},
+    {"24: Muro cortina - travesaños", 12, 26, "MC-T01,MC-T02,MC-M01"},
+};
+
 const char* const kSegundos[] = {"PTJBENUNI2", "PTJBENPRP2", "PTJBENPRA2", "PTJBENPER2", "PTJBENACC2",
                                  "PTJBENMIC2", "PTJBENVID2", "PTJBENPAN2", "PTJBENCAJ2", "PTJBENLIB2",
                                  "PTJBENELA2", "PTJBENCOL2", "PTJBENSEI2", "PTJBENSEE2", "PTJBENREC2",
@@ -186,7 +225,10 @@ void Reformatear_Configuracion(TActualizar& A)
         General::AbortMsgIf(!condiciones.SaveTo_BlobField(r.N("PROVEEDCON")),
                             QStringLiteral("No se han podido guardar las condiciones de los proveedores"));
         distancias.Clear();
-        distancias.Items_Add(QStringLiteral("# General #"), 12, 18, QString());
+        for (const TDistanciaDefecto& d : kDistanciasDefecto)
+            General::AbortMsgIf(distancias.Items_Add(QString::fromUtf8(d.Descripcion), d.VidrioInc, d.PanelInc,
+                                                     QString::fromLatin1(d.Perfiles)) < 0,
+                                QStringLiteral("No se han podido guardar las distancias de vidrios y paneles"));
         General::AbortMsgIf(!distancias.SaveTo_BlobField(r.N("DISTVIDPAN")),
                             QStringLiteral("No se han podido guardar las distancias de vidrios y paneles"));
         // 9. Country and province.

@@ -261,6 +261,75 @@ TEST(BenchEachPass, LeastPassCounts)
     }
 }
 
+// A pass judged on what it produced itself: a benchmark whose passes each
+// start from an emptied output gives the least any pass produced; one in
+// which a pass did not start from it gives -1, whatever the passes read
+// then (here the output the pass before left, one item more).
+int pasadaSinVaciar = 0;   // the pass (from 1) that does not empty the output; 0: none
+
+void BM_SalidaDeCadaPasada(benchmark::State& state)
+{
+    std::vector<int> salida;
+    talvex::bench::Passes passes(state);
+    int n = 0;
+    for (auto _ : state) {
+        if (++n != pasadaSinVaciar)
+            passes.fresh([&] { salida.clear(); });
+        salida.push_back(n);
+        passes.check([&] { passes.did("items", double(salida.size())); });
+    }
+    passes.set();
+}
+BENCHMARK(BM_SalidaDeCadaPasada)->Iterations(4);
+
+class Contadores : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            for (const auto& [k, v] : r.counters)
+                Valores[k] = v.value;
+    }
+    std::map<std::string, double> Valores;
+};
+
+TEST(BenchPasses, EachPassFromAnEmptiedOutput)
+{
+    for (const auto& [sinVaciar, items] : {std::pair{0, 1.0}, std::pair{3, -1.0}, std::pair{1, -1.0}}) {
+        pasadaSinVaciar = sinVaciar;
+        Contadores c;
+        benchmark::RunSpecifiedBenchmarks(&c, "BM_SalidaDeCadaPasada");
+        ASSERT_TRUE(c.Valores.count("items")) << sinVaciar;
+        EXPECT_EQ(c.Valores["items"], items) << sinVaciar;
+    }
+    pasadaSinVaciar = 0;
+}
+
+// A size the environment changed from the goals' one: every row names it,
+// the goals of a time, a counter or a ratio are shown and not judged (not
+// missed either), and the work is still judged at that size.
+TEST_F(BenchJudge, ASizeFromTheEnvironmentIsNamedAndItsTimesNotJudged)
+{
+    qputenv("TALVEX_PRUEBA_REGISTROS", "1000");
+    EXPECT_EQ(talvex::bench::sizeFromEnvironment("TALVEX_PRUEBA_REGISTROS", 1000000, 5000, "records"), 5000);
+    qunsetenv("TALVEX_PRUEBA_REGISTROS");
+    Only("BM_Listado");
+    Run("BM_Listado", {{{"documentos", 100000}}}, {60});   // far over its goal of 5 s
+    Run("BM_Listado/corto", {{{"documentos", 99999}}});
+    const Judged j = Judge();
+    talvex::bench::detail::changedSizes().clear();
+    EXPECT_EQ(j.missed, 2);   // the short run's work, and its time with it
+    for (const Line& l : j.lines)
+        EXPECT_NE(l.figure.find("run at TALVEX_PRUEBA_REGISTROS=5000 records, the goals' 1000000"), std::string::npos)
+            << l.figure;
+    EXPECT_EQ(j.Find("BM_Listado", "listing to PDF")->met.rfind("not measured", 0), 0u);
+    EXPECT_EQ(j.Find("BM_Listado", "documents listed")->met, "met");
+    EXPECT_EQ(j.Find("BM_Listado/corto", "documents listed")->met.rfind("MISSED", 0), 0u);
+    // Its time goal was not met: the work missing misses it still.
+    EXPECT_EQ(j.Find("BM_Listado/corto", "listing to PDF")->met.rfind("MISSED", 0), 0u);
+}
+
 // A read-back by a tool that is not installed says so (the benchmark is
 // then not measured); one that ran and found the file empty or broken gives
 // its error without saying so (the benchmark then fails).

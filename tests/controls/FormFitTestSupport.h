@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QScrollArea>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -32,20 +33,37 @@ inline const QMargins kFitFrame(4, 30, 4, 4);
 struct FormFitCase {
     const char* Name;            // objectName of the window checked
     std::function<void()> Open;  // opens it as the program does
+    // The forms shown on the way to it, by objectName, each with the step
+    // that opens the next one from it (each is checked too, then cancelled).
+    std::vector<std::pair<QString, std::function<void(TForm&)>>> Way = {};
+    // A value saved in it shows again when Open opens it again (the form
+    // prober's; false for a dialog whose values go back to its caller).
+    bool Keeps = true;
 };
 
 // Checks the windows it is given against one screen; as the modal runner it
 // checks each form it runs and cancels it.
 class FitCheck : public ModalRunner {
 public:
-    explicit FitCheck(const FitScreen& screen) : FScreen(screen) {}
+    explicit FitCheck(const FitScreen& screen, const FormFitCase* fitCase = nullptr) : FScreen(screen), FCase(fitCase) {}
 
     int Run(TForm& form) override
     {
         form.show();
         QApplication::processEvents();
         Check(form);
-        form.SetModalResult(mrCancel);
+        if (FCase)
+            for (const auto& [name, step] : FCase->Way)
+                if (name == form.objectName() && form.objectName() != QLatin1String(FCase->Name)) {
+                    Guard::run([&] { step(form); });
+                    break;
+                }
+        // A question on the way to the form is answered yes.
+        if (FCase && form.objectName() == QLatin1String("DlgConfirmation_Form")
+            && form.objectName() != QLatin1String(FCase->Name))
+            form.SetModalResult(mrOk);
+        if (form.ModalResult() == mrNone)
+            form.SetModalResult(mrCancel);
         form.hide();
         return mrCancel;
     }
@@ -88,6 +106,7 @@ private:
         return false;
     }
     FitScreen FScreen;
+    const FormFitCase* FCase;
 };
 
 // The check for windows that are not modal forms (a case calls it on the
@@ -119,7 +138,7 @@ inline void ExpectFormsFit(const std::vector<FormFitCase>& cases)
         General::Screen_SetWorkAreaOverride(screen.WorkArea);
         FormRuntime::SetFrameMarginsOverride(kFitFrame);
         for (const FormFitCase& c : cases) {
-            auto check = std::make_shared<FitCheck>(screen);
+            auto check = std::make_shared<FitCheck>(screen, &c);
             auto reporter = std::make_shared<RecordingReporter>();
             auto oldRunner = FormRuntime::SetModalRunner(check);
             auto oldReporter = Guard::setReporter(reporter);

@@ -272,28 +272,38 @@ TEST(DiarioCostesEImportesCabecera, PricedDocumentRowsAddUpInBothViews)
 }
 
 // Prices with taxes (IMPRISIVA), for the customer: every row of the amounts
-// is the row without taxes raised by VAT and withholding, so the rows by
-// category, the trim and offer rows and the lines still add up to the totals.
+// is its share of the total with taxes (the total over the amount after
+// discounts as stored), kept in thousandths, so the rows by category, the
+// trim and offer rows and the lines still add up to the totals, and the
+// amounts after discounts are the total.
 TEST(DiarioCostesEImportesCabecera, PricesWithTaxesKeepTheRowsAddingUp)
 {
     DocumentoPrueba d;
     documentoPreciado(d);
     d.Cab.FPtjRec = 5.2;
+    Calc::CalculaTotales(d.Cab, d.Lineas);
     TDesgloseCab sin;
     sin.Load(d.Cab, true);
     d.Cab.FImpriSIva = true;
     TDesgloseCab con;
     con.Load(d.Cab, true);
-    const double k = 1 + (21 + 5.2 - 15) / 100.0;
+    const auto guardado = [](double v) { return General::Float_Round(v, 3); };
+    const double total = Calc::ImporteMostrado(d.Cab.FTotImpCIva);
+    const double g = total / (guardado(d.Cab.FTotImp) - guardado(d.Cab.FTotDtoO) - guardado(d.Cab.FTotDtoV));
     desgloseCuadraTodo(con, kNumCategorias);
+    EXPECT_NEAR(con.FImporteC[TDesgloseCab::kTotal], total, 1e-9);
     for (int c = 0; c <= kNumCategorias; ++c) {
         SCOPED_TRACE(c);
-        EXPECT_NEAR(con.FImporte[size_t(c)], sin.FImporte[size_t(c)] * k, 1e-9);
-        EXPECT_NEAR(con.FImporteC[size_t(c)], sin.FImporteC[size_t(c)] * k, 1e-9);
-        EXPECT_NEAR(con.FDescuento[size_t(c)], sin.FDescuento[size_t(c)] * k, 1e-9);
+        EXPECT_NEAR(con.FImporte[size_t(c)], sin.FImporte[size_t(c)] * g, 0.001);
+        EXPECT_NEAR(con.FImporteC[size_t(c)], sin.FImporteC[size_t(c)] * g, 0.002);
+        EXPECT_NEAR(con.FDescuento[size_t(c)], sin.FDescuento[size_t(c)] * g, 0.001);
     }
     EXPECT_EQ(con.FIva, 0);
     EXPECT_TRUE(con.FImpuestosIncluidos);
+    const TPieDocumento pie = con.Pie();
+    EXPECT_EQ(pie.Base, total);
+    EXPECT_EQ(pie.Total, total);
+    EXPECT_EQ(pie.Descuento, Calc::DiferenciaCentimos(pie.Lineas, pie.Base));
     double importeC = 0;
     for (const TDatos_DiarioLinea* l : d.Lineas) {
         TDesgloseLin sl, cl;
@@ -303,13 +313,54 @@ TEST(DiarioCostesEImportesCabecera, PricesWithTaxesKeepTheRowsAddingUp)
         cl.Load(d.Cab, *l, true);
         desgloseCuadraTodo(cl, TDesgloseLin::kNumFilas);
         for (int c = 0; c <= TDesgloseLin::kNumFilas; ++c) {
-            EXPECT_NEAR(cl.FImporte[size_t(c)], sl.FImporte[size_t(c)] * k, 1e-9) << c;
-            EXPECT_NEAR(cl.FImporteU[size_t(c)], sl.FImporteU[size_t(c)] * k, 1e-9) << c;
-            EXPECT_NEAR(cl.FImporteC[size_t(c)], sl.FImporteC[size_t(c)] * k, 1e-9) << c;
+            EXPECT_NEAR(cl.FImporte[size_t(c)], sl.FImporte[size_t(c)] * g, 0.001) << c;
+            if (l->FCantidad != 0) {
+                EXPECT_NEAR(cl.FImporteU[size_t(c)], cl.FImporte[size_t(c)] / l->FCantidad, 0.001) << c;
+            }
+            EXPECT_NEAR(cl.FImporteC[size_t(c)], sl.FImporteC[size_t(c)] * g, 0.002) << c;
         }
         importeC += cl.FImporteC[TDesgloseLin::kTotal];
     }
-    EXPECT_NEAR(importeC, con.FImporteC[TDesgloseCab::kTotal], 1e-9);
+    // Each line's total in thousandths: within half a thousandth a line.
+    EXPECT_NEAR(importeC, con.FImporteC[TDesgloseCab::kTotal], 0.0005 * double(d.Lineas.size()) + 1e-9);
+}
+
+// Three lines of 1,125 printed with taxes at 21 %: the lines 3,375, the base
+// 3,38, VAT 0,7098: 0,71, the total 4,09. Each line is its share of the
+// total, 1,125 x 4,09 / 3,375 = 1,363333: 1,363, the document's amounts
+// 4,09, so the customer's foot reads lines 4,09, no discount, total 4,09
+// (with the taxes added to each amount, 1,125 x 1,21 = 1,36125 a line and
+// 4,08375 the document, 4,08 beside a total of 4,09: a discount of 0,01
+// printed on a document without any).
+TEST(DiarioCostesEImportesCabecera, PricesWithTaxesShareTheTotalWithTaxes)
+{
+    DocumentoPrueba d;
+    d.Cab.FDiario = dd_Presupuestos;
+    d.Cab.FOkCalc = true;
+    d.Cab.FPtjIva = 21;
+    for (int i = 0; i < 3; ++i)
+        d.Linea(dtlConcepto).FTotCosCat[catCoV] = 1.125;
+    d.PreciaLineas();
+    Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
+    ASSERT_EQ(d.Cab.FTotImpCDto, 3.38);
+    ASSERT_EQ(d.Cab.FTotImpCIva, 4.09);
+    d.Cab.FImpriSIva = true;
+    TDesgloseCab cab;
+    cab.Load(d.Cab, true);
+    EXPECT_NEAR(cab.FImporte[TDesgloseCab::kTotal], 4.09, 1e-9);
+    EXPECT_NEAR(cab.FImporteC[TDesgloseCab::kTotal], 4.09, 1e-9);
+    EXPECT_NEAR(cab.FImporte[catCoV], 4.09, 1e-9);
+    const TPieDocumento pie = cab.Pie();
+    EXPECT_EQ(pie.Lineas, 4.09);
+    EXPECT_EQ(pie.Descuento, 0);
+    EXPECT_EQ(pie.Base, 4.09);
+    EXPECT_EQ(pie.Total, 4.09);
+    for (const TDatos_DiarioLinea* l : d.Lineas) {
+        TDesgloseLin lin;
+        lin.Load(d.Cab, *l, true);
+        EXPECT_NEAR(lin.FImporte[TDesgloseLin::kTotal], 1.363, 1e-9);
+        EXPECT_NEAR(lin.FImporteC[TDesgloseLin::kTotal], 1.363, 1e-9);
+    }
 }
 
 namespace {

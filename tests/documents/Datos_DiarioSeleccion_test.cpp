@@ -126,5 +126,43 @@ TEST_F(Seleccion, HeadersAreKeptInKeyOrderOnceEachWithTheJournalsKey)
     EXPECT_EQ(s.LineaGetCantidad(P1, 0, 1), 1);
 }
 
+// Quantities are stored with two decimals: what is pending is the stored
+// quantity less the stored served quantity at those decimals, never the
+// binary difference of the two (1,1 - 0,2 is 0,90000000000000013).
+struct TPendiente {
+    double Cantidad, Servido, Pendiente;
+};
+const TPendiente kPendientes[] = {
+    {1.1, 0.2, 0.9}, {0.3, 0.1, 0.2}, {2.3, 1.1, 1.2}, {0.7, 0.1, 0.6}, {10.2, 0.1, 10.1},
+    {999999.99, 0.01, 999999.98}, {0.03, 0.02, 0.01}, {5, 4.99, 0.01},
+};
+
+TEST_F(Seleccion, ALineChosenByItsPendingQuantityAsShownCountsAsChosenInFull)
+{
+    for (TDatosDiario d : {dd_Presupuestos, dd_Pedidos, dd_Albaranes, dd_Facturas})
+        for (const char* campo : {"CANTIDAD", "CANTIDADSE"}) {
+            const db::TField* f = Lineas(d)->FindField(QLatin1String(campo));
+            if (f) {
+                EXPECT_EQ(f->Decimals(), TDatos_DiarioSeleccion::kDecimalesCantidad) << campo;
+            }
+        }
+    int n = 100;
+    for (const TPendiente& c : kPendientes) {
+        SCOPED_TRACE(c.Cantidad);
+        const QString num = QStringLiteral("2024/%1").arg(++n, 5, 10, QLatin1Char('0'));
+        Documento(dd_Pedidos, num, 0, dedPendiente, {{1, c.Cantidad, c.Servido}});
+        TDatos_DiarioSeleccion s(dd_Pedidos);
+        EXPECT_EQ(TDatos_DiarioSeleccion::Pendiente(c.Cantidad, c.Servido), c.Pendiente);
+        s.CabeceraAdd(num, 0, false);
+        EXPECT_EQ(s.LineaGetCantidad(num, 0, 1), c.Pendiente);
+        EXPECT_EQ(s.CabeceraGetEstado(num, 0), sdelTodas);
+        s.LineaSetCantidad(num, 0, 1, c.Pendiente);
+        EXPECT_EQ(s.CabeceraGetEstado(num, 0), sdelTodas);
+        // A hundredth less is part of the line.
+        s.LineaSetCantidad(num, 0, 1, c.Pendiente - 0.01);
+        EXPECT_EQ(s.CabeceraGetEstado(num, 0) == sdelAlgunas, c.Pendiente > 0.01);
+    }
+}
+
 } // namespace
 } // namespace selecciontest

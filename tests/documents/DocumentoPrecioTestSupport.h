@@ -99,6 +99,10 @@ inline void CompruebaCuadra(const DocumentoPrueba& d)
     EXPECT_NEAR(c.FTotImpCDto, c.FTotImp - c.FTotDtoO - c.FTotDtoV, 0.0065 + tol);
     EXPECT_EQ(c.FTotImpCDto, Calc::ImporteCentimos(c.FTotImpCDto));
     EXPECT_EQ(c.FTotImpCIva, Calc::ImporteCentimos(c.FTotImpCIva));
+    // A fixed total's amounts less its discounts are its base to the cent.
+    if (c.FFijado) {
+        EXPECT_NEAR(c.FTotImpCDto, c.FTotImp - c.FTotDtoO - c.FTotDtoV, 1e-9);
+    }
     if (!c.FFijado) {
         EXPECT_EQ(c.FTotImpCDto,
                   Calc::ImporteCentimos(guardado(c.FTotImp) - guardado(c.FTotDtoO) - guardado(c.FTotDtoV)));

@@ -1,6 +1,7 @@
 #include "documents/Documento_Totales.h"
 
 #include "DocumentoPrecioTestSupport.h"
+#include "documents/Datos_DiarioCostesEImportesCabecera.h"
 #include "documents/Documento_DespunteOfertas.h"
 #include "platform/base/Exceptions.h"
 
@@ -377,6 +378,45 @@ TEST(DocumentoTotales, TotalsAreFormedInCents)
         Calc::CalculaTotales(c, {});
         EXPECT_EQ(c.FTotImpCDto, k.ImpCDto);
         EXPECT_EQ(c.FTotImpCIva, k.ImpCIva);
+    }
+}
+
+// A fixed total of 100 at 21 % has a base of 100 / 1,21 = 82,6446..., in
+// cents 82,64. The amounts scale so that the amount less the discounts is
+// that base: a line of 50 without discount is scaled by 82,64 / 50 to
+// 82,64, so the amount and the base show alike and no discount shows
+// (scaled by 100 / 60,5 it was 82,6446, stored 82,645 and shown 82,65 beside
+// the base: a discount of 0,01 shown in the editor and on every printout).
+// With a visible 10 %: 50 - 5 = 45 scaled by 82,64 / 45 = 1,83644...: the
+// amount 91,8222 (shown 91,82), the discount 9,1822 (shown 9,18 = 91,82 -
+// 82,64); VAT what the total leaves: 17,36.
+TEST(DocumentoTotales, FixedTotalAmountLessDiscountIsItsBase)
+{
+    for (bool descuento : {false, true}) {
+        SCOPED_TRACE(descuento ? "with a visible discount" : "without discount");
+        DocumentoPrueba d;
+        d.Cab.FDiario = dd_Presupuestos;
+        d.Cab.FOkCalc = true;
+        d.Cab.FPtjIva = 21;
+        d.Cab.FFijado = true;
+        d.Cab.FTotImpCIva = 100;
+        if (descuento)
+            totalesDtoUnico(d.Cab, dpdqcUnicoVisible, 10, 0);
+        d.Linea(dtlConcepto).FTotCosCat[catCoV] = 50;
+        d.PreciaLineas();
+        Calc::CalculaImportesYTotales(d.Cab, d.Lineas);
+        EXPECT_EQ(d.Cab.FTotImpCDto, 82.64);
+        EXPECT_NEAR(d.Cab.FTotImp, descuento ? 82.64 / 0.9 : 82.64, 1e-9);
+        EXPECT_NEAR(d.Lineas[0]->FTotImpCDto, 82.64, 1e-9);
+        TDatos_DiarioCostesEImportesCabecera b;
+        b.Load(d.Cab, false);
+        const TPieDocumento pie = b.Pie();
+        EXPECT_EQ(pie.Lineas, descuento ? 91.82 : 82.64);
+        EXPECT_EQ(pie.Descuento, descuento ? 9.18 : 0.0);
+        EXPECT_EQ(pie.Base, 82.64);
+        EXPECT_EQ(pie.Iva, 17.36);
+        EXPECT_EQ(pie.Total, 100);
+        CompruebaCuadra(d);
     }
 }
 

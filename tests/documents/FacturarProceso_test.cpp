@@ -499,6 +499,32 @@ TEST_F(Facturar, PartOfALineKeepsSharesThatAddUpToItsTotals)
 // 0,000333. Each kept at 3 decimals is 0, and the total cost is 150,000
 // (at full precision 150,000646 was stored 150,001, a thousandth over its
 // categories).
+// A partly served line passed on with what is pending of it, as the
+// conversion grid offers it: the new line holds that quantity, the source
+// line is served in full and its document is served.
+TEST_F(Facturar, ThePendingQuantityOfAPartlyServedLineServesItInFull)
+{
+    const struct {
+        double Cantidad, Servido, Pendiente;
+    } casos[] = {{1.1, 0.2, 0.9}, {0.3, 0.1, 0.2}, {2.3, 1.1, 1.2}, {10.2, 0.1, 10.1}, {5, 4.99, 0.01}};
+    int n = 200;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.Cantidad);
+        const QString origen = QStringLiteral("2026/%1").arg(++n, 5, 10, QLatin1Char('0'));
+        const QString nuevo = QStringLiteral("2026/%1").arg(n + 50, 5, 10, QLatin1Char('0'));
+        Doc(dd_Pedidos, origen, 0, {{1, k.Cantidad, 100, k.Servido}});
+        TDatos_DiarioSeleccion s(dd_Pedidos);
+        s.CabeceraAdd(origen, 0, false);
+        ASSERT_EQ(s.CabeceraGetEstado(origen, 0), sdelTodas);
+        FacturarProceso_Ejecutar(nuevo, true, s);
+        const auto l = LeeLineas(dd_Albaranes, nuevo);
+        ASSERT_EQ(l.size(), 1u);
+        EXPECT_EQ(l[0]->FCantidad, k.Pendiente);
+        EXPECT_EQ(Servido(dd_Pedidos, origen, 0, 1), k.Cantidad);
+        EXPECT_EQ(Estado(dd_Pedidos, origen), dedServido);
+    }
+}
+
 TEST_F(Facturar, PartTakenWithTheTrimKeepsTheTotalCostTheSumOfItsCategories)
 {
     int n = 20;
@@ -545,6 +571,86 @@ TEST_F(Facturar, PartTakenWithTheTrimKeepsTheTotalCostTheSumOfItsCategories)
         EXPECT_DOUBLE_EQ(o.FTotCos, 150);
         EXPECT_NEAR(o.FTotCos, categorias, 1e-9);
     }
+}
+
+// A third of a quote passed on: its line of 3 units and 981,313 in profiles
+// taken at 1 unit is 327,104333, kept as 327,104, and the order's header
+// keeps that amount as its lines and categories do (it kept 327,10 beside
+// them: the internal printouts' rows added up to a thousandth more than
+// their total). Its base in cents 327,10, VAT 21 % 68,691: 68,69, total
+// 395,79.
+TEST_F(Facturar, PartOfADocumentKeepsItsAmountInThousandths)
+{
+    Doc(dd_Presupuestos, P1, 0, {{1, 3, 981.313}});
+    TDatos_DiarioSeleccion s(dd_Presupuestos);
+    s.LineaSetCantidad(P1, 0, 1, 1);
+    FacturarProceso_Ejecutar(QStringLiteral("2026/7"), true, s);
+    TDatos_DiarioCabecera o;
+    ASSERT_TRUE(LeeCab(dd_Pedidos, N7, 0, o));
+    const auto l = LeeLineas(dd_Pedidos, N7);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_DOUBLE_EQ(l[0]->FTotImp, 327.104);
+    EXPECT_DOUBLE_EQ(o.FTotImp, 327.104);
+    EXPECT_DOUBLE_EQ(o.FTotImpCat[catPer], 327.104);
+    double categorias = 0;
+    for (TCategoria k : CategoriasImporte())
+        categorias += o.FTotImpCat[size_t(k)];
+    EXPECT_NEAR(categorias, o.FTotImp, 1e-9);
+    EXPECT_EQ(o.FTotImpCDto, 327.10);
+    EXPECT_EQ(o.FTotImpCIva, 395.79);
+}
+
+// A third of a quote whose trim (0,0147) is shown on the header: its line of
+// 3 units and 300 in profiles taken at 1 unit brings 100 and a third of the
+// trim, 0,0049: an amount of 100,0049, kept as 100,005 and shown 100,01. The
+// base is formed from the amount as kept, 100,01, so that no discount shows
+// between them (from the amount at full precision it was 100,00: the
+// printouts showed a discount of 0,01 on an order without any). VAT 21 %
+// 21,0021: 21,00, total 121,01.
+TEST_F(Facturar, PartTakenWithTheTrimHasTheBaseOfItsAmountAsKept)
+{
+    Doc(dd_Presupuestos, P1, 0, {{1, 3, 300}}, [](TDatos_DiarioCabecera& c) {
+        c.FDptPerPro = false;
+        c.FTotImpCat[catDpV] = 0.0147;
+        c.FTotImp += 0.0147;
+    });
+    TDatos_DiarioSeleccion s(dd_Presupuestos);
+    s.LineaSetCantidad(P1, 0, 1, 1);
+    FacturarProceso_Ejecutar(QStringLiteral("2026/7"), true, s);
+    TDatos_DiarioCabecera o;
+    ASSERT_TRUE(LeeCab(dd_Pedidos, N7, 0, o));
+    EXPECT_DOUBLE_EQ(o.FTotImp, 100.005);
+    EXPECT_EQ(Calc::ImporteMostrado(o.FTotImp), 100.01);
+    EXPECT_EQ(o.FTotImpCDto, 100.01);
+    EXPECT_EQ(o.FTotImpCIva, 121.01);
+}
+
+// Half of a quote whose trim (0,013) is shown on the header: its line of 2
+// units and 200 in profiles taken at 1 unit brings 100 and half the trim,
+// 0,0065 (as a double a hair under its half): an amount of 100,0065 (a hair
+// over). The amount is kept at 3 decimals, 100,007, and the categories, the
+// trim's share among them, are apportioned to it: 100 + 0,007 (each rounded
+// on its own, the share was kept as 0,006 beside 100,007: the internal-use
+// sheet's columns a thousandth under their TOTAL).
+TEST_F(Facturar, PartTakenWithTheTrimKeepsItsCategoriesAddingUpToItsAmount)
+{
+    Doc(dd_Presupuestos, P1, 0, {{1, 2, 200}}, [](TDatos_DiarioCabecera& c) {
+        c.FDptPerPro = false;
+        c.FTotImpCat[catDpV] = 0.013;
+        c.FTotImp += 0.013;
+    });
+    TDatos_DiarioSeleccion s(dd_Presupuestos);
+    s.LineaSetCantidad(P1, 0, 1, 1);
+    FacturarProceso_Ejecutar(QStringLiteral("2026/7"), true, s);
+    TDatos_DiarioCabecera o;
+    ASSERT_TRUE(LeeCab(dd_Pedidos, N7, 0, o));
+    EXPECT_DOUBLE_EQ(o.FTotImpCat[catPer], 100);
+    EXPECT_DOUBLE_EQ(o.FTotImp, 100.007);
+    EXPECT_DOUBLE_EQ(o.FTotImpCat[catDpV], 0.007);
+    double categorias = 0;
+    for (TCategoria k : CategoriasImporte())
+        categorias += o.FTotImpCat[size_t(k)];
+    EXPECT_NEAR(categorias, o.FTotImp, 1e-9);
 }
 
 // A line of quantity 0 taken at 1: factor 0, nothing of its amounts.

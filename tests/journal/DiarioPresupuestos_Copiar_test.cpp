@@ -5,6 +5,7 @@
 #include "TestChildProcess.h"
 #include "TestRegistroRetenido.h"
 #include "TestPrint.h"
+#include "foundation/general/General_Typed.h"
 #include "controls/dialogs/DlgSelectOptionsList.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/grids/MyDbGrid.h"
@@ -135,7 +136,8 @@ TEST_F(Copiar, RefusalsKeepTheDialogOpenAndSayWhy)
         // Versions 0 and 1 exist: 2 is proposed; 1 is refused on OK.
         EXPECT_EQ(version->text(), QStringLiteral("2"));
         version->setText(QStringLiteral("1"));
-        EXPECT_EQ(test::SaidWhy(&f, [&] { ok(f); }), QStringLiteral("Ya existe un documento con esta numeración"));
+        EXPECT_EQ(test::SaidWhy(&f, [&] { ok(f); }),
+                  QString::fromUtf8("«Copiar a»: ya existe un documento con esta numeración"));
         EXPECT_EQ(f.ModalResult(), mrNone);
         EXPECT_TRUE(f.focusWidget() == numero);
         // Out of range (two characters at most).
@@ -148,7 +150,9 @@ TEST_F(Copiar, RefusalsKeepTheDialogOpenAndSayWhy)
         // A year of fewer than four digits is no year ("0024/00007" before).
         for (const char* malo : {"2026-7", "24/7"}) {
             numero->setText(QLatin1String(malo));
-            EXPECT_EQ(test::SaidWhy(&f, [&] { ok(f); }), Documento::NumeroTextoRechazo()) << malo;
+            EXPECT_EQ(test::SaidWhy(&f, [&] { ok(f); }),
+                      General::Motivo_ConNombre(QStringLiteral("Copiar a"), Documento::NumeroTextoRechazo()))
+                << malo;
             EXPECT_EQ(f.ModalResult(), mrNone) << malo;
             EXPECT_TRUE(f.focusWidget() == numero) << malo;
         }
@@ -173,8 +177,8 @@ TEST_F(Copiar, NoLineChosenIsRefused)
         EXPECT_EQ(test::SaidWhy(&f, [&] { ok(f); }),
                   QString::fromUtf8("No hay ninguna línea seleccionada para copiar"));
         EXPECT_EQ(f.ModalResult(), mrNone);
-        // The list's dialog took the activation: the number is the form's focus.
-        EXPECT_EQ(f.focusWidget(), edicion(f, "EdANumero"));
+        // Said on the button that chooses the lines, which takes the focus.
+        EXPECT_EQ(f.focusWidget(), f.findChild<TMyButton*>(QStringLiteral("Button_Select")));
         f.SetModalResult(mrCancel);
     });
     dialogos.Then([](TForm& f) {

@@ -310,7 +310,7 @@ TEST_F(Dialogos, CopyLineRefusesANumberThatDoesNotFitAndSaysWhy)
     EXPECT_EQ(resultadoGrande, mrNone);
     EXPECT_EQ(grande, QString::fromUtf8("«A linea» tiene que estar entre 0 y 9.999."));
     EXPECT_EQ(resultadoUsada, mrNone);
-    EXPECT_EQ(usada, QString::fromUtf8("Ya existe una línea con este número"));
+    EXPECT_EQ(usada, QString::fromUtf8("«A linea»: ya existe una línea con este número"));
     EXPECT_EQ(c.Servido(d, Demo::kPedidoPendiente, 0, 1000), -99999);   // no line 1000
     EXPECT_NE(c.Servido(d, Demo::kPedidoPendiente, 0, 5), -99999);
     ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, num, Global::Diario_ClaveLinea(Demo::kPedidoPendiente, 0, 5, d)));

@@ -6,6 +6,10 @@
 #include "documents/Documento_Ofertas.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Lineas_Reglas.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
+#include "store/Data_Schema.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -14,14 +18,43 @@ using namespace talvex::Datos;
 namespace LR = talvex::DiarioPresupuestos_Edit_Lineas_Reglas;
 namespace ER = talvex::DiarioPresupuestos_Edit_Reglas;
 
-TEST(LineasReglas, QuantityIsRoundedHalfToEvenGroupedAndFitsFive)
+TEST(LineasReglas, QuantityIsRoundedHalfToEvenGroupedAndRightAligned)
 {
     const struct {
         double Cantidad;
         const char* Texto;
-    } casos[] = {{1, "    1"}, {2.5, "    2"}, {3.5, "    4"}, {1234, "1.234"}, {-2, "   -2"}, {12345, "*****"}};
+    } casos[] = {{1, "        1"}, {2.5, "        2"}, {3.5, "        4"}, {1234, "    1.234"}, {-2, "       -2"},
+                 {12345, "   12.345"}, {999999, "  999.999"}, {999999.99, "1.000.000"}};
     for (const auto& c : casos)
         EXPECT_EQ(LR::CantidadStr(c.Cantidad), QString::fromUtf8(c.Texto)) << c.Cantidad;
+}
+
+// Every quantity a line table stores shows its number in the grid's column,
+// which holds the text.
+TEST(LineasReglas, EveryQuantityALineStoresShowsItsNumber)
+{
+    int tablas = 0;
+    for (const DataSchema::TTabla& t : DataSchema::Tablas()) {
+        const auto campo = std::find_if(t.Campos.begin(), t.Campos.end(),
+                                        [](const DataSchema::TCampo& c) { return c.Nombre == QLatin1String("CANTIDAD"); });
+        const auto calc = std::find_if(t.Calculados.begin(), t.Calculados.end(), [](const DataSchema::TCalculado& c) {
+            return c.Nombre == QLatin1String("CantidadStr");
+        });
+        if (calc == t.Calculados.end())
+            continue;
+        ++tablas;
+        ASSERT_NE(campo, t.Campos.end()) << t.Componente.toStdString();
+        // The widest values the column holds: all nines, positive and negative.
+        const int enteros = campo->Ancho - (campo->Decimales > 0 ? campo->Decimales + 1 : 0);
+        const double mayor = std::pow(10.0, enteros) - std::pow(10.0, -campo->Decimales);
+        const double menor = -(std::pow(10.0, enteros - 1) - std::pow(10.0, -campo->Decimales));
+        for (double v : {mayor, menor, 0.5, -0.5}) {
+            const QString texto = LR::CantidadStr(v);
+            EXPECT_FALSE(texto.contains(u'*')) << t.Componente.toStdString() << " " << v;
+            EXPECT_LE(texto.size(), calc->Tamanyo) << t.Componente.toStdString() << " " << v;
+        }
+    }
+    EXPECT_EQ(tablas, 4);
 }
 
 TEST(LineasReglas, TheAmountShownIsAfterDiscountOnlyWhenTheDiscountIsHidden)

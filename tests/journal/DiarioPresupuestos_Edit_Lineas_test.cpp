@@ -335,7 +335,7 @@ TEST_F(Lineas, AQuoteWithTwoCatalogueLinesCalculatedSavedAndShown)
     // The first line's editor: each refused width says why, the focus kept on
     // it and the line not saved; once right the status line empties; a save
     // stopped by the empty series says why.
-    EXPECT_EQ(rechazos, (QStringList{"«Ancho»: escriba un número entero («abc» no lo es).",
+    EXPECT_EQ(rechazos, (QStringList{"«Ancho»: escriba un número entero entre 0 y 32.767 («abc» no lo es).",
                                      "«Ancho» tiene que estar entre 0 y 32.767.",
                                      "«Ancho» tiene que estar entre 0 y 32.767.",
                                      "«Ancho» tiene que estar entre 0 y 32.767.", "",
@@ -480,9 +480,9 @@ TEST_F(Lineas, ATypedFixedTotalMarksTheQuoteNotCalculatedAndIsKeptInCents)
         // Too wide for the column (kept in the box for correction), and too
         // wide once in cents (the box back at the total it had).
         for (const char* malo : {"99999999", "9.999.999,999"}) {
-            TecleaYSale(total, QLatin1String(malo));
+            const QString dicho = test::SaidWhy(&e, [&] { TecleaYSale(total, QLatin1String(malo)); });
             rechazos << (total->hasFocus() ? QStringLiteral("foco ") : QStringLiteral("fuera ")) + total->text();
-            rechazos << dialogos.Reporter->messages.join(u'|');
+            rechazos << dicho + dialogos.Reporter->messages.join(u'|');
             dialogos.Reporter->messages.clear();
         }
         TecleaYSale(total, QStringLiteral("500,555"));
@@ -497,11 +497,11 @@ TEST_F(Lineas, ATypedFixedTotalMarksTheQuoteNotCalculatedAndIsKeptInCents)
     });
     EXPECT_TRUE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit));
     EXPECT_FALSE(calcularAntes);
-    EXPECT_EQ(rechazos,
-              (QStringList{"foco 99999999",
-                           "El número 99.999.999,000 no cabe en «=Total»: tiene que estar entre -999.999,999 y "
-                           "9.999.999,999.",
-                           "foco 360", "«=Total» tiene que estar entre -999.999,99 y 9.999.999,99."}));
+    // Both said beside the box with the range it takes (the column's in
+    // cents), the typed text kept for correction.
+    EXPECT_EQ(rechazos, (QStringList{"foco 99999999", "«=Total» tiene que estar entre -999.999,99 y 9.999.999,99.",
+                                     "foco 9.999.999,999",
+                                     "«=Total» tiene que estar entre -999.999,99 y 9.999.999,99."}));
     EXPECT_TRUE(calcularDespues);
     EXPECT_EQ(colorDespues, QColor(255, 0, 0));
     EXPECT_EQ(vistos, (QStringList{"500,56", "413,69", "86,87", "500,56"}));

@@ -8,6 +8,7 @@
 #include "controls/inputs/MyDbComboBox.h"
 #include "controls/inputs/MyDbEdit.h"
 #include "controls/grids/MyDbGrid.h"
+#include "demo/Demo_Maestros.h"
 #include "documents/Documento_Numeracion.h"
 #include "documents/Global_Configuracion.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
@@ -269,7 +270,7 @@ TEST_F(Editor, HeaderBoxesRefuseNamingTheBox)
     } casos[] = {
         {"EdManoCEla", "1000", "«Fabricación» tiene que estar entre 0 y 999,999."},
         {"EdManoCEla", "-5", "«Fabricación» tiene que estar entre 0 y 999,999."},
-        {"EdManoCCol", "abc", "«Colocación»: escriba un número («abc» no lo es)."},
+        {"EdManoCCol", "abc", "«Colocación»: escriba un número entre 0 y 999,999 («abc» no lo es)."},
         {"EdPtjBenUni1", "1.000", "«Beneficio» tiene que estar entre 0 y 999,99."},
         {"EdPtjDtoUni1", "150", "«Descuento» tiene que estar entre 0 y 100."},
         {"EdFecha", "31/02/2027", "«Fecha»: escriba una fecha como 31/12/2024 («31/02/2027» no lo es)."},
@@ -280,7 +281,13 @@ TEST_F(Editor, HeaderBoxesRefuseNamingTheBox)
     cab->Edit();   // a single discount, shown
     cab->FieldByName(QStringLiteral("PTJDTOQUEC"))->SetAsInteger(dpdqcUnicoVisible);
     cab->Post();
-    QStringList esperados, guardados, vueltos;
+    QStringList esperados, dichos, guardados, vueltos;
+    // What a refusal said: beside the box (the numbers), or in a message.
+    const auto dice = [&](TForm& e, const std::function<void()>& teclea) {
+        const qsizetype antes = Mensajes().size();
+        const QString beside = test::SaidWhy(&e, teclea);
+        dichos << beside + Mensajes().mid(antes).join(u'|');
+    };
     dialogos.Then([&](TForm& e) {
         EXPECT_TRUE(TecleaYSale(Ctl<TMyDbEdit>(e, "EdFechaprev"), QStringLiteral("15/01/2027")));
         auto* t = c.Cab(dd_Presupuestos);
@@ -289,7 +296,7 @@ TEST_F(Editor, HeaderBoxesRefuseNamingTheBox)
             const QString mostrado = caja->text();
             const QString campo = caja->DataField();
             const QString antes = t->FieldByName(campo)->AsString();
-            EXPECT_FALSE(TecleaYSale(caja, QString::fromUtf8(k.Tecleado))) << k.Caja;
+            dice(e, [&] { EXPECT_FALSE(TecleaYSale(caja, QString::fromUtf8(k.Tecleado))) << k.Caja; });
             esperados << QString::fromUtf8(k.Mensaje);
             if (t->FieldByName(campo)->AsString() != antes)
                 guardados << QLatin1String(k.Caja);
@@ -307,20 +314,45 @@ TEST_F(Editor, HeaderBoxesRefuseNamingTheBox)
         QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
     });
     EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit));
-    EXPECT_EQ(Mensajes(), esperados);
+    EXPECT_EQ(dichos, esperados);
     EXPECT_TRUE(guardados.isEmpty()) << guardados.join(u' ').toStdString();
     EXPECT_TRUE(vueltos.isEmpty()) << vueltos.join(u' ').toStdString();
 
     // The version of a new quote.
     dialogos.Then([&](TForm& e) {
-        EXPECT_FALSE(TecleaYSale(Ctl<TMyDbEdit>(e, "EdVersion"), QStringLiteral("100")));
+        dice(e, [&] { EXPECT_FALSE(TecleaYSale(Ctl<TMyDbEdit>(e, "EdVersion"), QStringLiteral("100"))); });
         EXPECT_TRUE(TecleaYSale(Ctl<TMyDbEdit>(e, "EdVersion"), QStringLiteral("0")));
         Responde(mrOk);
         QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
     });
     EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Add));
     esperados << QStringLiteral("«Versión» tiene que estar entre 0 y 99.");
-    EXPECT_EQ(Mensajes(), esperados);
+    EXPECT_EQ(dichos, esperados);
+}
+
+// The header's code boxes take what is typed in capitals, the form the
+// masters' codes are stored and sought in: a payment term and a VAT type
+// typed in small letters are found at once, no browse opened, and stored as
+// the masters hold them.
+TEST_F(Editor, CodesTypedInSmallLettersAreFoundAndStoredInCapitals)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoNoPendiente));
+    QString formaPago, tipoIva;
+    int navegadores = -1;
+    dialogos.Then([&](TForm& e) {
+        const int antes = dialogos.Runner->Runs;
+        EXPECT_TRUE(TecleaYSale(Ctl<TMyDbEdit>(e, "EdFormaPago"), Demo::kFormaPago30.toLower()));
+        EXPECT_TRUE(TecleaYSale(Ctl<TMyDbEdit>(e, "EdTipoIva"), Demo::kIvaReducido.toLower()));
+        navegadores = dialogos.Runner->Runs - antes;
+        formaPago = c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("FORMAPAGO"))->AsString().trimmed();
+        tipoIva = c.Cab(dd_Presupuestos)->FieldByName(QStringLiteral("TIPOIVA"))->AsString().trimmed();
+        Responde(mrOk);
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit));
+    EXPECT_EQ(navegadores, 0);
+    EXPECT_EQ(formaPago, Demo::kFormaPago30);
+    EXPECT_EQ(tipoIva, Demo::kIvaReducido);
 }
 
 // A character the files cannot hold ("→") typed into a header box is
@@ -409,7 +441,7 @@ TEST_F(Editor, ADuplicateNumberKeepsTheEditorOpenOnTheNumber)
         QTest::mouseClick(Ctl<TMyButton>(e, "Button_Save"), Qt::LeftButton);
     });
     EXPECT_TRUE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Add));
-    EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("Ya existe otro presupuesto con esta numeración")});
+    EXPECT_EQ(Mensajes(), QStringList{QString::fromUtf8("«Presupuesto»: ya existe otro presupuesto con esta numeración")});
     EXPECT_EQ(foco, QStringLiteral("EdNumero"));
     ASSERT_TRUE(c.Ve(dd_Presupuestos, QStringLiteral("2026/00777")));
     EXPECT_EQ(c.Campo(dd_Presupuestos, "CLIENTE"), Demo::kClienteFerreteria);
@@ -453,7 +485,7 @@ TEST_F(Editor, AfterAFailedSaveExitStaysOfferedThroughTheLineGrid)
     });
     EXPECT_FALSE(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit));
     EXPECT_EQ(salir, (std::vector<bool>{true, true, true}));
-    EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("Indique el tipo de IVA")});
+    EXPECT_EQ(Mensajes(), QStringList{QString::fromUtf8("«Tipo IVA»: indique el tipo de IVA")});
     EXPECT_EQ(preguntas, QStringList{QStringLiteral("No se han podido guardar los cambios.\n"
                                                     "¿ Desea salir dejando el documento como estaba guardado ?")});
     EXPECT_EQ(c.Cab(dd_Presupuestos)->State(), db::dsBrowse);

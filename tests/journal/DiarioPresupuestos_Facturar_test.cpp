@@ -2,6 +2,7 @@
 // journals: the walk quote -> order -> delivery note -> invoice with the
 // totals derived by hand, the questions, and the rights the routine checks
 // itself.
+#include "TestPrint.h"
 #include "../controls/FormFitTestSupport.h"
 #include "JournalTestSupport.h"
 #include "catalogue/Inicio_Catalogo.h"
@@ -127,8 +128,8 @@ TEST_F(PasarDocumentos, AQuoteReachesAnInvoiceThroughF7)
 
 // Half of the one line of quote 2026/00003 (one FIJO-MONT, its amount kept
 // as 191,924): an order of 0.5 units, the line's amounts halved, 95,962,
-// 95,96 in cents and 116,11 with VAT (20,1516 -> 20,15); the quote is still
-// pending.
+// kept so on the header as on its line, 95,96 in cents and 116,11 with VAT
+// (20,1516 -> 20,15); the quote is still pending.
 TEST_F(PasarDocumentos, HalfALineOfASecondQuote)
 {
     TDatos_DiarioSeleccion s(dd_Presupuestos);
@@ -137,7 +138,7 @@ TEST_F(PasarDocumentos, HalfALineOfASecondQuote)
     FacturarProceso_Ejecutar(pedido, true, s);
     TDatos_DiarioCabecera cab;
     ASSERT_TRUE(Lee(dd_Pedidos, pedido, cab));
-    EXPECT_DOUBLE_EQ(cab.FTotImp, 95.96);
+    EXPECT_DOUBLE_EQ(cab.FTotImp, 95.962);
     EXPECT_DOUBLE_EQ(cab.FTotImpCIva, 116.11);
     EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoNoPendiente, 0, 1), 0.5);
     EXPECT_EQ(c.Estado(dd_Presupuestos, Demo::kPresupuestoNoPendiente), dedNoPendiente);
@@ -264,8 +265,8 @@ TMyDbGrid* rejilla(TForm& f, const char* nombre)
 // preselected though "Solo pdts." hides it; the filter turned off drops the
 // choice and lists it; ticked, its line unticked and ticked again, then 0,5
 // typed (a negative quantity is refused); an existing order number typed
-// gives the next free one. Ok writes the order: half of every amount, 95,96
-// and 116,11 with VAT (as above); the quote counts 0.5 passed on.
+// gives the next free one. Ok writes the order: half of every amount, 95,962
+// (95,96) and 116,11 with VAT (as above); the quote counts 0.5 passed on.
 TEST_F(PasarDocumentos, F8TakesHalfALineOfASecondQuote)
 {
     const QString siguiente = F::SiguienteNumero(dd_Presupuestos);
@@ -310,12 +311,18 @@ TEST_F(PasarDocumentos, F8TakesHalfALineOfASecondQuote)
             EXPECT_EQ(form.TmpLineas->FieldByName(QStringLiteral("SelectedStr"))->AsString(), QStringLiteral("0,50"));
             EXPECT_EQ(seleccion->CabeceraGetEstado(Demo::kPresupuestoNoPendiente, 0), sdelAlgunas);
 
+            // A number another order has, and one that is no number (a year
+            // of two digits): the next free one instead, saying so.
             form.EdNumero->setText(Demo::kPedidoServido);
-            emit form.EdNumero->editingFinished();
+            EXPECT_EQ(test::SaidWhy(&form, [&] { emit form.EdNumero->editingFinished(); }),
+                      QString::fromUtf8("«Pedido»: ya existe otro pedido con esta numeración: se toma el siguiente, ") +
+                          siguiente + u'.');
             EXPECT_EQ(form.EdNumero->text(), siguiente);
-            // A year of two digits is no number: the next free one instead.
             form.EdNumero->setText(QStringLiteral("26/7"));
-            emit form.EdNumero->editingFinished();
+            EXPECT_EQ(test::SaidWhy(&form, [&] { emit form.EdNumero->editingFinished(); }),
+                      QString::fromUtf8("«Pedido»: el número debe tener el formato aaaa/nnnnn: un año de 4 cifras y un "
+                                        "número de hasta 5: se toma el siguiente, ") +
+                          siguiente + u'.');
             EXPECT_EQ(form.EdNumero->text(), siguiente);
             form.EdNumero->setText(siguiente);
             emit form.EdNumero->editingFinished();
@@ -328,7 +335,7 @@ TEST_F(PasarDocumentos, F8TakesHalfALineOfASecondQuote)
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
     TDatos_DiarioCabecera cab;
     ASSERT_TRUE(Lee(dd_Pedidos, siguiente, cab));
-    EXPECT_DOUBLE_EQ(cab.FTotImp, 95.96);
+    EXPECT_DOUBLE_EQ(cab.FTotImp, 95.962);
     EXPECT_DOUBLE_EQ(cab.FTotImpCIva, 116.11);
     EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoNoPendiente, 0, 1), 0.5);
 }

@@ -86,6 +86,22 @@ TEST_F(Rejilla, InSelectModeANewVatTypeIsAddedAtZeroAndChosenAtOnce)
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
 }
 
+// A code typed in small letters in the grid is stored in capitals, the form
+// the customers' and suppliers' boxes seek it in: each is found as typed
+// there.
+TEST_F(Rejilla, ACodeTypedInSmallLettersIsStoredInCapitals)
+{
+    int estado = -1;
+    AnadeYElige({QStringLiteral(" p90"), QStringLiteral("Pagare a 90 dias")}, &estado);
+    ASSERT_TRUE(Fichero_FormasPago::Abrir(General::tem_SelectOne));
+    EXPECT_EQ(Campo(data().Formaspa, "CODIGO"), QStringLiteral("P90"));
+    EXPECT_TRUE(Busca(data().Formaspa, QStringLiteral("P90"), 4));
+    AnadeYElige({QStringLiteral("s4"), QStringLiteral("Superreducido"), QStringLiteral("4")}, &estado);
+    ASSERT_TRUE(Fichero_TiposIva::Abrir(General::tem_SelectOne));
+    EXPECT_EQ(Campo(data().Ivas, "CODIGO"), QStringLiteral("S4"));
+    EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+}
+
 TEST_F(Rejilla, APaymentTermCodeTypedWithABlankIsStillADuplicate)
 {
     // " R30" is "R30", which the demo has: refused, nothing written.
@@ -260,5 +276,35 @@ TEST_F(Rejilla, ANewRowIsStoredUnderTheTableTurn)
     EXPECT_EQ(estado, int(mdgs_Inserting));
     ASSERT_TRUE(Busca(data().Formaspa, QStringLiteral("P90"), 4));
     EXPECT_EQ(Campo(data().Formaspa, "NOMBRE"), QStringLiteral("Pagaré a 90 días, €"));
+    EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
+}
+
+// The cell's editor takes what its column holds: "G21dup" typed into the
+// 4-character code of a VAT type is "G21d" as it is typed, and the row is
+// stored so, nothing naming the column; before, the editor took the whole
+// text and the save refused it naming «CODIGO».
+TEST_F(Rejilla, AVatCodeLongerThanItsColumnIsCutAsItIsTyped)
+{
+    QString enCelda;
+    d.Then([&](TForm& f) {
+        TMyDbGrid* g = test::Find<TMyDbGrid>(f, "Grid");
+        QTest::keyClick(g, Qt::Key_Insert);
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        masterstest::Teclea(editor, QStringLiteral("G21dup"));
+        enCelda = editor->text();
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QApplication::processEvents();
+        Teclea(QStringLiteral("General duplicado"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        QTest::keyClick(g, Qt::Key_Escape);
+    });
+    Fichero_TiposIva::Abrir(General::tem_Edit);
+    EXPECT_EQ(enCelda, QStringLiteral("G21d"));
+    EXPECT_TRUE(Busca(data().Ivas, QStringLiteral("G21d"), 4));
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
 }

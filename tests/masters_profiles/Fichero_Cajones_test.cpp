@@ -111,8 +111,8 @@ TEST_F(Cajones, ANewUserAddsCopiesRenamesAndDeletesABox)
     });
     EXPECT_FALSE(Fichero_Cajones::Abrir(General::tem_Edit));
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
-    EXPECT_EQ(rechazosCopia, (QStringList{QStringLiteral("El código no puede empezar con un espacio en blanco"),
-                                          QStringLiteral("No puede ser el mismo código"),
+    EXPECT_EQ(rechazosCopia, (QStringList{QString::fromUtf8("«Copia»: el código no puede empezar con un espacio en blanco"),
+                                          QString::fromUtf8("«Copia»: no puede ser el mismo código"),
                                           QString::fromUtf8("«Copia» no puede quedar vacío.")}));
     EXPECT_EQ(titulo, QStringLiteral("Fichero de cajones (ordenado por código)"));
     EXPECT_FALSE(botonBorrar);

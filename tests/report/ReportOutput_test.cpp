@@ -234,8 +234,7 @@ TEST(ReportOutput, AFileThatCannotBeWrittenLeavesNothingAndSaysSo)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 0) << "no temporary file left";
     // The system's reason, not an unknown error: the write cut short is
     // written on until the system says why.
-    EXPECT_EQ(error, QStringLiteral("No se ha podido escribir todo el fichero (%1)")
-                         .arg(QString::fromLocal8Bit(std::strerror(EFBIG))));
+    EXPECT_EQ(error, QStringLiteral("No se ha podido escribir todo el fichero (Fichero demasiado grande)"));
 }
 
 } // namespace

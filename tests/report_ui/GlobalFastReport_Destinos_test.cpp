@@ -131,6 +131,23 @@ TEST(FR_Destinos, EveryFileDestinationWritesItsFileInListados)
     }
 }
 
+// The destinations without a stream read the prepared pages one at a time
+// after the preparation: they keep them packed (a long listing's pages
+// whole take hundreds of MB), and write what the pages whole would.
+TEST(FR_Destinos, TheExportsThatReadPagesOneAtATimeKeepThemPacked)
+{
+    for (TFR_Destino d : {FR_Destino_FicheroJPG, FR_Destino_FicheroPNG, FR_Destino_FicheroWord}) {
+        SCOPED_TRACE(int(d));
+        ProgramFolder carpeta;
+        Mensajes mensajes;
+        DosFilas i;
+        ASSERT_TRUE(FR_Ejecutar(i.r, destino(d), "Listado", true));
+        EXPECT_TRUE(i.r.PreparedPages().Packed());
+        EXPECT_TRUE(i.r.PreparedPages().Whole());
+        ASSERT_EQ(carpeta.Files().size(), 1);
+    }
+}
+
 TEST(FR_Destinos, ABlankNameTellsTheFileAndLeavesNoEmptyReservation)
 {
     for (TFR_Destino d : {FR_Destino_FicheroPNG, FR_Destino_FicheroExcel}) {
@@ -269,6 +286,14 @@ TEST(FR_Destinos, CopiesBelowOneAreOneAndDuplexIsAlongTheLongEdge)
         EXPECT_TRUE(a.Intercalar);
         EXPECT_EQ(a.Orden, QPrinter::FirstPageFirst);
     }
+}
+
+// The printer reads the pages one at a time: they are kept packed.
+TEST_F(Impresion, ThePagesPrintedAreKeptPacked)
+{
+    ASSERT_TRUE(FR_Ejecutar(i.r, destino(FR_Destino_Impresora), "", true));
+    EXPECT_TRUE(i.r.PreparedPages().Packed());
+    EXPECT_EQ(talvex_test::PdfText(pdf).count("Fila UNO"), 1);
 }
 
 TEST_F(Impresion, AnUnlistedPrinterPrintsOnTheCurrentOneOneCopySimplex)

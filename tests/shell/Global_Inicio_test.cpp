@@ -25,6 +25,7 @@
 #include "structure/Estructura.h"
 #include "demo/Demo_Maestros.h"
 #include "store/Global_Lookups.h"
+#include "platform/base/SystemReason.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -270,7 +271,7 @@ TEST_F(Inicio, AFolderThatCannotBeWrittenIsToldOnceWithoutRetrying)
         const QString primero = fichero.isEmpty() ? QStringLiteral("CONFIGUR.DBF") : fichero;
         if (caso.Avisa) {
             EXPECT_EQ(Mensajes(), QStringList{Global::MensajeNoEscribible(c.dir.path(), c.Fichero(primero),
-                                                                          QString::fromLocal8Bit(std::strerror(caso.Error)))});
+                                                                          talvex::SystemReason(caso.Error))});
             EXPECT_EQ(preguntas->Veces, 0);
         } else {
             EXPECT_EQ(preguntas->Veces, 1);

@@ -5,6 +5,7 @@
 // found it: no window left open, the main window enabled, nothing reported.
 #include "ControlsTestSupport.h"
 #include "DemoTestSupport.h"
+#include "FormasDelPrograma.h"
 #include "ShellTestSupport.h"
 
 #include "controls/dialogs/General_Dialogs.h"
@@ -208,15 +209,9 @@ protected:
     MenuWalk()
     {
         General::Folder_SetExe(Carpeta.Dir.path());
-        General::Dialogs_InstallUiHooks();
-        Shell::InstallFiltrosHooks();
         // The recalculation's warnings show as the program shows them while
         // the walk lasts; the tests after it recalculate as they did before.
-        AnterioresAvisos = DiarioPresupuestos_Edit_Calcular::SetAvisosCalculo(nullptr);
-        Shell::InstallAvisosCalculoHook();
-        Shell::InstallMaestros();
-        Shell::InstallDiarioDialogos();
-        Shell::InstallNavegacionInformes();
+        AnterioresAvisos = formas::InstalaComoElPrograma();
         Anterior = FormRuntime::SetModalRunner(Runner);
         AnteriorReporter = Guard::setReporter(Informes);
         // Every listing is made, to a PDF file.

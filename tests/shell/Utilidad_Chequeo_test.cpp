@@ -248,9 +248,9 @@ TEST(Chequeo, TablesAreReopenedAfterAFailure)
 // Packing on a full disk, simulated at the engine's writes: the copy of a
 // table cannot be written (the disk fills while it is made), or no write at
 // all goes through (the reopening after the failure fails alike).  Either
-// way the user is told once, the file named with the system's reason (the
-// copy's failure said only "No se ha podido crear la tabla" and the copy's
-// name; the reopening repeated the first message), and no record is lost:
+// way the user is told once, the table named with the system's reason (the
+// copy's failure named the copy's temporary file; the reopening repeated
+// the first message), and no record is lost:
 // with the disk free again every table opens with its records.
 TEST(Chequeo, PackingOnAFullDiskIsToldOnceWithTheFileAndTheReason)
 {
@@ -273,7 +273,11 @@ TEST(Chequeo, PackingOnAFullDiskIsToldOnceWithTheFileAndTheReason)
         ASSERT_EQ(dichos.size(), 1) << dichos.join('\n').toStdString();
         EXPECT_TRUE(dichos[0].contains(c.dir.path()) && dichos[0].endsWith(u')')) << dichos[0].toStdString();
         if (!todo) {
-            EXPECT_TRUE(dichos[0].startsWith(QStringLiteral("No se ha podido crear la tabla: "))) << dichos[0].toStdString();
+            // Told on the table packed, not on its copy's temporary name.
+            EXPECT_TRUE(dichos[0].startsWith(c.dir.path()) && !dichos[0].contains(u'#') &&
+                        dichos[0].endsWith(QStringLiteral(".DBF: no se ha podido comprimir (No queda espacio en el "
+                                                          "dispositivo)")))
+                << dichos[0].toStdString();
             EXPECT_TRUE(todasAbiertas(*c.data));
         }
         Global::CerrarTablas(*c.data);

@@ -173,6 +173,7 @@ TEST(VaciarDiariosVentana, ANoKeepsTheWindowOpenAndEmptiesNothing)
     c.Documento(dd_Presupuestos, QStringLiteral("2025/90001"), 0, dedPendiente, QDate(2025, 3, 1), {{1, 2}});
     test::DialogScope dialogos;
     QStringList preguntas;
+    QString dicho;
     bool abierta = false;
     bool focoEnFecha = false;
     dialogos.Then([&](TForm& f) {
@@ -182,20 +183,20 @@ TEST(VaciarDiariosVentana, ANoKeepsTheWindowOpenAndEmptiesNothing)
         QTest::mouseClick(test::Find<TMyButton>(f, "Button_Save"), Qt::LeftButton);
         abierta = f.ModalResult() == mrNone;
         focoEnFecha = f.focusWidget() == fecha;
-        // An invalid date: a message, the window stays.
+        // An invalid date: said beside the box, naming it; the window stays.
         fecha->selectAll();
         QTest::keyClicks(fecha, QStringLiteral("31022026"));
-        QTest::mouseClick(test::Find<TMyButton>(f, "Button_Save"), Qt::LeftButton);
+        dicho = test::SaidWhy(&f, [&] { QTest::mouseClick(test::Find<TMyButton>(f, "Button_Save"), Qt::LeftButton); });
         abierta = abierta && f.ModalResult() == mrNone;
         QTest::mouseClick(test::Find<TMyButton>(f, "Button_Exit"), Qt::LeftButton);
     });
     dialogos.Then(respondeVaciado(&preguntas, mrOk));
     dialogos.Then(respondeVaciado(&preguntas, mrCancel));
-    dialogos.Then(respondeVaciado(&preguntas, mrOk));   // the date message
     Utilidad_VaciarDiarios::Abrir();
     EXPECT_TRUE(abierta);
     EXPECT_TRUE(focoEnFecha);
-    EXPECT_EQ(preguntas.size(), 3);
+    EXPECT_EQ(dicho, QString::fromUtf8("«Dejar solo desde fecha»: escriba una fecha como 31/12/2024 («31/02/2026» no lo es)."));
+    EXPECT_EQ(preguntas.size(), 2);
     EXPECT_EQ(preguntas.value(1), Utilidad_VaciarDiarios::Pregunta2(QDate(2026, 1, 1)));
     EXPECT_EQ(c.Lineas(dd_Presupuestos, QStringLiteral("2025/90001")), 1);
 }

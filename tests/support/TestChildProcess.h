@@ -10,6 +10,9 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <sys/resource.h>
+
+#include <QByteArray>
 
 namespace talvex_test {
 
@@ -95,5 +98,38 @@ private:
     int end_ = -100;
     Channel channel_{};
 };
+
+// What Body returns, run in a forked child whose files may not grow beyond
+// Limit bytes: the system refuses the rest ("Fichero demasiado grande"), as a
+// full disk refuses it, for that child alone.
+inline QByteArray RunWithFileSizeLimit(qint64 Limit, const std::function<QByteArray()>& Body)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return QByteArrayLiteral("<pipe>");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipe[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{rlim_t(Limit), rlim_t(Limit)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        QByteArray out;
+        try {
+            out = Body();
+        } catch (...) {
+            out = "<exception>";
+        }
+        (void)!::write(pipe[1], out.constData(), size_t(out.size()));
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    QByteArray got;
+    char buf[512];
+    for (ssize_t n; (n = ::read(pipe[0], buf, sizeof buf)) > 0;)
+        got.append(buf, n);
+    ::close(pipe[0]);
+    ::waitpid(pid, nullptr, 0);
+    return got;
+}
 
 } // namespace talvex_test

@@ -13,6 +13,9 @@
 #include "upgrade/Actualizar_Pasos.h"
 #include "upgrade/Actualizar_Renombrar.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
 using namespace talvex;
 using namespace talvex::Actualizar;
 using namespace upgradetest;
@@ -201,16 +204,59 @@ TEST(ActualizarConfiguracion, TrimOffersStructureDefaultsAndLogo)
         EXPECT_EQ(D(r, "MANOCSEE"), 9);
         EXPECT_EQ(D(r, "MANOCOTR"), 0);
         EXPECT_EQ(D(r, "PTJDTOQUEC"), 3);
-        // The default distances: the general row only.
+    }
+}
+
+// The default glass and panel distances the upgrade writes, from any old
+// version: the general row for every profile and 25 rows of profile groups
+// numbered 01 to 24 (16 twice), each with its profiles and deductions.
+TEST(ActualizarConfiguracion, TheDefaultDistancesAreTheTwentySixRows)
+{
+    for (const QString version : {QStringLiteral("2.22"), QStringLiteral("2.72")}) {
+        SCOPED_TRACE(version.toStdString());
+        Carpeta f(version);
+        f.Configuracion({});
+        ASSERT_EQ(f.Actualiza(), QString());
         auto t = GeneralTable::Tabla_Abre(f.Datos(), QStringLiteral("CONFIGUR"), QString(), QString(), false, true,
                                           false, {QStringLiteral("DISTVIDPAN")});
         t->First();
         TDatos_DistanciasVidrios d;
-        d.LoadFrom_BlobField(t->FieldByName(QStringLiteral("DISTVIDPAN")));
+        EXPECT_EQ(d.LoadFrom_BlobField(t->FieldByName(QStringLiteral("DISTVIDPAN"))), ddvlLeida);
         t->Close();
-        ASSERT_EQ(d.Items_Count(), 1);
+        ASSERT_EQ(d.Items_Count(), 26);
         EXPECT_EQ(d.Items_Get(0)->Descripcion, QStringLiteral("# General #"));
         EXPECT_EQ(d.Items_Get(0)->VidrioInc, 12);
+        EXPECT_EQ(d.Items_Get(0)->PanelInc, 18);
+        EXPECT_TRUE(d.Items_Get(0)->Perfiles.isEmpty());
+        const QRegularExpression numerada(QStringLiteral("^(\\d\\d): \\S"));
+        QList<int> numeros;
+        QSet<QString> perfiles;
+        for (int i = 1; i < d.Items_Count(); ++i) {
+            const TDatos_DistanciasVidrios_Item& e = *d.Items_Get(i);
+            SCOPED_TRACE(e.Descripcion.toStdString());
+            const auto m = numerada.match(e.Descripcion);
+            ASSERT_TRUE(m.hasMatch());
+            numeros << m.captured(1).toInt();
+            EXPECT_GE(e.VidrioInc, 6);
+            EXPECT_LE(e.VidrioInc, 12);
+            EXPECT_GE(e.PanelInc, 6);
+            EXPECT_LE(e.PanelInc, 30);
+            ASSERT_FALSE(e.Perfiles.isEmpty());
+            // Each profile of the group takes the group's deductions.
+            for (const QString& p : e.Perfiles.split(u',')) {
+                EXPECT_TRUE(perfiles.contains(p.trimmed()) == false) << p.toStdString();
+                perfiles.insert(p.trimmed());
+                EXPECT_EQ(d.GetDistancia(p.trimmed(), true, 0), e.VidrioInc) << p.toStdString();
+                EXPECT_EQ(d.GetDistancia(p.trimmed(), false, 0), e.PanelInc) << p.toStdString();
+            }
+        }
+        QList<int> esperados;
+        for (int n = 1; n <= 24; ++n)
+            esperados << n;
+        esperados.insert(16, 16);
+        EXPECT_EQ(numeros, esperados);
+        // Any other profile takes the general row's.
+        EXPECT_EQ(d.GetDistancia(QStringLiteral("OTRO"), true, 0), 12);
     }
 }
 

@@ -4,7 +4,11 @@
 #include "catalogue/Datos_CatalogoBlobs.h"
 #include "foundation/formatos/FileBinary.h"
 #include "foundation/general/General_Abort.h"
+#include "foundation/general/General_NumberText.h"
 #include "foundation/general/General_Numbers.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace talvex {
 
@@ -45,6 +49,37 @@ bool tjEspesorValido(double v)
 {
     const double r = General::Float_Round(v, 1);
     return r >= 0 && r <= TDatos_TablaJunquillos::kMaxEspesor;
+}
+
+// A width the reader reads back as it is: the stored form keeps one
+// decimal (what is further is a binary remainder, not a decimal).
+bool tjEspesorSeLee(double v)
+{
+    return std::fabs(v - General::Float_Round(v, 1)) <= 1e-9 * std::max(1.0, std::fabs(v));
+}
+
+// A width with the decimals it has (up to 6).
+QString tjEspesorTexto(double v)
+{
+    int d = 0;
+    while (d < 6 && std::fabs(v - General::Float_Round(v, d)) > 1e-9 * std::max(1.0, std::fabs(v)))
+        ++d;
+    return General::Float_ToStrShort0(0, d, v);
+}
+
+// The first width of a list that does not read back as written: one with
+// more than one decimal, or one that reads back as the width before it
+// (the reader keeps one entry per width).  -1 when none.
+template <class Lista>
+int tjEspesorPerdido(const Lista& lista)
+{
+    for (size_t i = 0; i < lista.size(); ++i) {
+        if (!tjEspesorSeLee(lista[i].Espesor))
+            return int(i);
+        if (i > 0 && General::Float_Round(lista[i].Espesor, 1) == General::Float_Round(lista[i - 1].Espesor, 1))
+            return int(i);
+    }
+    return -1;
 }
 
 } // namespace
@@ -104,6 +139,21 @@ void TDatos_TablaJunquillos::leeBlob(TFileBinary& Blob)
     }
 }
 
+namespace {
+
+// Why a piece's width cannot be stored: more decimals than the stored form
+// keeps, or the width of the piece before it once kept with one decimal.
+QString motivoEspesor(const QString& Codigo, double Espesor, const QString& Anterior)
+{
+    if (!tjEspesorSeLee(Espesor))
+        return QStringLiteral("el espacio %1 de \"%2\" tiene más de un decimal (los espacios se guardan con uno).")
+            .arg(tjEspesorTexto(Espesor), Codigo);
+    return QStringLiteral("\"%1\" y \"%2\" tendrían el mismo espacio, %3, y se guardaría uno solo.")
+        .arg(Anterior, Codigo, tjEspesorTexto(General::Float_Round(Espesor, 1)));
+}
+
+} // namespace
+
 QString TDatos_TablaJunquillos::PuedeGuardarse() const
 {
     const QString prefijo = QStringLiteral("La tabla de junquillos \"%1\" no se puede guardar: ").arg(Codigo);
@@ -111,9 +161,13 @@ QString TDatos_TablaJunquillos::PuedeGuardarse() const
     if (codigoLargo(Codigo) || codigoLargo(Esquinero) || UltUsuario.size() > 8 || UltCuando.size() > 14 ||
         Nombre.size() > kTjMaxLenStr)
         return prefijo + QStringLiteral("un código o un texto es demasiado largo.");
-    for (double e : {EspacioTotal, EspacioSilicona, EspacioJuntaExterna, EspacioJuntaFija})
+    for (double e : {EspacioTotal, EspacioSilicona, EspacioJuntaExterna, EspacioJuntaFija}) {
         if (!tjEspesorValido(e))
             return prefijo + QStringLiteral("los espacios deben estar entre 0 y 999.");
+        if (!tjEspesorSeLee(e))
+            return prefijo + QStringLiteral("el espacio %1 tiene más de un decimal (los espacios se guardan con uno).")
+                                 .arg(tjEspesorTexto(e));
+    }
     const std::vector<const std::vector<TDatos_TablaJunquillos_Junquillo>*> listas = {
         &JuntasInternas, &JunquillosRectosDeClipar, &JunquillosCurvosDeClipar, &JunquillosCurvosDeGrapa};
     for (const auto* lista : listas) {
@@ -122,12 +176,18 @@ QString TDatos_TablaJunquillos::PuedeGuardarse() const
         for (const TDatos_TablaJunquillos_Junquillo& j : *lista)
             if (!tjEspesorValido(j.Espesor) || codigoLargo(j.Codigo))
                 return prefijo + QStringLiteral("el junquillo o junta \"%1\" no es válido.").arg(j.Codigo);
+        if (const int i = tjEspesorPerdido(*lista); i >= 0)
+            return prefijo + motivoEspesor((*lista)[size_t(i)].Codigo, (*lista)[size_t(i)].Espesor,
+                                           i > 0 ? (*lista)[size_t(i - 1)].Codigo : QString());
     }
     if (int(JunquillosReductores.size()) > kMaxElementos)
         return prefijo + QStringLiteral("una lista tiene más de 999 elementos.");
     for (const TDatos_TablaJunquillos_Junquillo2& r : JunquillosReductores)
         if (!tjEspesorValido(r.Espesor) || codigoLargo(r.Codigo1) || codigoLargo(r.Codigo2))
             return prefijo + QStringLiteral("el reductor \"%1\" no es válido.").arg(r.Codigo1);
+    if (const int i = tjEspesorPerdido(JunquillosReductores); i >= 0)
+        return prefijo + motivoEspesor(JunquillosReductores[size_t(i)].Codigo1, JunquillosReductores[size_t(i)].Espesor,
+                                       i > 0 ? JunquillosReductores[size_t(i - 1)].Codigo1 : QString());
     if (int(Items.size()) > kMaxElementos)
         return prefijo + QStringLiteral("tiene más de 999 elementos.");
     for (const TDatos_TablaJunquillos_Item& i : Items)
@@ -155,8 +215,11 @@ void TDatos_TablaJunquillos::escribeBlob(TFileBinary& Blob) const
     Blob.Write_String(Nombre);
     Blob.Write_String(UltUsuario);
     Blob.Write_String(UltCuando);
+    // Widths as the reader takes them, one decimal (PuedeGuardarse has
+    // refused any that would change or merge).
+    const auto ancho = [&Blob](double e) { Blob.Write_Double(General::Float_Round(e, 1)); };
     for (double e : {EspacioTotal, EspacioSilicona, EspacioJuntaExterna, EspacioJuntaFija})
-        Blob.Write_Double(e);
+        ancho(e);
     Blob.Write_String(Esquinero);
     for (bool t : TiposDisponibles)
         Blob.Write_Boolean(t);
@@ -164,13 +227,13 @@ void TDatos_TablaJunquillos::escribeBlob(TFileBinary& Blob) const
                               &JunquillosCurvosDeGrapa}) {
         Blob.Write_Smallint(qint16(lista->size()));
         for (const TDatos_TablaJunquillos_Junquillo& j : *lista) {
-            Blob.Write_Double(j.Espesor);
+            ancho(j.Espesor);
             Blob.Write_String(j.Codigo);
         }
     }
     Blob.Write_Smallint(qint16(JunquillosReductores.size()));
     for (const TDatos_TablaJunquillos_Junquillo2& r : JunquillosReductores) {
-        Blob.Write_Double(r.Espesor);
+        ancho(r.Espesor);
         Blob.Write_String(r.Codigo1);
         Blob.Write_String(r.Codigo2);
     }

@@ -208,8 +208,11 @@ bool TDlgFileBase_Form::FollowTypedFolder()
         return false;
     }
     if (!QFileInfo(typed).isDir()) {
+        // The folder shown stays, saying why.
         QApplication::beep();
         Panel_Folder->setText(FFolder);
+        General::Control_SayWhy(Panel_Folder, QStringLiteral("No existe la carpeta «") + typed +
+                                                  QStringLiteral("»: se sigue en la que había."));
         return false;
     }
     FFolder = typed;

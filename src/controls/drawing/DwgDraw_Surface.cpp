@@ -6,12 +6,13 @@
 #include "foundation/general/General_Numbers.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
+#include "platform/base/WholeFile.h"
 
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPolygonF>
-#include <QSaveFile>
+#include <QBuffer>
 
 #include <cmath>
 
@@ -622,13 +623,16 @@ bool DwgToBitmapFile(const QString& fileName, const QString& bmpFileName, int wi
                 if (bitmap) {
                     // A file that cannot be written whole (a full disk) is told
                     // with its reason; the library tells what it could not read.
-                    QSaveFile f(bmpFileName);
-                    QImageWriter w(&f, "BMP");
-                    result = f.open(QIODevice::WriteOnly) && w.write(*bitmap) && f.commit();
+                    QByteArray bytes;
+                    QBuffer buffer(&bytes);
+                    buffer.open(QIODevice::WriteOnly);
+                    QString motivo = QImageWriter(&buffer, "BMP").write(*bitmap)
+                                         ? talvex::SaveWhole(bmpFileName, bytes)
+                                         : QStringLiteral("No se puede codificar la imagen en formato BMP");
+                    result = motivo.isEmpty();
                     if (!result)
                         General::Msg_Error(QStringLiteral("No se ha podido escribir el fichero %1 (%2)")
-                                          .arg(bmpFileName, f.error() != QFileDevice::NoError ? f.errorString()
-                                                                                              : w.errorString()));
+                                               .arg(bmpFileName, motivo));
                 }
             }
         } catch (...) {

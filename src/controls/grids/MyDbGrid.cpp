@@ -73,6 +73,19 @@ public:
         if (!property.isEmpty() && !model->setData(index, editor->property(property.constData()), Qt::EditRole))
             FGrid->FRefused = true;
     }
+    // The cell's editor takes what its column holds (a text up to the
+    // column's length, as the data-aware edit), named by the column's title.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = TSlotDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            const db::TField* f = FGrid->ColumnField(index.column());
+            if (f && f->DataType() == db::ftString && f->Size() > 0)
+                line->setMaxLength(f->Size());
+            line->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
+        }
+        return editor;
+    }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         TSlotDelegate::setEditorData(editor, index);

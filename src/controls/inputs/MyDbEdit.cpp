@@ -1,11 +1,17 @@
 #include "controls/inputs/MyDbEdit.h"
 
+#include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_Labels.h"
+#include "foundation/general/General_Typed.h"
 #include "platform/base/Guard.h"
+#include "platform/base/TypedText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QKeyEvent>
 #include <QMimeData>
 
@@ -19,6 +25,41 @@ void DbControl_SetReadOnlyLook(QWidget* control, bool readOnly)
 }
 
 namespace {
+
+// A number typed into a box bound to a number column is checked here, beside
+// the box and naming it, against the range the form gave the box, else the
+// range the column holds: a text that is no number, a decimal where the box
+// keeps none (the column would round it in silence) and a number outside the
+// range (the column would refuse it naming itself, with its own range).  The
+// field's handlers check the rest.
+void checkTypedNumber(QWidget* box, const db::TField& field, const QString& text)
+{
+    const db::TFieldType type = field.DataType();
+    const bool whole = type == db::ftSmallint || type == db::ftInteger || type == db::ftWord || type == db::ftLargeint;
+    if ((!whole && type != db::ftFloat) || text.trimmed().isEmpty())
+        return;
+    General::TBoxRange range;
+    bool ranged = General::Control_Range(box, range);
+    if (!ranged && field.Width() > 0) {
+        range.Decimals = whole ? 0 : field.Decimals();
+        talvex::TypedText::ColumnRange(field.Width(), range.Decimals, range.Min, range.Max);
+        ranged = true;
+    }
+    if (!ranged)
+        return;
+    const QString label = General::Control_Label(box);
+    double value = 0;
+    long long entero = 0;
+    const bool number = range.Decimals == 0 ? talvex::TypedText::ReadInteger(text, entero)
+                                            : talvex::TypedText::ReadNumber(text, value);
+    if (!number)
+        General::Control_Refuse(box, General::Motivo_NoEsNumero(label, text, range.Decimals == 0, range.Min, range.Max,
+                                                                std::max(0, range.Decimals)));
+    if (range.Decimals == 0)
+        value = double(entero);
+    if (value < range.Min || value > range.Max)
+        General::Control_Refuse(box, General::Motivo_FueraDeRango(label, range.Min, range.Max, std::max(0, range.Decimals)));
+}
 
 // Longest text the field stores; 0 when it has no limit.
 int FieldMaxLength(const db::TField* field)
@@ -100,8 +141,10 @@ void TMyDbEdit::DataChange()
 
 void TMyDbEdit::UpdateData()
 {
-    if (db::TField* f = Field())
+    if (db::TField* f = Field()) {
+        checkTypedNumber(this, *f, text());
         f->SetText(text());
+    }
 }
 
 void TMyDbEdit::focusInEvent(QFocusEvent* event)

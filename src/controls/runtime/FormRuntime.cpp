@@ -1,8 +1,15 @@
 #include "controls/runtime/FormRuntime.h"
 
 #include "controls/runtime/FormFit.h"
+#include "controls/inputs/DbFieldControl.h"
 #include "controls/inputs/MyButton.h"
+#include "controls/runtime/General_Labels.h"
+#include "platform/db/Field.h"
 #include "platform/base/Guard.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -99,6 +106,43 @@ void TForm::SetModalResult(int result)
     FClosing = false;
 }
 
+namespace {
+
+// While a form runs, the columns its labelled boxes are bound to carry the
+// boxes' labels, so that what a column refuses (a text too long, a number
+// too wide, a value that must be given) names the box the user typed into;
+// they get their own back when it ends, a form opened from it giving back
+// the first's.
+class BoxLabels {
+public:
+    explicit BoxLabels(QWidget* form)
+    {
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            auto* d = dynamic_cast<TDbFieldControl*>(w);
+            db::TField* f = d && w->window() == form ? d->Field() : nullptr;
+            if (!f || std::any_of(FSaved.begin(), FSaved.end(), [f](const auto& s) { return s.first == f; }))
+                continue;
+            const QString label = General::Control_Label(w);
+            if (label.isEmpty())
+                continue;
+            FSaved.emplace_back(f, f->DisplayLabel());
+            f->SetDisplayLabel(label);
+        }
+    }
+    ~BoxLabels()
+    {
+        for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it)
+            it->first->SetDisplayLabel(it->second);
+    }
+    BoxLabels(const BoxLabels&) = delete;
+    BoxLabels& operator=(const BoxLabels&) = delete;
+
+private:
+    std::vector<std::pair<db::TField*, QString>> FSaved;
+};
+
+} // namespace
+
 int TForm::ShowModal()
 {
     FModalResult = mrNone;
@@ -108,10 +152,13 @@ int TForm::ShowModal()
         ~Reset() { form->FRunningModal = false; }
     } reset{this};
     Form_OnShow();
-    FormRuntime::Runner().Run(*this);
-    FRunningModal = false;
-    if (isVisible())
-        hide();
+    {
+        const BoxLabels labels(this);
+        FormRuntime::Runner().Run(*this);
+        FRunningModal = false;
+        if (isVisible())
+            hide();
+    }
     Form_OnHide();
     return FModalResult;
 }

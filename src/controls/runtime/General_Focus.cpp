@@ -1,5 +1,8 @@
 #include "controls/runtime/General_Focus.h"
 
+#include "controls/runtime/General_Labels.h"
+#include "foundation/general/General_Typed.h"
+
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 
@@ -14,6 +17,8 @@
 #include <QToolTip>
 #include <QVariant>
 #include <QWindow>
+
+#include <utility>
 
 namespace {
 
@@ -234,6 +239,11 @@ void Control_ErrorIf(QWidget* control, bool condition, const QString& message)
 namespace {
 
 const char* const kStatusLine = "talvexStatusLine";
+General::TReasonListener& reasonListener()
+{
+    static General::TReasonListener listener;
+    return listener;
+}
 const char* const kRefused = "talvexRefused";
 
 QLabel* statusLineOf(const QWidget* window)
@@ -278,10 +288,14 @@ QString Form_StatusText(const QWidget* window)
     return line ? line->text() : QString();
 }
 
-void Control_SayWhy(QWidget* control, const QString& reason)
+void Control_SayWhy(QWidget* control, const QString& why)
 {
-    if (!control || reason.isEmpty())
+    if (!control || why.isEmpty())
         return;
+    // Said naming the control by its label, whatever the check wrote.
+    const QString reason = Motivo_ConNombre(Control_Label(control), why);
+    if (const TReasonListener& listener = reasonListener())
+        listener(control, reason);
     QWidget* window = control->window();
     window->setProperty(kRefused, QVariant::fromValue(QPointer<QWidget>(control)));
     if (QLabel* line = statusLineOf(window)) {
@@ -306,6 +320,11 @@ void Control_RefuseIf(QWidget* control, bool condition, const QString& reason)
 {
     if (condition)
         Control_Refuse(control, reason);
+}
+
+TReasonListener Control_SetReasonListener(TReasonListener listener)
+{
+    return std::exchange(reasonListener(), std::move(listener));
 }
 
 void Control_SetExitCheck(QWidget* control, std::function<void()> check)

@@ -31,8 +31,10 @@ void Control_ErrorIf(QWidget* control, bool condition, const QString& message);
 
 // Why a value or a save was refused, said without a modal box: in the status
 // line of the control's window when it has one (Form_SetStatusLine), else as
-// a tool tip beside the control.  The status line empties once the focus
-// leaves the refused control for another of its window.
+// a tool tip beside the control, naming the control by its label when the
+// reason does not ("«Cantidad»: escriba un número.").  The status line
+// empties once the focus leaves the refused control for another of its
+// window.
 void Form_SetStatusLine(QWidget* window, QLabel* label);
 QString Form_StatusText(const QWidget* window);
 void Control_SayWhy(QWidget* control, const QString& reason);
@@ -40,6 +42,10 @@ void Control_SayWhy(QWidget* control, const QString& reason);
 // why first.  Unreachable controls never abort.
 void Control_Refuse(QWidget* control, const QString& reason);
 void Control_RefuseIf(QWidget* control, bool condition, const QString& reason);
+// Hears every reason said (Control_SayWhy, Control_Refuse) with its control;
+// returns the listener it replaces.  For tests that watch what forms say.
+using TReasonListener = std::function<void(QWidget* control, const QString& reason)>;
+TReasonListener Control_SetReasonListener(TReasonListener listener);
 
 // The check run when the focus leaves the control (Tab, a click elsewhere in
 // its window, a push button taking the focus).  When it raises, the focus

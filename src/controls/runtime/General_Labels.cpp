@@ -1,8 +1,53 @@
 #include "controls/runtime/General_Labels.h"
 
+#include "controls/inputs/MyCheckBox.h"
+
+#include <QAbstractButton>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
+#include <QVariant>
 #include <QWidget>
+
+namespace {
+
+QString sinMarcas(QString t)
+{
+    t.remove(QLatin1Char('&'));
+    t = t.trimmed();
+    if (t.endsWith(QLatin1Char(':')))
+        t.chop(1);
+    return t.trimmed();
+}
+
+// In a grid layout, the nearest widget on the control's left in its row,
+// when it is a label or a check box (whose caption names the value beside
+// it, as the glass families' inherited values).
+QString gridRowLabel(const QWidget* control)
+{
+    const auto* g = control->parentWidget() ? qobject_cast<QGridLayout*>(control->parentWidget()->layout()) : nullptr;
+    const int i = g ? g->indexOf(const_cast<QWidget*>(control)) : -1;
+    if (i < 0)
+        return {};
+    int fila = 0, columna = 0, filas = 0, columnas = 0;
+    g->getItemPosition(i, &fila, &columna, &filas, &columnas);
+    for (int c = columna - 1; c >= 0; --c) {
+        QLayoutItem* item = g->itemAtPosition(fila, c);
+        const QWidget* w = item ? item->widget() : nullptr;
+        if (!w || w == control)
+            continue;
+        if (const auto* l = qobject_cast<const QLabel*>(w))
+            return sinMarcas(l->text());
+        if (const auto* k = qobject_cast<const talvex::TMyCheckControl*>(w))
+            return sinMarcas(k->Caption());
+        if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+            return sinMarcas(b->text());
+        return {};
+    }
+    return {};
+}
+
+} // namespace
 
 namespace General {
 
@@ -27,14 +72,40 @@ QString Control_Label(const QWidget* control)
             label = control->window()->findChild<QLabel*>(nombre.left(ed) + QLatin1String("Lab") + nombre.mid(ed + 2));
     }
     const auto* l = qobject_cast<const QLabel*>(label);
-    if (!l)
+    if (!l && !control->accessibleName().trimmed().isEmpty())
         return control->accessibleName().trimmed();
+    if (!l)
+        return gridRowLabel(control);
     QString t = l->text();
     t.remove(QLatin1Char('&'));
     t = t.trimmed();
     if (t.endsWith(QLatin1Char(':')))
         t.chop(1);
     return t.trimmed();
+}
+
+namespace {
+const char* const kRangeMin = "talvexRangeMin";
+const char* const kRangeMax = "talvexRangeMax";
+const char* const kRangeDecimals = "talvexRangeDecimals";
+} // namespace
+
+void Control_SetRange(QWidget* control, double min, double max, int decimals)
+{
+    if (!control)
+        return;
+    control->setProperty(kRangeMin, min);
+    control->setProperty(kRangeMax, max);
+    control->setProperty(kRangeDecimals, decimals);
+}
+
+bool Control_Range(const QWidget* control, TBoxRange& range)
+{
+    const QVariant decimals = control ? control->property(kRangeDecimals) : QVariant();
+    if (!decimals.isValid())
+        return false;
+    range = {control->property(kRangeMin).toDouble(), control->property(kRangeMax).toDouble(), decimals.toInt()};
+    return true;
 }
 
 } // namespace General

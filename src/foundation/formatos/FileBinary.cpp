@@ -3,6 +3,7 @@
 #include "foundation/formatos/FileBinary_Blob.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/SystemReason.h"
 #include "platform/base/WholeFile.h"
 
 #include "platform/db/Field.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cmath>
@@ -716,15 +716,15 @@ void TFileBinary::LoadFrom_File(const QString& fileName, qint32 maxSize)
     loadDecoded(nullptr, 0);
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        fileError("Imposible abrir el fichero ", fileName, file.errorString());
+        fileError("Imposible abrir el fichero ", fileName, FileReason(file));
     qint64 size = file.size();
     if (maxSize > 0 && size > maxSize)
         size = maxSize;
     if (size > std::numeric_limits<qint32>::max())
-        fileError("Imposible leer del fichero ", fileName, QString::fromLocal8Bit(std::strerror(EFBIG)));
+        fileError("Imposible leer del fichero ", fileName, SystemReason(EFBIG));
     const QByteArray bytes = file.read(size);
     if (bytes.size() < size)
-        fileError("Imposible leer del fichero ", fileName, file.errorString());
+        fileError("Imposible leer del fichero ", fileName, FileReason(file));
     loadDecoded(bytes.constData(), bytes.size());
 }
 
@@ -794,15 +794,9 @@ void TFileBinary::SaveTo_File(const QString& fileName) const
 {
     const QByteArray bytes = encoded();
     // A failed save never leaves a half-written file in place of the old one.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fileError("Imposible crear el fichero ", fileName, file.errorString());
-    if (const QString text = WriteWhole(file, bytes); !text.isEmpty()) {
-        file.cancelWriting();
-        fileError("Imposible escribir en el fichero ", fileName, text);
-    }
-    if (!file.commit())
-        fileError("Imposible escribir en el fichero ", fileName, file.errorString());
+    bool creado = false;
+    if (const QString text = SaveWhole(fileName, bytes, &creado); !text.isEmpty())
+        fileError(creado ? "Imposible escribir en el fichero " : "Imposible crear el fichero ", fileName, text);
 }
 
 void TFileBinary::SaveTo_Stream(QIODevice* stream) const

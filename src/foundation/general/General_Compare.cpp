@@ -1,8 +1,11 @@
 #include "foundation/general/General_Compare.h"
 #include "foundation/general/General_Text.h"
 
+#include "platform/base/TextCollation.h"
+
 #include <QCollator>
-#include <QLocale>
+
+#include <algorithm>
 
 namespace General {
 
@@ -13,26 +16,11 @@ QString applyWidth(const QString& text, int width)
     return width == 0 ? Str_TrimRight(text) : Str_PadRight(text, width, QLatin1Char(' '));
 }
 
-// Building a collator is costly: one per thread and case mode.
-const QCollator& collator(bool caseInsensitive)
-{
-    auto make = [](Qt::CaseSensitivity cs) {
-        QCollator c(QLocale(QLocale::Spanish, QLocale::Spain));
-        c.setCaseSensitivity(cs);
-        c.setIgnorePunctuation(false);
-        c.setNumericMode(false);
-        return c;
-    };
-    thread_local const QCollator sensitive = make(Qt::CaseSensitive);
-    thread_local const QCollator insensitive = make(Qt::CaseInsensitive);
-    return caseInsensitive ? insensitive : sensitive;
-}
-
 } // namespace
 
 int Str_Collate(const QString& a, const QString& b, int width, bool caseInsensitive)
 {
-    return collator(caseInsensitive).compare(applyWidth(a, width), applyWidth(b, width));
+    return talvex::SpanishCollator(caseInsensitive).compare(applyWidth(a, width), applyWidth(b, width));
 }
 
 bool Str_Equal(const QString& a, const QString& b, int width)
@@ -78,6 +66,12 @@ bool Str_GreaterOrEqualNoCase(const QString& a, const QString& b, int width)
 bool Str_LessOrEqualNoCase(const QString& a, const QString& b, int width)
 {
     return Str_Collate(a, b, width, true) <= 0;
+}
+
+void Str_SortCollated(QStringList& list)
+{
+    std::stable_sort(list.begin(), list.end(),
+                     [](const QString& a, const QString& b) { return talvex::CompareCollated(a, b) < 0; });
 }
 
 int Str_Compare(const QString& a, const QString& b)

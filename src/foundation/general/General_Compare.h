@@ -5,6 +5,7 @@
 // Ordinal routines compare UTF-16 code units; the others use the Spanish string
 // sort (ICU collation for es_ES, punctuation significant).
 #include <QString>
+#include <QStringList>
 
 namespace General {
 
@@ -21,5 +22,9 @@ int Str_Compare(const QString& a, const QString& b);
 
 // The collation itself: <0, 0 or >0, after applying the width rule.
 int Str_Collate(const QString& a, const QString& b, int width, bool caseInsensitive);
+
+// A list of names or codes put in the order the program shows texts sorted
+// (the in-memory datasets' order, platform/base/TextCollation.h).
+void Str_SortCollated(QStringList& list);
 
 } // namespace General

@@ -33,6 +33,16 @@ QString Motivo_NoEsNumero(const QString& label, const QString& text, bool intege
            QStringLiteral("» no lo es).");
 }
 
+QString Motivo_NoEsNumero(const QString& label, const QString& text, bool integer, double min, double max,
+                          int decimals)
+{
+    const QString nombre = boxName(label);
+    return (nombre.isEmpty() ? QStringLiteral("E") : nombre + QStringLiteral(": e")) +
+           (integer ? QStringLiteral("scriba un número entero entre ") : QStringLiteral("scriba un número entre ")) +
+           Float_ToStrShort0(0, decimals, min) + QStringLiteral(" y ") + Float_ToStrShort0(0, decimals, max) +
+           QStringLiteral(" («") + Str_Trim(text) + QStringLiteral("» no lo es).");
+}
+
 QString Motivo_NoEsFecha(const QString& label, const QString& text)
 {
     const QString nombre = boxName(label);
@@ -72,6 +82,21 @@ QString Motivo_NoAdmite(const QString& label, const QString& text)
     const QString nombre = boxName(label);
     return (nombre.isEmpty() ? QStringLiteral("El texto") : nombre) + QStringLiteral(" no admite el carácter \"") +
            text.mid(i, n) + QStringLiteral("\".");
+}
+
+QString Motivo_ConNombre(const QString& label, const QString& motivo)
+{
+    const QString nombre = boxName(label);
+    if (nombre.isEmpty() || motivo.isEmpty() || motivo.contains(nombre))
+        return motivo;
+    // A reason that starts with the box's name names it already.
+    const QString t = Str_Trim(label);
+    if (motivo.startsWith(t, Qt::CaseInsensitive) && (motivo.size() == t.size() || !motivo.at(t.size()).isLetterOrNumber()))
+        return motivo;
+    QString resto = motivo;
+    if (resto.size() > 1 && resto.at(0).isUpper() && resto.at(1).isLower())
+        resto[0] = resto.at(0).toLower();
+    return nombre + QStringLiteral(": ") + resto;
 }
 
 QString Motivo_FueraDeRango(const QString& label, double min, double max, int decimals)

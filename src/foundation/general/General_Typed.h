@@ -20,6 +20,10 @@ bool Str_ReadInteger(const QString& text, long long& value);
 // 0 y 1.000,5." (Min and Max with up to decimals decimals). A blank label
 // leaves the box unnamed.
 QString Motivo_NoEsNumero(const QString& label, const QString& text, bool integer);
+// The same with the range the box takes: "«Label»: escriba un número entero
+// entre 0 y 9.999 («2,5» no lo es)."
+QString Motivo_NoEsNumero(const QString& label, const QString& text, bool integer, double min, double max,
+                          int decimals);
 QString Motivo_FueraDeRango(const QString& label, double min, double max, int decimals);
 // "«Label»: escriba una fecha como 31/12/2024 («x» no lo es)." and "«Label»
 // no puede quedar vacío."
@@ -30,6 +34,10 @@ QString Motivo_Largo(const QString& label, int max);
 // A code that names no record: "«Label»: no existe el código «X»."; a blank
 // one, which had to be given, as Motivo_Vacio.
 QString Motivo_NoExiste(const QString& label, const QString& code);
+// A reason that names the box: Motivo with "«Label»: " in front ("«Forma
+// pago»: no existe la forma de pago X"), unless it names the box already
+// («Label» in it, or the label starting it) or the label is blank.
+QString Motivo_ConNombre(const QString& label, const QString& motivo);
 // A text with a character the tables' one-byte texts cannot hold: "«Label»
 // no admite el carácter "x"."; empty when every character can be stored.
 QString Motivo_NoAdmite(const QString& label, const QString& text);

@@ -10,6 +10,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 #include "platform/base/ProgramLog.h"
+#include "platform/base/SystemReason.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/xbase/Collation.h"
@@ -406,7 +407,7 @@ void Apollo_Abre(db::TApolloTable* Tabla)
             if (e.unwritable() && !Tabla->ReadOnly())
                 throw ENoEscribible(QStringLiteral("No se puede abrir para escribir el fichero ") +
                                         Apollo_NombreFichero(Tabla) + QStringLiteral(": ") + e.message(),
-                                    Apollo_NombreFichero(Tabla), QString::fromLocal8Bit(std::strerror(e.error())));
+                                    Apollo_NombreFichero(Tabla), talvex::SystemReason(e.error()));
             causa = e.message();
         } catch (const talvex::EMessageAbort& e) {
             causa = e.message();

@@ -10,6 +10,7 @@
 #include "foundation/general/General_Paths.h"
 #include "foundation/general/UiHooks.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/SystemReason.h"
 #include "platform/db/Field.h"
 #include "platform/xbase/NsxCheck.h"
 #include "platform/xbase/SwapJournal.h"
@@ -107,6 +108,21 @@ QString Apollo_FicheroExistente(const QString& ruta)
             return dir.filePath(name);
     return {};
 }
+
+namespace {
+
+// A failure of the system while an operation builds a table's new files
+// (a copy under a temporary name) told on the table it works on: the user
+// knows the table, not the temporary name.  A failure on one of the table's
+// own files (its data, memo, index or swap journal) already names it.
+[[noreturn]] void lanzaEnLaTabla(const talvex::ESystemAbort& e, const QString& dbf, const QString& accion)
+{
+    if (QFileInfo(e.path()).completeBaseName().compare(QFileInfo(dbf).completeBaseName(), Qt::CaseInsensitive) == 0)
+        throw e;
+    throw talvex::ESystemAbort(dbf, accion, e.error());
+}
+
+} // namespace
 
 // --- Progress hook -------------------------------------------------------------
 
@@ -246,15 +262,27 @@ QStringList Apollo_DefsTagsDeTabla(db::TApolloTable* Tabla)
 
 // --- Creation -----------------------------------------------------------------------
 
-bool Apollo_CreaFichero(const QString& FileName, const QStringList& DefsCampos, const QStringList& DefsTags,
-                        bool ShowErrors, const QByteArray& Password)
+namespace {
+
+struct TCreacion {
+    bool Valida = true;   // the definitions could be read
+    bool Ok = false;
+    QString Ruta;         // the data file's name as created
+    QString Motivo;       // the file and the system's reason, when known
+    int Sistema = 0;      // the system's errno, when the system refused
+};
+
+TCreacion creaFichero(const QString& FileName, const QStringList& DefsCampos, const QStringList& DefsTags,
+                      const QByteArray& Password)
 {
+    TCreacion r;
     // The extensions keep the case of the name given (".DBF" or ".dbf").
     const QString suffix = QFileInfo(FileName.trimmed()).suffix();
     const bool mayusculas = !suffix.isEmpty() && suffix == suffix.toUpper();
     const QString ruta = FileName.trimmed().isEmpty()
                              ? QString()
                              : Apollo_SinExtension(FileName.trimmed()) + (mayusculas ? QStringLiteral(".DBF") : QStringLiteral(".dbf"));
+    r.Ruta = ruta;
     const QString indice =
         ruta.isEmpty() ? QString() : Apollo_SinExtension(ruta) + (mayusculas ? QStringLiteral(".NSX") : QStringLiteral(".nsx"));
     QVector<TDefCampo> campos;
@@ -275,13 +303,11 @@ bool Apollo_CreaFichero(const QString& FileName, const QStringList& DefsCampos, 
         tags << def;
     }
     if (!valido) {
-        if (ShowErrors)
-            MostrarError(talvex::EParamError(QStringLiteral("Apollo_CreaFichero"), QString()).message());
-        return false;
+        r.Valida = false;
+        return r;
     }
     borraTrio(ruta);
     bool ok = false;
-    QString motivo;   // the file and the system's reason, when known
     {
         db::TApolloTable tabla;
         tabla.SetExclusive(true);
@@ -290,8 +316,10 @@ bool Apollo_CreaFichero(const QString& FileName, const QStringList& DefsCampos, 
         for (const TDefCampo& c : campos)
             tabla.CreateField(c.Nombre, c.Tipo.at(0), c.Ancho, c.Decimales);
         ok = tabla.CreateExec();
-        if (!ok)
-            motivo = tabla.CreateError();
+        if (!ok) {
+            r.Motivo = tabla.CreateError();
+            r.Sistema = tabla.CreateSystemError();
+        }
         if (ok && !tags.isEmpty()) {
             try {
                 tabla.SetTableName(ruta);
@@ -301,22 +329,62 @@ bool Apollo_CreaFichero(const QString& FileName, const QStringList& DefsCampos, 
                         ok = false;
                         break;
                     }
+            } catch (const talvex::ESystemAbort& e) {
+                ok = false;
+                r.Motivo = e.message();
+                r.Sistema = e.error();
             } catch (const talvex::Exception& e) {
                 ok = false;
-                motivo = e.message();
+                r.Motivo = e.message();
             } catch (...) {
                 ok = false;
             }
         }
-        tabla.Close();
+        try {
+            tabla.Close();
+        } catch (const talvex::ESystemAbort& e) {
+            if (ok) {
+                ok = false;
+                r.Motivo = e.message();
+                r.Sistema = e.error();
+            }
+        }
     }
-    if (!ok) {
-        if (ShowErrors)
-            MostrarError(QStringLiteral("No se ha podido crear la tabla: ") + ruta +
-                         (motivo.isEmpty() ? QString() : QStringLiteral("\r\n") + motivo));
+    r.Ok = ok;
+    if (!ok)
         borraTrio(ruta);
+    return r;
+}
+
+// The copy an operation builds of Tabla, created under a temporary name: a
+// refusal of the system is raised as such (the operation tells it on the
+// table), any other failure names the table.
+void creaCopia(const QString& Temporal, const QStringList& DefsCampos, const QStringList& DefsTags,
+               const QByteArray& Password, const QString& Tabla)
+{
+    const TCreacion r = creaFichero(Temporal, DefsCampos, DefsTags, Password);
+    if (r.Ok)
+        return;
+    if (r.Sistema)
+        throw talvex::ESystemAbort(r.Ruta, QStringLiteral("error al crear"), r.Sistema);
+    throw talvex::EMessageAbort(QStringLiteral("No se ha podido crear la tabla: ") + Tabla);
+}
+
+} // namespace
+
+bool Apollo_CreaFichero(const QString& FileName, const QStringList& DefsCampos, const QStringList& DefsTags,
+                        bool ShowErrors, const QByteArray& Password)
+{
+    const TCreacion r = creaFichero(FileName, DefsCampos, DefsTags, Password);
+    if (!r.Valida) {
+        if (ShowErrors)
+            MostrarError(talvex::EParamError(QStringLiteral("Apollo_CreaFichero"), QString()).message());
+        return false;
     }
-    return ok;
+    if (!r.Ok && ShowErrors)
+        MostrarError(QStringLiteral("No se ha podido crear la tabla: ") + r.Ruta +
+                     (r.Motivo.isEmpty() ? QString() : QStringLiteral("\r\n") + r.Motivo));
+    return r.Ok;
 }
 
 void Apollo_CreaFicheroAbort(const QString& FileName, const QStringList& DefsCampos, const QStringList& DefsTags,
@@ -687,7 +755,7 @@ void Apollo_Convierte(const QString& FileName, const QStringList& DefsCampos, co
     if (QFileInfo(temp).absolutePath() == QFileInfo(tabla).absolutePath())
         diario.beginTemporaries(tabla, trioDe(temp));
     try {
-        Apollo_CreaFicheroAbort(temp, DefsCampos, QStringList(), Password);
+        creaCopia(temp, DefsCampos, QStringList(), Password, tabla);
         Apollo_Env().SetDeleted(true);
         const QStringList blobs = blobsDeclarados(DefsCampos);
         {
@@ -726,6 +794,10 @@ void Apollo_Convierte(const QString& FileName, const QStringList& DefsCampos, co
             origen.Close();
             Apollo_Indexa(&destino, DefsTags, nullptr, nullptr, nullptr, nullptr);
         }
+    } catch (const talvex::ESystemAbort& e) {
+        borraTrio(temp);
+        diario.end();
+        lanzaEnLaTabla(e, tabla, QStringLiteral("no se ha podido convertir"));
     } catch (...) {
         borraTrio(temp);
         diario.end();
@@ -813,7 +885,7 @@ void Apollo_Comprime(db::TApolloTable* Tabla, const QByteArray& Password, Progre
                                           QStringLiteral("#TMP_"), true);
             General::AbortMsgIf(temp.isEmpty(), QStringLiteral("No se ha podido crear la tabla: ") + dbf);
             diario.beginTemporaries(dbf, trioDe(temp));
-            Apollo_CreaFicheroAbort(temp, Apollo_DefsCamposDeTabla(Tabla), Apollo_DefsTagsDeTabla(Tabla), Password);
+            creaCopia(temp, Apollo_DefsCamposDeTabla(Tabla), Apollo_DefsTagsDeTabla(Tabla), Password, dbf);
             copia = std::make_unique<db::TApolloTable>();
             copia->SetTableName(temp);
             copia->SetExclusive(true);
@@ -854,6 +926,9 @@ void Apollo_Comprime(db::TApolloTable* Tabla, const QByteArray& Password, Progre
             Tabla->Close();
             Apollo_SustituyeFicheros(dbf, temp, &diario);
         }
+    } catch (const talvex::ESystemAbort& e) {
+        restaura();
+        lanzaEnLaTabla(e, dbf, QStringLiteral("no se ha podido comprimir"));
     } catch (...) {
         restaura();
         throw;

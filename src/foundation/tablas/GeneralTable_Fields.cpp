@@ -730,6 +730,23 @@ bool Tabla_ClaveIgual(db::TDataSet* Dataset, const QStringList& Values, bool Pre
     return true;
 }
 
+namespace {
+
+// A text's letters without their accents or case: "Pérez" and "PEREZ" alike.
+// Texts that begin alike so sort together in the Spanish collation.
+QString letras(const QString& Texto)
+{
+    QString r;
+    const QString d = Texto.normalized(QString::NormalizationForm_D);
+    r.reserve(d.size());
+    for (const QChar c : d)
+        if (c.category() != QChar::Mark_NonSpacing)
+            r += c.toUpper();
+    return r;
+}
+
+} // namespace
+
 bool Tabla_BuscaCercano(db::TDataSet* Dataset, const QString& IndexName, const QStringList& Values)
 {
     if (db::TApolloTable* t = comoApollo(Dataset)) {
@@ -741,6 +758,28 @@ bool Tabla_BuscaCercano(db::TDataSet* Dataset, const QString& IndexName, const Q
         for (const QString& s : Values)
             vs << s;
         c->FindNearest(vs);
+        // Texts are in the Spanish collation: "Peña" comes between "Pé" and
+        // "Pérez".  The first record that begins with the values is among
+        // those that follow whose letters begin alike.
+        if (!Values.isEmpty() && !c->Eof() && !Tabla_ClaveIgual(Dataset, Values, true)) {
+            const db::TBookmark cerca = c->GetBookmark();
+            const QString ultimas = letras(Values.last());
+            const QStringList previos = Values.mid(0, Values.size() - 1);
+            bool hallado = false;
+            for (c->Next(); !c->Eof(); c->Next()) {
+                const QStringList clave = Tabla_GetClave(Dataset);
+                if (clave.size() < Values.size() || clave.mid(0, previos.size()) != previos ||
+                    !letras(clave[Values.size() - 1]).startsWith(ultimas))
+                    break;
+                if (Tabla_ClaveIgual(Dataset, Values, true)) {
+                    hallado = true;
+                    break;
+                }
+            }
+            if (!hallado)
+                c->GotoBookmark(cerca);
+            return hallado;
+        }
     } else {
         return false;
     }

@@ -143,7 +143,11 @@ bool TDiarioPresupuestos_Copiar_Form::Form_OnCloseQuery(int modalResult)
         General::ControlAValor_Integer(EdAVersion, version, 0);
         p.AVersion = FDiario == dd_Presupuestos ? int(version) : 0;
         const DP::TCopiarRechazo r = DP::Copiar_Comprueba(FDiario, p);
-        General::Control_RefuseIf(EdANumero, r != DP::TCopiarRechazo::Ninguno, DP::Copiar_TextoRechazo(r));
+        // No line chosen is said on the button that chooses them.
+        QWidget* donde = r == DP::TCopiarRechazo::SinLineas && General::Control_GetFocusable(Button_Select)
+                             ? static_cast<QWidget*>(Button_Select)
+                             : static_cast<QWidget*>(EdANumero);
+        General::Control_RefuseIf(donde, r != DP::TCopiarRechazo::Ninguno, DP::Copiar_TextoRechazo(r));
     });
 }
 

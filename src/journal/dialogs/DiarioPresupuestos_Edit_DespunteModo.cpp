@@ -1,5 +1,7 @@
 #include "journal/dialogs/DiarioPresupuestos_Edit_DespunteModo.h"
 
+#include "controls/runtime/General_Labels.h"
+
 #include "controls/dialogs/DlgBase.h"
 #include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyDbComboBox.h"
@@ -12,6 +14,7 @@
 #include "store/Global_Carpetas.h"
 
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QLabel>
 
 namespace talvex {
@@ -110,6 +113,12 @@ void TDiarioPresupuestos_Edit_DespunteModo_Form::Form_OnShow()
     // The combo matches the field's display text, which is blank for 0.
     niveles[0].clear();
     nivel->SetValues(niveles);
+    // The ranges the checks hold the boxes to are the boxes' (the columns
+    // hold negatives too).
+    for (std::size_t i = 0; i < FFields.size(); ++i)
+        if (const DptR::TCampoDespunte* c = DptR::Busca(FFields[i]->FieldName());
+            c && c->Comprobado && c->Maximo > c->Minimo && qobject_cast<QLineEdit*>(FControles[i]))
+            General::Control_SetRange(FControles[i], c->Minimo, c->Maximo, std::max(0, FFields[i]->Decimals()));
     EnlazaCampos();
 
     setWindowTitle(QStringLiteral("Despunte y prorrateo"));

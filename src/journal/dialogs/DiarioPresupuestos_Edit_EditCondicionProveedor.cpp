@@ -238,6 +238,9 @@ void TDiarioPresupuestos_Edit_EditCondicionProveedor_Form::Disposicion()
     EdDato1->setVisible(dato1);
     LabDato1->setText(QString::fromUtf8(d.EtiquetaDato1));
     Diario_Hint(EdDato1, QString::fromUtf8(d.HintDato1));
+    // The figures the boxes keep: more decimals are rounded off as they are left.
+    General::Control_SetRange(EdDato1, 0, d.Maximo, d.Decimales);
+    General::Control_SetRange(EdDato2, 0, CondR::kDato2Maximo, 2);
     nombres();
 }
 

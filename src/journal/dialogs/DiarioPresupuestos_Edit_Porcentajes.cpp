@@ -1,6 +1,7 @@
 #include "journal/dialogs/DiarioPresupuestos_Edit_Porcentajes.h"
 
 #include "controls/dialogs/DlgBase.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/inputs/MyDbEdit.h"
 #include "documents/Global_Configuracion.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
@@ -79,6 +80,10 @@ void TDiarioPresupuestos_Edit_Porcentajes_Form::Form_OnShow()
 {
     const auto todos = [](int) { return true; };
     AbreCampos(PtjR::Campos(FLista), std::vector<QWidget*>(Edits.begin(), Edits.end()), true, todos, todos);
+    // The range the check holds every box to is the boxes' (the columns
+    // hold negatives too).
+    for (std::size_t i = 0; i < Edits.size(); ++i)
+        General::Control_SetRange(Edits[i], 0, PtjR::Maximo(FLista), std::max(0, FFields[i]->Decimals()));
     EnlazaCampos();
 
     setWindowTitle(PtjR::Titulo(FLista));

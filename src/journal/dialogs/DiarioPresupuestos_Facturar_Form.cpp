@@ -2,6 +2,7 @@
 #include "controls/dialogs/DlgBase.h"
 #include "controls/dialogs/General_Dialogs.h"
 #include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/grids/MyDbGrid.h"
@@ -15,10 +16,13 @@
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_NumberText.h"
 #include "foundation/general/General_Numbers.h"
+#include "foundation/general/General_Text.h"
+#include "foundation/general/General_Typed.h"
 #include "foundation/idioma/Global_Idioma.h"
 #include "journal/Diario_Formas.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
 #include "journal/dialogs/DiarioPresupuestos_Facturar.h"
+#include "journal/editor/DiarioPresupuestos_Edit_Reglas.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 #include "platform/db/ApolloTable.h"
@@ -632,15 +636,22 @@ void TDiarioPresupuestos_Facturar_Form::Edit_OnExit(QWidget* Sender)
     } restaura{FValidar};
     const TDatosDiario hacia = TDatosDiario(int(FDiario) + 1);
     if (Sender == EdNumero) {
-        std::optional<QString> n = DiarioPresupuestos_Facturar::NumeroValido(EdNumero->text(), false);
-        // A number a header or lines of the next journal hold is taken.
+        // A blank number takes the next one; so does one that is no number,
+        // or one a header or lines of the next journal hold, saying so.
+        const QString tecleado = EdNumero->text();
+        std::optional<QString> n = DiarioPresupuestos_Facturar::NumeroValido(tecleado, false);
+        QString motivo = !n && !General::Str_IsBlank(tecleado) ? Documento::NumeroTextoRechazo() : QString();
         if (n) {
             GeneralTable::TTableSaved posicion(FTablaHaciaCab, GeneralTable::tso_RestoreIndexAndFilter |
                                                                    GeneralTable::tso_RestorePosition);
-            if (Documento::NumeroOcupado(hacia, *n, 0))
+            if (Documento::NumeroOcupado(hacia, *n, 0)) {
                 n.reset();
+                motivo = DiarioPresupuestos_Edit_Reglas::MensajeDuplicado(hacia);
+            }
         }
         const QString numero = n ? *n : DiarioPresupuestos_Facturar::SiguienteNumero(FDiario);
+        if (!motivo.isEmpty())
+            General::Control_SayWhy(EdNumero, motivo + QStringLiteral(": se toma el siguiente, ") + numero + u'.');
         FParametros.Numero = numero;
         if (EdNumero->text() != numero)
             EdNumero->setText(numero);
@@ -675,10 +686,8 @@ void TDiarioPresupuestos_Facturar_Form::Edit_OnExit(QWidget* Sender)
         if (!c.isEmpty() &&
             !GeneralApollo::Apollo_Busca(&Data->ClientesAUX, QStringLiteral("COD"), Global::ClaveCodigo(c, 9))) {
             QString elegido = c;
-            if (!Global::AbrirFichero(Global::fm_Clientes) || !Global::Clientes_Selecciona(&elegido)) {
-                EdFilCliente->setFocus();
-                throw EAbort();
-            }
+            if (!Global::AbrirFichero(Global::fm_Clientes) || !Global::Clientes_Selecciona(&elegido))
+                General::Control_Refuse(EdFilCliente, General::Motivo_NoExiste(General::Control_Label(EdFilCliente), c));
             c = elegido.trimmed();
         }
         QString nombre;

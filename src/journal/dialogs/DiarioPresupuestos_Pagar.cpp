@@ -104,10 +104,14 @@ void TDiarioPresupuestos_Pagar_Form::Form_OnShow()
 
 void TDiarioPresupuestos_Pagar_Form::EdPagado_OnExit()
 {
-    double pagado = 0;
+    double pagado = 0, tecleado = 0;
     // The stored total and the paid amount as typed: the pending amount
     // rounds both to cents.
     General::ControlAValor_Double(EdPagado, pagado, 3, 0);
+    // Kept with three decimals: more are rounded off where the user sees it.
+    General::ControlAValor_Double(EdPagado, tecleado, -1, 0);
+    if (General::Float_NotEqual(tecleado, pagado))
+        General::ControlDeValor_Double(EdPagado, DiarioPresupuestos_Pagar::DecimalesPagado(pagado), pagado, kNunca);
     PanPendiente->setText(DiarioPresupuestos_Pagar::PendienteTexto(FParametros.Importe, pagado));
 }
 

@@ -39,6 +39,7 @@
 #include "store/Global_Formulas.h"
 #include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Datos_Reglas.h"
 
 #include <QGridLayout>
 #include <QEvent>
@@ -493,6 +494,7 @@ TMyDbEdit* TDiarioPresupuestos_Edit_Form::edit(QWidget* parent, const char* Nomb
     auto* e = new TMyDbEdit(parent);
     e->setObjectName(QLatin1String(Nombre));
     e->SetDataField(QLatin1String(Campo));
+    e->SetUpperCase(DiarioPresupuestos_Edit_LineaEstructura::CampoDeCodigo(QLatin1String(Campo)));
     e->setMinimumWidth(Ancho);
     return e;
 }
@@ -611,18 +613,23 @@ void TDiarioPresupuestos_Edit_Form::Form_OnShow()
     llena("EdPtjBenQue", [](TMyDbComboBox* c) { DatosPtjBeneficio_Que_LlenaCombo(c, false); });
     llenaDescuentos(true);
 
-    // 7. Bind the data-aware controls. Their columns carry the boxes' labels
-    // while the editor is open, so that what the table refuses names the box.
+    // 7. Bind the data-aware controls (while the editor runs their columns
+    // carry the boxes' labels: the form runtime's).
     db::TDataSource* ds = Global::Diario_DataSourceCabecera(FDiario);
     for (QWidget* w : findChildren<QWidget*>())
         if (auto* d = dynamic_cast<TDbFieldControl*>(w))
-            if (db::TField* f = cab->FindField(d->DataField())) {
+            if (cab->FindField(d->DataField()))
                 d->SetDataSource(ds);
-                if (const QString etiqueta = General::Control_Label(w); !etiqueta.isEmpty()) {
-                    FEtiquetas.emplace_back(f, f->DisplayLabel());
-                    f->SetDisplayLabel(etiqueta);
-                }
-            }
+    // The boxes typed with a range take it (the columns hold negatives too).
+    for (const auto& [campo, maximo] : TDiarioPresupuestos_Edit_Cabecera::Rangos())
+        if (const QString control = ER::ControlDeCampo(campo); !control.isEmpty())
+            if (const db::TField* f = cab->FindField(campo))
+                General::Control_SetRange(findChild<QWidget*>(control), 0, maximo, std::max(0, f->Decimals()));
+    if (const db::TField* total = cab->FindField(QStringLiteral("TOTIMPCIVA"))) {
+        double menor = 0, mayor = 0;
+        TDiarioPresupuestos_Edit_Cabecera::RangoTotalFijado(*total, menor, mayor);
+        General::Control_SetRange(findChild<QWidget*>(ER::ControlDeCampo(QStringLiteral("TOTIMPCIVA"))), menor, mayor, 2);
+    }
 
     // 10-13. Caption, hints and the journal's texts.
     setWindowTitle(ER::Titulo(FDiario, FEditMode));
@@ -821,9 +828,6 @@ void TDiarioPresupuestos_Edit_Form::Form_OnHide()
     for (QWidget* w : findChildren<QWidget*>())
         if (auto* d = dynamic_cast<TDbFieldControl*>(w))
             d->SetDataSource(nullptr);
-    for (const auto& [campo, etiqueta] : FEtiquetas)
-        campo->SetDisplayLabel(etiqueta);
-    FEtiquetas.clear();
     FImportes.reset();
 }
 

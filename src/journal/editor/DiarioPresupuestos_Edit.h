@@ -133,9 +133,6 @@ private:
     QStringList FListaViene, FListaFigura;
     bool FLineasEnganchadas = false;
     bool FDtoConVarios = false;
-    // The header's columns named by their boxes while the editor is open,
-    // with the names they had.
-    std::vector<std::pair<db::TField*, QString>> FEtiquetas;
 };
 
 namespace DiarioPresupuestos_Edit {

@@ -351,7 +351,8 @@ bool TDiarioPresupuestos_Edit_Cabecera::escribible(const QString& Campo) const
 
 void TDiarioPresupuestos_Edit_Cabecera::rechaza(const QString& Campo, const QString& Mensaje) const
 {
-    throw ERechazo(Campo, Mensaje);
+    // Naming the box the form shows the column in ("«Forma pago»: …").
+    throw ERechazo(Campo, General::Motivo_ConNombre(etiqueta(Campo), Mensaje));
 }
 
 QString TDiarioPresupuestos_Edit_Cabecera::etiqueta(const QString& Campo) const
@@ -363,6 +364,21 @@ QString TDiarioPresupuestos_Edit_Cabecera::motivoRango(const QString& Campo) con
 {
     const db::TField* f = campo(FTablaCab, Campo);
     return General::Motivo_FueraDeRango(etiqueta(Campo), 0, maximoDe(Campo), f ? f->Decimals() : 0);
+}
+
+void TDiarioPresupuestos_Edit_Cabecera::RangoTotalFijado(const db::TField& Total, double& Menor, double& Mayor)
+{
+    TypedText::ColumnRange(Total.Width(), Total.Decimals(), Menor, Mayor);
+    Menor = std::ceil(Menor * 100) / 100;
+    Mayor = std::floor(Mayor * 100) / 100;
+}
+
+std::vector<std::pair<QString, double>> TDiarioPresupuestos_Edit_Cabecera::Rangos()
+{
+    std::vector<std::pair<QString, double>> r;
+    for (const auto& c : kRangos)
+        r.emplace_back(QLatin1String(c.Campo), c.Maximo);
+    return r;
 }
 
 void TDiarioPresupuestos_Edit_Cabecera::numeroTecleado(db::TField* Campo, const QString& Texto)
@@ -820,9 +836,7 @@ void TDiarioPresupuestos_Edit_Cabecera::TotImpCIva_OnChange()
         db::TField* f = campo(FTablaCab, S("TOTIMPCIVA"));
         const double v = DiarioPresupuestos_Edit_Calcular::ImporteCentimos(f->AsFloat());
         double menor = 0, mayor = 0;
-        TypedText::ColumnRange(f->Width(), f->Decimals(), menor, mayor);
-        menor = std::ceil(menor * 100) / 100;
-        mayor = std::floor(mayor * 100) / 100;
+        RangoTotalFijado(*f, menor, mayor);
         if (v < menor || v > mayor) {
             pon(FTablaCab, S("TOTIMPCIVA"), FLast.value(S("TOTIMPCIVA")).toDouble());
             rechaza(S("TOTIMPCIVA"), QStringLiteral("«%1» tiene que estar entre %2 y %3.")

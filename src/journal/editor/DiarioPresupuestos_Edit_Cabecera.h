@@ -23,6 +23,8 @@
 #include <QVariant>
 
 #include <functional>
+#include <utility>
+#include <vector>
 #include <memory>
 
 namespace db {
@@ -89,6 +91,12 @@ public:
     // "Otro puesto ha guardado el pedido 2026/00003 mientras tanto: el nuevo
     // pedido es el 2026/00004."
     static QString TextoRenumerado(Datos::TDatosDiario Diario, const QString& Propuesto, const QString& Dado);
+
+    // The columns typed with a range from 0 (the boxes' range), with the
+    // maximum of each.
+    static std::vector<std::pair<QString, double>> Rangos();
+    // The fixed total the column holds in cents.
+    static void RangoTotalFijado(const db::TField& Total, double& Menor, double& Mayor);
 
     // Appends the new header with the defaults (add mode).
     void Nuevo();

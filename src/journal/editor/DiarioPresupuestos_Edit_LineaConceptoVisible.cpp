@@ -33,6 +33,7 @@
 #include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Reglas.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Datos_Reglas.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -123,6 +124,7 @@ TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::TDiarioPresupuestos_Edit_Lin
         auto* e = new TMyDbEdit(this);
         e->setObjectName(QLatin1String(nombre));
         e->SetDataField(QLatin1String(campo));
+        e->SetUpperCase(DiarioPresupuestos_Edit_LineaEstructura::CampoDeCodigo(QLatin1String(campo)));
         e->setMinimumWidth(ancho);
         return e;
     };
@@ -507,7 +509,7 @@ void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::ConcepCodi_OnExit()
     bool elegido = false;
     if (!codigo.isEmpty() && !buscaCV(&Data->ConceptoAUX, codigo, 4)) {
         if (!Global::Concepto_Selecciona(&codigo))
-            Rechaza(EdConcepCodi);
+            Rechaza(EdConcepCodi, General::Motivo_NoExiste(General::Control_Label(EdConcepCodi), codigo));
         codigo = codigo.trimmed();
         elegido = true;
     }
@@ -524,7 +526,7 @@ void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::ConcepReag_OnExit()
     QString codigo = EdConcepReag->text().trimmed();
     if (!codigo.isEmpty() && !buscaCV(&Data->ReagrupaAUX, codigo, 4)) {
         if (!Global::Reagrupa_Selecciona(&codigo))
-            Rechaza(EdConcepReag);
+            Rechaza(EdConcepReag, General::Motivo_NoExiste(General::Control_Label(EdConcepReag), codigo));
         codigo = codigo.trimmed();
     }
     ponCV(FTabla, QStringLiteral("CONCEPREAG"), codigo);
@@ -538,7 +540,7 @@ void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::PtjDtoQueL_OnExit()
     const TDatosPtjDescuento_QueLin modo =
         DatosPtjDescuento_QueLin_DeInteger(enteroCV(FTabla, QStringLiteral("PTJDTOQUEL")));
     if (modo == dpdqlUnknow)
-        Rechaza(EdPtjDtoQueL);
+        Rechaza(EdPtjDtoQueL, General::Motivo_Vacio(General::Control_Label(EdPtjDtoQueL)));
     const bool validar = FValidar;
     FValidar = false;
     if (!LE::DescuentoUnico(modo))

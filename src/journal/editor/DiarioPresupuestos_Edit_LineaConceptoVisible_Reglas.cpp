@@ -1,5 +1,6 @@
 #include "journal/editor/DiarioPresupuestos_Edit_LineaConceptoVisible_Reglas.h"
 
+#include "documents/Datos_DiarioSeleccion.h"
 #include "documents/Documento_Categorias.h"
 #include "foundation/enums/Enums_Routines.h"
 #include "foundation/general/General_NumberText.h"
@@ -207,9 +208,11 @@ TCifras Cifras(const std::function<double(const QString&)>& Campo, bool Permiso7
     const double cantidad = Campo(QStringLiteral("CANTIDAD")), servido = Campo(QStringLiteral("CANTIDADSE"));
     // Whole units without decimals, blank for none; a part of a unit with
     // the quantity's two decimals (half a unit pending is not "0").
-    const auto unidades = [](double v) { return General::Float_ToStrShort(0, 2, v); };
+    const auto unidades = [](double v) {
+        return General::Float_ToStrShort(0, TDatos_DiarioSeleccion::kDecimalesCantidad, v);
+    };
     f.CantidadSe = unidades(servido);
-    f.CantidadPn = unidades(std::max(cantidad - servido, 0.0));
+    f.CantidadPn = unidades(TDatos_DiarioSeleccion::Pendiente(cantidad, servido));
     f.Conceptos = cifra(3, suma({"COO", "COV"}));
     f.Prorrateo = cifra(3, suma({"DPO", "DPV", "OFO", "OFV"}));
     f.Costes = cifra(3, Campo(QStringLiteral("TOTCOS")));

@@ -527,7 +527,9 @@ void TDiarioPresupuestos_Edit_Form::bindLineas()
         Lineas_Grid->SetButtonsEnabled(b, e && FDiario != dd_Facturas);
     Lineas_Grid->SetButtonsEnabled(mdgb_UserF6, e && FDiario != dd_Facturas && lineas::kConceptoDisponible);
     Lineas_Grid->ActiveOn(Global::Glo_MostrarHints);
-    const int anchos[] = {44, 34, 84, 68, 68, 44, 0, 54, 17, 20, 19, 134, 800};
+    // "Cant." as wide as the largest quantity a line stores.
+    const int cantidad = Lineas_Grid->fontMetrics().horizontalAdvance(LR::CantidadStr(999999.99)) + 8;
+    const int anchos[] = {44, 34, 84, 68, 68, 44, 0, std::max(54, cantidad), 17, 20, 19, 134, 800};
     for (int k = 0; k < 13 && k < Lineas_Grid->Model()->columnCount(); ++k)
         if (anchos[k] > 0)
             Lineas_Grid->setColumnWidth(k, std::max(anchos[k], Lineas_Grid->horizontalHeader()->sectionSizeHint(k)));

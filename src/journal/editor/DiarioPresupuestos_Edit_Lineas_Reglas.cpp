@@ -17,8 +17,8 @@ using namespace Datos;
 QString CantidadStr(double Cantidad)
 {
     if (!std::isfinite(Cantidad) || std::fabs(Cantidad) > 1e15)
-        return QString(5, u'*');
-    return General::Int_ToStrW5(std::int64_t(std::nearbyint(Cantidad)));
+        return QString(kAnchoCantidadStr, u'*');
+    return General::Int_ToStrW9(std::int64_t(std::nearbyint(Cantidad)));
 }
 
 QString NoCalcularStr(bool NoCalcular)

@@ -24,7 +24,9 @@ using Datos::TDatosDiario;
 
 // ---- Calculated fields of the line grid ----
 // The quantity rounded to the nearest whole number (halves to even), with
-// thousands separators, right-aligned in 5; asterisks when longer.
+// thousands separators, right-aligned in kAnchoCantidadStr: every quantity a
+// line stores (CANTIDAD, 9 digits with 2 decimals) shows its number.
+constexpr int kAnchoCantidadStr = 9;
 QString CantidadStr(double Cantidad);
 QString NoCalcularStr(bool NoCalcular);
 // Whether a line's amount is shown after its discount: the header hides the

@@ -14,6 +14,7 @@
 #include "listings/frame/Listado_Parametros.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
+#include "platform/base/Memory.h"
 #include "report_ui/GlobalFastReport.h"
 #include "store/Global_Permisos.h"
 
@@ -149,7 +150,13 @@ TListado_Form::TListado_Form(QWidget* parent) : TForm(parent)
     connect(EdDestino, &QComboBox::activated, this, [this] { Guard::run([this] { Edit_OnExit(EdDestino); }); });
 }
 
-TListado_Form::~TListado_Form() = default;
+// Runs once the listing's own members (its data and its report's pages) are
+// gone: what they took goes back to the system, not kept under the next
+// listing of the sitting.
+TListado_Form::~TListado_Form()
+{
+    returnFreeMemory();
+}
 
 void TListado_Form::AddEn(QGridLayout* Panel, int Filas)
 {

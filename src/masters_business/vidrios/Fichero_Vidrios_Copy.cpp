@@ -53,8 +53,8 @@ bool TFichero_Vidrios_Copy_Form::Form_OnCloseQuery(int ModalResult)
         // A code the table cannot hold is refused here, not once the dialog closed.
         const QString rechazo = Global::CodigoTecleado_Rechazo(General::Str_Trim(EdCodigoA->text()));
         General::Control_RefuseIf(EdCodigoA, !rechazo.isEmpty(), rechazo);
-        if (r != vcnAcepta)
-            General::Control_Error(EdCodigoA, Vidrios_MensajeCodigoNuevo(r));
+        // Said beside the box, naming it, as every refusal of the dialog.
+        General::Control_RefuseIf(EdCodigoA, r != vcnAcepta, Vidrios_MensajeCodigoNuevo(r));
         if (r != vcnAcepta)
             General::AbortSilent();
         FCodigoA = General::Str_Upper(General::Str_Trim(EdCodigoA->text()));

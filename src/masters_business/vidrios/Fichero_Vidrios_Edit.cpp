@@ -333,17 +333,26 @@ void TVidrios_Edit_Form::Edit_OnExit(QWidget* Sender)
         const auto v = TVidrios_Valor(it - EdValores.begin());
         const TVidrios_ValorDef& def = Vidrios_Valor(v);
         auto* e = static_cast<QLineEdit*>(Sender);
-        if (def.Tipo == vti_Codigo)
+        if (def.Tipo == vti_Codigo) {
             EscribeValor(v, VidriosCasillas::LeeCodigo(e, def));
-        else
-            EscribeValor(v, VidriosCasillas::LeeNumero(e, def, Vidrios_Rango(def)));
-        MuestraValor(v);
-        double peso = 0;
-        if (v == vva_EspesorVidrio &&
-            Vidrios_PesoDeEspesor(int(std::lround(LeeValor(v).toDouble())), FLast_EspesorVidrio, peso)) {
-            EscribeValor(vva_Peso, peso);
-            MuestraValor(vva_Peso);
+        } else {
+            const double numero = VidriosCasillas::LeeNumero(e, def, Vidrios_Rango(def));
+            // A new glass thickness gives the weight, unless the family fixes
+            // it; a weight its box would refuse refuses the thickness.
+            const int espesor = int(std::lround(numero));
+            const bool pesoDerivado = v == vva_EspesorVidrio && espesor != FLast_EspesorVidrio && !Fijado(vva_Peso);
+            if (pesoDerivado) {
+                const QString motivo = Vidrios_MotivoPesoDeEspesor(espesor);
+                General::Control_RefuseIf(e, !motivo.isEmpty(), motivo);
+            }
+            EscribeValor(v, numero);
+            double peso = 0;
+            if (v == vva_EspesorVidrio && Vidrios_PesoDeEspesor(espesor, FLast_EspesorVidrio, peso) && pesoDerivado) {
+                EscribeValor(vva_Peso, peso);
+                MuestraValor(vva_Peso);
+            }
         }
+        MuestraValor(v);
     }
     ActualizaControles();
 }
@@ -464,6 +473,8 @@ void TFichero_Vidrios_Edit_Form::Carga()
     }
     FLast_Familia = FDatos->Familia();
     LeeFamilia();
+    // What the family fixes is the family's, as the locked boxes show it.
+    FDatos->UpdateFromFamilia(FDatosFam.get());
 }
 
 void TFichero_Vidrios_Edit_Form::ActualizaControles()
@@ -503,6 +514,7 @@ std::vector<QWidget*> TFichero_Vidrios_Edit_Form::Orden() const
 
 void TFichero_Vidrios_Edit_Form::Guarda()
 {
+    FDatos->UpdateFromFamilia(FDatosFam.get());
     FDatos->AutoCheck();
     FDatos->SetUltUsuario(General::Str_TrimRight(Global::UsuarioActual));
     FDatos->SetUltCuando(Global::SelloAhora());

@@ -196,6 +196,22 @@ bool Vidrios_PesoDeEspesor(int EspesorVidrio, int& Ultimo, double& Peso)
     return true;
 }
 
+QString Vidrios_MotivoPesoDeEspesor(int EspesorVidrio)
+{
+    int ultimo = EspesorVidrio + 1;
+    double peso = 0;
+    Vidrios_PesoDeEspesor(EspesorVidrio, ultimo, peso);
+    const TVidrios_ValorDef& def = Vidrios_Valor(vva_Peso);
+    const TVidrios_Rango rango = Vidrios_Rango(def);
+    const double guardado = General::Float_Round(peso, rango.Decimales);
+    if (guardado >= rango.Min && guardado <= rango.Max)
+        return {};
+    return QStringLiteral("«") + QString::fromUtf8(Vidrios_Valor(vva_EspesorVidrio).Etiqueta) +
+           QStringLiteral("»: con ") + QString::number(EspesorVidrio) + QStringLiteral(" mm el peso sería ") +
+           General::Float_ToStrShort0(0, rango.Decimales, peso) + QStringLiteral(" Kg/m², y ") +
+           General::Motivo_FueraDeRango(QString::fromUtf8(def.Etiqueta), rango.Min, rango.Max, rango.Decimales);
+}
+
 const std::array<TVidrios_TablaDef, kVidrioTramos>& Vidrios_Tablas()
 {
     static const std::array<TVidrios_TablaDef, kVidrioTramos> tablas = {{

@@ -13,6 +13,7 @@
 #include "controls/runtime/General_Style.h"
 #include "foundation/enums/Enums_Accessories.h"
 #include "foundation/enums/Enums_Profiles.h"
+#include "foundation/general/General_Compare.h"
 #include "foundation/general/General_Text.h"
 #include "masters_common/Maestro_Formas.h"
 #include "masters_profiles/perfiles/Fichero_Perfiles_Edit_Clipboard.h"
@@ -100,11 +101,11 @@ public:
         FSeries.clear();
         for (const QString& s : p.OtrosSeries)
             FSeries << General::Str_TrimRight(s);
-        FSeries.sort();
+        General::Str_SortCollated(FSeries);
         FCodigos.clear();
         for (const QString& c : p.OtrosCodigos)
             FCodigos << General::Str_TrimRight(c);
-        FCodigos.sort();
+        General::Str_SortCollated(FCodigos);
         const Perfiles::TNombresOtros que = Perfiles::NombresOtros(p.Caso);
         FNombres.clear();
         for (const QString& c : FCodigos)

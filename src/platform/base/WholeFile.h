@@ -3,12 +3,12 @@
 // cannot be.  The file classes take a write the system cut short (a disk
 // that filled up halfway) for a write of fewer bytes and set no error, so
 // their message is then an unknown error; writing on gets the system's
-// answer ("No space left on device").
+// answer, told in Spanish (SystemReason.h: "No queda espacio en el
+// dispositivo").
 #include <QByteArray>
 #include <QString>
 
 class QFileDevice;
-class QSaveFile;
 
 namespace talvex {
 
@@ -18,6 +18,7 @@ QString WriteWhole(QFileDevice& File, const QByteArray& Bytes);
 
 // The file's contents replaced by Bytes through a save file opened here,
 // the old file left as it was on any failure: empty, or the reason.
-QString SaveWhole(const QString& FileName, const QByteArray& Bytes);
+// Opened, when given, tells whether the file could be created at all.
+QString SaveWhole(const QString& FileName, const QByteArray& Bytes, bool* Opened = nullptr);
 
 } // namespace talvex

@@ -3,6 +3,7 @@
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
+#include "platform/base/SystemReason.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/Field.h"
 #include "platform/db/TableUndo.h"
@@ -409,7 +410,14 @@ QVariant TApolloTable::InternalGetValue(int slot)
         const xbase::SmtPointer ptr = xbase::SmtPointer::decode(p);
         if (ptr.state == xbase::SmtPointer::State::NeverSet || ptr.length == 0 || !FTable->memo())
             return QByteArray();
-        return FTable->memo()->read(ptr);
+        // Another workstation may have changed the record since it was read
+        // (its old blocks freed, perhaps another record's now): the value is
+        // the record's as the file holds it, and the record read again.
+        const QByteArray before = FRecord;
+        QByteArray value = FTable->memoOf(FRecNo, FRecord, slot);
+        if (FRecord != before && State() == dsBrowse)
+            InvalidateRecord();
+        return value;
     }
     return xbase::FieldDecoder::value(f, p, fieldTypeOf(f) != ftFloat);
 }
@@ -910,10 +918,13 @@ bool TApolloTable::CreateExec()
     xbase::CreateOptions options;
     options.password = FPassword;
     FCreateError.clear();
+    FCreateSystemError = 0;
     try {
         xbase::Table::create(FCreatePath, QVector<xbase::FieldDef>(FCreateDefs.begin(), FCreateDefs.end()), options);
     } catch (const talvex::EMessageAbort& e) {
         FCreateError = e.message();
+        if (const auto* s = dynamic_cast<const talvex::ESystemAbort*>(&e))
+            FCreateSystemError = s->error();
         return false;
     }
     FCreateDefs.clear();

@@ -182,6 +182,9 @@ public:
     bool CreateExec();
     // Why the last CreateExec failed (the file and the system's reason).
     const QString& CreateError() const { return FCreateError; }
+    // The system's errno behind the last CreateExec's failure; 0 when the
+    // failure was not the system's.
+    int CreateSystemError() const { return FCreateSystemError; }
 
     // An edit takes the record's lock and reads the record again: one that
     // another workstation deleted since this dataset read it is refused
@@ -277,6 +280,7 @@ private:
     QString FCreatePath;
     std::vector<xbase::FieldDef> FCreateDefs;
     QString FCreateError;
+    int FCreateSystemError = 0;
 };
 
 } // namespace db

@@ -350,7 +350,7 @@ void TDataSet::SetFieldValue(TField& field, const QVariant& value)
                                      : type == QMetaType::QString  ? static_cast<const QString*>(v.constData())->size()
                                                                    : v.toString().size();
             if (length > field.Size())
-                throw Errors::TooLong(field.FieldName(), field.Size(), int(length));
+                throw Errors::TooLong(field.DisplayLabel(), field.Size(), int(length));
         }
         if (field.Width() > 0 && (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::LongLong)) {
             const QString text = QString::number(v.toDouble(), 'f', field.Decimals());
@@ -730,7 +730,7 @@ void TDataSet::Post()
     RunWithErrorEvent(FOnPostError, [&] {
         for (const auto& f : FFields)
             if (!f->Calculated() && f->Required() && f->IsNull())
-                throw Errors::Required(f->FieldName());
+                throw Errors::Required(f->DisplayLabel());
         // Inserts write every field; edits only the changed ones.
         QVector<bool> written = FChanged;
         if (inserting)

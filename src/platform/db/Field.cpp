@@ -4,6 +4,7 @@
 #include "platform/db/DbErrors.h"
 #include "platform/base/Rounding.h"
 #include "platform/base/TypedText.h"
+#include "platform/base/WholeFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -430,16 +431,10 @@ void TField::SaveToFile(const QString& fileName) const
 {
     if (!IsBlob())
         throw Errors::NotBlob(FFieldName);
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
+    // All or nothing: a failure (a full disk) leaves the file as it was.
+    if (const QString reason = talvex::SaveWhole(fileName, AsBytes()); !reason.isEmpty())
         throw talvex::EMessageAbort(
-            QStringLiteral("No se ha podido crear el fichero \"%1\" (%2)").arg(fileName, f.errorString()));
-    // A short write (a full disk) is a failure, not a smaller file.
-    const QByteArray bytes = AsBytes();
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        throw talvex::EMessageAbort(
-            QStringLiteral("No se ha podido escribir el fichero \"%1\" (%2)").arg(fileName, f.errorString()));
-    }
+            QStringLiteral("No se ha podido escribir el fichero \"%1\" (%2)").arg(fileName, reason));
 }
 
 void TField::LoadFromFile(const QString& fileName)
@@ -473,7 +468,7 @@ QVariant TField::ConvertValue(const QVariant& v) const
         return v;
     const QString text = srcText ? v.toString() : QString();
     auto invalid = [&](const char* kind) {
-        return Errors::Invalid(FFieldName, srcText ? text : v.toString(), QString::fromUtf8(kind));
+        return Errors::Invalid(DisplayLabel(), srcText ? text : v.toString(), QString::fromUtf8(kind));
     };
     switch (storageOf(FDataType)) {
     case S::Text:
@@ -498,7 +493,7 @@ QVariant TField::ConvertValue(const QVariant& v) const
         } else if (src == QMetaType::Double || src == QMetaType::Float) {
             const double d = v.toDouble();
             if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
-                throw Errors::OutOfRange(FFieldName, floatText(d));
+                throw Errors::OutOfRange(DisplayLabel(), floatText(d));
             n = qint64(talvex::Rounding::HalfEven(d));   // ties to even
         } else if (src == QMetaType::Bool) {
             n = v.toBool() ? 1 : 0;
@@ -510,7 +505,7 @@ QVariant TField::ConvertValue(const QVariant& v) const
         }
         const TFieldTypeFacts& facts = FieldTypeFacts(FDataType);
         if (n < facts.min || n > facts.max)
-            throw Errors::OutOfRange(FFieldName, QString::number(n));
+            throw Errors::OutOfRange(DisplayLabel(), QString::number(n));
         return n;
     }
     case S::Float: {

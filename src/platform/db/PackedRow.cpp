@@ -1,5 +1,7 @@
 #include "platform/db/PackedRow.h"
 
+#include "platform/base/TextCollation.h"
+
 #include <QDateTime>
 #include <QVarLengthArray>
 
@@ -40,15 +42,11 @@ int compareOrdered(const T& x, const T& y)
     return x < y ? -1 : (y < x ? 1 : 0);
 }
 
-// Code units compared unsigned, then lengths: QString::compare's order.
-template <class A, class B>
-int compareUnits(const A* a, qsizetype na, const B* b, qsizetype nb)
+// A text of a block as a string: UTF-16 units seen where they are, Latin-1
+// bytes widened.
+QString textOf(const char* units, qsizetype n, bool wide)
 {
-    const qsizetype n = std::min(na, nb);
-    for (qsizetype i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return a[i] < b[i] ? -1 : 1;
-    return na < nb ? -1 : (na > nb ? 1 : 0);
+    return wide ? QString::fromRawData(reinterpret_cast<const QChar*>(units), n) : QString::fromLatin1(units, n);
 }
 
 int compareBytes(const char* a, qsizetype na, const char* b, qsizetype nb)
@@ -105,10 +103,9 @@ int compareFieldValues(const QVariant& a, const QVariant& b)
     // where they are stored: no copies, no reference counts touched.
     if (type == b.metaType().id()) {
         switch (type) {
-        case QMetaType::QString: {
-            const int c = static_cast<const QString*>(a.constData())->compare(*static_cast<const QString*>(b.constData()));
-            return c < 0 ? -1 : (c > 0 ? 1 : 0);
-        }
+        case QMetaType::QString:
+            return talvex::CompareCollated(*static_cast<const QString*>(a.constData()),
+                                           *static_cast<const QString*>(b.constData()));
         case QMetaType::LongLong:
             return compareStored<qint64>(a, b);
         case QMetaType::Double:
@@ -118,10 +115,8 @@ int compareFieldValues(const QVariant& a, const QVariant& b)
         }
     }
     switch (type) {
-    case QMetaType::QString: {
-        const int c = a.toString().compare(b.toString());
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
+    case QMetaType::QString:
+        return talvex::CompareCollated(a.toString(), b.toString());
     case QMetaType::LongLong: {
         const qint64 x = a.toLongLong(), y = b.toLongLong();
         return x < y ? -1 : (x > y ? 1 : 0);
@@ -463,12 +458,8 @@ int PackedRowLayout::Compare(const char* a, const char* b, int slot) const
         const qsizetype na = la & ~kWide, nb = lb & ~kWide;
         const bool wa = la & kWide, wb = lb & kWide;
         if (!wa && !wb)
-            return compareBytes(ua, na, ub, nb);
-        if (wa && wb)
-            return compareUnits(reinterpret_cast<const char16_t*>(ua), na, reinterpret_cast<const char16_t*>(ub), nb);
-        if (wa)
-            return compareUnits(reinterpret_cast<const char16_t*>(ua), na, reinterpret_cast<const quint8*>(ub), nb);
-        return compareUnits(reinterpret_cast<const quint8*>(ua), na, reinterpret_cast<const char16_t*>(ub), nb);
+            return talvex::CompareCollatedLatin1(ua, na, ub, nb);
+        return talvex::CompareCollated(textOf(ua, na, wa), textOf(ub, nb, wb));
     }
     case kBytes: {
         const qsizetype na = sa == sInline ? load32(x + 4) : 0, nb = sb == sInline ? load32(y + 4) : 0;
@@ -511,13 +502,10 @@ int PackedRowLayout::Compare(const char* block, int slot, const QVariant& value)
         return compareOrdered(objectAt<QDateTime>(x), *static_cast<const QDateTime*>(y));
     case kText: {
         const QString& s = *static_cast<const QString*>(y);
-        const char16_t* ub = reinterpret_cast<const char16_t*>(s.constData());
         const quint32 la = st == sInline ? load32(x + 4) : 0;
         const char* ua = block + (st == sInline ? load32(x) : 0);
         const qsizetype na = la & ~kWide;
-        if (la & kWide)
-            return compareUnits(reinterpret_cast<const char16_t*>(ua), na, ub, s.size());
-        return compareUnits(reinterpret_cast<const quint8*>(ua), na, ub, s.size());
+        return talvex::CompareCollated(textOf(ua, na, la & kWide), s);
     }
     case kBytes: {
         const QByteArray& b = *static_cast<const QByteArray*>(y);

@@ -1,5 +1,7 @@
 #include "platform/db/SortPrefix.h"
 
+#include "platform/base/TextCollation.h"
+
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -10,50 +12,29 @@ namespace db {
 namespace {
 
 constexpr quint8 spNull = SortPrefix::Null, spText = 1, spInteger = 2, spFloat = 3, spOther = SortPrefix::Other;
-constexpr quint8 spLatinText = 5;
 constexpr quint8 spExact = SortPrefix::Exact;
-constexpr int spTextUnits = 4;    // UTF-16 code units of a text held in one word
-constexpr int spLatinUnits = 8;   // code units below 256, a byte each
-
-// Texts compare by code unit: the first units, high first, padded with
-// zeros (a shorter text is never greater).  Held exactly when the whole text
-// fits and has no zero unit the padding could mimic.
-template <int Units, int Bits, class Unit>
-void packText(const Unit* s, qsizetype size, quint64& word, quint8& info, quint8 kind)
-{
-    const qsizetype n = std::min<qsizetype>(size, Units);
-    bool zero = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = char16_t(s[i]);
-        zero = zero || u == 0;
-        word |= quint64(u) << (Bits * (Units - 1 - i));
-    }
-    info = kind | (size <= Units && !zero ? spExact : 0);
-}
 
 } // namespace
 
+// Texts are ordered by the Spanish collation (TextCollation.h): their word
+// is the image of their start in that order, which decides between two
+// texts when the images differ; equal images settle equality only when both
+// are exact (codes of capitals, digits and punctuation held whole).  A text
+// without an image goes to the full comparison at once.
 void sortPrefixWordOfText(QStringView s, quint64& word, quint8& info)
 {
-    // Twice the units when the first ones are all below 256 (codes,
-    // numbers, most names); a text of each kind against one of the
-    // other goes to the full comparison.
-    word = 0;
-    const char16_t* units = s.utf16();
-    const qsizetype n = std::min<qsizetype>(s.size(), spLatinUnits);
-    bool latin = true;
-    for (qsizetype i = 0; i < n && latin; ++i)
-        latin = units[i] < 256;
-    if (latin)
-        packText<spLatinUnits, 8>(units, s.size(), word, info, spLatinText);
-    else
-        packText<spTextUnits, 16>(units, s.size(), word, info, spText);
+    bool exact = false;
+    info = talvex::CollatedPrefix(s, word, &exact) ? quint8(spText | (exact ? spExact : 0)) : spOther;
+    if (info == spOther)
+        word = 0;
 }
 
 void sortPrefixWordOfLatin1(const char* text, qsizetype size, quint64& word, quint8& info)
 {
-    word = 0;
-    packText<spLatinUnits, 8>(reinterpret_cast<const quint8*>(text), size, word, info, spLatinText);
+    bool exact = false;
+    info = talvex::CollatedPrefixLatin1(text, size, word, &exact) ? quint8(spText | (exact ? spExact : 0)) : spOther;
+    if (info == spOther)
+        word = 0;
 }
 
 void sortPrefixWordOfInteger(qint64 value, quint64& word, quint8& info)

@@ -27,7 +27,8 @@ SortPrefix makeSortPrefix(const QList<QVariant>& values, const QList<int>& keySl
 
 // The word and info of one value, and of a value held otherwise than in a
 // QVariant (the same word as the value in one gives): a text, a text of
-// bytes below 256 each (Latin-1), an integer, a float.
+// bytes below 256 each (Latin-1), an integer, a float.  Texts are in the
+// Spanish collation's order (platform/base/TextCollation.h).
 void sortPrefixWord(const QVariant& value, quint64& word, quint8& info);
 void sortPrefixWordOfText(QStringView text, quint64& word, quint8& info);
 void sortPrefixWordOfLatin1(const char* text, qsizetype size, quint64& word, quint8& info);

@@ -81,13 +81,15 @@ private:
 
 bool flagDeleted(char c) { return c == '*' || c == 'D'; }
 
-QByteArray memoContents(const xbase::Table& t, const QByteArray& record, int field)
+// The memo of record recNo, read as bytes before: as the file holds it now
+// (another workstation may have changed the record and freed its blocks).
+QByteArray memoContents(const xbase::Table& t, quint32 recNo, QByteArray record, int field)
 {
     const xbase::FieldInfo& f = t.fields()[field];
     const xbase::SmtPointer ptr = xbase::SmtPointer::decode(record.constData() + f.offset);
     if (ptr.state == xbase::SmtPointer::State::NeverSet || ptr.length == 0 || !t.memo())
         return {};
-    return t.memo()->read(ptr);
+    return t.memoOf(recNo, record, field);
 }
 
 bool sameField(const QByteArray& a, const QByteArray& b, const xbase::FieldInfo& f)
@@ -105,7 +107,7 @@ bool asBefore(const xbase::Table& t, const QByteArray& current, const Entry& e)
     for (int i = 0; i < fields.size(); ++i) {
         const auto memo = std::find_if(e.memos.begin(), e.memos.end(), [i](const auto& m) { return m.first == i; });
         if (memo != e.memos.end()) {
-            if (memoContents(t, current, i) != memo->second)
+            if (memoContents(t, e.recNo, current, i) != memo->second)
                 return false;
         } else if (!sameField(current, e.before, fields[i])) {
             return false;

@@ -1,6 +1,7 @@
 #include "platform/xbase/FileHandle.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/SystemReason.h"
 
 #include <QFile>
 #include <QHash>
@@ -25,12 +26,12 @@ namespace {
 
 QString errnoText(int err)
 {
-    return QString::fromLocal8Bit(std::strerror(err));
+    return talvex::SystemReason(err);
 }
 
 [[noreturn]] void fail(const QString& path, const QString& what, int err)
 {
-    throw talvex::EMessageAbort(QStringLiteral("%1: %2 (%3)").arg(path, what, errnoText(err)));
+    throw talvex::ESystemAbort(path, what, err);
 }
 
 WriteFault& faultHook()
@@ -309,6 +310,7 @@ struct LockWaitState {
     std::mutex mutex;
     LockWait hook;
     int patience = 3000;
+    int limit = 30000;
 };
 
 LockWaitState& lockWaitState()
@@ -335,10 +337,25 @@ void setLockPatience(int milliseconds)
     s.patience = std::max(milliseconds, 1);
 }
 
+void setLockLimit(int milliseconds)
+{
+    LockWaitState& s = lockWaitState();
+    const std::lock_guard<std::mutex> guard(s.mutex);
+    s.limit = std::max(milliseconds, 1);
+}
+
+int lockLimit()
+{
+    LockWaitState& s = lockWaitState();
+    const std::lock_guard<std::mutex> guard(s.mutex);
+    return s.limit;
+}
+
 int lockWaiting(int fd, struct flock& fl, const QString& path)
 {
     LockWait hook;
     int patience = 0;
+    int limit = 0;
     for (;;) {
         if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
             return 0;
@@ -353,16 +370,15 @@ int lockWaiting(int fd, struct flock& fl, const QString& path)
         const std::lock_guard<std::mutex> guard(s.mutex);
         hook = s.hook;
         patience = s.patience;
+        limit = s.limit;
     }
-    if (!hook) {
-        while (::fcntl(fd, F_OFD_SETLKW, &fl) != 0)
-            if (errno != EINTR)
-                return errno;
-        return 0;
-    }
+    auto giveUp = [&path]() {
+        throw ELockWait(QStringLiteral("El fichero \"%1\" está bloqueado por otro puesto, que no lo libera.").arg(path));
+    };
     // Held elsewhere: tried again after pauses growing to 20 ms; a holder
     // that does not let go within the patience (a frozen process keeps its
-    // locks) makes the hook ask.
+    // locks) makes the hook ask; without a hook, within the limit it ends
+    // the wait.
     using Clock = std::chrono::steady_clock;
     auto since = Clock::now();
     int pause = 100; // microseconds
@@ -373,10 +389,12 @@ int lockWaiting(int fd, struct flock& fl, const QString& path)
             return 0;
         if (errno != EINTR && errno != EACCES && errno != EAGAIN)
             return errno;
-        if (Clock::now() - since >= std::chrono::milliseconds(patience)) {
+        if (!hook) {
+            if (Clock::now() - since >= std::chrono::milliseconds(limit))
+                giveUp();
+        } else if (Clock::now() - since >= std::chrono::milliseconds(patience)) {
             if (!hook(path))
-                throw ELockWait(QStringLiteral("El fichero \"%1\" está bloqueado por otro puesto, que no lo libera.")
-                                    .arg(path));
+                giveUp();
             since = Clock::now();
         }
     }

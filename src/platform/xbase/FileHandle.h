@@ -147,12 +147,16 @@ int renameFile(const QString& from, const QString& to);
 // the hook is asked, with the file's path, whether to wait on (true; it is
 // asked again after as long) or give up (false: the lock throws
 // ELockWait).  The program's hook shows the retry box.  Empty (the
-// default): the lock is waited for as long as it takes.  Returns the hook it
-// replaces.  Every waiting lock of the engine (index, memo header, record
-// count, journal slots) goes through lockWaiting.
+// default, a program that shows no box): the lock is waited for up to the
+// limit (30 s unless set), then ELockWait names the file, as the program
+// does when the user gives up (a frozen process keeps its locks for ever).
+// Returns the hook it replaces.  Every waiting lock of the engine (index,
+// memo header, record count, journal slots) goes through lockWaiting.
 using LockWait = std::function<bool(const QString& path)>;
 LockWait setLockWait(LockWait hook);
 void setLockPatience(int milliseconds);
+void setLockLimit(int milliseconds);
+int lockLimit();
 // Given up waiting for a lock another process holds.
 class ELockWait : public talvex::EMessageAbort {
 public:

@@ -40,6 +40,7 @@ bool NsxCursor::reading(Op op)
             steps_ = steps;
             forward_ = forward;
             generation_ = 0;
+            treeAt_ = ~quint64(0);
             // Another process changed the tree: the walk starts again.
             forgetWalk();
             newWalk_ = newWalk;
@@ -51,7 +52,7 @@ bool NsxCursor::reading(Op op)
 
 bool NsxCursor::fresh() const
 {
-    return generation_ == file_.generation();
+    return generation_ == file_.generation() || (state_ == State::On && treeAt_ == file_.treeChanges());
 }
 
 const unsigned char* NsxCursor::contextOf(size_t level)
@@ -96,6 +97,7 @@ void NsxCursor::forgetWalk()
     leafLevel_ = 0;
     if (collation_)
         collation_->clear();
+    records_.clear();
 }
 
 void NsxCursor::beginStep(bool forward)
@@ -116,6 +118,8 @@ void NsxCursor::beginStep(bool forward)
         walkedBits_[slot / 64] |= quint64(1) << (slot % 64);
         walked_.push_back(f.page);
     }
+    if (state_ == State::On)
+        records_.meet(recNo_);
 }
 
 void NsxCursor::walked(quint32 offset, bool leaf)
@@ -173,11 +177,20 @@ bool NsxCursor::load()
             file_.damaged(QStringLiteral("etiqueta %1: claves desordenadas (página %2)")
                               .arg(file_.tagRef(tag_).name)
                               .arg(f.page));
+        // A record met again (a leaf copied over another whose entries come
+        // in order, taking their leading bytes from the key before their new
+        // place), except in a tag of several keys a record.
+        if (!(file_.tagRef(tag_).flags & NsxFile::kMultiKeyFlag) && !records_.meet(r))
+            file_.damaged(QStringLiteral("etiqueta %1: el registro %2 tiene dos entradas (página %3)")
+                              .arg(file_.tagRef(tag_).name)
+                              .arg(r)
+                              .arg(f.page));
     }
     setKey(k, p.keySize);
     recNo_ = r;
     state_ = State::On;
     generation_ = file_.generation();
+    treeAt_ = file_.treeChanges();
     return true;
 }
 
@@ -276,6 +289,11 @@ bool NsxCursor::resync()
     // Called under the lock: true when the cursor still stands on its entry.
     if (generation_ == file_.generation() && !stack_.empty())
         return true;
+    // Only the cache was trimmed: the walk goes on from the page it is on
+    // (found again by its key, a walk of a tree whose pages repeat could
+    // jump to an earlier copy of the entry and leave out what lies between).
+    if (state_ == State::On && treeAt_ == file_.treeChanges() && followPath())
+        return true;
     const QByteArray key = key_;
     const quint32 rec = recNo_;
     // The walk goes on: its steps still count (in a tree whose pages repeat
@@ -286,6 +304,29 @@ bool NsxCursor::resync()
                        && recNo_ == rec && key_ == key;
     steps_ = steps;
     return exact;
+}
+
+bool NsxCursor::followPath()
+{
+    if (stack_.empty() || stack_.front().page != file_.rootPage(tag_))
+        return false;
+    const unsigned char* ctx = nullptr;
+    for (size_t l = 0; l < stack_.size(); ++l) {
+        const Frame& f = stack_[l];
+        const NsxFile::Page& p = file_.page(tag_, f.page, ctx);
+        if (l + 1 < stack_.size()) {
+            if (p.leaf || f.index < 0 || f.index > p.count() || p.children[size_t(f.index)] != stack_[l + 1].page)
+                return false;
+            if (f.index > 0)
+                ctx = p.key(f.index - 1);
+            continue;
+        }
+        if (f.index < 0 || f.index >= p.count() || p.recNos[size_t(f.index)] != recNo_ || key_.size() != p.keySize
+            || std::memcmp(p.key(f.index), key_.constData(), size_t(p.keySize)) != 0)
+            return false;
+    }
+    generation_ = file_.generation();
+    return true;
 }
 
 void NsxCursor::countStep(bool forward)
@@ -396,15 +437,17 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
     const NsxTagInfo& t = file_.tagRef(tag_);
     if (len > t.keySize)
         len = t.keySize;
+    const int ks = t.keySize;
     stack_.clear();
     steps_ = 0;
     quint32 offset = file_.rootPage(tag_);
     const unsigned char* ctx = nullptr;
     unsigned char pred[256]; // the key before the subtree, from a branch page searched in its bytes
-    // The keys around the subtree on the way down, as far as known.
-    unsigned char lower[256];
-    unsigned char upper[256];
-    bool hasLower = false, hasUpper = false;
+    // The entries around the subtree on the way down: the entries of each
+    // page met lie between them, until a walk of a character tag found its
+    // entries in the order of a collation other than this engine's.
+    NsxFile::Bounds bounds;
+    bool judge = true;
     auto cmp = [&](const NsxFile::Page& p, int i) {
         const int c = NsxFile::compareKeys(p.key(i), key, len, t.keyType);
         if (c != 0)
@@ -422,30 +465,58 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
             int at = 0;
             quint32 child = 0;
             bool hasPred = false;
-            if (file_.scanBranch(tag_, offset, key, len, recNo, after, at, child, pred, hasPred)) {
+            if (file_.scanBranch(tag_, offset, key, len, recNo, after, at, child, pred, hasPred, nullptr,
+                                 judge ? &bounds : nullptr)) {
                 stack_.push_back({offset, at});
-                if (hasPred) {
+                if (hasPred)
                     ctx = pred;
-                    std::memcpy(lower, pred, size_t(t.keySize));
-                    hasLower = true;
-                }
                 offset = child;
                 continue;
             }
             unsigned char found[256];
             int index = 0;
             quint32 rec = 0;
-            if (file_.scanLeaf(tag_, offset, ctx, key, len, recNo, after, found, index, rec)) {
+            // (A leaf at another depth than the first leaf's is judged below.)
+            if (stack_.size() + 1 == size_t(file_.leafDepth(tag_))
+                && file_.scanLeaf(tag_, offset, ctx, key, len, recNo, after, found, index, rec,
+                                  judge ? &bounds : nullptr)) {
                 stack_.push_back({offset, index});
-                setKey(found, t.keySize);
+                setKey(found, ks);
                 recNo_ = rec;
                 state_ = State::On;
-                generation_ = 0; // the leaf is not decoded: the next move seeks it again
+                generation_ = 0; // the leaf is not decoded: the next move finds it on the path
+                treeAt_ = file_.treeChanges();
                 break;
             }
         }
         const NsxFile::Page& p = cached ? *cached : file_.page(tag_, offset, ctx);
-        int lo = 0, hi = p.count();
+        const int n = p.count();
+        // A leaf above or below the first leaf's level (a leaf copied over a
+        // branch page, or a branch page over a leaf): the entries of the
+        // subtree it stands for are missing.
+        if (p.leaf && stack_.size() + 1 != size_t(file_.leafDepth(tag_)))
+            file_.damaged(QStringLiteral("etiqueta %1: hojas a distinta profundidad (página %2)").arg(t.name).arg(offset));
+        // The page's entries are in order, and the first and the last lie
+        // between the keys around it on the path; a page copied over another,
+        // or a pointer moved, brings entries out of that place.  Keys ordered
+        // by their bytes are so in every engine's tree; character keys are
+        // judged in the tree's own collation, by a walk of the tag (which
+        // also meets each record once): refused, or the tree is another
+        // collation's and is searched as it is.
+        if (judge
+            && (!p.ordered
+                || (n > 0 && bounds.low
+                    && !NsxFile::entryBefore(bounds.low, bounds.lowRec, p.key(0), p.recNos[0], ks, t.keyType))
+                || (n > 0 && bounds.high
+                    && !NsxFile::entryBefore(p.key(n - 1), p.recNos[size_t(n - 1)], bounds.high, bounds.highRec, ks,
+                                             t.keyType)))) {
+            if (NsxFile::orderedByBytes(p.keyType))
+                file_.damaged(QStringLiteral("etiqueta %1: claves desordenadas (página %2)").arg(t.name).arg(offset));
+            if (file_.judgeOrder(tag_))
+                return seekImpl(key, len, recNo, after, scan); // the walk may have dropped the path's pages
+            judge = false;
+        }
+        int lo = 0, hi = n;
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
             if (cmp(p, mid) < 0)
@@ -455,32 +526,22 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
         }
         stack_.push_back({offset, lo});
         if (p.leaf) {
-            if (!inPlace(p, hasLower ? lower : nullptr, hasUpper ? upper : nullptr)) {
-                // A leaf copied over another: its entries lie out of the
-                // place the path gives it.  Keys ordered by their bytes are
-                // so in every engine's tree; character keys are judged in
-                // the tree's own collation, by a walk of the tag.
-                if (NsxFile::orderedByBytes(p.keyType))
-                    file_.damaged(QStringLiteral("etiqueta %1: claves desordenadas (página %2)")
-                                      .arg(t.name)
-                                      .arg(offset));
-                if (file_.judgeOrder(tag_))
-                    return seekImpl(key, len, recNo, after, scan); // the walk may have dropped the path's pages
-            }
-            if (lo < p.count())
+            if (lo < n)
                 load();
             else
                 popForward();
             break;
         }
+        // The child's bounds: the keys on either side of it, else the path's
+        // (keys of a decoded page, which stays while the level lasts).
         if (lo > 0) {
             ctx = p.key(lo - 1);
-            std::memcpy(lower, ctx, size_t(t.keySize));
-            hasLower = true;
+            bounds.low = ctx;
+            bounds.lowRec = p.recNos[size_t(lo - 1)];
         }
-        if (lo < p.count()) {
-            std::memcpy(upper, p.key(lo), size_t(t.keySize));
-            hasUpper = true;
+        if (lo < n) {
+            bounds.high = p.key(lo);
+            bounds.highRec = p.recNos[size_t(lo)];
         }
         offset = p.children[size_t(lo)];
     }
@@ -489,19 +550,6 @@ bool NsxCursor::seekImpl(const unsigned char* key, int len, quint32 recNo, bool 
     int c = NsxFile::compareKeys(reinterpret_cast<const unsigned char*>(key_.constData()), key, len,
                                  t.keyType);
     return c == 0;
-}
-
-bool NsxCursor::inPlace(const NsxFile::Page& p, const unsigned char* lower, const unsigned char* upper)
-{
-    const int n = p.count();
-    if (n == 0)
-        return true;
-    const int ks = p.keySize;
-    const unsigned char* first = p.key(0);
-    const unsigned char* last = p.key(n - 1);
-    return (!lower || NsxFile::compareKeys(lower, first, ks, p.keyType) <= 0)
-           && NsxFile::compareKeys(first, last, ks, p.keyType) <= 0
-           && (!upper || NsxFile::compareKeys(last, upper, ks, p.keyType) <= 0);
 }
 
 bool NsxCursor::treeBefore()

@@ -66,6 +66,11 @@ private:
     bool nextImpl();
     bool priorImpl();
     bool resync();
+    // The tree unchanged since the cursor moved (pages only dropped from
+    // the cache): the pages of its path decoded again from the root, each
+    // with the key before it, and the entry it stands on found there.
+    // False when the path no longer leads to that entry.
+    bool followPath();
     // To the first (or last) entry.
     bool toEnd(bool toFirst);
     // One entry on (back) from the one the cursor is on, in step with the file.
@@ -96,9 +101,6 @@ private:
     // scan: a leaf not decoded yet is searched from its bytes (see
     // NsxFile::scanLeaf); the next move then finds the entry again.
     bool seekImpl(const unsigned char* key, int len, quint32 recNo, bool after, bool scan = false);
-    // A leaf's entries lie in order between the keys around it on the path
-    // (nullptr: not known), in this engine's order.
-    static bool inPlace(const NsxFile::Page& p, const unsigned char* lower, const unsigned char* upper);
 
     NsxFile& file_;
     int tag_;
@@ -109,6 +111,9 @@ private:
     QByteArray key_;
     quint32 recNo_ = 0;
     quint64 generation_ = 0;
+    // NsxFile::treeChanges() when the cursor last stood on its entry (~0:
+    // not known): its path leads there while the tree is unchanged.
+    quint64 treeAt_ = ~quint64(0);
     quint64 steps_ = 0;
     bool forward_ = true;   // the direction steps_ counts
     // The pages the steps in one direction entered since the walk started
@@ -124,6 +129,8 @@ private:
     struct Stepping;
     // The steps of the walk of a character tag, judged in one collation.
     std::unique_ptr<OneCollation> collation_;
+    // The records the steps of the walk met (a tag holds a record once).
+    NsxRecordSet records_;
 };
 
 } // namespace xbase

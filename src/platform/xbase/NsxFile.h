@@ -22,8 +22,10 @@
 // root header written with them once a writer lost changes of the table
 // (the rebuild mark: every open then refuses seeks until a reindex).
 // Another engine keeps these bytes when it writes the file (its rebuild
-// too) but changes the counter: a rebuild mark stamped with another version
-// only makes the tags be checked, as an unclean session does.
+// too) but changes the counter, and writes the tag headers anew when it
+// rebuilds: a rebuild mark stamped with another version, or whose first tag
+// header lacks the mark written with it, only makes the tags be checked, as
+// an unclean session does.
 #include "platform/base/Exceptions.h"
 #include "platform/xbase/Collation.h"
 #include "platform/xbase/NsxRawPages.h"
@@ -75,6 +77,51 @@ struct NsxEntry {
     quint32 recNo = 0;
 };
 
+// Record numbers met by a walk of a tag (which holds a record once), a bit
+// each in blocks of 2^16 records (a damaged entry may name any).
+class NsxRecordSet {
+public:
+    // False when r was met before.
+    bool meet(quint32 r)
+    {
+        const size_t b = r >> 16;
+        if (b >= blocks_.size())
+            blocks_.resize(b + 1);
+        if (!blocks_[b])
+            blocks_[b] = std::make_unique<quint64[]>(1024);
+        quint64& word = blocks_[b][(r & 0xFFFF) >> 6];
+        const quint64 bit = quint64(1) << (r & 63);
+        if (word & bit)
+            return false;
+        word |= bit;
+        if (met_.size() < kListed)
+            met_.push_back(r);
+        else
+            many_ = true;
+        return true;
+    }
+    // Forgets them: by the records met while they are few, else by blocks.
+    void clear()
+    {
+        if (many_) {
+            for (auto& block : blocks_)
+                if (block)
+                    std::memset(block.get(), 0, 1024 * sizeof(quint64));
+        } else {
+            for (const quint32 r : met_)
+                blocks_[r >> 16][(r & 0xFFFF) >> 6] &= ~(quint64(1) << (r & 63));
+        }
+        met_.clear();
+        many_ = false;
+    }
+
+private:
+    static constexpr size_t kListed = 4096;
+    std::vector<std::unique_ptr<quint64[]>> blocks_;
+    std::vector<quint32> met_;
+    bool many_ = false;
+};
+
 // The keys of a tag being built: flat storage, sorted in place in the tree's
 // order (collation for character keys, then record number; descending tags
 // alike).
@@ -118,6 +165,8 @@ public:
     static constexpr int kPageSize = 1024;
     static constexpr int kMaxTags = 50;
     static constexpr int kMaxDepth = 32;
+    // Tag flag: a record may have several keys in the tag.
+    static constexpr quint8 kMultiKeyFlag = 0x20;
 
     // Opens an existing index file.  shared: take the index lock around every
     // access (other processes may change the file).
@@ -189,6 +238,15 @@ public:
         quint64 fileSize = 0;
     };
     HeaderFields headerFields();
+    // A check under the index lock found every tag agreeing with the
+    // table's records while the root header held seen: the sessions of
+    // writers that are gone (and a rebuild mark another engine's write left
+    // stale) are taken off the mark, the live ones stay, so that the next
+    // open need not check again.  Under the index write lock, and only when
+    // the header is still seen; a read-only open writes through a
+    // descriptor of its own when the file can be written.  False when
+    // nothing was written.
+    bool settleChecked(const HeaderFields& seen);
     // Node id (0 branch, 1 root branch, 2 leaf, 3 root leaf) and key count of
     // a tag's root page.
     std::pair<int, int> rootNode(int tag);
@@ -270,9 +328,15 @@ public:
     void flushPending();
 
     // Every entry of a tag in stored order (tests, tools, checks): the tree's,
-    // which a descending tag's order walks backwards.
-    std::vector<NsxEntry> walk(int tag);
+    // which a descending tag's order walks backwards.  A record met twice is
+    // damage, unless recordsOnce is off (a repair that takes a record's
+    // entries out wherever they are).
+    std::vector<NsxEntry> walk(int tag, bool recordsOnce = true);
     int depth(int tag);
+    // The pages on the path from the root to the tag's first leaf, which
+    // every leaf of a sound tree is as deep as (kept while the root is the
+    // same page).
+    int leafDepth(int tag);
 
     // Checks the whole tree of a tag: page bounds, key order, depth.  Throws
     // on damage.
@@ -363,17 +427,47 @@ public:
     // cache.  False when the page is no leaf, has no such entry or looks
     // damaged (the caller then takes the page through page(), which reports
     // any damage).
+    //
+    // The keys around a subtree on a seek's path, each with its record
+    // number (has: known): every entry of a sound subtree lies strictly
+    // between them.
+    struct Bounds {
+        // nullptr: none.  Keys of decoded pages (which stay in the cache
+        // while a lock level lasts), or copies of those of pages kept raw.
+        const unsigned char* low = nullptr;
+        const unsigned char* high = nullptr;
+        quint32 lowRec = 0;
+        quint32 highRec = 0;
+        unsigned char lowCopy[256];
+        unsigned char highCopy[256];
+    };
+    // bounds (when given): the entries the scan compares follow each other,
+    // the first the key before the leaf, and the entry found lies below the
+    // high key, and so, when it is not the value (a miss), does every entry
+    // after it; else false (the caller decodes the page and judges it).
     bool scanLeaf(int tag, quint32 offset, const unsigned char* prevKey, const unsigned char* key, int len,
-                  quint32 recNo, bool after, unsigned char* keyOut, int& index, quint32& foundRecNo);
+                  quint32 recNo, bool after, unsigned char* keyOut, int& index, quint32& foundRecNo,
+                  const Bounds* bounds = nullptr);
     // The same into a branch page that is not decoded but kept as the file
     // holds it and known to be one of tag's: the index of the first entry
     // not below the value, the child page there and, when that index is
     // not 0, the key before it (predOut, key size bytes; hasPred set),
     // searched in the page's bytes in place; equal (when given): an entry
     // is the value (key and record number).  False otherwise: the caller
-    // decodes the page.
+    // decodes the page.  bounds (when given): the page's entries must lie
+    // between them (else false, and the caller decodes the page and judges
+    // it; a page known to be the tag's is in order); they become the
+    // child's.
     bool scanBranch(int tag, quint32 offset, const unsigned char* key, int len, quint32 recNo, bool after, int& index,
-                    quint32& child, unsigned char* predOut, bool& hasPred, bool* equal = nullptr);
+                    quint32& child, unsigned char* predOut, bool& hasPred, bool* equal = nullptr,
+                    Bounds* bounds = nullptr);
+    // (a, ar) comes before (b, br) in a tag's tree of keys of this type.
+    static bool entryBefore(const unsigned char* a, quint32 ar, const unsigned char* b, quint32 br, int n,
+                            quint16 keyType)
+    {
+        const int c = compareKeys(a, b, n, keyType);
+        return c < 0 || (c == 0 && ar < br);
+    }
     // More entries than a tree of this file can hold (every page a leaf of
     // one-byte entries), by the pages the file really has: a header may
     // claim far more than the file holds.
@@ -608,11 +702,16 @@ private:
         quint32 lastRec = 0;
         OneCollation collation;
         std::vector<NsxEntry>* out = nullptr;
+        // The record numbers met: a tag holds a record once.
+        bool recordsOnce = true;
+        NsxRecordSet records;
     };
     void walkInto(int tag, quint32 offset, const unsigned char* prev, int level, WalkState& state);
     // judgeOrder(): the trees' state (treeChanges() + 1) each tag, by its
     // header page, was last walked whole in.
     std::map<quint32, quint64> judgedAt_;
+    // leafDepth(): each tag's root page and the depth found under it.
+    std::vector<std::pair<quint32, int>> leafDepths_;
 
     QString path_;
     int fd_ = -1;
@@ -651,6 +750,7 @@ private:
     bool lost_ = false;            // the trees no longer follow the table
     bool lostInFile_ = false;      // the root header holds the rebuild mark
     bool staleLost_ = false;       // and one stamped with another version
+    bool tagMarked_ = false;       // the first tag's header holds the mark a stamp stands on
     QString lostReason_;
     // What the opens of one file in this process share (by device and
     // inode): changes one of them lost.
@@ -708,6 +808,11 @@ struct NsxFile::Page {
     // encodeInto gives.
     bool asStored = false;
     int inserted = -1;
+    // Decoded from the file with its entries in order (this engine's
+    // collation for character keys; a leaf's first after the key before
+    // it); false for a page copied from elsewhere, or a character tree of
+    // another collation.  Pages made in memory are in order.
+    bool ordered = true;
     // Leaf: the key before the leaf in the tree's order (the separator of a
     // branch page above it), whose leading bytes its first entry is stored
     // sharing; empty for the tree's first leaf.  Whatever changes that key

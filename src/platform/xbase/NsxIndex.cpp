@@ -4,6 +4,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/Memory.h"
 #include "platform/base/ProgramLog.h"
+#include "platform/base/SystemReason.h"
 #include "platform/xbase/FileHandle.h"
 #include "platform/xbase/KeyExpr.h"
 #include "platform/xbase/NsxCursor.h"
@@ -576,9 +577,15 @@ void NsxIndex::checkWhileShared()
     } turn{table_};
     if (!lost)
         table_.settleTornRecords(); // a torn record is no stale key
-    const QString stale = lost ? QStringLiteral("*") : staleTag();
-    if (stale.isEmpty())
+    NsxFile::HeaderFields checked;
+    const QString stale = lost ? QStringLiteral("*") : staleTag(&checked);
+    if (stale.isEmpty()) {
+        // Sound: the dead writers' sessions go from the mark (the file
+        // unchanged since the check), so that the next open, here or on
+        // another workstation, is as fast as a clean one.
+        file_->settleChecked(checked);
         return;
+    }
     if (!table_.isReadOnly() && table_.holdAloneWaiting()) {
         repairHeldAlone();
         return;
@@ -611,9 +618,11 @@ void NsxIndex::takeRepairTurn()
 // the index read lock (no key changes meanwhile), records another process
 // holds locked (a change in flight: its keys follow once it is written)
 // are left out.
-QString NsxIndex::staleTag()
+QString NsxIndex::staleTag(NsxFile::HeaderFields* seen)
 {
     NsxFile::Lock lock(*file_, false);
+    if (seen)
+        *seen = file_->headerFields();
     const quint32 count = table_.recCount();
     for (const auto& t : tags_) {
         std::vector<NsxEntry> stored;
@@ -806,7 +815,7 @@ void NsxIndex::putInPlace(const QString& tmpPath)
     if (const int err = renameFile(tmpPath, path)) {
         QFile::remove(tmpPath);
         throw talvex::EMessageAbort(QStringLiteral("No se puede sustituir el índice \"%1\": %2")
-                                        .arg(path, QString::fromLocal8Bit(std::strerror(err))));
+                                        .arg(path, talvex::SystemReason(err)));
     }
 }
 
@@ -1066,7 +1075,7 @@ bool NsxIndex::redoKeysOf(const Tag& t, quint32 recNo)
 {
     if (file_->changesLost() || file_->liveSessions() >= file_->uncleanSessions())
         return false;
-    for (const NsxEntry& e : file_->walk(t.fileTag))
+    for (const NsxEntry& e : file_->walk(t.fileTag, false))
         if (e.recNo == recNo)
             file_->removeKey(t.fileTag, e.key, recNo);
     talvex::ProgramLog::write(QStringLiteral("Índice \"%1\", etiqueta %2: la clave del registro %3 no era la de su "

@@ -13,6 +13,7 @@
 // Lifetime: the index must be destroyed before its table.  Closing the table
 // closes the index; after opening the table again call open().
 #include "platform/base/Exceptions.h"
+#include "platform/xbase/NsxFile.h"
 #include "platform/xbase/TableObserver.h"
 
 #include <QByteArray>
@@ -178,7 +179,9 @@ private:
     void checkWhileShared();
     // The repair turn of the table, or RepairElsewhere.
     void takeRepairTurn();
-    QString staleTag();
+    // seen (when given): the root header's fields while the tags were
+    // checked.
+    QString staleTag(NsxFile::HeaderFields* seen = nullptr);
     // An index the open refuses, marked unclean, on a table held alone: built
     // again from its tag definitions.  False when that cannot be done.
     bool rebuildUnreadable(const QString& path, const QString& why);

@@ -15,18 +15,24 @@ namespace xbase {
 
 namespace {
 
-// "TVX" and the entry's kind: 'b' back to the old image, 'f' forward to
-// the new one (the identity names the folder); 'B' and 'F' the same of the
-// earlier build (the identity without the folder), 'R' of the build before
-// it (no identity, played as 'B').
+// "TVX" and the entry's kind: 'o' back to the old image, 'n' forward to
+// the new one (the table's and the folder's identities apart, a 32-bit
+// checksum); 'b' and 'f' the same of the build before (one identity of
+// the table and its folder, a 64-bit checksum); 'B' and 'F' of the build
+// before it (the identity without the folder), 'R' of the first build (no
+// identity, played as 'B').
 constexpr char kMagic[3] = { 'T', 'V', 'X' };
-constexpr char kBack = 'b';
-constexpr char kForward = 'f';
+constexpr char kBack = 'o';
+constexpr char kForward = 'n';
+constexpr char kFolderBack = 'b';
+constexpr char kFolderForward = 'f';
 constexpr char kEarlierBack = 'B';
 constexpr char kEarlierForward = 'F';
 constexpr char kFirst = 'R';
 constexpr int kEntryHead = RecordJournal::kEntryHead;
 constexpr int kChecksumAt = 16;
+// Entries of this build: the folder's identity after a 32-bit checksum.
+constexpr int kFolderAt = 20;
 // An entry names its record in its first 12 bytes.
 constexpr int kNamesRecord = 12;
 // How long a writer that holds a record's lock waits for a slot of that
@@ -53,10 +59,10 @@ quint32 getLe(const char* p, int bytes)
     return v;
 }
 
-// A 64-bit checksum of the entry with its checksum field taken as zero: a
-// write of the entry cut short leaves bytes of an earlier one, which it
-// tells apart.
-quint64 entrySum(const char* p, qsizetype size)
+// A 64-bit checksum of the entry with its checksum field (8 bytes, or the
+// first 4 of them when short) taken as zero: a write of the entry cut short
+// leaves bytes of an earlier one, which it tells apart.
+quint64 entrySum(const char* p, qsizetype size, bool shortField = false)
 {
     quint64 h = 0x243F6A8885A308D3ull ^ quint64(size);
     auto mix = [&h](quint64 w) {
@@ -66,8 +72,13 @@ quint64 entrySum(const char* p, qsizetype size)
     qsizetype i = 0;
     for (; i + 8 <= size; i += 8) {
         quint64 w = 0;
-        if (i != kChecksumAt)
+        if (i != kChecksumAt) {
             std::memcpy(&w, p + i, 8);
+        } else if (shortField) {
+            char word[8] = {};
+            std::memcpy(word + 4, p + i + 4, 4);
+            std::memcpy(&w, word, 8);
+        }
         mix(w);
     }
     quint64 tail = 0;
@@ -75,6 +86,13 @@ quint64 entrySum(const char* p, qsizetype size)
     mix(tail);
     h ^= h >> 32;
     return h;
+}
+
+// The 32-bit checksum of this build's entries.
+quint32 shortSum(const char* p, qsizetype size)
+{
+    const quint64 h = entrySum(p, size, true);
+    return quint32(h) ^ quint32(h >> 32);
 }
 
 } // namespace
@@ -89,30 +107,38 @@ QString RecordJournal::pathFor(const QString& dbfPath)
 
 namespace {
 
+quint32 fnvAdd(quint32 h, const QByteArray& bytes)
+{
+    for (const char c : bytes)
+        h = (h ^ quint8(c)) * 16777619u;
+    return (h ^ 0xFFu) * 16777619u;
+}
+
+// The folder's inode number, eight bytes little-endian (zero when it cannot
+// be read).
+QByteArray folderBytes(const QFileInfo& fi)
+{
+    struct stat st {};
+    quint64 folder = 0;
+    if (::stat(QFile::encodeName(fi.absolutePath()).constData(), &st) == 0)
+        folder = quint64(st.st_ino);
+    QByteArray bytes(8, '\0');
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = char((folder >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
 // FNV-1a over the name, the field list and, when given, the folder's inode
 // number.
 quint32 identityHash(const QString& dbfPath, const QVector<FieldInfo>& fields, bool withFolder)
 {
     quint32 h = 2166136261u;
-    auto add = [&h](const QByteArray& bytes) {
-        for (const char c : bytes)
-            h = (h ^ quint8(c)) * 16777619u;
-        h = (h ^ 0xFFu) * 16777619u;
-    };
     const QFileInfo fi(dbfPath);
-    add(fi.fileName().toUpper().toUtf8());
+    h = fnvAdd(h, fi.fileName().toUpper().toUtf8());
     for (const FieldInfo& f : fields)
-        add(f.name.toUpper().toUtf8() + f.type + char(f.width & 0xFF) + char(f.width >> 8) + char(f.decimals));
-    if (withFolder) {
-        struct stat st {};
-        quint64 folder = 0;
-        if (::stat(QFile::encodeName(fi.absolutePath()).constData(), &st) == 0)
-            folder = quint64(st.st_ino);
-        QByteArray bytes(8, '\0');
-        for (int i = 0; i < 8; ++i)
-            bytes[i] = char((folder >> (8 * i)) & 0xFF);
-        add(bytes);
-    }
+        h = fnvAdd(h, f.name.toUpper().toUtf8() + f.type + char(f.width & 0xFF) + char(f.width >> 8) + char(f.decimals));
+    if (withFolder)
+        h = fnvAdd(h, folderBytes(fi));
     return h ? h : 1;
 }
 
@@ -126,6 +152,11 @@ quint32 RecordJournal::identityOf(const QString& dbfPath, const QVector<FieldInf
 quint32 RecordJournal::earlierIdentityOf(const QString& dbfPath, const QVector<FieldInfo>& fields)
 {
     return identityHash(dbfPath, fields, false);
+}
+
+quint32 RecordJournal::folderOf(const QString& dbfPath)
+{
+    return fnvAdd(2166136261u, folderBytes(QFileInfo(dbfPath)));
 }
 
 bool RecordJournal::present(const QString& path)
@@ -199,16 +230,15 @@ void RecordJournal::fillEntry(QByteArray& entry, const Owner& owner, quint32 rec
     putLe16(p + 4, quint32(owner.headerLength));
     putLe16(p + 6, quint32(owner.recordLength));
     putLe32(p + 8, recNo);
-    putLe32(p + 12, owner.identity);
+    putLe32(p + 12, owner.earlierIdentity);
+    putLe32(p + kFolderAt, owner.folder);
     const int rl = owner.recordLength;
     for (const auto& [image, at] : { std::pair(&before, kEntryHead), std::pair(&after, kEntryHead + rl) }) {
         const qsizetype n = std::min<qsizetype>(image->size(), rl);
         std::memcpy(p + at, image->constData(), size_t(n));
         std::memset(p + at + n, ' ', size_t(rl - n));
     }
-    const quint64 sum = entrySum(p, size);
-    putLe32(p + kChecksumAt, quint32(sum));
-    putLe32(p + kChecksumAt + 4, quint32(sum >> 32));
+    putLe32(p + kChecksumAt, shortSum(p, size));
 }
 
 namespace {
@@ -218,7 +248,8 @@ bool signedEntry(const char* p, quint32 recNo)
 {
     const char kind = p[3];
     return std::memcmp(p, kMagic, 3) == 0
-           && (kind == kBack || kind == kForward || kind == kEarlierBack || kind == kEarlierForward || kind == kFirst)
+           && (kind == kBack || kind == kForward || kind == kFolderBack || kind == kFolderForward
+               || kind == kEarlierBack || kind == kEarlierForward || kind == kFirst)
            && (recNo == 0 || getLe(p + 8, 4) == recNo);
 }
 
@@ -230,10 +261,11 @@ bool RecordJournal::readEntry(const char* bytes, qint64 size, const Owner& owner
         return false;
     out.recNo = getLe(bytes + 8, 4);
     const char kind = bytes[3];
-    out.forward = kind == kForward || kind == kEarlierForward;
+    out.forward = kind == kForward || kind == kFolderForward || kind == kEarlierForward;
     out.before.clear();
     out.after.clear();
     out.refused.clear();
+    out.folder = Pending::Folder::This;
     const qint64 entrySize = kEntryHead + 2 * qint64(owner.recordLength);
     if (owner.recordLength <= 0 || int(getLe(bytes + 4, 2)) != owner.headerLength
         || int(getLe(bytes + 6, 2)) != owner.recordLength) {
@@ -244,16 +276,34 @@ bool RecordJournal::readEntry(const char* bytes, qint64 size, const Owner& owner
         out.refused = QStringLiteral("está cortada");
         return true;
     }
-    const quint64 stored = quint64(getLe(bytes + kChecksumAt, 4)) | quint64(getLe(bytes + kChecksumAt + 4, 4)) << 32;
+    const bool thisBuild = kind == kBack || kind == kForward;
+    const bool checks = thisBuild ? getLe(bytes + kChecksumAt, 4) == shortSum(bytes, entrySize)
+                                  : (quint64(getLe(bytes + kChecksumAt, 4)) | quint64(getLe(bytes + kChecksumAt + 4, 4)) << 32)
+                                        == entrySum(bytes, entrySize);
     const quint32 identity = getLe(bytes + 12, 4);
     // An entry of the first build names no table (its identity bytes are zero).
-    if (stored != entrySum(bytes, entrySize) || (kind == kFirst && identity != 0)) {
+    if (!checks || (kind == kFirst && identity != 0)) {
         out.refused = QStringLiteral("está dañada");
         return true;
     }
-    if (kind == kBack || kind == kForward) {
-        if (identity != owner.identity)
-            out.refused = QStringLiteral("es de otra tabla o de otra carpeta");
+    if (thisBuild) {
+        if (identity != owner.earlierIdentity) {
+            out.refused = QStringLiteral("es de otra tabla");
+        } else if (getLe(bytes + kFolderAt, 4) != owner.folder) {
+            // Written in another folder: this folder is a copy of it (its
+            // own entry, played), unless the journal is also that folder's.
+            if (sole)
+                out.folder = Pending::Folder::CopiedFrom;
+            else
+                out.refused = QStringLiteral("es de otra carpeta cuyo diario es este mismo fichero");
+        }
+    } else if (kind == kFolderBack || kind == kFolderForward) {
+        if (identity != owner.identity) {
+            if (sole)
+                out.folder = Pending::Folder::Unknown;
+            else
+                out.refused = QStringLiteral("es de otra tabla o de otra carpeta");
+        }
     } else if (kind != kFirst && identity != owner.earlierIdentity) {
         out.refused = QStringLiteral("es de otra tabla");
     } else if (!sole) {

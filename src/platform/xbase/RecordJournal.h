@@ -20,16 +20,21 @@
 // slot nobody holds belongs to a writer that is gone; an exclusive table
 // takes no lock (nobody else has the table open).  Entry: "TVX" and its
 // kind, the data file's header length (2) and record length (2), the record
-// number (4), the table's identity (4), a checksum of the rest (8), the old
-// record, the new record.  Kind 'b': a record found torn gets its old bytes
-// back; 'f': it gets the new ones (a write that puts a record's previous
-// bytes back, which the index already holds again).  Their identity is a
-// hash of the data file's name, its fields and its folder: an entry of
-// another table, or of a table of that name in another folder (a journal
-// linked from there), is never played, marked or written over.  Entries of
-// earlier builds: 'B' and 'F' (the identity without the folder) and 'R' (no
-// identity, played as 'B'), played only while the journal has no other name
-// than the table's own.
+// number (4), the table's identity (4: a hash of the data file's name and
+// fields), a checksum of the rest (4), the folder's identity (4: a hash of
+// its inode number), the old record, the new record.  Kind 'o': a record
+// found torn gets its old bytes back; 'n': it gets the new ones (a write
+// that puts a record's previous bytes back, which the index already holds
+// again).  An entry of another table is never played, marked or written
+// over; one of this table written in another folder is the entry of the
+// folder this one was copied from (a backup restored, a move to another
+// disk) and is played, unless the journal has other names (a hard link to
+// that folder's live journal).  Entries of earlier builds: 'b' and 'f' (one
+// identity of name, fields and folder; a 64-bit checksum), played on their
+// own table, and in a journal of no other name also on a record torn
+// between their two images (a copy of their folder); 'B' and 'F' (the
+// identity without the folder) and 'R' (no identity, played as 'B'),
+// played only while the journal has no other name than the table's own.
 //
 // The journal is opened only as a regular file of its own (never through a
 // symbolic link); one that cannot be opened or read throws, naming it and
@@ -56,6 +61,13 @@ struct RecordJournalPending {
     // table or folder); empty when it is.  Such an entry is left as it is.
     QString refused;
     bool ours() const { return refused.isEmpty(); }
+    // Where it was written: this folder; the folder this one was copied
+    // from (this table's entry, another folder's identity, a journal of no
+    // other name); or, an entry of the build before naming another folder
+    // or table, unknown: then it is this table's only when the record is
+    // torn between its two images (which only a copy of its table holds).
+    enum class Folder { This, CopiedFrom, Unknown };
+    Folder folder = Folder::This;
 };
 
 class RecordJournal {
@@ -76,8 +88,11 @@ public:
     // (its inode number, which every workstation on the folder reads
     // alike).  Never 0.
     static quint32 identityOf(const QString& dbfPath, const QVector<FieldInfo>& fields);
-    // The identity of the entries of the earlier build: without the folder.
+    // The table's identity without the folder: the identity entries of this
+    // build and of the build before the last carry.
     static quint32 earlierIdentityOf(const QString& dbfPath, const QVector<FieldInfo>& fields);
+    // The folder's identity entries carry: a hash of its inode number.
+    static quint32 folderOf(const QString& dbfPath);
     // Whether something is at path (a link or anything else included).
     static bool present(const QString& path);
 
@@ -85,12 +100,14 @@ public:
     struct Owner {
         int headerLength = 0;
         int recordLength = 0;
-        quint32 identity = 0;
-        quint32 earlierIdentity = 0;
+        quint32 identity = 0;          // name, fields and folder ('b', 'f')
+        quint32 earlierIdentity = 0;   // name and fields ('o', 'n', 'B', 'F')
+        quint32 folder = 0;            // the folder ('o', 'n')
     };
     static Owner ownerOf(const QString& dbfPath, int headerLength, int recordLength, const QVector<FieldInfo>& fields)
     {
-        return { headerLength, recordLength, identityOf(dbfPath, fields), earlierIdentityOf(dbfPath, fields) };
+        return { headerLength, recordLength, identityOf(dbfPath, fields), earlierIdentityOf(dbfPath, fields),
+                 folderOf(dbfPath) };
     }
 
     // Opens the journal of a table (creating it when create; throws EFileOpen
@@ -152,12 +169,12 @@ public:
     // is neither whole.
     static bool tornBetween(const QByteArray& current, const Pending& entry, qint64 offset);
 
-    // The bytes of an entry as begin() writes it (kind 'b', or 'f' when
+    // The bytes of an entry as begin() writes it (kind 'o', or 'n' when
     // forward), and the entry read back from bytes: false when they hold no
     // entry (no signature, or too short to name its record); else out names
     // its record, with refused set when it is not owner's to play.  sole:
-    // the journal has no other name (entries of the earlier builds, which
-    // do not name the folder, are played only then).
+    // the journal has no other name (entries of another folder, and those
+    // of the earlier builds that do not name one, are played only then).
     static QByteArray entryBytes(const Owner& owner, quint32 recNo, const QByteArray& before, const QByteArray& after,
                                  bool forward);
     static bool readEntry(const char* bytes, qint64 size, const Owner& owner, bool sole, Pending& out);

@@ -214,6 +214,12 @@ QByteArray SmtMemo::read(const SmtPointer& ptr) const
     return data;
 }
 
+QByteArray SmtMemo::readCurrent(const std::function<SmtPointer()>& current)
+{
+    RangeLock lock(file_, kLockByte, 1, FileHandle::LockKind::Read, shared_);
+    return read(current());
+}
+
 quint32 SmtMemo::allocate(quint32 blocks)
 {
     // Best fit: the list is sorted by size, so the first large enough.
@@ -315,7 +321,9 @@ void SmtMemo::release(const SmtPointer& ptr)
     const quint32 oldNext = header_.nextFree;
     freeExtent({ blocks, ptr.block });
     writeHeader();
-    if (header_.nextFree < oldNext) {
+    // Another open may still read the freed value through a pointer it
+    // read before (a record it has not read again): the file stays whole.
+    if (header_.nextFree < oldNext && (!shared_ || (mayCut_ && mayCut_()))) {
         const qint64 end = qint64(header_.nextFree) * header_.blockSize;
         if (end < file_.size())
             file_.truncate(std::max<qint64>(end, SmtHeader::kSize));

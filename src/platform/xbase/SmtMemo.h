@@ -5,13 +5,17 @@
 //
 // Writes are ordered for crash safety: a new value goes to fresh blocks (the
 // best free extent, else the end) before any record points to it; the old
-// extent is freed only after the record was rewritten (release()).
+// extent is freed only after the record was rewritten (release()), under
+// the memo lock, so a reader holding it that reads the record's pointer
+// again reads the record's own blocks (readCurrent()).  A shared file is cut
+// after its last value only when no other open has it.
 #include "platform/xbase/FileHandle.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
+#include <functional>
 
 namespace xbase {
 
@@ -67,6 +71,17 @@ public:
 
     // The bytes a pointer designates (any type: item bytes as stored).
     QByteArray read(const SmtPointer& ptr) const;
+    // The value a record points to now, in a file other processes write:
+    // under the memo lock (read), which every writer holds to free blocks,
+    // current() gives the pointer (the record read again) and its blocks
+    // are read, so they are the record's, never freed and given to another
+    // value meanwhile.
+    QByteArray readCurrent(const std::function<SmtPointer()>& current);
+    // Whether a release may cut the file after its last value (shared: set
+    // by the table, true when no other open has it; exclusive: always).  A
+    // process reading through a pointer it read before the cut would find
+    // its value gone.
+    void setMayCut(std::function<bool()> mayCut) { mayCut_ = std::move(mayCut); }
     // Stores bytes in fresh blocks and returns the pointer (type 1).
     SmtPointer write(const QByteArray& data);
     // Returns the blocks of a value no record refers to any more.
@@ -88,6 +103,7 @@ private:
     bool readOnly_ = true;
     bool shared_ = false;
     mutable qint64 knownSize_ = 0;
+    std::function<bool()> mayCut_;
 };
 
 } // namespace xbase

@@ -3,6 +3,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/ProgramLog.h"
+#include "platform/base/SystemReason.h"
 #include "platform/xbase/RecordJournal.h"
 #include "platform/xbase/RecordLocked.h"
 #include "platform/xbase/SmtMemo.h"
@@ -232,6 +233,11 @@ void Table::open(const QString& path, const OpenOptions& options)
         if (smtVersion && QFile::exists(memoPath())) {
             memo_ = std::make_unique<SmtMemo>();
             memo_->open(memoPath(), readOnlyFd, !options.exclusive);
+            // A value freed at the end of a shared memo file leaves it whole
+            // while other opens of the table may read through old pointers.
+            memo_->setMayCut([this] {
+                return !dbf_.lockedElsewhere(LockOffsets::kOpenMode, 1, FileHandle::LockKind::Write);
+            });
         }
         if (header_.encrypted() && !options.password.isEmpty())
             key_ = SixCipher::tableKey(options.password);
@@ -472,22 +478,45 @@ void Table::playRecordJournal(bool alone)
     } catch (const talvex::EMessageAbort& e) {
         refuseRecordJournal(e.message());
     }
+    int leftOwn = 0;
     for (size_t i = 0; i < pending.size(); ++i) {
         try {
-            if (settleJournalEntry(pending[i], false, true))
+            switch (settleJournalEntry(pending[i], false, true)) {
+            case Settled::Done:
                 journal_->done(pending[i].slot);
-            else
+                break;
+            case Settled::Left:
+                ++leftOwn;
                 journal_->release(pending[i].slot);
+                break;
+            case Settled::NotOurs:
+                journal_->release(pending[i].slot);
+                break;
+            }
         } catch (...) {
             for (size_t j = i; j < pending.size(); ++j)
                 journal_->release(pending[j].slot);
             throw;
         }
     }
-    if (alone) {
-        journal_.reset();
-        QFile::remove(RecordJournal::pathFor(path_));
+    if (!alone)
+        return;
+    // The journal goes once every entry in it was played or is not this
+    // table's to play; one still pending here keeps it.
+    const QString journalPath = journal_->path();
+    if (leftOwn > 0) {
+        talvex::ProgramLog::write(QStringLiteral("Diario de registros %1: se conserva; %2 entradas de la tabla siguen "
+                                                 "pendientes.")
+                                      .arg(journalPath)
+                                      .arg(leftOwn));
+        return;
     }
+    journal_.reset();
+    QFile::remove(journalPath);
+    if (!pending.empty())
+        talvex::ProgramLog::write(QStringLiteral("Diario de registros %1: borrado; cada entrada pendiente se ha "
+                                                 "aplicado o no era de esta tabla.")
+                                      .arg(journalPath));
 }
 
 void Table::settleTornRecords()
@@ -502,44 +531,54 @@ void Table::settleJournalOf(quint32 recNo)
         || !openRecordJournal())
         return;
     for (const RecordJournal::Pending& p : journal_->orphans(recNo)) {
-        bool settled = false;
+        Settled settled = Settled::Left;
         try {
             settled = settleJournalEntry(p, true, false);
         } catch (...) {
             journal_->release(p.slot);
             throw;
         }
-        if (settled)
+        if (settled == Settled::Done)
             journal_->done(p.slot);
         else
             journal_->release(p.slot);
     }
 }
 
-bool Table::settleJournalEntry(const RecordJournal::Pending& p, bool lockedHere, bool atOpen)
+Table::Settled Table::settleJournalEntry(const RecordJournal::Pending& p, bool lockedHere, bool atOpen)
 {
-    if (!p.ours()) {
+    const QString& journalPath = journal_->path();
+    auto tell = [&](const QString& what) {
+        talvex::ProgramLog::write(QStringLiteral("Diario de registros %1: la entrada pendiente del registro %2 de la "
+                                                 "tabla %3 %4")
+                                      .arg(journalPath)
+                                      .arg(p.recNo)
+                                      .arg(path_, what));
+    };
+    auto refuse = [&](const QString& why) {
         // Left as it is: another table's (or folder's) entry is its own
         // table's to play, and one that does not check cannot be played.
         if (journal_->firstReport(p.slot, p.recNo))
-            talvex::ProgramLog::write(QStringLiteral("Diario de registros %1: la entrada pendiente del registro %2 de la "
-                                                     "tabla %3 %4 y no se aplica; si el registro quedó a medio "
-                                                     "escribir, sigue así.")
-                                          .arg(journal_->path())
-                                          .arg(p.recNo)
-                                          .arg(path_, p.refused));
-        return false;
+            tell(QStringLiteral("%1 y no se aplica; si el registro quedó a medio escribir, sigue así.").arg(why));
+        return Settled::NotOurs;
+    };
+    if (!p.ours())
+        return refuse(p.refused);
+    if (p.recNo == 0 || p.recNo > countFromFile(false)) {
+        tell(QStringLiteral("ya no hace falta: el registro ya no existe."));
+        return Settled::Done; // the record is gone (a zap, a pack)
     }
-    if (p.recNo == 0 || p.recNo > countFromFile(false))
-        return true; // the record is gone (a zap, a pack)
     // A live process editing the record holds its lock: left for later.  The
     // record this session holds is settled only before it reads it.
     const bool ours = !options_.exclusive && p.recNo == lockedRecord_;
     if (ours && !lockedHere)
-        return false;
+        return Settled::Left;
     const bool lockIt = !options_.exclusive && !ours;
-    if (lockIt && !dbf_.tryLock(LockOffsets::record(p.recNo), 1, FileHandle::LockKind::Write))
-        return false;
+    if (lockIt && !dbf_.tryLock(LockOffsets::record(p.recNo), 1, FileHandle::LockKind::Write)) {
+        if (journal_->firstReport(p.slot, p.recNo))
+            tell(QStringLiteral("sigue pendiente: otro proceso tiene bloqueado el registro."));
+        return Settled::Left;
+    }
     struct Unlock {
         FileHandle& f;
         quint32 recNo;
@@ -553,16 +592,29 @@ bool Table::settleJournalEntry(const RecordJournal::Pending& p, bool lockedHere,
     const qint64 at = recordOffset(p.recNo);
     QByteArray current(header_.recordLength, Qt::Uninitialized);
     dbf_.readExact(at, current.data(), current.size(), "registro");
-    if (RecordJournal::tornBetween(current, p, at)) {
+    const bool torn = RecordJournal::tornBetween(current, p, at);
+    // An entry of the build before naming another folder or table is this
+    // table's (its folder copied) only when the record is made of its images.
+    if (p.folder == RecordJournal::Pending::Folder::Unknown && !torn)
+        return refuse(QStringLiteral("es de otra tabla o de otra carpeta"));
+    const QString copied = p.folder == RecordJournal::Pending::Folder::This
+                               ? QString()
+                               : QStringLiteral("; la entrada es de la carpeta de la que se copió esta");
+    if (torn) {
         const QByteArray& whole = p.forward ? p.after : p.before;
         dropReadAhead();
         dbf_.writeAt(at, whole.constData(), whole.size());
         talvex::ProgramLog::write(QStringLiteral("Tabla reparada%1: %2 (registro %3 a medio escribir por un proceso que "
-                                                 "terminó: vuelve a su versión anterior)")
+                                                 "terminó: vuelve a su versión anterior%4)")
                                       .arg(atOpen ? QStringLiteral(" al abrirla") : QString(), path_)
-                                      .arg(p.recNo));
+                                      .arg(p.recNo)
+                                      .arg(copied));
+    } else if (current == p.before || current == p.after) {
+        tell(QStringLiteral("ya no hace falta: el registro está entero%1.").arg(copied));
+    } else {
+        tell(QStringLiteral("ya no hace falta: el registro cambió después%1.").arg(copied));
     }
-    return true;
+    return Settled::Done;
 }
 
 RecordJournal& Table::recordJournal()
@@ -764,6 +816,16 @@ QByteArray Table::readRecord(quint32 recNo) const
     return r;
 }
 
+bool Table::readRecordNow(quint32 recNo, QByteArray& out) const
+{
+    out.resize(header_.recordLength);
+    if (recNo < 1 || dbf_.readAt(recordOffset(recNo), out.data(), out.size()) != out.size())
+        return false;
+    if (key_ && flagEnciphered(out[0]))
+        SixCipher::decipher(*key_, out.data() + 1, out.size() - 1);
+    return true;
+}
+
 // A record of a read-only shared open from the blocks read in its live span
 // (the bytes as the file holds them); false when it is not to be had so.
 bool Table::readStable(quint32 recNo, char* into) const
@@ -854,8 +916,9 @@ void Table::rewriteAcrossPages(quint32 recNo, qint64 at, const QByteArray& store
     RecordJournal& journal = recordJournal();
     // A slot a writer that is gone left pending is played before it is
     // taken again.
-    const int slot = journal.begin(recNo, before, stored, putBack, hardCommit_,
-                                   [this](const RecordJournal::Pending& p) { return settleJournalEntry(p, false, false); });
+    const int slot = journal.begin(recNo, before, stored, putBack, hardCommit_, [this](const RecordJournal::Pending& p) {
+        return settleJournalEntry(p, false, false) == Settled::Done;
+    });
     try {
         dbf_.writeAt(at, stored.constData(), stored.size());
     } catch (...) {
@@ -1522,7 +1585,7 @@ void Table::pack(const std::function<void(int)>& progress)
             notifyBeforeRebuild();
             if (const int err = renameFile(tmpPath, path_))
                 damaged(QStringLiteral("no se puede sustituir el fichero por %1 (%2)")
-                            .arg(tmpPath, QString::fromLocal8Bit(std::strerror(err))));
+                            .arg(tmpPath, talvex::SystemReason(err)));
         } catch (...) {
             abandonRebuild();
             throw;

@@ -263,7 +263,16 @@ public:
     QDate getDate(int field) const;          // blank = null date
     bool getLogical(int field) const;        // T, t, Y, y
     QString getMemo(int field) const { return getString(field); }
+    // Shared and browsing: the value as the record holds it now (memoOf).
     QByteArray getBlob(int field) const;
+    // The memo or blob field's value of record recNo, whose bytes (the
+    // deciphered record) were read before.  In a shared table, another open
+    // may have changed the record since and freed its old blocks, even
+    // given them to another record's value: under the memo lock the record
+    // is read again, and when the field changed, record becomes the record
+    // as the file holds it now and the value given is that one.  A record
+    // no longer in the file has no value.
+    QByteArray memoOf(quint32 recNo, QByteArray& record, int field) const;
     qint64 getBlobLength(int field) const;   // 0 for a pointer never set
     bool isBlobNull(int field) const;        // pointer never set (ten blanks)
     bool isBlank(int field) const;           // field all blanks
@@ -303,6 +312,9 @@ private:
     quint32 countFromFile(bool forWrite);
     qint64 recordOffset(quint32 recNo) const;
     QByteArray readRecord(quint32 recNo) const;
+    // The record as the file holds it now (no read-ahead, no blocks kept),
+    // deciphered; false when the file no longer holds it.
+    bool readRecordNow(quint32 recNo, QByteArray& out) const;
     void dropReadAhead() { readAheadCount_ = 0; }
     bool readStable(quint32 recNo, char* into) const;
     // The record as the file holds it: deletion flag of the file's kind,
@@ -325,10 +337,13 @@ private:
     // session has just locked and not read yet.
     void settleJournalOf(quint32 recNo);
     // Plays one pending entry of a writer that is gone: a record found torn
-    // between its images is written whole.  False leaves it for later (its
-    // record is locked elsewhere, or by this session with bytes it read).
+    // between its images is written whole, and the log says what was done.
+    // Done: the entry may be marked done.  Left: this table's entry stays for
+    // later (its record is locked elsewhere, or by this session with bytes
+    // it read).  NotOurs: not this table's to play, left as it is.
     // lockedHere: this session's locked record was not read yet.
-    bool settleJournalEntry(const RecordJournalPending& p, bool lockedHere, bool atOpen);
+    enum class Settled { Done, Left, NotOurs };
+    Settled settleJournalEntry(const RecordJournalPending& p, bool lockedHere, bool atOpen);
     // An append whose header count could not be written: cut off again
     // (false when that cannot be done either, and the record stays).
     bool cutAppend(quint32 recNo);
@@ -373,7 +388,9 @@ private:
     quint32 recNo_ = 0;
     bool eof_ = true;
     bool bof_ = true;
-    QByteArray record_;      // current record, deciphered
+    // Current record, deciphered; a memo read that finds it changed by
+    // another open takes the record as the file holds it (getBlob).
+    mutable QByteArray record_;
     // The buffer of the record before, reused by the next readRecord (one
     // allocation less for each record moved to).
     mutable QByteArray spareRecord_;

@@ -123,12 +123,54 @@ QByteArray Table::getBlob(int field) const
     const FieldInfo& f = header_.fields[field];
     if (!isMemoType(f.type, f.width))
         return rawField(field);
+    // The record browsed may have been changed since by another open; the
+    // edit buffer is this open's (its record locked, or not in the file).
+    if (state_ == State::Browse && !eof_)
+        return memoOf(recNo_, record_, field);
     const SmtPointer ptr = pointerAt(record_, field);
     if (ptr.state == SmtPointer::State::NeverSet || ptr.length == 0)
         return {};
     if (!memo_)
         damaged(QStringLiteral("el campo %1 apunta a un memo pero la tabla no tiene fichero de memos").arg(f.name));
     return memo_->read(ptr);
+}
+
+QByteArray Table::memoOf(quint32 recNo, QByteArray& record, int field) const
+{
+    checkField(field, "Table::memoOf");
+    const FieldInfo& f = header_.fields[field];
+    if (!isMemoType(f.type, f.width) || record.size() != header_.recordLength)
+        throw talvex::EParamError(QStringLiteral("Table::memoOf"), QStringLiteral("Campo=\"%1\"").arg(f.name));
+    const SmtPointer ptr = pointerAt(record, field);
+    if (ptr.state == SmtPointer::State::NeverSet || ptr.length == 0)
+        return {};
+    if (!memo_)
+        damaged(QStringLiteral("el campo %1 apunta a un memo pero la tabla no tiene fichero de memos").arg(f.name));
+    if (options_.exclusive)
+        return memo_->read(ptr);
+    auto sameField = [&f](const QByteArray& a, const QByteArray& b) {
+        return std::memcmp(a.constData() + f.offset, b.constData() + f.offset, size_t(f.width)) == 0;
+    };
+    return memo_->readCurrent([&]() -> SmtPointer {
+        QByteArray now;
+        if (!readRecordNow(recNo, now))
+            return {};
+        if (!sameField(now, record)) {
+            // Changed since: read until two reads agree (a read that meets
+            // a write in flight may see part of it).
+            for (int i = 0; i < 4; ++i) {
+                QByteArray again;
+                if (!readRecordNow(recNo, again))
+                    return {};
+                const bool agree = sameField(again, now);
+                now = std::move(again);
+                if (agree)
+                    break;
+            }
+            record = std::move(now);
+        }
+        return pointerAt(record, field);
+    });
 }
 
 // --- writing ----------------------------------------------------------------

@@ -344,7 +344,19 @@ TPieDocumento PonImportesPie(db::TDataSet& Cabeceras, const TDatos_DiarioCostesE
     PonTexto(Cabeceras, QStringLiteral("PIEPTJIVA"), General::Discounts_ToStr(Cab.FPtjIva, Cab.FPtjRec, 0, 0));
     PonTexto(Cabeceras, QStringLiteral("PIEIMPRETE"), Global::TextoNumero2Dec(pie.Ret));
     PonTexto(Cabeceras, QStringLiteral("PIEPTJRETE"), General::Discounts_ToStr(Cab.FPtjRet, 0, 0, 0));
+    PonTexto(Cabeceras, QStringLiteral("PIEIMPDTO"), Global::TextoNumero2Dec(-pie.Descuento));
+    PonTexto(Cabeceras, QStringLiteral("PIEPTJDTO"), TextoDescuentoPie(Cab.FCadenaDescuentoCorta));
     return pie;
+}
+
+QString TextoDescuentoPie(const QString& Corto)
+{
+    // The sign goes before the figure, inside the brackets of a hidden one;
+    // a text without figures ("Varios") takes none.
+    const qsizetype cifra = Corto.startsWith(u'[') ? 1 : 0;
+    if (Corto.size() <= cifra || !Corto[cifra].isDigit())
+        return Corto;
+    return QString(Corto).insert(cifra, u'-');
 }
 
 QString MensajeDiario(TDatosDiario Diario, bool Interno)

@@ -184,9 +184,17 @@ void PonCamposDocumento(db::TDataSet& Cabeceras, db::TDataSet* TablaCab);
 // The amounts of a foot every printout writes alike: PIEPTJSDTO (the long
 // discount text), PIEIMPLINE and PIEIMPBASE, PIEIMPIVA and PIEPTJIVA (VAT and
 // surcharge), PIEIMPRETE and PIEPTJRETE (withholding), each figure from
-// Cab.Pie() (in cents, as the editor shows them); the discount and the total,
-// which each printout writes its own way, are returned with them.
+// Cab.Pie() (in cents, as the editor shows them), and the discount with its
+// sign as every printout shows it: PIEIMPDTO the amount taken off, negative,
+// and PIEPTJDTO the short discount text with its sign (TextoDescuentoPie:
+// "- Dcto. -12,35% -161,92"; the internal printouts showed "7,50% 38,41"
+// under the same "- Dcto."). The total, which each printout writes its own
+// way, is returned with them.
 TPieDocumento PonImportesPie(db::TDataSet& Cabeceras, const TDatos_DiarioCostesEImportesCabecera& Cab);
+// The discount's percentages beside "- Dcto." with their sign: "12,35%" is
+// "-12,35%", a hidden one's "[7,50%]" is "[-7,50%]"; a text without figures
+// ("Varios", "Indicado en líneas") stays as it is.
+QString TextoDescuentoPie(const QString& Corto);
 // The configuration's closing message of the journal, for the customer
 // (Interno false) or for internal printouts, when its flag is set; else
 // empty.  Reads the configuration's twin where it stands.

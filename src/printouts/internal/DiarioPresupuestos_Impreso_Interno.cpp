@@ -76,8 +76,6 @@ void LlenaPie(db::TDataSet& Cabeceras, const TDatos_DiarioCostesEImportesCabecer
 void LlenaImportesPie(db::TDataSet& Cabeceras, const TDatos_DiarioCostesEImportesCabecera& Cab, TDatosDiario Diario)
 {
     const TPieDocumento pie = DiarioPresupuestos_Impreso::PonImportesPie(Cabeceras, Cab);
-    PonTexto(Cabeceras, QStringLiteral("PIEIMPDTO"), Global::TextoNumero2Dec(pie.Descuento));
-    PonTexto(Cabeceras, QStringLiteral("PIEPTJDTO"), Cab.FCadenaDescuentoCorta);
     PonTexto(Cabeceras, QStringLiteral("PIEIMPTOTA"), Global::TextoImporte2Dec(pie.Total) + QStringLiteral(" €"));
     PonTexto(Cabeceras, QStringLiteral("PIEMENSAJE"), DiarioPresupuestos_Impreso::MensajeDiario(Diario, true));
 }

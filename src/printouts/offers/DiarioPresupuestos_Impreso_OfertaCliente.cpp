@@ -253,8 +253,6 @@ void TOfertaCliente_Form::llenaCabecera(const TDatos_DiarioCostesEImportesCabece
         TablaCampo_GetAsInteger(cfg, QStringLiteral("EMPLOGOTAM?"), 0));
 
     const TPieDocumento pie = DiarioPresupuestos_Impreso::PonImportesPie(TmpCabeceras, Cab);
-    PonTexto(TmpCabeceras, QStringLiteral("PIEIMPDTO"), Global::TextoNumero2Dec(-pie.Descuento));
-    PonTexto(TmpCabeceras, QStringLiteral("PIEPTJDTO"), QStringLiteral("-") + Cab.FCadenaDescuentoCorta);
     PonTexto(TmpCabeceras, QStringLiteral("PIEIMPTOTA"), General::Float_ToStrFixed(-1, 2, pie.Total) + QStringLiteral(" €"));
     PonTexto(TmpCabeceras, QStringLiteral("PIEMENSAJE"), DiarioPresupuestos_Impreso::MensajeDiario(FDiario, false));
     CabeceraPropia(Cab);

@@ -149,10 +149,16 @@ void TDiarioPresupuestos_Impreso_OfertaClienteCons_Form::FilaLinea(const TLinea&
             suma += D.FImporte[size_t(cat)];
         PonTexto(t, QLatin1String(k.Campo), Textos::TextoImporte3Blanco(double(suma)));
     }
-    const double m2 = Metros2(L.Ancho, L.Alto, L.Cantidad);
-    const double importe = D.FImporte[K::kTotal];
-    PonTexto(t, QStringLiteral("UNIDADES"), General::Float_ToStrShort(-1, 0, L.Cantidad));
-    PonTexto(t, QStringLiteral("METROS2"), General::Float_ToStrShort(-1, 0, m2));
+    // The units and square metres with their decimals, and the prices the
+    // amount over them as printed, so that a reader gets the price printed
+    // from the figures beside it (the units and the square metres printed
+    // whole showed "M2 3" beside a price per square metre worked out on
+    // 2,88: 591,874 / 3 is not the 205,512 printed; a line of 0,67 units
+    // showed 1).
+    const double m2 = DiarioPresupuestos_Edit_Calcular::CifraMostrada(Metros2(L.Ancho, L.Alto, L.Cantidad), 3);
+    const double importe = DiarioPresupuestos_Edit_Calcular::CifraMostrada(D.FImporte[K::kTotal], 3);
+    PonTexto(t, QStringLiteral("UNIDADES"), TextoUnidades(L.Cantidad));
+    PonTexto(t, QStringLiteral("METROS2"), General::Float_ToStrShort(-1, 3, m2));
     PonTexto(t, QStringLiteral("PRECIOUD"), TextoImporte3(D.FImporteU[K::kTotal]));
     PonTexto(t, QStringLiteral("PRECIOM2"), TextoImporte3(m2 != 0 ? double(static_cast<long double>(importe) / m2) : 0));
     PonTexto(t, QStringLiteral("IMPORTE"), TextoImporte3(importe));

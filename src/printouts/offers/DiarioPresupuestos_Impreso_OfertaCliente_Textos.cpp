@@ -229,8 +229,11 @@ QString Contenido(TFormato Formato, const TEtiquetas& E, const TPaleta& Paleta, 
         t.L(E.Referencia, esc(L.Referencia));
         if (estructura)
             t.L(E.Medidas, General::Int_ToStrGrouped(L.Ancho)).L(E.Por, General::Int_ToStrGrouped(L.Alto));
+        // The units with their decimals, so that the price and the amount
+        // printed beside them agree (0,67 units printed as 1 beside an amount
+        // that is 0,67 times the price).
         const bool decimales = Formato == tfResumido && conceptoOMateriales;
-        t.L(kSalto + E.Unidades, decimales ? TextoHasta3(L.Cantidad) : TextoEntero(L.Cantidad));
+        t.L(kSalto + E.Unidades, decimales ? TextoHasta3(L.Cantidad) : General::Float_ToStrShort0(-1, 2, L.Cantidad));
         t.L(E.Precio, TextoHasta3(I.ImporteU));
     }
     importes(t, E, I, HayDescuentoLineas);
@@ -286,11 +289,6 @@ QString TotalesPorPartidas(const TDatos_DiarioCostesEImportesCabecera& Cab, cons
         t.L(texto(p.Etiqueta), General::Float_ToStrShort(-1, 3, double(suma)));
     }
     return t.Texto();
-}
-
-QString TextoEntero(double Valor)
-{
-    return General::Float_ToStrShort0(-1, 0, Valor);
 }
 
 QString TextoHasta3(double Valor)

@@ -77,7 +77,6 @@ QString ContenidoDescuento(const TEtiquetas& E, const TPaleta& Paleta, double De
 QString TotalesPorPartidas(const TDatos_DiarioCostesEImportesCabecera& Cab, const TPaleta& Paleta);
 
 // Number texts of these layouts.
-QString TextoEntero(double Valor);         // whole, "0" for 0
 QString TextoHasta3(double Valor);         // up to three decimals, "0" for 0
 QString TextoImporte3Blanco(double Valor); // three decimals, empty for 0
 

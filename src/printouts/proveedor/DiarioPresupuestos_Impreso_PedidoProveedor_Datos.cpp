@@ -86,11 +86,18 @@ QString entreComillas(const QString& s)
     return u'"' + s + u'"';
 }
 
+// A price formed from the figures printed beside it, by the one rounding of
+// a figure shown (halves away from zero).
+QString producto(double x)
+{
+    return numero(DiarioPresupuestos_Edit_Calcular::RedondeoMostrado(x, 3));
+}
+
 // "Precio …: 0,5 m² x 32,5 € = 16,25 €/unidad".
 QString precioM2(const QString& Que, double Metros2, double Coste)
 {
     return QStringLiteral("Precio ") + Que + QStringLiteral(": ") + numero(Metros2) + QStringLiteral(" m²") +
-           QStringLiteral(" x ") + numero(Coste) + kEuro + QStringLiteral(" = ") + numero(Metros2 * Coste) + kPorUnidad;
+           QStringLiteral(" x ") + numero(Coste) + kEuro + QStringLiteral(" = ") + producto(Metros2 * Coste) + kPorUnidad;
 }
 
 } // namespace
@@ -144,7 +151,7 @@ QString TextoVidrio(const TItemVidrio& I, bool Valorado)
         if (I.BarCosteCr != 0)
             t += QStringLiteral(" + ") + General::Int_ToStrGrouped(I.BarCruces) + QStringLiteral(" cruces") +
                  QStringLiteral(" x ") + numero(I.BarCosteCr) + kEuro + QStringLiteral("   ");
-        t += QStringLiteral(" = ") + numero(I.BarMetros * I.BarCosteMl + I.BarCruces * I.BarCosteCr) + kPorUnidad;
+        t += QStringLiteral(" = ") + producto(I.BarMetros * I.BarCosteMl + I.BarCruces * I.BarCosteCr) + kPorUnidad;
     }
     return t;
 }
@@ -227,9 +234,12 @@ public:
         // Each row's amounts in cents, before and after its discounts: the
         // base is the sum of the amounts printed in the rows, and the lines
         // are the sum of the rows' amounts before discount, so an order
-        // without discounts shows none.
-        const double importe = DiarioPresupuestos_Edit_Calcular::ImporteMostrado(F.Importe);
-        const double importeCD = DiarioPresupuestos_Edit_Calcular::ImporteMostrado(F.ImporteCD);
+        // without discounts shows none. The amounts are products worked out
+        // here, kept nowhere: rounded once, to cents (taken to thousandths
+        // first, 7 bars of 6,50 at 1,800 less 10 and 5 %, 70,0245, printed
+        // 70,03).
+        const double importe = DiarioPresupuestos_Edit_Calcular::ImporteCentimos(F.Importe);
+        const double importeCD = DiarioPresupuestos_Edit_Calcular::ImporteCentimos(F.ImporteCD);
         PonTexto(d, QStringLiteral("IMPORTECD"), General::Float_ToStrFixed(-1, 2, importeCD));
         PonTexto(d, QStringLiteral("TEXTO"), F.Texto);
         d.Post();
@@ -359,7 +369,8 @@ void cabecera(db::TDataSet& Cab, const TTotalesPedido& T, const QString& Proveed
     Global::TextoDescuentos(ptjIva, iva, rec, 0, 0);
     PonTexto(Cab, QStringLiteral("PIEIMPLINE"), General::Float_ToStrShort0(-1, 2, pie.Lineas));
     PonTexto(Cab, QStringLiteral("PIEPTJDTO"), T.TextoDescuento());
-    PonTexto(Cab, QStringLiteral("PIEIMPDTO"), General::Float_ToStrShort(-1, 2, pie.Descuento));
+    // The amount taken off with its sign, as every printout shows it.
+    PonTexto(Cab, QStringLiteral("PIEIMPDTO"), General::Float_ToStrShort(-1, 2, -pie.Descuento));
     PonTexto(Cab, QStringLiteral("PIEIMPBASE"), General::Float_ToStrShort0(-1, 2, pie.Base));
     PonTexto(Cab, QStringLiteral("PIEPTJIVA"), ptjIva);
     PonTexto(Cab, QStringLiteral("PIEIMPIVA"), General::Float_ToStrShort(-1, 2, pie.Iva));

@@ -174,7 +174,12 @@ void CalculaImportes(TListas& L)
         i.Importe = i.Metros * i.Coste;
         cd(i);
     }
+    // An accessory's units (metres of a gasket added up) as the order prints
+    // them, two decimals, so that its amount is the product of the figures
+    // printed in its row (19,184 m printed 19,18 beside 0,400 € less 10 %
+    // made 6,91, not 6,90).
     for (TItemAccesorio& i : L.FListaAccesorios) {
+        i.Unidades = General::Float_Round(i.Unidades, 2);
         i.Importe = i.Unidades * i.Coste;
         cd(i);
     }
@@ -223,6 +228,15 @@ QString trim(const QString& s)
 double coste3(double c)
 {
     return General::Float_Round(c, 3);
+}
+
+// Square metres and the glazing bar's metres as the order shows them (three
+// decimals, halves to even), so that the price of a unit it prints is the
+// product of the figures it prints beside it: a pane of 0,80006 m² printed
+// "0,800 m² x 32,500 € = 26,002 €".
+double metros3(double m)
+{
+    return General::Float_Round(m, 3);
 }
 
 // An item of Proveedor with the discounts Dto1 and Dto2.
@@ -396,14 +410,14 @@ private:
                 i.VidCodigo = trim(p.PanelCodigo);
                 i.VidAncho = p.PanelAncho;
                 i.VidAlto = p.PanelAlto;
-                i.VidMetros2 = p.Presup_Panel_M2;
+                i.VidMetros2 = metros3(p.Presup_Panel_M2);
                 i.VidCoste = coste3(p.Presup_Panel_ProvCoste_M2);
                 i.BarCodigo = trim(p.BarroCodigo);
                 i.BarAcabado = trim(p.Presup_Barro_Acabado);
                 i.BarSubacabado = trim(p.Presup_Barro_Subacabado);
                 i.BarHor = p.BarroHor;
                 i.BarVer = p.BarroVer;
-                i.BarMetros = p.Presup_Barro_Metros;
+                i.BarMetros = metros3(p.Presup_Barro_Metros);
                 i.BarCruces = p.BarroCruces;
                 i.BarCosteMl = p.Presup_Barro_ProvCoste_M;
                 i.BarCosteCr = p.Presup_Barro_ProvCoste_C;
@@ -417,7 +431,7 @@ private:
                 i.Unidades = p.Cantidad * Q;
                 i.Ancho = p.PanelAncho;
                 i.Alto = p.PanelAlto;
-                i.Metros2 = p.Presup_Panel_M2;
+                i.Metros2 = metros3(p.Presup_Panel_M2);
                 i.Coste = coste3(p.Presup_Panel_ProvCoste_M2);
                 FL.ListaPaneles_Add(i);
             }
@@ -434,7 +448,7 @@ private:
                 i.Alto = c.Alto;
                 i.HueAncho = c.HueAncho;
                 i.HueAlto = c.HueAlto;
-                i.Metros2 = c.Presup_M2;
+                i.Metros2 = metros3(c.Presup_M2);
                 i.Coste = coste3(c.Presup_ProvCoste);
                 FL.ListaCajones_Add(i);
             }
@@ -473,7 +487,7 @@ private:
                 i.VidCodigo = trim(m.Codigo);
                 i.VidAncho = Milimetros(m.Medida1);
                 i.VidAlto = Milimetros(m.Medida2);
-                i.VidMetros2 = m.CalcMedida;
+                i.VidMetros2 = metros3(m.CalcMedida);
                 i.VidCoste = coste3(m.CalcCoste);
                 FL.ListaVidrios_Add(i);
                 break;
@@ -487,7 +501,7 @@ private:
                 i.Unidades = m.Unidades * Q;
                 i.Ancho = Milimetros(m.Medida1);
                 i.Alto = Milimetros(m.Medida2);
-                i.Metros2 = m.CalcMedida;
+                i.Metros2 = metros3(m.CalcMedida);
                 i.Coste = coste3(m.CalcCoste);
                 FL.ListaPaneles_Add(i);
                 break;
@@ -500,7 +514,7 @@ private:
                 i.Ancho = Milimetros(m.Medida1);
                 i.HueAncho = Milimetros(m.Medida1);
                 i.HueAlto = Milimetros(m.Medida2);
-                i.Metros2 = m.CalcMedida;
+                i.Metros2 = metros3(m.CalcMedida);
                 i.Coste = coste3(m.CalcCoste);
                 FL.ListaCajones_Add(i);
                 break;

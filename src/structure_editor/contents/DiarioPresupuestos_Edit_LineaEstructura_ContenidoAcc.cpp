@@ -77,15 +77,15 @@ TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::TDiarioPresupuestos_
 
     auto entero = [this](QLineEdit* e) {
         FPasos.Agrega(e, [e] {
-            if (!ReglasAcc::EnteroValido({e->text(), true}))
-                EstructuraEditor::Rechaza(e);
+            if (const QString m = ReglasAcc::MotivoEntero({e->text(), true}); !m.isEmpty())
+                EstructuraEditor::Rechaza(e, m);
         });
     };
     FPasos.Agrega(EdCodigo, [this] { EdCodigo_OnExit(); });
     entero(EdCantidad);
     FPasos.Agrega(EdFactor, [this] {
-        if (!ReglasAcc::FactorValido({EdFactor->text(), true}))
-            EstructuraEditor::Rechaza(EdFactor);
+        if (const QString m = ReglasAcc::MotivoFactor({EdFactor->text(), true}); !m.isEmpty())
+            EstructuraEditor::Rechaza(EdFactor, m);
     });
     entero(EdUnidadesMinimas);
     entero(EdMedidaDe);
@@ -147,9 +147,10 @@ void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::Form_OnShow()
 bool TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::Form_OnCloseQuery(int ModalResult)
 {
     return FPasos.Cierra(ModalResult, FEditMode != General::rem_Show, [this] {
-        const QString refusado = ReglasAcc::Comprueba(Pantalla());
+        const ReglasAcc::TPantalla p = Pantalla();
+        const QString refusado = ReglasAcc::Comprueba(p);
         if (!refusado.isEmpty())
-            EstructuraEditor::Rechaza(findChild<QWidget*>(refusado));
+            EstructuraEditor::Rechaza(findChild<QWidget*>(refusado), ReglasAcc::Motivo(p, refusado));
     });
 }
 

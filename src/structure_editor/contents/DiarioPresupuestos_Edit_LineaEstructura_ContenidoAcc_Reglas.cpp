@@ -70,6 +70,36 @@ QString Comprueba(const TPantalla& P)
     return {};
 }
 
+QString MotivoEntero(const TCampo& Campo)
+{
+    return EstructuraEditor::MotivoEntero(Campo, true, 0, kEnteroMax);
+}
+
+QString MotivoFactor(const TCampo& Campo)
+{
+    return EstructuraEditor::MotivoReal(Campo, true, 0, kFactorMax, kFactorDecimales);
+}
+
+QString Motivo(const TPantalla& P, const QString& Refusado)
+{
+    const TCampo* campo = Refusado == QLatin1String("EdCantidad")          ? &P.Cantidad
+                          : Refusado == QLatin1String("EdUnidadesMinimas") ? &P.UnidadesMinimas
+                          : Refusado == QLatin1String("EdMedidaDe")        ? &P.MedidaDe
+                          : Refusado == QLatin1String("EdMedidaA")         ? &P.MedidaA
+                                                                           : nullptr;
+    if (Refusado == QLatin1String("EdFactor")) {
+        if (const QString m = MotivoFactor(P.Factor); !m.isEmpty())
+            return m;
+        return QStringLiteral("Las unidades mínimas piden un factor.");
+    }
+    if (campo)
+        if (const QString m = MotivoEntero(*campo); !m.isEmpty())
+            return m;
+    const TParametros v = Lee(QString(), P);
+    return v.Cantidad != 0 ? QStringLiteral("Indique la cantidad o el factor, no los dos.")
+                           : QStringLiteral("Indique la cantidad o el factor.");
+}
+
 TParametros Lee(const QString& Codigo, const TPantalla& P)
 {
     TParametros r;

@@ -54,6 +54,12 @@ bool FactorValido(const EstructuraEditor::TCampo& Campo);
 // minimum units only with a factor. The name of the edit to focus, empty
 // when Save may go on.
 QString Comprueba(const TPantalla& Pantalla);
+// Why Comprueba refuses the edit Refusado: its own check, else the rule
+// between quantity, factor and minimum units.
+QString Motivo(const TPantalla& Pantalla, const QString& Refusado);
+// Why a count or measure, and the factor, are refused (empty: they are not).
+QString MotivoEntero(const EstructuraEditor::TCampo& Campo);
+QString MotivoFactor(const EstructuraEditor::TCampo& Campo);
 // The values read back (blanks as 0, the factor to four decimals); the code
 // comes from its own edit.
 TParametros Lee(const QString& Codigo, const TPantalla& Pantalla);

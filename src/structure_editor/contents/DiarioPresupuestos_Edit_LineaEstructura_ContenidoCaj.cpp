@@ -88,7 +88,8 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj_Form::Form_OnCloseQue
     return FPasos.Cierra(ModalResult, FEditMode == General::rem_Edit, [this] {
         if (!FCuales->Button_CualesEste->Down() && !FCuales->Button_CualesIdenticos->Down() &&
             !FCuales->Button_CualesTodos->Down())
-            EstructuraEditor::Rechaza(EdCodigo);
+            EstructuraEditor::Rechaza(EdCodigo, QStringLiteral("Elija a qué cajones se aplica: solo este, los idénticos "
+                                                               "o todos."));
     });
 }
 

@@ -120,8 +120,8 @@ TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form::TDiarioPresupuestos_
     FPasos.Agrega(EdCodigoBarrotillo, [this] { EdCodigoBarrotillo_OnExit(); });
     for (QLineEdit* e : {EdBarrotillosHor, EdBarrotillosVer})
         FPasos.Agrega(e, [e] {
-            if (!ReglasPan::BarrotillosValido({e->text(), true}))
-                EstructuraEditor::Rechaza(e);
+            if (const QString m = ReglasPan::MotivoBarrotillos({e->text(), true}); !m.isEmpty())
+                EstructuraEditor::Rechaza(e, m);
         });
     FPasos.Agrega(EdCodigoFrailero, [this] { EdCodigoFrailero_OnExit(); });
 }
@@ -230,7 +230,7 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form::Form_OnCloseQue
             {EdBarrotillosHor->text(), General::Control_GetVisible(EdBarrotillosHor)},
             {EdBarrotillosVer->text(), General::Control_GetVisible(EdBarrotillosVer)});
         if (!refusado.isEmpty())
-            EstructuraEditor::Rechaza(findChild<QWidget*>(refusado));
+            EstructuraEditor::Rechaza(findChild<QWidget*>(refusado), ReglasPan::MotivoCompruebaBarrotillos(refusado));
     });
 }
 

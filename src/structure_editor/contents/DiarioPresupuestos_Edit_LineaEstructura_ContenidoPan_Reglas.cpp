@@ -97,6 +97,17 @@ bool BarrotillosValido(const EstructuraEditor::TCampo& Campo)
     return EstructuraEditor::EnteroValido(Campo, true, 0, 99);
 }
 
+QString MotivoBarrotillos(const EstructuraEditor::TCampo& Campo)
+{
+    return EstructuraEditor::MotivoEntero(Campo, true, 0, 99);
+}
+
+QString MotivoCompruebaBarrotillos(const QString& Refusado)
+{
+    return Refusado == QLatin1String("EdCodigoBarrotillo") ? QStringLiteral("Indique el barrotillo de las barras.")
+                                                           : QStringLiteral("Indique cuántas barras lleva el barrotillo.");
+}
+
 QString CompruebaBarrotillos(bool Visible, const QString& CodigoBarrotillo, const EstructuraEditor::TCampo& Hor,
                              const EstructuraEditor::TCampo& Ver)
 {

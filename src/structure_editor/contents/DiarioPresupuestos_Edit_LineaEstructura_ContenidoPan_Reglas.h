@@ -67,6 +67,10 @@ bool BarrotillosValido(const EstructuraEditor::TCampo& Campo);
 // and a count needs a code. The name of the edit to focus, empty when good.
 QString CompruebaBarrotillos(bool Visible, const QString& CodigoBarrotillo, const EstructuraEditor::TCampo& Hor,
                              const EstructuraEditor::TCampo& Ver);
+// Why a count of glazing bars is refused (empty: it is not), and why
+// CompruebaBarrotillos refuses the edit it names.
+QString MotivoBarrotillos(const EstructuraEditor::TCampo& Campo);
+QString MotivoCompruebaBarrotillos(const QString& Refusado);
 
 // Writes Nuevo into element E and, by Nuevo.Cuales, into the identical fills
 // (to Old) or all fills of the type of E; beads recomputed except for slats.

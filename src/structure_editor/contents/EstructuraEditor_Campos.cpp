@@ -63,6 +63,18 @@ bool RealValido(const TCampo& Campo, bool PermiteBlanco, double Min, double Max)
     return v && !General::Float_Less(*v, Min) && !General::Float_Greater(*v, Max);
 }
 
+QString MotivoReal(const TCampo& Campo, bool PermiteBlanco, double Min, double Max, int Decimales)
+{
+    if (RealValido(Campo, PermiteBlanco, Min, Max))
+        return {};
+    if (Campo.Texto.trimmed().isEmpty())
+        return QStringLiteral("Escriba un número.");
+    if (!LeeReal(Campo.Texto))
+        return QStringLiteral("«") + Campo.Texto.trimmed() + QStringLiteral("» no es un número.");
+    return QStringLiteral("Escriba un número de %1 a %2.")
+        .arg(General::Float_ToStrShort0(0, Decimales, Min), General::Float_ToStrShort0(0, Decimales, Max));
+}
+
 double ValorReal(const TCampo& Campo, double Defecto)
 {
     if (!Campo.Visible)

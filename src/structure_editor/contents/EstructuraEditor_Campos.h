@@ -36,6 +36,9 @@ std::optional<double> LeeReal(const QString& Texto);
 // The check of a decimal edit: blank when PermiteBlanco, else a number within
 // Min … Max. A hidden edit passes.
 bool RealValido(const TCampo& Campo, bool PermiteBlanco, double Min, double Max);
+// Why RealValido refuses the edit (empty: it does not), the ends written
+// with Decimales decimals.
+QString MotivoReal(const TCampo& Campo, bool PermiteBlanco, double Min, double Max, int Decimales);
 // The value of a shown decimal edit, else Defecto.
 double ValorReal(const TCampo& Campo, double Defecto = 0);
 

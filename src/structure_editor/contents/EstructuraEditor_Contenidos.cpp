@@ -6,6 +6,7 @@
 #include "controls/inputs/MyComboBox.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/general/General_Text.h"
+#include "masters_common/Maestro_Formas.h"
 #include "store/Data.h"
 #include "store/Global_Lookups.h"
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
@@ -34,6 +35,8 @@ QLineEdit* EditCodigo(QWidget* Parent, const QString& Nombre, const QString& Tex
     auto* e = new QLineEdit(Parent);
     e->setObjectName(Nombre);
     e->setMaxLength(Longitud);
+    // Codes are typed in capitals, the form every search seeks them in.
+    MaestroFormas::Mayusculas(e);
     e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("W")) * (Longitud * 2 / 3 + 1));
     Hint(e, Texto);
     return e;

@@ -2,6 +2,8 @@
 
 #include "controls/runtime/FormRuntime.h"
 #include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_Labels.h"
+#include "foundation/general/General_Typed.h"
 #include "foundation/general/General_Text.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
@@ -47,17 +49,29 @@ bool TPasosCampo::Cierra(int ModalResult, bool Escribible, const std::function<v
     });
 }
 
-void Rechaza(QWidget* Control)
+namespace {
+
+QString textoDe(const QWidget* Control)
 {
-    if (Control && General::Control_GetVisible(Control) && Control->isEnabled())
-        General::Control_SetFocus(Control);
+    if (const auto* e = qobject_cast<const QLineEdit*>(Control))
+        return e->text();
+    if (const auto* c = qobject_cast<const QComboBox*>(Control))
+        return c->currentText();
+    return {};
+}
+
+} // namespace
+
+void Rechaza(QWidget* Control, const QString& Motivo)
+{
+    General::Control_Refuse(Control, Motivo);
     throw EAbort();
 }
 
 void PasoCombo(QComboBox* Combo)
 {
     if (Combo->currentIndex() < 0)
-        Rechaza(Combo);
+        Rechaza(Combo, General::Motivo_Vacio(General::Control_Label(Combo)));
 }
 
 bool PasoSeleccion(QWidget* Control, bool Valido, const std::function<bool()>& Elige)
@@ -65,7 +79,7 @@ bool PasoSeleccion(QWidget* Control, bool Valido, const std::function<bool()>& E
     if (Valido)
         return false;
     if (!Elige())
-        Rechaza(Control);
+        Rechaza(Control, General::Motivo_NoExiste(General::Control_Label(Control), textoDe(Control)));
     return true;
 }
 

@@ -2,9 +2,8 @@
 // The field steps of a content editor. Each writable edit, combo or check box
 // has a step run when the focus leaves it (Tab, a click on another control,
 // Save taking the focus) and again, in the form's order, when the user saves.
-// A step refuses by focusing its control and aborting (General::Control_Abort,
-// General::Control_Error, or Rechaza below): the focus stays there and the
-// form stays open.
+// A step refuses saying why (Rechaza below, General::Control_Refuse): the
+// focus stays on its control, the reason beside it, and the form stays open.
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -38,13 +37,17 @@ private:
     std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> FPasos;
 };
 
-// Focuses Control and aborts silently.
-[[noreturn]] void Rechaza(QWidget* Control);
-// The step of a combo: nothing selected refuses.
+// Refuses on Control saying why (General::Control_Refuse), the reason naming
+// the control by its label ("«Cantidad»: escriba un número de 0 a 9.999.");
+// a control the user cannot reach refuses in silence.
+[[noreturn]] void Rechaza(QWidget* Control, const QString& Motivo);
+// The step of a combo: nothing selected refuses ("«Tipo» no puede quedar
+// vacío.").
 void PasoCombo(QComboBox* Combo);
 // The selection step of a field whose value is not valid: Elige opens the
 // selection form and, on OK, puts the chosen values into the edits and
-// gives True; False (Cancel) refuses on Control. Gives whether something was
+// gives True; False (Cancel) refuses on Control naming the code it holds
+// ("«Concepto»: no existe el código «ZZZ»."). Gives whether something was
 // chosen (nothing is opened when Valido).
 bool PasoSeleccion(QWidget* Control, bool Valido, const std::function<bool()>& Elige);
 // The code step of a master's edit (glass, panel, box, accessory ...): a code

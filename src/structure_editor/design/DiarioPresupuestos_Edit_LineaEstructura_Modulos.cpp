@@ -7,6 +7,8 @@
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyCheckBox.h"
+#include "foundation/general/General_NumberText.h"
+#include "platform/base/Exceptions.h"
 #include "structure/Estructura.h"
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
 
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <tuple>
 #include <utility>
 
 namespace talvex {
@@ -105,6 +108,10 @@ TDiarioPresupuestos_Edit_LineaEstructura_Modulos_Form::TDiarioPresupuestos_Edit_
         EdAncho[size_t(k)] = EstructuraEditor::EditEntero(modulos, QStringLiteral("EdAncho%1").arg(k), kHintAncho, 5);
         EdAlto[size_t(k)] = EstructuraEditor::EditEntero(modulos, QStringLiteral("EdAlto%1").arg(k), kHintAlto, 5);
         EdSuelo[size_t(k)] = EstructuraEditor::EditEntero(modulos, QStringLiteral("EdSuelo%1").arg(k), kHintSuelo, 5);
+        // Named by their row and module for what their checks say ("Ancho 2").
+        EdAncho[size_t(k)]->setAccessibleName(kAncho + QLatin1Char(' ') + QString::number(k + 1));
+        EdAlto[size_t(k)]->setAccessibleName(kAlto + QLatin1Char(' ') + QString::number(k + 1));
+        EdSuelo[size_t(k)]->setAccessibleName(kSuelo + QLatin1Char(' ') + QString::number(k + 1));
         gm->addWidget(Lab[size_t(k)], 0, k + 1);
         gm->addWidget(EdAncho[size_t(k)], 1, k + 1);
         gm->addWidget(EdAlto[size_t(k)], 2, k + 1);
@@ -206,9 +213,41 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_Modulos_Form::Form_OnCloseQuery(in
         return true;
     Refresca();
     const EstructuraEditor::TRechazo r = ReglasMod::Rechazo(Pantalla());
-    if (r.Control.isEmpty())
+    if (!r.Control.isEmpty()) {
+        EstructuraEditor::Enfoca(this, r.Control, r.Motivo);
+        return false;
+    }
+    // The design must take the modules (a module narrower than its profiles
+    // leaves no room): tried on a copy, a refusal is said on the first
+    // measure changed, and the dialog stays open.
+    const ReglasMod::TParametros p = ReglasMod::Lee(Pantalla());
+    TEstructura prueba = *FEstructura;
+    QString motivo;
+    try {
+        ReglasMod::TCambio cambio = ReglasMod::Cambio(p);
+        ReglasMod::ConservaMedidas(cambio, prueba);
+        ReglasMod::Aplica(prueba, cambio);
         return true;
-    EstructuraEditor::Enfoca(this, r.Control, r.Motivo);
+    } catch (const EMessageAbort& e) {
+        motivo = e.message();
+    } catch (const EAbort&) {
+    }
+    const ReglasMod::TParametros antes = ReglasMod::ParametrosDe(*FEstructura);
+    QString control = QStringLiteral("EdCount");
+    long long medida = p.Count;
+    for (int k = p.Count - 1; k >= 0; --k)
+        for (const auto& [nombre, ahora, era] :
+             {std::tuple{"EdSuelo", p.Suelo[size_t(k)], antes.Suelo[size_t(k)]},
+              std::tuple{"EdAlto", p.Alto[size_t(k)], antes.Alto[size_t(k)]},
+              std::tuple{"EdAncho", p.Ancho[size_t(k)], antes.Ancho[size_t(k)]}})
+            if (ahora != era) {
+                control = QLatin1String(nombre) + QString::number(k);
+                medida = ahora;
+            }
+    if (motivo.isEmpty())
+        motivo = QStringLiteral("La estructura no admite la medida ") + General::Int_ToStrGrouped(medida) +
+                 QLatin1Char('.');
+    EstructuraEditor::Enfoca(this, control, motivo);
     return false;
 }
 

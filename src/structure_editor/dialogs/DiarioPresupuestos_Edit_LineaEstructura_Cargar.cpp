@@ -9,6 +9,7 @@
 #include "controls/inputs/MyPanel.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/general/General_Text.h"
+#include "masters_common/Maestro_Formas.h"
 #include "platform/base/Guard.h"
 #include "store/Data.h"
 #include "store/Global_Lookups.h"
@@ -48,14 +49,7 @@ TDiarioPresupuestos_Edit_LineaEstructura_Cargar_Form::TDiarioPresupuestos_Edit_L
     EdCodigo->setMaxLength(DiarioPresupuestos_Edit_LineaEstructura_Cargar::kCodigoLongitud);
     EdCodigo->setMinimumWidth(EdCodigo->fontMetrics().horizontalAdvance(QStringLiteral("W")) * 12);
     // Catalogue codes are typed in capitals.
-    connect(EdCodigo, &QLineEdit::textEdited, this, [this](const QString& texto) {
-        const QString mayus = General::Str_Upper(texto);
-        if (mayus != texto) {
-            const int cursor = EdCodigo->cursorPosition();
-            EdCodigo->setText(mayus);
-            EdCodigo->setCursorPosition(cursor);
-        }
-    });
+    MaestroFormas::Mayusculas(EdCodigo);
     g->addWidget(LabCodigo, 0, 0);
     g->addWidget(EdCodigo, 0, 1);
     g->setColumnStretch(2, 1);
@@ -89,12 +83,13 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Cargar_Form::Form_OnShow()
 
 void TDiarioPresupuestos_Edit_LineaEstructura_Cargar_Form::EdCodigo_OnExit()
 {
-    const QString codigo = General::Str_Upper(EdCodigo->text());
+    const QString codigo = EdCodigo->text();
     EstructuraEditor::PasoSeleccion(EdCodigo, Global::Estructu_Existe(codigo), [&] {
         QString elegido = codigo;
         if (!Global::Estructu_Selecciona(&elegido))
             return false;
-        EdCodigo->setText(General::Str_Upper(elegido.trimmed()));
+        // The code as stored: one stored in small letters is loaded too.
+        EdCodigo->setText(General::Str_TrimRight(elegido));
         return true;
     });
 }

@@ -35,6 +35,8 @@ using EstructuraEditor::Etiqueta;
 
 namespace {
 const QString kCaptionCM = QStringLiteral("Costes/hora de mano de obra indicados en linea");
+// The hourly costs the boxes take (the columns hold negatives too).
+constexpr double kCosteMaximo = 999.999;
 
 db::TDataSource* fuenteCM(Datos::TDatosDiarioLinOEstructura d)
 {
@@ -64,10 +66,12 @@ TDiarioPresupuestos_Edit_LineaEstructura_CostesMano_Form::TDiarioPresupuestos_Ed
         e->setObjectName(QLatin1String(kNombres[i]));
         e->SetDataField(QLatin1String(kCampos[i]));
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("9.999,999")) + 14);
-        if (i == 0)
+        if (i == 0) {
             e->SetUpperCase(true);
-        else
+        } else {
             e->setAlignment(Qt::AlignRight);
+            General::Control_SetRange(e, 0, kCosteMaximo, 3);
+        }
         FEdits[i] = e;
         g->addWidget(
             Etiqueta(this, QStringLiteral("Lab") + QLatin1String(kNombres[i] + 2), QString::fromUtf8(kEtiquetas[i])),
@@ -143,8 +147,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_CostesMano_Form::Coste_OnValidate(
         return;
     const double v = FTabla->FieldByName(QLatin1String(kCampos[size_t(Campo)]))->AsFloat();
     QWidget* e = FEdits[size_t(Campo)];
-    if (!(v >= -1e-9 && v <= 999.999 + 1e-9)) {
-        General::Control_Refuse(e, General::Motivo_FueraDeRango(General::Control_Label(e), 0, 999.999, 3));
+    if (!(v >= -1e-9 && v <= kCosteMaximo + 1e-9)) {
+        General::Control_Refuse(e, General::Motivo_FueraDeRango(General::Control_Label(e), 0, kCosteMaximo, 3));
         General::Control_Abort(e);
     }
 }

@@ -7,6 +7,7 @@
 #include "controls/General_Controls.h"
 #include "controls/dialogs/General_Dialogs.h"
 #include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyCheckBox.h"
@@ -79,6 +80,7 @@ public:
     {
         auto* e = Nuevo<TMyDbEdit>(n);
         e->SetDataField(QLatin1String(campo));
+        e->SetUpperCase(Reglas::CampoDeCodigo(QLatin1String(campo)));
         if (derecha)
             e->setAlignment(Qt::AlignRight);
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('W')) * caracteres / 2 +
@@ -516,6 +518,13 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::InstalaReglas()
     for (const TReglaCampo& r : Reglas::ReglasCampos()) {
         if (r.Campo.isEmpty())
             continue;
+        // The range a rule checks is the box's: what is typed is checked
+        // against it before the column sees it (which holds negatives too).
+        const int decimales = r.Tipo == Reglas::trHoras || r.Tipo == Reglas::trPtjDtoUni || r.Tipo == Reglas::trTotal ? 2
+                              : r.Tipo == Reglas::trMedida || r.Tipo == Reglas::trCantidad                      ? 0
+                                                                                                                : -1;
+        if (decimales >= 0)
+            General::Control_SetRange(ControlDeRegla(r), r.Min, r.Max, decimales);
         db::TField* f = FTabla->FindField(r.Campo);
         if (!f)
             continue;

@@ -1,5 +1,6 @@
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Datos_Reglas.h"
 
+#include "documents/Datos_DiarioSeleccion.h"
 #include "foundation/general/General_NumberText.h"
 #include "foundation/general/General_Text.h"
 #include "foundation/general/General_Typed.h"
@@ -470,6 +471,18 @@ QString MotivoGuardar(const QString& Etiqueta)
     return QStringLiteral("No se ha guardado: revise ") + nombre(Etiqueta) + QLatin1Char('.');
 }
 
+// ---- Code boxes ----
+
+bool CampoDeCodigo(const QString& Campo)
+{
+    static const QStringList codigos = {QStringLiteral("CODIGO"),    QStringLiteral("SERIE"),
+                                        QStringLiteral("VIDRIO"),    QStringLiteral("ESTRUCTU"),
+                                        QStringLiteral("CLIENTE"),   QStringLiteral("FORMAPAGO"),
+                                        QStringLiteral("TIPOIVA"),   QStringLiteral("MANOCOPE"),
+                                        QStringLiteral("CONCEPCODI"), QStringLiteral("CONCEPREAG")};
+    return codigos.contains(Campo) || Campo.startsWith(QLatin1String("ACAB")) || Campo.startsWith(QLatin1String("SUBACA"));
+}
+
 // ---- Totals ----
 
 QHash<QString, QString> Totales(const std::function<double(const QString&)>& Valor, bool Costes)
@@ -494,8 +507,13 @@ QHash<QString, QString> Totales(const std::function<double(const QString&)>& Val
     r.insert(QStringLiteral("Dat1_PanTotDto"), texto(Valor(QStringLiteral("TOTDTO")), 3));
     r.insert(QStringLiteral("Dat1_PanTotBenC"), texto(cdto - cos, 3));
     r.insert(QStringLiteral("Dat1_PanTotUni"), texto(cantidad == 0 ? 0 : cdto / cantidad, 3));
-    r.insert(QStringLiteral("Dat1_PanCantidadSe"), texto(servidas, 0));
-    r.insert(QStringLiteral("Dat1_PanCantidadPn"), texto(std::max(cantidad - servidas, 0.0), 0));
+    // Whole units without decimals, blank for none; a part of a unit with
+    // the quantity's decimals.
+    const auto unidades = [](double v) {
+        return General::Float_ToStrShort(0, TDatos_DiarioSeleccion::kDecimalesCantidad, v);
+    };
+    r.insert(QStringLiteral("Dat1_PanCantidadSe"), unidades(servidas));
+    r.insert(QStringLiteral("Dat1_PanCantidadPn"), unidades(TDatos_DiarioSeleccion::Pendiente(cantidad, servidas)));
     return r;
 }
 

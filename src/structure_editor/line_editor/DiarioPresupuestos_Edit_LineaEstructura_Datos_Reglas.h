@@ -160,6 +160,15 @@ QString MotivoAcabado(const QString& Etiqueta, const QString& Acabado);
 // empty or not chosen, a blank description).
 QString MotivoGuardar(const QString& Etiqueta);
 
+// ---- Code boxes ----
+
+// Whether a field of a document, its lines or a catalogue record holds a
+// code (the catalogue code, the series, the glass, the catalogue structure,
+// the finishes and subfinishes, the customer, payment term, VAT type,
+// operator, concept and regrouping): its box takes it in capitals, the form
+// every search seeks codes in.
+bool CampoDeCodigo(const QString& Campo);
+
 // ---- Totals ----
 
 // The panels' texts of "Datos 1" (3 decimals, quantities 0), zero empty.

@@ -32,6 +32,8 @@ using EstructuraEditor::Hint;
 
 namespace {
 const QString kCaptionVD = QStringLiteral("Parámetros del vidrio por defecto");
+// How far in a glass or a panel may be set (the columns hold negatives too).
+constexpr int kDistanciaMaxima = 999;
 
 db::TDataSource* fuenteVD(Datos::TDatosDiarioLinOEstructura d)
 {
@@ -90,6 +92,7 @@ TDiarioPresupuestos_Edit_LineaEstructura_VidrioDef_Form::TDiarioPresupuestos_Edi
         e->SetDataField(QLatin1String(campo));
         e->setAlignment(Qt::AlignRight);
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 12);
+        General::Control_SetRange(e, 0, kDistanciaMaxima, 0);
         Hint(e, QString::fromUtf8(hint));
         return e;
     };
@@ -160,8 +163,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_VidrioDef_Form::Valida(int Campo)
     case 2:
         return;
     default:
-        General::Control_RefuseIf(c, f->AsInteger() < 0 || f->AsInteger() > 999,
-                                  General::Motivo_FueraDeRango(General::Control_Label(c), 0, 999, 0));
+        General::Control_RefuseIf(c, f->AsInteger() < 0 || f->AsInteger() > kDistanciaMaxima,
+                                  General::Motivo_FueraDeRango(General::Control_Label(c), 0, kDistanciaMaxima, 0));
         return;
     }
 }

@@ -1,6 +1,7 @@
 #include "catalogue/junquillos/Datos_TablasJunquillos.h"
 
 #include "CatalogueTestSupport.h"
+#include "TestMessages.h"
 #include "foundation/formatos/FileBinary.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable.h"
@@ -235,7 +236,7 @@ TEST(DatosTablaJunquillos, BlobRoundTrip)
 {
     TDatos_TablaJunquillos t;
     Parametros(t);
-    t.EspacioSilicona = 3.14; // one decimal kept
+    t.EspacioSilicona = 3.1; // one decimal, as the stored form keeps
     t.TiposDisponibles[dejeCurvoGrapa45] = true;
     t.TiposDisponibles[dejeUnknow] = true;
     t.Items_Add(dejeReductor, desSilicona, 3, "R", "R2", "", "");
@@ -341,6 +342,13 @@ TEST(DatosTablaJunquillos, WriterRefusesATableItCouldNotReadBack)
         {"fila sin sellado",
          [](TDatos_TablaJunquillos& t) { t.Items_Add(dejeReductor, desUnknow, 5, "A", "", "", ""); }},
         {"fila gruesa", [](TDatos_TablaJunquillos& t) { t.Items_Add(dejeReductor, desGoma, 1000, "A", "", "", ""); }},
+        // Widths the stored form keeps with one decimal: more would come
+        // back otherwise, and two that come back equal would come back as one.
+        {"junta de dos decimales", [](TDatos_TablaJunquillos& t) { t.JuntasInternas_Add(2.04, "JA"); }},
+        {"espacio de dos decimales", [](TDatos_TablaJunquillos& t) { t.EspacioTotal = 30.25; }},
+        {"reductor de dos decimales", [](TDatos_TablaJunquillos& t) { t.JunquillosReductores_Add(3.05, "RC", ""); }},
+        {"dos anchos que se leen como uno",
+         [](TDatos_TablaJunquillos& t) { t.JunquillosCurvosDeGrapa_Add(5.0000000001, "G5B"); }},
     };
     for (const Caso& c : casos) {
         TDatos_TablaJunquillos t;
@@ -515,4 +523,32 @@ TEST_F(TablaJunquillosDatos, SaveToDatabaseCancelsWhatItCannotStore)
     }
     EXPECT_EQ(D->Tabjunqu.State(), db::dsBrowse);
     EXPECT_EQ(D->Tabjunqu.RecordCount(), 0);
+}
+
+// Gaskets of 2,04 ("JA") and 2,0 ("JB"): the stored form keeps one decimal,
+// so the two would come back as one; the save refuses, saying why, and the
+// record keeps what it had.
+TEST_F(TablaJunquillosDatos, TwoGasketsThatWouldComeBackAsOneAreRefusedAtTheSave)
+{
+    TDatos_TablaJunquillos t;
+    t.Codigo = "TJ2";
+    t.Nombre = "Dos juntas";
+    t.JuntasInternas_Add(2.04, "JA");
+    t.JuntasInternas_Add(2.0, "JB");
+    ASSERT_EQ(t.JuntasInternas.size(), 2u);
+    EXPECT_EQ(talvex_test::MessageOrSilent([&] { t.SaveTo_Database(true); }),
+              QStringLiteral("La tabla de junquillos \"TJ2\" no se puede guardar: el espacio 2,04 de \"JA\" tiene "
+                             "más de un decimal (los espacios se guardan con uno)."));
+    EXPECT_EQ(D->Tabjunqu.RecordCount(), 0);
+    // Widths of one decimal come back whole.
+    t.JuntasInternas.clear();
+    t.JuntasInternas_Add(2.1, "JA");
+    t.JuntasInternas_Add(2.0, "JB");
+    t.SaveTo_Database(true);
+    TDatos_TablaJunquillos u;
+    ASSERT_TRUE(u.LoadFrom_BlobField(D->Tabjunqu.FieldByName("DATOS")));
+    ASSERT_EQ(u.JuntasInternas.size(), 2u);
+    EXPECT_EQ(u.JuntasInternas[0].Codigo, QStringLiteral("JB"));
+    EXPECT_EQ(u.JuntasInternas[1].Codigo, QStringLiteral("JA"));
+    EXPECT_EQ(u.JuntasInternas[1].Espesor, 2.1);
 }

@@ -500,14 +500,15 @@ TEST(Dialogs, SaveBoxTakesOnlyAFileName)
             const char* typed;
             const char* why;
         } refused[] = {
-            {"   ", "Escriba el nombre del fichero."},
-            {".rtf", "Escriba el nombre del fichero."},
-            {"../fuera", "Escriba solo el nombre del fichero, sin carpeta."},
-            {"a/b", "Escriba solo el nombre del fichero, sin carpeta."},
+            {"   ", "«Fichero»: escriba el nombre del fichero."},
+            {".rtf", "«Fichero»: escriba el nombre del fichero."},
+            {"../fuera", "«Fichero»: escriba solo el nombre del fichero, sin carpeta."},
+            {"a/b", "«Fichero»: escriba solo el nombre del fichero, sin carpeta."},
         };
         for (const auto& r : refused) {
             edit->setText(r.typed);
-            EXPECT_EQ(talvex::test::SaidWhy(&f, [&] { click(f, "Button_Guardar"); }), r.why) << r.typed;
+            EXPECT_EQ(talvex::test::SaidWhy(&f, [&] { click(f, "Button_Guardar"); }), QString::fromUtf8(r.why))
+                << r.typed;
             EXPECT_EQ(f.ModalResult(), mrNone) << r.typed;
         }
         edit->setText(" informe ");

@@ -7,7 +7,9 @@
 #include "platform/xbase/Table.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
+#include <functional>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -349,11 +351,65 @@ TEST_F(FilledTest, PackWithBlobsCopiesThroughTemporaryFiles)
     EXPECT_FALSE(leftovers()) << files().join(",").toStdString();
 }
 
-TEST_F(ApolloFilesTest, PackWithoutBlobsUsesTheEnginePackAndKeepsTheOpenState)
+// The operations that build a table's new files under temporary names (the
+// pack with blobs, the conversion, the engine's pack) on a disk that fills up
+// at any write to their temporary files: the message names the table, not
+// the temporary file, with the system's reason in Spanish; the table is as
+// it was and nothing is left.
+bool esTemporal(const QString& p)
 {
-    ASSERT_TRUE(Apollo_CreaFichero(path("SIMPLE.DBF"), {"CODIGO; C; 4", "N; N; 4"}, {"COD; CODIGO"}, true));
-    db::TApolloTable t;
-    t.SetTableName(path("SIMPLE.DBF"));
+    const QString f = QFileInfo(p).fileName();
+    return f.startsWith(u'#') || f.startsWith(QLatin1String("TMP_"));
+}
+
+// Runs Operacion with the n-th write to a temporary file failing for the
+// system's want of room, for n = 1, 2, ... until it runs to its end; each
+// failure must say Esperado and leave Comprueba true.  The number of
+// failures seen.
+int llenaEnCadaEscritura(const std::function<void()>& Operacion, const QString& Esperado,
+                         const std::function<void()>& Comprueba)
+{
+    for (int n = 1; n < 2000; ++n) {
+        int escrituras = 0;
+        const auto anterior = xbase::setWriteFault([&](const QString& p, qint64, qint64) {
+            return esTemporal(p) && ++escrituras == n ? ENOSPC : 0;
+        });
+        const QString mensaje = MessageOrSilent(Operacion);
+        xbase::setWriteFault(anterior);
+        if (escrituras < n) {
+            EXPECT_EQ(mensaje, QString()) << n;
+            return n - 1;
+        }
+        EXPECT_EQ(mensaje, Esperado) << "at write " << n;
+        Comprueba();
+        if (::testing::Test::HasFailure())
+            return n;
+    }
+    ADD_FAILURE() << "the operation never ends";
+    return 0;
+}
+
+TEST_F(FilledTest, AFullDiskWhileATemporaryCopyIsWrittenIsToldOnTheTable)
+{
+    const QString razon = " (No queda espacio en el dispositivo)";
+    const QStringList todos = {"C1:100:nota 1", "C3:300:nota 3", "C4:400:nota 4", "C6:600:nota 6"};
+    const auto comprueba = [&] {
+        EXPECT_FALSE(leftovers()) << files().join(",").toStdString();
+        EXPECT_EQ(contents(), todos);
+    };
+    EXPECT_GT(llenaEnCadaEscritura([&] { t->Convierte(nullptr, nullptr, nullptr, nullptr); },
+                                   path("ARTICULO.DBF") + ": no se ha podido convertir" + razon, comprueba),
+              3);
+    EXPECT_GT(llenaEnCadaEscritura([&] { t->Comprime(nullptr, nullptr); },
+                                   path("ARTICULO.DBF") + ": no se ha podido comprimir" + razon, comprueba),
+              3);
+}
+
+// SIMPLE.DBF, without blobs: codes D, C, B, A, the second deleted, open.
+void tablaSimple(db::TApolloTable& t, const QString& ruta)
+{
+    ASSERT_TRUE(Apollo_CreaFichero(ruta, {"CODIGO; C; 4", "N; N; 4"}, {"COD; CODIGO"}, true));
+    t.SetTableName(ruta);
     t.Open();
     for (const char* c : {"D", "C", "B", "A"}) {
         t.Append();
@@ -362,6 +418,32 @@ TEST_F(ApolloFilesTest, PackWithoutBlobsUsesTheEnginePackAndKeepsTheOpenState)
     }
     t.Go(2);
     t.Delete();
+}
+
+TEST_F(ApolloFilesTest, AFullDiskWhileTheEnginePacksIsToldOnTheTable)
+{
+    db::TApolloTable t;
+    tablaSimple(t, path("SIMPLE.DBF"));
+    int antes = 0;
+    EXPECT_GT(llenaEnCadaEscritura(
+                  [&] {
+                      antes = t.RecCount();
+                      Apollo_Comprime(&t, {}, nullptr, nullptr);
+                  },
+                  path("SIMPLE.DBF") + ": no se ha podido comprimir (No queda espacio en el dispositivo)",
+                  [&] {
+                      EXPECT_EQ(t.RecCount(), antes);
+                      for (const QString& f : files())
+                          EXPECT_FALSE(esTemporal(f)) << f.toStdString();
+                  }),
+              0);
+    EXPECT_EQ(t.RecCount(), 3);
+}
+
+TEST_F(ApolloFilesTest, PackWithoutBlobsUsesTheEnginePackAndKeepsTheOpenState)
+{
+    db::TApolloTable t;
+    tablaSimple(t, path("SIMPLE.DBF"));
     t.SetIndexName("COD");
     t.Go(1);
     Bar bar;

@@ -47,6 +47,22 @@ protected:
     }
 };
 
+// Ordered by name, "escuadra" comes before "Ángulo de unión" no more: the
+// names come in alphabetical order.
+TEST_F(ListadoAccesorios, PorNombreEnOrdenAlfabetico)
+{
+    int i = 0;
+    for (const char* n : {"escuadra", "Ángulo de unión", "Ñandú", "acero"})
+        Demo::Alta(p.D.Accesori, {{"CODIGO", QStringLiteral("ZZ-%1").arg(++i)}, {"NOMBRE", QString::fromUtf8(n)},
+                                  {"ESTADO", 3}});
+    auto f = Lista(laNormal, [](auto& p) {
+        p.FilAccesorio->SetTexto(QStringLiteral("ZZ-1 .. ZZ-9"));
+        p.Orden = 1;
+    });
+    EXPECT_EQ(Campo(f->FFilasMaster, "NOMBRE"),
+              QStringList({"acero", QString::fromUtf8("Ángulo de unión"), "escuadra", QString::fromUtf8("Ñandú")}));
+}
+
 // The demo's thirteen accessories (src/demo/Demo_Catalogo.cpp).
 TEST_F(ListadoAccesorios, NormalConLosDelDemo)
 {

@@ -76,6 +76,24 @@ TEST_F(ListadoPerfiles, NormalConLosPerfilesDelDemo)
     EXPECT_TRUE(f->FTitulo.endsWith(QStringLiteral("Ordenado por \"Código\".")));
 }
 
+// Ordered by name, the names come in alphabetical order: small letters and
+// capitals together, accented letters with their letter, "ñ" after "n".
+TEST_F(ListadoPerfiles, PorNombreEnOrdenAlfabetico)
+{
+    const char* nombres[] = {"Zócalo", "acero lacado", "Ángulo", "Ñandú", "escuadra", "Ángulo de unión", "Nudo"};
+    int i = 0;
+    for (const char* n : nombres)
+        Demo::Alta(p.D.Perfiles, {{"CODIGO", QStringLiteral("ZZ-%1").arg(++i)}, {"NOMBRE", QString::fromUtf8(n)},
+                                  {"SERIE", QStringLiteral("ZZ")}, {"ESTADO", 3}});
+    auto f = Lista(lfpl_Normal, [](auto& p) {
+        p.FilSerie->SetTexto(QStringLiteral("ZZ"));
+        p.Orden = 1;
+    });
+    EXPECT_EQ(Campo(f->FFilasMaster, "NOMBRE"),
+              QStringList({"acero lacado", QString::fromUtf8("Ángulo"), QString::fromUtf8("Ángulo de unión"),
+                           "escuadra", "Nudo", QString::fromUtf8("Ñandú"), QString::fromUtf8("Zócalo")}));
+}
+
 // Six columns, down then across: with enough codes the first column holds
 // the first ones, and page 1 shows six column edges.
 TEST_F(ListadoPerfiles, SoloCodigosEnSeisColumnas)

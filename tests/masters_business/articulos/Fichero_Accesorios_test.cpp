@@ -723,7 +723,7 @@ TEST_F(Accesorios, ACostTooWideForItsColumnIsRefusedSayingWhy)
     EXPECT_FALSE(tomado);
     EXPECT_FALSE(tomadoTexto);
     EXPECT_EQ(motivo, QStringLiteral("«Coste» tiene que estar entre -99,999 y 999,999."));
-    EXPECT_EQ(motivoTexto, QStringLiteral("«Coste»: escriba un número («1,2,3» no lo es)."));
+    EXPECT_EQ(motivoTexto, QStringLiteral("«Coste»: escriba un número entre -99,999 y 999,999 («1,2,3» no lo es)."));
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join(u'|').toStdString();
     EXPECT_EQ(Filas(data(), QStringLiteral("SILICONA")), (QStringList{"BL 4.2 D", "NG 999.999"}));
 }

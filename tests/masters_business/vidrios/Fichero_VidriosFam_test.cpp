@@ -184,11 +184,9 @@ TEST_F(VidriosII, AGlassCopiedUnderANewCode)
             titulo = dlg.windowTitle();
             auto* a = Edit(dlg, "EdCodigoA");
             a->setText(QStringLiteral("4-16-4"));
-            dlg.SetModalResult(mrOk);
-            mismo = d.Reporter->messages.value(0);
+            mismo = test::SaidWhy(&dlg, [&] { dlg.SetModalResult(mrOk); });
             a->setText(QStringLiteral("4-16-4be"));
-            dlg.SetModalResult(mrOk);
-            existe = d.Reporter->messages.value(1);
+            existe = test::SaidWhy(&dlg, [&] { dlg.SetModalResult(mrOk); });
             a->setFocus();
             a->selectAll();
             Teclea(a, QStringLiteral("4-16-4c"));
@@ -199,8 +197,9 @@ TEST_F(VidriosII, AGlassCopiedUnderANewCode)
     });
     EXPECT_FALSE(Fichero_Vidrios::Abrir(General::tem_Edit));
     EXPECT_EQ(titulo, QStringLiteral("Copiar registro en fichero de vidrios"));
-    EXPECT_EQ(mismo, QStringLiteral("No puede ser el mismo código"));
-    EXPECT_EQ(existe, QStringLiteral("Ya existe el código nuevo"));
+    // Said beside the box, naming it.
+    EXPECT_EQ(mismo, QString::fromUtf8("«A»: no puede ser el mismo código"));
+    EXPECT_EQ(existe, QString::fromUtf8("«A»: ya existe el código nuevo"));
     ASSERT_TRUE(Busca(data().Vidrios, QStringLiteral("4-16-4C"), 13));
     EXPECT_EQ(Campo(data().Vidrios, "NOMBRE"), QStringLiteral("Cámara 4/16/4"));
     EXPECT_EQ(Campo(data().Vidrios, "FAMILIA"), Demo::kFamiliaCamara);
@@ -462,12 +461,12 @@ TEST_F(VidriosII, RefusalsOfTheGlassFormsSayWhy)
     });
     EXPECT_FALSE(Fichero_Vidrios_Calc::Abrir());
 
-    EXPECT_EQ(ficha, (QStringList{QStringLiteral("Ya existe otro vidrio con este código"),
-                                  QString::fromUtf8("El código no admite el carácter \"Č\""),
+    EXPECT_EQ(ficha, (QStringList{QString::fromUtf8("«Vidrio»: ya existe otro vidrio con este código"),
+                                  QString::fromUtf8("«Vidrio»: el código no admite el carácter \"Č\""),
                                   QString::fromUtf8("«Vidrio» no puede quedar vacío."), QStringLiteral("ok"),
                                   QString::fromUtf8("«Nombre» no puede quedar vacío."),
-                                  QString::fromUtf8("El texto no admite el carácter \"Ω\"")}));
-    EXPECT_EQ(copia, (QStringList{QString::fromUtf8("El código no admite el carácter \"Č\""),
+                                  QString::fromUtf8("«Nombre»: el texto no admite el carácter \"Ω\"")}));
+    EXPECT_EQ(copia, (QStringList{QString::fromUtf8("«A»: el código no admite el carácter \"Č\""),
                                   QString::fromUtf8("«A» no puede quedar vacío.")}));
     EXPECT_EQ(calc, (QStringList{QString::fromUtf8("«Vidrios»: no existe ningún vidrio con el código "
                                                    "«NOEXISTE»."),

@@ -9,6 +9,7 @@
 // 33.1-14-4 and 4MATE-16-4, all stamped by SUPER on 01/12/2026 at 09:00.
 #include "../../masters_common/MastersTestSupport.h"
 #include "../../support/TestTables.h"
+#include "catalogue/vidrios/Datos_VidrioFam.h"
 #include "catalogue/vidrios/Datos_VidrioVid.h"
 #include "controls/grids/MyDbGrid.h"
 #include "controls/grids/MyDrawGrid.h"
@@ -306,6 +307,91 @@ TEST_F(Vidrios, AGlassOfTheFamilyShowsItsInheritedValuesLocked)
     EXPECT_EQ(coste, QStringLiteral("38,200"));
     EXPECT_EQ(familia, QStringLiteral("Doble acristalamiento con cámara"));
     EXPECT_TRUE(guardar);
+}
+
+// A new glass thickness gives the weight (2,5 kg/m² per mm), except where
+// the family fixes the weight: the family's value stays in the locked box
+// and is stored.  A weight the box would refuse (400 mm give 1.000 kg/m²,
+// above 999,999) refuses the thickness with the reason, and nothing of it
+// is stored.
+TEST_F(Vidrios, TheFamilysWeightWinsAndAWeightThatDoesNotFitRefusesTheThickness)
+{
+    {
+        TDatos_VidrioFam f;
+        f.SetCodigo(QStringLiteral("PESADO"));
+        f.SetNombre(QStringLiteral("Peso fijo"));
+        f.SetPeso_Has(true);
+        f.SetPeso(20);
+        f.SaveToDatabase(true);
+        data().VidriosFamAUX.Refresh();
+    }
+    struct Caso {
+        const char* Codigo;
+        const char* Familia;
+        const char* Espesor;    // typed into the glass thickness
+        const char* Peso;       // the weight box after it
+        bool Rehusado;
+        int EspesorGuardado;
+        double PesoGuardado;
+    } const casos[] = {
+        {"FAM-6", "PESADO", "6", "20,000", false, 6, 20},
+        {"FAM-500", "PESADO", "500", "20,000", false, 500, 20},
+        {"SIN-399", "", "399", "997,500", false, 399, 997.5},
+        {"SIN-400", "", "400", "", true, 0, 0},
+        {"SIN-500", "", "500", "", true, 0, 0},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.Codigo);
+        QString peso, mensajes;
+        bool salio = true, bloqueado = false;
+        d.Then([&](TForm& ficha) {
+            EXPECT_TRUE(TecleaYSale(Edit(ficha, "EdCodigo"), QString::fromLatin1(k.Codigo)));
+            EXPECT_TRUE(TecleaYSale(Edit(ficha, "EdNombre"), QStringLiteral("Vidrio ") + QLatin1String(k.Codigo)));
+            EXPECT_TRUE(TecleaYSale(Edit(ficha, "EdProveedor"), QStringLiteral("3")));
+            if (*k.Familia) {
+                EXPECT_TRUE(TecleaYSale(Edit(ficha, "EdFamilia"), QString::fromLatin1(k.Familia)));
+            }
+            bloqueado = Edit(ficha, "EdPeso")->isReadOnly();
+            mensajes = test::SaidWhy(&ficha, [&] {
+                salio = TecleaYSale(Edit(ficha, "EdEspesorVidrio"), QString::fromLatin1(k.Espesor));
+            });
+            peso = Edit(ficha, "EdPeso")->text();
+            if (k.Rehusado) {
+                // Save stops at the thickness with the same reason.
+                const QString alGuardar = test::SaidWhy(&ficha, [&] {
+                    QTest::mouseClick(test::Find<TMyButton>(ficha, "Button_Save"), Qt::LeftButton);
+                });
+                EXPECT_EQ(ficha.ModalResult(), mrNone);
+                EXPECT_EQ(alGuardar, mensajes);
+                EXPECT_TRUE(Edit(ficha, "EdEspesorVidrio")->hasFocus());
+                Responde(d, true);
+                ficha.SetModalResult(mrCancel);
+            } else {
+                QTest::mouseClick(test::Find<TMyButton>(ficha, "Button_Save"), Qt::LeftButton);
+                EXPECT_EQ(ficha.ModalResult(), mrOk);
+            }
+        });
+        Fichero_Vidrios_Edit::Abrir(General::rem_Add);
+        EXPECT_EQ(bloqueado, *k.Familia != 0);
+        EXPECT_EQ(salio, !k.Rehusado);
+        if (k.Rehusado) {
+            EXPECT_EQ(mensajes, QStringLiteral("«Espesor vid. (mm)»: con %1 mm el peso sería %2 Kg/m², y "
+                                               "«Peso (Kg/m²)» tiene que estar entre 0 y 999,999.")
+                                    .arg(QLatin1String(k.Espesor), QLatin1String(k.Espesor) == QLatin1String("400")
+                                                                         ? QStringLiteral("1.000")
+                                                                         : QStringLiteral("1.250")));
+            EXPECT_FALSE(Busca(data().Vidrios, QString::fromLatin1(k.Codigo), 13));
+            continue;
+        }
+        EXPECT_EQ(peso, QString::fromUtf8(k.Peso));
+        EXPECT_EQ(mensajes, QString());
+        EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join(u'|').toStdString();
+        ASSERT_TRUE(Busca(data().Vidrios, QString::fromLatin1(k.Codigo), 13));
+        TDatos_VidrioVid v;
+        v.LoadFrom_BlobField(data().Vidrios.FieldByName(QStringLiteral("DATOS")));
+        EXPECT_EQ(v.EspesorVidrio(), k.EspesorGuardado);
+        EXPECT_DOUBLE_EQ(v.Peso(), k.PesoGuardado);
+    }
 }
 
 // The glass form keeps its data apart from the table and stores it whole:

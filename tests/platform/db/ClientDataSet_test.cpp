@@ -2,6 +2,7 @@
 #include "DataSetContract.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/TextCollation.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSetTableModel.h"
 #include "platform/db/DataSource.h"
@@ -560,7 +561,8 @@ TEST_F(ClientDataSetTest, SearchesAgreeWithAWalkWhereKeyPrefixesTie)
     // negative numbers: a search compares key prefixes first and must land
     // where a walk comparing whole values lands.
     const QVariant null;
-    const QVariantList docs = {null, "", "ABC", "ABCD", "ABCDE", "ABCDEF", "ABCDEG", "ABCE", "abcd", "ABCDE"};
+    const QVariantList docs = {null, "", "ABC", "ABCD", "ABCDE", "ABCDEF", "ABCDEG", "ABCE", "abcd", "ABCDE",
+                               "ABCDEFGHIJ", "ABCDEFGHIK", "abcdefghij", QString::fromUtf8("ÁBCDEFGHIJ")};
     const QVariantList lins = {null, qint64(-5), qint64(0), qint64(7)};
     int n = 0;
     for (const QVariant& doc : docs)
@@ -578,10 +580,8 @@ TEST_F(ClientDataSetTest, SearchesAgreeWithAWalkWhereKeyPrefixesTie)
         const bool an = a.isNull(), bn = b.isNull();
         if (an || bn)
             return an == bn ? 0 : (an ? -1 : 1);
-        if (a.typeId() == QMetaType::QString) {
-            const int c = a.toString().compare(b.toString());
-            return c < 0 ? -1 : (c > 0 ? 1 : 0);
-        }
+        if (a.typeId() == QMetaType::QString)
+            return talvex::CompareCollated(a.toString(), b.toString());
         return a.toLongLong() < b.toLongLong() ? -1 : (a.toLongLong() > b.toLongLong() ? 1 : 0);
     };
     // The walk: the first record not below the key, and whether it equals it.
@@ -816,7 +816,7 @@ TEST(ClientDataSetValuesTest, ValuesReadBackAsTheyWerePosted)
 // other, and texts of every kind (Latin-1 only, other units among the
 // first eight or after them) order by code unit, as QString::compare does,
 // also after edits move them: through the ordered view, a search and a range.
-TEST(ClientDataSetValuesTest, TextsOfEveryKindOrderByCodeUnit)
+TEST(ClientDataSetValuesTest, TextsOfEveryKindOrderByTheSpanishCollation)
 {
     TClientDataSet d("Textos");
     d.FieldDefs().Add("TEXTO", ftString, 40);
@@ -840,7 +840,13 @@ TEST(ClientDataSetValuesTest, TextsOfEveryKindOrderByCodeUnit)
                                QString(QChar(0)),
                                QStringLiteral("\U0001F642"),
                                QString::fromUtf8("\uFFFF"),
-                               "zz"};
+                               "zz",
+                               QString::fromUtf8("Zócalo"),
+                               "acero lacado",
+                               QString::fromUtf8("Ángulo de unión"),
+                               QString::fromUtf8("Ñandú"),
+                               "escuadra",
+                               "ab" + QString(QChar(0x00AD))};
     // Each text twice, in an order of its own.
     QList<std::pair<QString, int>> arrival;
     for (int k = 0; k < 2; ++k)
@@ -858,7 +864,7 @@ TEST(ClientDataSetValuesTest, TextsOfEveryKindOrderByCodeUnit)
         std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
             if (a.first.isNull() || b.first.isNull())
                 return a.first.isNull() && !b.first.isNull();
-            return a.first.compare(b.first) < 0;
+            return talvex::CompareCollated(a.first, b.first) < 0;
         });
         QList<int> out;
         for (const auto& p : sorted)
@@ -900,4 +906,33 @@ TEST(ClientDataSetValuesTest, TextsOfEveryKindOrderByCodeUnit)
         EXPECT_EQ(d.RecordCount(), count);
         d.CancelRange();
     }
+}
+
+// Names and codes as a listing orders them (the series ZZ of a catalogue):
+// in alphabetical order, accents and "ñ" in their places, small letters and
+// capitals together.
+TEST(ClientDataSetValuesTest, ListingsOrderedByNameAreInAlphabeticalOrder)
+{
+    TClientDataSet d("Perfiles");
+    d.FieldDefs().Add("SERIE", ftString, 10);
+    d.FieldDefs().Add("NOMBRE", ftString, 40);
+    d.CreateDataSet();
+    for (const char* n : {"Zócalo", "acero lacado", "Ángulo", "Ñandú", "escuadra", "Ángulo de unión", "Marco"}) {
+        d.Append();
+        d.FieldByName("SERIE")->SetAsString("ZZ");
+        d.FieldByName("NOMBRE")->SetAsString(QString::fromUtf8(n));
+        d.Post();
+    }
+    d.SetIndexFieldNames("SERIE;NOMBRE");
+    QStringList nombres;
+    for (d.First(); !d.Eof(); d.Next())
+        nombres << d.FieldByName("NOMBRE")->AsString();
+    EXPECT_EQ(nombres, (QStringList{"acero lacado", QString::fromUtf8("Ángulo"), QString::fromUtf8("Ángulo de unión"),
+                                    "escuadra", "Marco", QString::fromUtf8("Ñandú"), QString::fromUtf8("Zócalo")}));
+    // Each is found by its own name, and only by it.
+    for (const QString& n : nombres)
+        EXPECT_TRUE(d.FindKey({QStringLiteral("ZZ"), n})) << n.toStdString();
+    EXPECT_FALSE(d.FindKey({QStringLiteral("ZZ"), QStringLiteral("angulo")}));
+    d.FindNearest({QStringLiteral("ZZ"), QStringLiteral("f")});
+    EXPECT_EQ(d.FieldByName("NOMBRE")->AsString(), QStringLiteral("Marco"));
 }

@@ -1,5 +1,6 @@
 // Contract tests: run against every dataset kind (instantiated per kind).
 #include "TestMessages.h"
+#include "TestChildProcess.h"
 #include "DataSetContract.h"
 
 #include "platform/base/Exceptions.h"
@@ -10,6 +11,10 @@
 #include <QDateTime>
 #include <QAbstractItemModelTester>
 #include <QIODevice>
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
 
 using namespace db;
 
@@ -753,12 +758,36 @@ TEST_P(DataSetContract, BlobLoadsFromAndSavesToFiles)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("\x00\x01\xFFpieza", 8));
     // A full disk is a failure naming the file and the reason, never a
-    // shorter file taken for the whole.
-    if (QFile::exists(QStringLiteral("/dev/full"))) {
+    // shorter file taken for the whole.  Not as the superuser: a writer that
+    // replaced the file it writes would replace the system's device.
+    if (QFile::exists(QStringLiteral("/dev/full")) && ::geteuid() != 0) {
         const QString m = MessageOrSilent([&] { F("DATOS")->SaveToFile(QStringLiteral("/dev/full")); });
         const QString inicio = QStringLiteral("No se ha podido escribir el fichero \"/dev/full\" (");
         EXPECT_TRUE(m.startsWith(inicio) && m.endsWith(u')') && m.size() > inicio.size() + 1) << m.toStdString();
     }
+}
+
+// A blob saved to a file that does not fit (the system refuses the bytes
+// beyond 4 KiB, as a full disk does): all or nothing, with the system's
+// reason; the file there before is kept.
+TEST_P(DataSetContract, ABlobThatDoesNotFitLeavesTheFileAsItWas)
+{
+    const QString out = dir->filePath("out.bin");
+    {
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("antes");
+    }
+    ds->Append();
+    F("DATOS")->SetAsBytes(QByteArray(20000, 'b'));
+    ds->Post();
+    const QByteArray m = talvex_test::RunWithFileSizeLimit(
+        4096, [&] { return MessageOrSilent([&] { F("DATOS")->SaveToFile(out); }).toUtf8(); });
+    EXPECT_EQ(QString::fromUtf8(m), "No se ha podido escribir el fichero \"" + out + "\" (Fichero demasiado grande)");
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("antes"));
+    EXPECT_EQ(QDir(dir->path()).entryList({"out.bin*"}, QDir::Files | QDir::Hidden), QStringList{"out.bin"});
 }
 
 // --- Data source and links ----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/SortPrefix.h"
+#include "platform/base/TextCollation.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,9 @@ using namespace db;
 
 namespace {
 
-// The order the in-memory dataset promises: nulls first, texts by code unit,
-// numbers by value (-0 equals +0); values of different types are not compared here.
+// The order the in-memory dataset promises: nulls first, texts by the Spanish
+// collation (only identical texts equal), numbers by value (-0 equals +0);
+// values of different types are not compared here.
 bool prefixIsNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 int referenceCompare(const QVariant& a, const QVariant& b)
@@ -23,10 +25,8 @@ int referenceCompare(const QVariant& a, const QVariant& b)
     if (prefixIsNull(a) || prefixIsNull(b))
         return prefixIsNull(a) == prefixIsNull(b) ? 0 : (prefixIsNull(a) ? -1 : 1);
     switch (a.metaType().id()) {
-    case QMetaType::QString: {
-        const int c = a.toString().compare(b.toString());
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
+    case QMetaType::QString:
+        return talvex::CompareCollated(a.toString(), b.toString());
     case QMetaType::LongLong:
         return a.toLongLong() < b.toLongLong() ? -1 : (b.toLongLong() < a.toLongLong() ? 1 : 0);
     default:
@@ -47,7 +47,10 @@ QList<QVariant> prefixEdgeValues()
             QString::fromUtf8("Á"), text(high, 1), text(surrogate, 2), text(privateUse, 1),
             QString("abcdefgh"), QString("abcdefghi"), QString("abcdefgi"), QString("abcdefg"),
             QString::fromUtf8("ÿ"), QString::fromUtf8("Ā"), QString::fromUtf8("€uro"), QString::fromUtf8("abcdefgh€"),
-            QString::fromUtf8("abcd€"), QString::fromUtf8("abcde€"),
+            QString::fromUtf8("abcd€"), QString::fromUtf8("abcde€"), QString::fromUtf8("Zócalo"),
+            QString::fromUtf8("acero lacado"), QString::fromUtf8("Ángulo"), QString::fromUtf8("Ñandú"),
+            QString::fromUtf8("escuadra"), QString::fromUtf8("Ángulo de unión"), QString("A"), QString("a-b"),
+            QString("a b"), QString("ab "), QString::fromUtf8("abcdefgh\u0301"), QString("10"), QString("9"),
             QVariant(std::numeric_limits<qint64>::min()), QVariant(qint64(-1)), QVariant(qint64(0)),
             QVariant(qint64(1)), QVariant(std::numeric_limits<qint64>::max()), QVariant(-inf), QVariant(-1.5),
             QVariant(-0.0), QVariant(0.0), QVariant(1e-300), QVariant(2.5), QVariant(inf),
@@ -106,15 +109,22 @@ TEST(SortPrefix, DecidesWhatItHoldsAndLeavesTheRest)
     const Case cases[] = {
         {QString("abc"), QString("abd"), -1, 0},
         {QString("abcdefghX"), QString("abcdefghY"), 0, 0},   // equal in the prefix, different after it
-        {QString("abcdX"), QString("abcdY"), -1, 0},           // eight units below 256 are held
-        {QString::fromUtf8("€bcdX"), QString::fromUtf8("€bcdY"), 0, 0},   // other texts: four units
-        {QString::fromUtf8("€bc"), QString::fromUtf8("€bd"), -1, 0},
-        {QString("abc"), QString::fromUtf8("€"), 0, 0},        // one text of each kind: full comparison
-        {QString::fromUtf8("abcdefgh€"), QString("abcdefghX"), 0, 0},   // past the eight units: not looked at
+        {QString("abcdX"), QString("abcdY"), -1, 0},           // eight characters are held
+        {QString::fromUtf8("Zócalo"), QString("acero"), 1, 0}, // the collation's order, not the code units'
+        {QString::fromUtf8("Ángulo"), QString("escuadra"), -1, 0},
+        {QString::fromUtf8("Ñandú"), QString::fromUtf8("Zócalo"), -1, 0},
+        {QString("a"), QString("A"), 0, 0},                    // one letter: the full comparison tells the case
+        {QString::fromUtf8("€bcdX"), QString::fromUtf8("€bcdY"), 0, 0},   // unranked characters: full comparison
+        {QString("abc"), QString::fromUtf8("€"), 0, 0},
+        {QString::fromUtf8("abcdefgh€"), QString("abcdefghX"), 0, 0},   // what follows the prefix unranked
+        {QString::fromUtf8("abcdefgh\u0301"), QString("abcdefghX"), 0, 0},   // a combining accent after it
         {QString::fromUtf8("ÿ"), QString::fromUtf8("Ā"), 0, 0},
         {QString("ab"), QString("abcdX"), -1, 0},     // shorter than the prefix
-        {QString("ab"), QString("ab"), -1, 0},        // equal and held whole: the second field decides
-        {QString("abcdefghX"), QString("abcdefghX"), 0, 0},   // equal but longer than the prefix
+        {QString("ab"), QString("ab"), 0, 0},         // equal texts: the full comparison says so
+        {QString("AB-1"), QString("AB-1"), -1, 0},    // a code held whole: equal, the second field decides
+        {QString::fromUtf8("ÑU"), QString::fromUtf8("ÑU"), -1, 0},
+        {QString("AB-1"), QString("ab-1"), 0, 0},     // the same letters, one of them not the code's
+        {QString("abcdefghX"), QString("abcdefghX"), 0, 0},
         {QVariant(), QString(""), -1, 0},             // null before the empty text
         {QVariant(), QVariant(), -1, 0},
         {QVariant(-0.0), QVariant(0.0), -1, 0},       // equal numbers: the second field decides
@@ -130,7 +140,7 @@ TEST(SortPrefix, DecidesWhatItHoldsAndLeavesTheRest)
         }
     }
     // Fields past the prefix are left to the full comparison.
-    const QList<QVariant> row{QString("a"), QVariant(qint64(1)), QString("x")};
+    const QList<QVariant> row{QVariant(qint64(5)), QVariant(qint64(1)), QString("x")};
     int resume = -1;
     EXPECT_EQ(compareSortPrefixes(makeSortPrefix(row, {0, 1, 2}), makeSortPrefix(row, {0, 1, 2}), 3, resume), 0);
     EXPECT_EQ(resume, SortPrefix::Words);
@@ -153,7 +163,9 @@ TEST(SortPrefix, OrderedDataSetMatchesAStableSortThroughAppendsAndEdits)
                                 QString("abcdX"), QString("abcdY"), QString("abcdXZ"), QString("B"),
                                 QString::fromUtf8("á"), text(surrogate, 2), QString(QChar(0xFFFD)),
                                 QString("abcdefghX"), QString("abcdefghY"), QString("abcdefgh"),
-                                QString::fromUtf8("abcdefgh€"), QString::fromUtf8("€bcdX"), QString::fromUtf8("€bcdY")};
+                                QString::fromUtf8("abcdefgh€"), QString::fromUtf8("€bcdX"), QString::fromUtf8("€bcdY"),
+                                QString::fromUtf8("Zócalo"), QString("acero"), QString::fromUtf8("Ángulo"),
+                                QString("A"), QString::fromUtf8("Ñandú"), QString("a b")};
     const QList<QVariant> floats{QVariant(), QVariant(-2.5), QVariant(-0.0), QVariant(0.0), QVariant(1.0)};
     struct ModelRow {
         QVariantList key;

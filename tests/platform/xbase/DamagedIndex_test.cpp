@@ -332,18 +332,32 @@ void copyPage(QByteArray& bytes, quint32 from, quint32 to)
 // Trees damaged from outside, each still within the file: the full walk and
 // a navigation either way refuse the index as damaged (the message that
 // offers its rebuild) where they come to a page entered before, a leaf at
-// another level, or an entry out of order (character keys: in the order of
-// no collation); none goes on to the end with entries repeated or missing.
-// A seek that meets a page twice on its way down, or comes to a leaf copied
-// over its own, refuses the index; the others find their own entry.
+// another level, an entry out of order (character keys: in the order of no
+// collation) or a record met twice; none goes on to the end with entries
+// repeated or missing, also when the page cache turns over under the walk
+// (a walk that found its entry again by its key after the cache was trimmed
+// jumped to the entry's first copy and left out what lay between).  A seek,
+// by key (in the pages' bytes) or by key and record (decoded), finds its own
+// entry or refuses the index: every key it compares lies between the keys
+// its path gives it, every leaf is as deep as the first and its entries in
+// order, each after the key before the leaf and before the key after it.
+// Before, a branch page copied over another made a third of the seeks miss
+// in silence, and a leaf copied over the tree's first leaf (its entries
+// taking their leading bytes from the key before their new place, so in
+// order) was walked whole with a hundred records twice and a hundred
+// missing.
 TEST(DamagedIndex, TreesWithPagesRepeatedOrMisplacedAreRefusedNotWalked)
 {
     struct Case {
         const char* name;
         std::function<void(QByteArray&, quint32 root)> damage;
-        bool character = true;   // also met in a tag of character keys
-        // What the seeks that reach the damage say (nullptr: not judged).
-        const char* seekRefusal = nullptr;
+        // Seeks of character keys meet only keys in their place (the copy's
+        // entries took the leading bytes of the key before it): the walks
+        // refuse it (a record met twice), the seeks are not judged.
+        bool characterSeeksBlind = false;
+    };
+    auto leafOf = [](const QByteArray& b, quint32 root, int branch, int leaf) {
+        return childOf(b, childOf(b, root, branch), leaf);
     };
     const std::vector<Case> cases = {
         {"a branch page copied over another",
@@ -361,19 +375,18 @@ TEST(DamagedIndex, TreesWithPagesRepeatedOrMisplacedAreRefusedNotWalked)
          }},
         {"a pointer of the root doubled",
          [](QByteArray& b, quint32 root) { setChild(b, root, 1, childOf(b, root, 2)); }},
-        {"a pointer moved to the root",
-         [](QByteArray& b, quint32 root) { setChild(b, childOf(b, root, 1), 2, root); }, true, "páginas repetidas"},
+        {"a pointer moved to the root", [](QByteArray& b, quint32 root) { setChild(b, childOf(b, root, 1), 2, root); }},
         {"a leaf copied over another",
-         [](QByteArray& b, quint32 root) {
-             const quint32 branch = childOf(b, root, 0);
-             copyPage(b, childOf(b, branch, 1), childOf(b, branch, 4));
-         },
-         true, "claves desordenadas"},
+         [&](QByteArray& b, quint32 root) { copyPage(b, leafOf(b, root, 0, 1), leafOf(b, root, 0, 4)); }},
+        {"a leaf copied over one of another branch",
+         [&](QByteArray& b, quint32 root) { copyPage(b, leafOf(b, root, 2, 7), leafOf(b, root, 0, 4)); }},
+        {"a leaf copied over one of an earlier branch",
+         [&](QByteArray& b, quint32 root) { copyPage(b, leafOf(b, root, 0, 4), leafOf(b, root, 2, 7)); }},
+        {"a leaf copied over the first",
+         [&](QByteArray& b, quint32 root) { copyPage(b, leafOf(b, root, 0, 1), leafOf(b, root, 0, 0)); }, true},
     };
     for (const quint16 keyType : { quint16(0x0400), quint16(0x0008) }) {
         for (const Case& c : cases) {
-            if (keyType == 0x0400 && !c.character)
-                continue;
             SCOPED_TRACE(std::string(c.name) + (keyType == 0x0400 ? ", character keys" : ", numeric keys"));
             QTemporaryDir dir;
             const ThreeLevels tree = threeLevels(dir, keyType);
@@ -395,35 +408,42 @@ TEST(DamagedIndex, TreesWithPagesRepeatedOrMisplacedAreRefusedNotWalked)
                     refused(e);
                 }
             }
-            for (const bool forward : { true, false }) {
-                SCOPED_TRACE(forward ? "forward" : "backward");
-                auto f = NsxFile::open(tree.path, true, true);
-                NsxCursor cur(*f, 0);
-                size_t steps = 0;
-                try {
-                    for (bool on = forward ? cur.first() : cur.last(); on; on = forward ? cur.next() : cur.prior())
-                        ++steps;
-                    ADD_FAILURE() << "walked to the end in " << steps << " steps";
-                } catch (const EIndexDamaged& e) {
-                    refused(e);
+            for (const size_t cachePages : { size_t(256), size_t(8) }) {
+                for (const bool forward : { true, false }) {
+                    SCOPED_TRACE((forward ? "forward, " : "backward, ") + std::to_string(cachePages) + " pages");
+                    auto f = NsxFile::open(tree.path, true, true);
+                    f->setCachePages(cachePages);
+                    NsxCursor cur(*f, 0);
+                    size_t steps = 0;
+                    try {
+                        for (bool on = forward ? cur.first() : cur.last(); on; on = forward ? cur.next() : cur.prior())
+                            ++steps;
+                        ADD_FAILURE() << "walked to the end in " << steps << " steps";
+                    } catch (const EIndexDamaged& e) {
+                        refused(e);
+                    }
                 }
             }
-            if (c.seekRefusal) {
+            for (const bool byEntry : { false, true }) {
+                if (keyType == 0x0400 && c.characterSeeksBlind)
+                    break;
+                SCOPED_TRACE(byEntry ? "seeks of key and record" : "seeks of a key");
                 auto f = NsxFile::open(tree.path, true, true);
-                size_t refusals = 0, wrong = 0;
+                size_t refusals = 0, missed = 0, other = 0;
                 for (size_t i = 0; i < tree.entries.size(); i += 7) {
                     const NsxEntry& e = tree.entries[i];
                     NsxCursor cur(*f, 0);
                     try {
-                        if (!cur.seekEntry(e.key, e.recNo) || cur.recNo() != e.recNo)
-                            ++wrong;
+                        const bool found = byEntry ? cur.seekEntry(e.key, e.recNo) : cur.seek(e.key);
+                        missed += !found;
+                        other += found && cur.recNo() != e.recNo;
                     } catch (const EIndexDamaged& err) {
-                        EXPECT_TRUE(err.message().contains(QString::fromUtf8(c.seekRefusal)))
-                            << err.message().toStdString();
+                        refused(err);
                         ++refusals;
                     }
                 }
-                EXPECT_EQ(wrong, 0u);
+                EXPECT_EQ(missed, 0u);
+                EXPECT_EQ(other, 0u);
                 EXPECT_GT(refusals, 0u);
             }
         }

@@ -73,7 +73,7 @@ struct Torn {
         createWide(path);
         Table t;
         t.open(path, { true, false, {} });
-        owner = { t.header().headerLength, t.header().recordLength, RecordJournal::identityOf(path, t.fields()) };
+        owner = RecordJournal::ownerOf(path, t.header().headerLength, t.header().recordLength, t.fields());
         for (quint32 r = 2; r <= t.recCount() && !rec; ++r) {
             const qint64 o = qint64(t.header().headerLength) + qint64(r - 1) * t.header().recordLength;
             if (RecordJournal::crossesPage(o, t.header().recordLength)) {
@@ -104,9 +104,10 @@ struct Torn {
     QString journal() const { return RecordJournal::pathFor(path); }
 };
 
-// The entry an earlier build wrote: kind 'R' (no identity), or 'B' and 'F'
-// (the identity of the data file's name and fields, without the folder);
-// the same checksum (a 64-bit mix of the entry with its checksum field zero).
+// The entry an earlier build wrote: kind 'R' (no identity), 'B' and 'F'
+// (the identity of the data file's name and fields, without the folder), or
+// 'b' and 'f' (one identity of name, fields and folder); the same checksum
+// (a 64-bit mix of the entry with its checksum field zero).
 QByteArray earlierEntry(const RecordJournal::Owner& owner, quint32 recNo, const QByteArray& before,
                         const QByteArray& after, char kind = 'R', quint32 identity = 0)
 {
@@ -143,13 +144,17 @@ QByteArray earlierEntry(const RecordJournal::Owner& owner, quint32 recNo, const 
     return e;
 }
 
-// The entry the build before this one wrote for t's torn record.
+// The entry the build before the last wrote for t's torn record ('B', 'F').
 QByteArray previousEntry(const Torn& t, bool forward = false)
 {
-    Table table;
-    table.open(t.path, { false, true, {} });
-    return earlierEntry(t.owner, t.rec, t.before, t.after, forward ? 'F' : 'B',
-                        RecordJournal::earlierIdentityOf(t.path, table.fields()));
+    return earlierEntry(t.owner, t.rec, t.before, t.after, forward ? 'F' : 'B', t.owner.earlierIdentity);
+}
+
+// The entry the last build wrote for t's torn record ('b', 'f'): the
+// identity names the folder it was written in.
+QByteArray lastBuildEntry(const Torn& t, bool forward = false)
+{
+    return earlierEntry(t.owner, t.rec, t.before, t.after, forward ? 'f' : 'b', t.owner.identity);
 }
 
 QString openFailure(const QString& path, const OpenOptions& options)
@@ -283,8 +288,10 @@ TEST(HostileJournal, AnEntryIsPlayedOnlyOnItsOwnTable)
     } kinds[] = {
         { "an entry of the earlier format", [](const Torn& t) { return earlierEntry(t.owner, t.rec, t.before, t.after); }, false },
         { "an entry of a write putting a record back", [](const Torn& t) { return t.entry(true); }, true },
-        { "an entry of the build before (back)", [](const Torn& t) { return previousEntry(t); }, false },
-        { "an entry of the build before (forward)", [](const Torn& t) { return previousEntry(t, true); }, true },
+        { "an entry of the build before the last (back)", [](const Torn& t) { return previousEntry(t); }, false },
+        { "an entry of the build before the last (forward)", [](const Torn& t) { return previousEntry(t, true); }, true },
+        { "an entry of the last build (back)", [](const Torn& t) { return lastBuildEntry(t); }, false },
+        { "an entry of the last build (forward)", [](const Torn& t) { return lastBuildEntry(t, true); }, true },
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
@@ -379,6 +386,49 @@ TEST(HostileJournal, IndexAndMemoFilesThatAreNoRegularFilesAreRefused)
     EXPECT_EQ(ReadFile(outside), QByteArray("keep me"));
 }
 
+// A folder copied while an entry was pending (a backup restored, a move to
+// another disk): the copy's journal holds the entry written in the original
+// folder, of this build (which names the table and the folder apart) or of
+// the last build (one identity of both).  It is the copy's own: the copy's
+// open plays it on the copy's record, the journal goes, the log says so;
+// the original is not touched.
+TEST(HostileJournal, ACopiedFolderPlaysTheEntryWrittenInTheOriginal)
+{
+    using namespace hostile_test;
+    const struct {
+        const char* name;
+        QByteArray (*entry)(const Torn&);
+        bool keepsAfter;
+    } kinds[] = {
+        { "an entry of this build", [](const Torn& t) { return t.entry(); }, false },
+        { "an entry of this build putting a record back", [](const Torn& t) { return t.entry(true); }, true },
+        { "an entry of the last build", [](const Torn& t) { return lastBuildEntry(t); }, false },
+        { "an entry of the last build putting a record back", [](const Torn& t) { return lastBuildEntry(t, true); }, true },
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        QTemporaryDir original, elsewhere;
+        const Torn t(original.path());
+        const QByteArray entry = k.entry(t);
+        writeFile(t.journal(), entry);
+        for (const char* name : { "T.DBF", "T.SMT", "T.TRJ" })
+            ASSERT_TRUE(QFile::copy(original.path() + '/' + name, elsewhere.path() + '/' + name));
+        const QString copy = elsewhere.path() + "/T.DBF";
+        auto log = std::make_shared<Lines>();
+        auto previous = talvex::ProgramLog::setSink(log);
+        Table table;
+        table.open(copy, { false, false, {} });
+        table.close();
+        talvex::ProgramLog::setSink(previous);
+        EXPECT_EQ(ReadFile(copy).mid(t.at, t.before.size()), k.keepsAfter ? t.after : t.before);
+        EXPECT_FALSE(RecordJournal::present(RecordJournal::pathFor(copy)));
+        const QString told = log->lines.join('\n');
+        EXPECT_TRUE(told.contains(copy) && told.contains("copió") && told.contains("borrado")) << told.toStdString();
+        EXPECT_EQ(t.record(), t.torn);
+        EXPECT_EQ(ReadFile(t.journal()), entry);
+    }
+}
+
 // A journal that is a hard link to another folder's live journal (the same
 // table name and layout, the same torn record): nothing of it is played,
 // marked done or written over from here, whatever the open (alone, shared
@@ -393,14 +443,19 @@ TEST(HostileJournal, AJournalLinkedFromAnotherFolderTakesNothingFromItsOwner)
     const struct {
         const char* name;
         bool previousBuild;
-    } kinds[] = { { "an entry of this build", false }, { "an entry of the build before", true } };
+        QByteArray (*entry)(const Torn&);
+    } kinds[] = {
+        { "an entry of this build", false, [](const Torn& t) { return t.entry(); } },
+        { "an entry of the last build", false, [](const Torn& t) { return lastBuildEntry(t); } },
+        { "an entry of the build before the last", true, [](const Torn& t) { return previousEntry(t); } },
+    };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
         QTemporaryDir dirA, dirB;
         const Torn a(dirA.path());
         const Torn b(dirB.path());
         ASSERT_EQ(a.torn, b.torn);
-        QByteArray own = k.previousBuild ? previousEntry(a) : a.entry();
+        QByteArray own = k.entry(a);
         own.append(QByteArray(8192 - own.size(), '\0'));
         writeFile(a.journal(), own);
         const qint64 slot = (RecordJournal::kEntryHead + 2 * qint64(a.before.size()) + 4095) / 4096 * 4096;
@@ -452,9 +507,11 @@ TEST(HostileJournal, AJournalLinkedFromAnotherFolderTakesNothingFromItsOwner)
 }
 
 // A torn record whose entry fails its checks (cut short, one bit flipped,
-// another folder's entry in a copied journal) stays torn, and the log names
-// the table and the record; the entry is left as it is, its slot not taken
-// by a rewrite of a session that keeps the journal.
+// another table's entry in a copied journal, an entry of the last build
+// naming another folder or table whose images the record is not made of)
+// stays as it is, and the log names the table and the record; the entry is
+// left as it is, its slot not taken by a rewrite of a session that keeps
+// the journal.
 TEST(HostileJournal, ATornRecordWhoseEntryFailsItsChecksStaysTornAndIsLogged)
 {
     using namespace hostile_test;
@@ -470,13 +527,21 @@ TEST(HostileJournal, ATornRecordWhoseEntryFailsItsChecksStaysTornAndIsLogged)
               e[600] = char(e[600] ^ 0x04);
               return e;
           } },
-        { "another folder's entry", "otra carpeta", [](const Torn&, const Torn& o) { return o.entry(); } },
+        { "another table's entry", "otra tabla", [](const Torn&, const Torn& o) { return o.entry(); } },
+        { "an entry of the last build, of another table with other records", "otra tabla o de otra carpeta",
+          [](const Torn&, const Torn& o) {
+              QByteArray before = o.before, after = o.after;
+              before.replace(1, 6, "otro  ");
+              after.replace(1, 6, "otro  ");
+              return earlierEntry(o.owner, o.rec, before, after, 'b', o.owner.identity);
+          } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir, elsewhere;
         const Torn t(dir.path());
-        const Torn o(elsewhere.path());
+        // The same layout and torn record, another table's name.
+        const Torn o(elsewhere.path(), QStringLiteral("U.DBF"));
         const QByteArray bytes = c.journal(t, o);
         auto log = std::make_shared<Lines>();
         auto previous = talvex::ProgramLog::setSink(log);

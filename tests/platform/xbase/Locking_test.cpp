@@ -418,7 +418,9 @@ TEST_F(LockTest, WholeFileLocksOfAnotherProgramAndOursExcludeEachOther)
 // A workstation stopped (not killed) while it holds one of the locks every
 // other one waits for: the waits end in the lock-wait question, naming the
 // file, within the patience, not never; given up, they fail with a message
-// naming it, and the table is left as it was.
+// naming it, and the table is left as it was.  A program that shows no
+// question (a tool, xbase-dump) waits up to its limit and then fails the
+// same way; before, it waited for ever.
 TEST_F(LockTest, LocksHeldByAStoppedProcessAreAskedAboutNotWaitedForEver)
 {
     struct Case {
@@ -426,6 +428,7 @@ TEST_F(LockTest, LocksHeldByAStoppedProcessAreAskedAboutNotWaitedForEver)
         QString file;
         qint64 offset;
         std::function<void(Table&)> action; // on the table open shared (nullptr: the open itself)
+        std::function<void(Table&)> prepare = nullptr; // before the lock is taken
     };
     const QString smt = dir.path() + "/L.SMT";
     const std::vector<Case> cases = {
@@ -443,53 +446,56 @@ TEST_F(LockTest, LocksHeldByAStoppedProcessAreAskedAboutNotWaitedForEver)
              t.setString("NOTAS", QString(100, 'n'));
              t.post();
          }},
+        {"the memo lock at a memo read", smt, 0, [](Table& t) { t.getString("NOTAS"); },
+         [](Table& t) {
+             t.go(2);
+             t.edit();
+             t.setString("NOTAS", QString(100, 'l'));
+             t.post();
+         }},
     };
     setLockPatience(200);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Table t;
-        if (c.action)
-            t.open(path(), { false, false, {} });
-        ChildProcess holder([&](const ChildProcess::Channel& ch) {
-            const int fd = ::open(c.file.toLocal8Bit().constData(), O_RDWR);
-            struct flock fl {};
-            fl.l_type = F_WRLCK;
-            fl.l_whence = SEEK_SET;
-            fl.l_start = c.offset;
-            fl.l_len = 1;
-            if (::fcntl(fd, F_OFD_SETLK, &fl) != 0)
-                return 1;
-            ch.send('l');
-            ::raise(SIGSTOP);
-            return 0;
-        });
-        ASSERT_EQ(holder.receive(), 'l');
-        QStringList asked;
-        const LockWait before = setLockWait([&](const QString& file) {
-            asked << file;
-            return asked.size() < 2; // waits once more, then gives up
-        });
-        auto attempt = std::async(std::launch::async, [&]() -> QString {
-            try {
-                if (c.action)
-                    c.action(t);
-                else
-                    t.open(path(), { false, false, {} });
-                return QStringLiteral("done");
-            } catch (const talvex::EMessageAbort& e) {
-                return e.message();
-            }
-        });
-        const bool ended = attempt.wait_for(std::chrono::seconds(15)) == std::future_status::ready;
-        holder.kill(); // lets a wait that never ended go on
-        const QString outcome = attempt.get();
-        setLockWait(before);
-        EXPECT_TRUE(ended) << "still waiting after 15 s";
-        EXPECT_EQ(asked, QStringList({c.file, c.file}));
-        EXPECT_TRUE(outcome.contains(QFileInfo(c.file).fileName())) << outcome.toStdString();
-        if (t.isOpen())
-            t.close();
+    setLockLimit(300);
+    for (const bool box : { true, false }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (box ? ", the question asked" : ", no question"));
+            Table t;
+            if (c.action)
+                t.open(path(), { false, false, {} });
+            if (c.prepare)
+                c.prepare(t);
+            ChildProcess holder([&](const ChildProcess::Channel& ch) { return holdLockStopped(c.file, c.offset, ch); });
+            ASSERT_EQ(holder.receive(), 'l');
+            QStringList asked;
+            const LockWait before = setLockWait(box ? LockWait([&](const QString& file) {
+                asked << file;
+                return asked.size() < 2; // waits once more, then gives up
+            })
+                                                    : LockWait());
+            auto attempt = std::async(std::launch::async, [&]() -> QString {
+                try {
+                    if (c.action)
+                        c.action(t);
+                    else
+                        t.open(path(), { false, false, {} });
+                    return QStringLiteral("done");
+                } catch (const talvex::EMessageAbort& e) {
+                    return e.message();
+                }
+            });
+            const bool ended = attempt.wait_for(std::chrono::seconds(15)) == std::future_status::ready;
+            holder.kill(); // lets a wait that never ended go on
+            const QString outcome = attempt.get();
+            setLockWait(before);
+            EXPECT_TRUE(ended) << "still waiting after 15 s";
+            EXPECT_EQ(asked, box ? QStringList({c.file, c.file}) : QStringList());
+            EXPECT_TRUE(outcome.contains(QFileInfo(c.file).fileName()) && outcome.contains("bloqueado por otro puesto"))
+                << outcome.toStdString();
+            if (t.isOpen())
+                t.close();
+        }
     }
+    setLockLimit(30000);
     setLockPatience(3000);
     Table t;
     t.open(path(), { true, false, {} });

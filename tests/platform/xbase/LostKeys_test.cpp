@@ -369,10 +369,13 @@ TEST(LostKeys, TheNextOpenAloneRebuildsAnIndexMarkedForRebuild)
 namespace {
 
 // What another engine's REINDEX leaves of the index: its trees built again
-// from the records (the bytes our build gives, which are that engine's),
-// the root header written with the version counter it read increased, and
-// the bytes that engine does not know (1016 to 1023) as they were.
-void rebuildByAnotherEngine(const CustomerFiles& files)
+// from the records (the bytes our build gives, which are that engine's,
+// tag headers written anew), the root header written with the version
+// counter it read increased (or with version, when given: that engine's
+// REINDEX sets the counter to 1 and each write after it adds 1), and the
+// bytes of the root header that engine does not know (1016 to 1023) as they
+// were.
+void rebuildByAnotherEngine(const CustomerFiles& files, std::optional<quint16> version = {})
 {
     QTemporaryDir other;
     QFile::copy(files.dbf(), other.path() + "/CLI.DBF");
@@ -387,8 +390,8 @@ void rebuildByAnotherEngine(const CustomerFiles& files)
     const QByteArray was = ReadFile(files.nsx());
     QByteArray rebuilt = ReadFile(other.path() + "/CLI.NSX");
     rebuilt.replace(1016, 8, was.mid(1016, 8));
-    const quint16 version = quint16(qFromLittleEndian<quint16>(was.constData() + 4) + 1);
-    qToLittleEndian(version, rebuilt.data() + 4);
+    qToLittleEndian(version ? *version : quint16(qFromLittleEndian<quint16>(was.constData() + 4) + 1),
+                    rebuilt.data() + 4);
     writeFile(files.nsx(), rebuilt);
 }
 
@@ -460,4 +463,112 @@ TEST(LostKeys, MarksEndWithTheIndexAnotherEngineRebuilt)
         t.close();
         EXPECT_EQ(NsxFile::uncleanMarkOf(files.nsx()), 0);
     }
+}
+
+// The rebuild mark is stamped with the root header's version counter, which
+// the other engine's REINDEX sets to 1 and each of its writes after it
+// increases: its writes bring the counter back to the stamp (one write
+// short of it, then at every wrap of 65,536), or a REINDEX gives it at once
+// to a stamp of 1.  The stamp is taken at its word only with the mark in the
+// first tag's header, which that engine's rebuild writes anew and no write
+// of its brings back: at the stamp and on either side of it the sound
+// rebuilt index is never refused, read-only or shared, and the first clean
+// check ends the marks.  Before, at the stamp the marks were taken as the
+// file's and every seek of those opens was refused.
+TEST(LostKeys, AnIndexAnotherEngineRebuiltIsTrustedHoweverManyWritesFollow)
+{
+    for (const int offset : { -1, 0, 1 }) {
+        SCOPED_TRACE(offset);
+        CustomerFiles files(6);
+        {
+            Table t;
+            t.open(files.dbf(), { false, false, {} });
+            NsxIndex idx(t);
+            RecordWithoutKeys fail;
+            EXPECT_THROW(appendCustomer(t, 7), talvex::EMessageAbort);
+            t.cancel();
+        }
+        ASSERT_TRUE(NsxFile::lostMarkOf(files.nsx()));
+        const QByteArray marked = ReadFile(files.nsx());
+        ASSERT_EQ(marked.mid(1016, 2), QByteArray("TR"));
+        const quint16 stamp = qFromLittleEndian<quint16>(marked.constData() + 1018);
+        // The REINDEX (counter 1), then stamp - 1 + offset writes of that engine.
+        rebuildByAnotherEngine(files, quint16(stamp + offset));
+        EXPECT_FALSE(NsxFile::lostMarkOf(files.nsx()));
+        for (const bool readOnly : { true, false }) {
+            SCOPED_TRACE(readOnly ? "read-only" : "shared");
+            Table holder;
+            holder.open(files.dbf(), { false, true, {} }); // the table is not ours alone
+            Table t;
+            t.open(files.dbf(), { false, readOnly, {} });
+            try {
+                NsxIndex idx(t);
+                idx.setIndexName("COD");
+                EXPECT_TRUE(idx.seek(CustomerFiles::code(7)));
+            } catch (const talvex::EMessageAbort& e) {
+                ADD_FAILURE() << "refused: " << e.message().toStdString();
+            }
+        }
+        {
+            Table t;
+            t.open(files.dbf(), { false, false, {} });
+            NsxIndex idx(t);
+            idx.setIndexName("COD");
+            EXPECT_TRUE(idx.seek(CustomerFiles::code(7)));
+        }
+        EXPECT_EQ(NsxFile::uncleanMarkOf(files.nsx()), 0);
+        EXPECT_FALSE(NsxFile::lostMarkOf(files.nsx()));
+    }
+}
+
+// A writer gone without ending its session (its count left in the mark, its
+// slot free), the index sound: the first open that checks the tags against
+// the records (read-only, or shared while the table is held elsewhere) takes
+// the gone writer's session off the mark, so that the next opens are as
+// fast as a clean one (no check); the sessions of live writers stay until
+// they end.  Before, every read-only open checked every tag again (seconds
+// at a million records) and left the count, and so did every shared open
+// while another program held the table.
+TEST(UncleanMark, AnIndexCheckedSoundIsNotCheckedAgainAtTheNextOpen)
+{
+    auto markDeadWriter = [](const CustomerFiles& files, char count) {
+        QByteArray bytes = ReadFile(files.nsx());
+        bytes.replace(1020, 4, QByteArray("TVX", 3) + count);
+        writeFile(files.nsx(), bytes);
+    };
+    for (const bool readOnly : { true, false }) {
+        SCOPED_TRACE(readOnly ? "read-only" : "shared");
+        CustomerFiles files(6);
+        markDeadWriter(files, 1);
+        ASSERT_EQ(NsxFile::uncleanMarkOf(files.nsx()), 1);
+        Table holder;
+        holder.open(files.dbf(), { false, true, {} }); // the table is not ours alone
+        for (int open = 0; open < 2; ++open) {
+            Table t;
+            t.open(files.dbf(), { false, readOnly, {} });
+            NsxIndex idx(t);
+            idx.setIndexName("COD");
+            EXPECT_TRUE(idx.seek(CustomerFiles::code(4)));
+            EXPECT_EQ(NsxFile::uncleanMarkOf(files.nsx()), 0) << open;
+        }
+    }
+    // One writer gone, one at work: the live one's session stays.
+    CustomerFiles files(6);
+    Table writer;
+    writer.open(files.dbf(), { false, false, {} });
+    NsxIndex writerIndex(writer);
+    appendCustomer(writer, 7);
+    ASSERT_EQ(NsxFile::uncleanMarkOf(files.nsx()), 1);
+    markDeadWriter(files, 2);
+    {
+        Table t;
+        t.open(files.dbf(), { false, false, {} });
+        NsxIndex idx(t);
+        idx.setIndexName("COD");
+        EXPECT_TRUE(idx.seek(CustomerFiles::code(7)));
+        EXPECT_EQ(NsxFile::uncleanMarkOf(files.nsx()), 1);
+    }
+    writerIndex.close();
+    writer.close();
+    EXPECT_EQ(NsxFile::uncleanMarkOf(files.nsx()), 0);
 }

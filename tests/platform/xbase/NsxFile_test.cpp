@@ -266,9 +266,13 @@ TEST(NsxFile, InsertAndRemoveKeepTheModelOrder)
             auto file = NsxFile::create(path, false);
             const int tag = file->addTag(charTag("T", keySize), {});
             const int n = keySize == 250 ? 600 : 3000;
+            std::set<quint32> recs; // a tag holds a record once
             for (int i = 0; i < n; ++i) {
                 const QByteArray k = randomKey(rng, keySize);
-                const quint32 rec = quint32(rng() % 100000 + 1);
+                quint32 rec = 0;
+                do
+                    rec = quint32(rng() % 100000 + 1);
+                while (!recs.insert(rec).second);
                 file->insertKey(tag, k, rec);
                 model.insert({k, rec});
             }

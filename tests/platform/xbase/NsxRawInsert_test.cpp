@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, NsxRawInsert,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A key that goes before an entry stored as equal to the entry before it
-// (its size byte alone: no bytes of its own), as an edit into a key three
+// (its size byte alone: no bytes of its own), as a record taking a key three
 // records share gives: that entry is encoded again after the new one from the
 // key, and the leaf's bytes are those of the decoded path.
 TEST(NsxRawInsertEqualKeys, AKeyBeforeAnEntryEqualToTheOneBeforeIt)
@@ -188,7 +188,8 @@ TEST(NsxRawInsertEqualKeys, AKeyBeforeAnEntryEqualToTheOneBeforeIt)
         auto outcome = [&](bool raw, const QString& path) {
             std::vector<NsxEntry> entries;
             for (quint32 r = 1; r <= 40; ++r)
-                entries.push_back({r % 10 == 3 || r % 10 == 7 ? shared : QByteArray::number(r).leftJustified(kind.keySize, ' '), r});
+                if (r != 5 && r != 35) // the records that take the shared key below
+                    entries.push_back({r % 10 == 3 || r % 10 == 7 ? shared : QByteArray::number(r).leftJustified(kind.keySize, ' '), r});
             NsxFile::sortEntries(entries, kind.keyType);
             auto file = NsxFile::create(path, false);
             file->setRawInserts(raw);

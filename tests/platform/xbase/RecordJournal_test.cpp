@@ -12,6 +12,7 @@
 #include "platform/xbase/SmtMemo.h"
 #include "platform/xbase/Table.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -253,7 +254,11 @@ TEST(TornRecord, KilledInTheMiddleOfARewriteLeavesOneWholeVersion)
         } else {
             QString why;
             EXPECT_EQ(versionOf(t, rec, why), c.expect == Expect::Before ? 0 : 1) << why.toStdString();
-            EXPECT_EQ(log->lines.size(), c.kill == Kill::TornRecord ? 1 : 0) << log->lines.join('\n').toStdString();
+            // The log says what was done with the entry: the record put
+            // back, or found whole.
+            const QString told = log->lines.join('\n');
+            EXPECT_EQ(told.count("a medio escribir"), c.kill == Kill::TornRecord ? 1 : 0) << told.toStdString();
+            EXPECT_EQ(told.count("está entero"), c.kill == Kill::TornRecord ? 0 : 1) << told.toStdString();
         }
         for (quint32 r = 1; r <= t.recCount(); ++r) {
             QString why;
@@ -271,6 +276,49 @@ TEST(TornRecord, KilledInTheMiddleOfARewriteLeavesOneWholeVersion)
     }
 }
 
+namespace torn_test {
+
+// Copies every file of folder from into folder to (new files: new inodes,
+// the folder another), as a backup restored or a move to another disk does.
+void copyFolder(const QString& from, const QString& to)
+{
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name)) << name.toStdString();
+}
+
+// A shared writer of the table at path (with its index when indexed)
+// killed in the middle of rewriting record rec to version 1: the record's
+// first page written, the rest not.
+void tearRecord(const QString& path, quint32 rec, bool indexed = false)
+{
+    ChildProcess writer([&](const ChildProcess::Channel&) {
+        Table t;
+        t.open(path, { false, false, {} });
+        std::unique_ptr<NsxIndex> index(indexed ? new NsxIndex(t) : nullptr);
+        const int rl = t.header().recordLength;
+        const qint64 at = offsetOf(t, rec);
+        const qint64 boundary = (at / kPage + 1) * kPage;
+        t.go(rec);
+        t.edit();
+        fill(t, rec, 1);
+        QByteArray image = t.currentRecord();
+        image[0] = ' ';
+        setWriteFault([&](const QString& p, qint64 offset, qint64 size) {
+            if (p == path && offset == at && size == rl) {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+                (void)!::pwrite(fd, image.constData(), size_t(boundary - at), at);
+                ::raise(SIGKILL);
+            }
+            return 0;
+        });
+        t.post();
+        return 0;
+    });
+    ASSERT_EQ(writer.wait(), -SIGKILL);
+}
+
+} // namespace torn_test
+
 // A writer is killed with a record torn at a page while another workstation
 // has the table open, and that workstation then reindexes.  The torn record
 // is put back before its keys are worked out: the new index, which counts no
@@ -284,46 +332,21 @@ TEST(TornRecord, AReindexOfASharedOpenPutsATornRecordBackBeforeItsKeys)
     const QString path = dir.path() + "/T.DBF";
     createWide(path, 20);
     quint32 rec = 0;
-    qint64 at = 0, boundary = 0;
-    int rl = 0;
     {
         Table t;
         t.open(path, { true, false, {} });
         NsxIndex idx(t);
         ASSERT_EQ(idx.indexTag({}, "F01", "F01", 0, false, {}), 1);
-        rl = t.header().recordLength;
         // The first field lies in the record's first page.
         for (quint32 r = 2; r <= t.recCount() && !rec; ++r)
             if (crossesPage(t, r) && (offsetOf(t, r) / kPage + 1) * kPage - offsetOf(t, r) > 200)
                 rec = r;
         ASSERT_NE(rec, 0u);
-        at = offsetOf(t, rec);
-        boundary = (at / kPage + 1) * kPage;
     }
     Table t;
     t.open(path, { false, false, {} });
     NsxIndex idx(t);
-    ChildProcess writer([&](const ChildProcess::Channel&) {
-        Table w;
-        w.open(path, { false, false, {} });
-        NsxIndex wi(w);
-        w.go(rec);
-        w.edit();
-        fill(w, rec, 1);
-        QByteArray image = w.currentRecord();
-        image[0] = ' ';
-        setWriteFault([&](const QString& p, qint64 offset, qint64 size) {
-            if (p == path && offset == at && size == rl) {
-                const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
-                (void)!::pwrite(fd, image.constData(), size_t(boundary - at), at);
-                ::raise(SIGKILL);
-            }
-            return 0;
-        });
-        w.post();
-        return 0;
-    });
-    ASSERT_EQ(writer.wait(), -SIGKILL);
+    tearRecord(path, rec, true);
     idx.reindex();
     QString why;
     EXPECT_EQ(versionOf(t, rec, why), 0) << why.toStdString();
@@ -384,6 +407,103 @@ TEST(TornRecord, OnlyRecordsAcrossAPageAreJournalledAndTheJournalGoesAtClose)
     }
 }
 
+
+// A data folder copied (a backup restored, a move to another disk) while a
+// record's rewrite was cut between two pages: the copy's journal holds the
+// entry its writer wrote in the original folder, which is the copy's own.
+// The copy's open plays it, alone, exclusive or with another open keeping
+// the copy; the journal goes once the entry is played; the log says what
+// was done with it.  The original is left to its own open, which puts its
+// record back too.  A renamed folder is the same folder.  Before, the copy
+// took the entry for another folder's, left the record torn and, having the
+// table alone, removed the journal.
+TEST(TornRecord, ACopiedOrMovedFolderMendsItsOwnTornRecord)
+{
+    using namespace torn_test;
+    enum class How { CopiedAlone, CopiedExclusive, CopiedWithAnotherOpen, Renamed };
+    const struct {
+        const char* name;
+        How how;
+    } cases[] = {
+        { "copied, opened alone", How::CopiedAlone },
+        { "copied, opened exclusive", How::CopiedExclusive },
+        { "copied, another process keeping the copy open", How::CopiedWithAnotherOpen },
+        { "renamed", How::Renamed },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir original, elsewhere;
+        QString path = original.path() + "/T.DBF";
+        createWide(path, 12);
+        quint32 rec = 0;
+        {
+            Table t;
+            t.open(path, { false, true, {} });
+            for (quint32 r = 2; r <= t.recCount() && !rec; ++r)
+                if (crossesPage(t, r))
+                    rec = r;
+        }
+        ASSERT_NE(rec, 0u);
+        tearRecord(path, rec);
+        const QByteArray leftInOriginal = ReadFile(path);
+        const QByteArray originalJournal = ReadFile(journalOf(original.path(), "T"));
+        ASSERT_FALSE(originalJournal.isEmpty());
+        QString folder = elsewhere.path() + "/copia";
+        if (c.how == How::Renamed) {
+            ASSERT_TRUE(QDir().rename(original.path(), folder));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            copyFolder(original.path(), folder);
+        }
+        const QString copy = folder + "/T.DBF";
+        std::unique_ptr<ChildProcess> keeper;
+        if (c.how == How::CopiedWithAnotherOpen) {
+            keeper = std::make_unique<ChildProcess>([&](const ChildProcess::Channel& ch) {
+                Table t;
+                t.open(copy, { false, true, {} });
+                ch.send('o');
+                ch.receive();
+                return 0;
+            });
+            ASSERT_EQ(keeper->receive(), 'o');
+        }
+        auto log = std::make_shared<Lines>();
+        auto previous = talvex::ProgramLog::setSink(log);
+        {
+            Table t;
+            t.open(copy, { c.how == How::CopiedExclusive, false, {} });
+            talvex::ProgramLog::setSink(previous);
+            QString why;
+            EXPECT_EQ(versionOf(t, rec, why), 0) << why.toStdString();
+            for (quint32 r = 1; r <= t.recCount(); ++r)
+                EXPECT_GE(versionOf(t, r, why), 0) << why.toStdString();
+        }
+        const QString told = log->lines.join('\n');
+        EXPECT_TRUE(told.contains(QStringLiteral("registro %1 a medio escribir").arg(rec)) && told.contains(copy))
+            << told.toStdString();
+        if (c.how != How::Renamed) {
+            EXPECT_TRUE(told.contains("copió")) << told.toStdString();
+        }
+        if (keeper) {
+            keeper->send('q');
+            keeper->wait();
+        }
+        Table again;
+        again.open(copy, { false, false, {} });
+        again.close();
+        EXPECT_FALSE(QFile::exists(journalOf(folder, "T"))) << "the journal stayed";
+        if (c.how != How::Renamed) {
+            // The original is as the kill left it, and its own open mends it.
+            EXPECT_EQ(ReadFile(path), leftInOriginal);
+            EXPECT_EQ(ReadFile(journalOf(original.path(), "T")), originalJournal);
+            Table t;
+            t.open(path, { false, false, {} });
+            QString why;
+            EXPECT_EQ(versionOf(t, rec, why), 0) << why.toStdString();
+        }
+    }
+}
+
 // The journal made by one open goes with the last open of the table to
 // close, whichever of the two made it.
 TEST(TornRecord, TheJournalGoesWithTheLastOpenToClose)
@@ -417,20 +537,6 @@ TEST(TornRecord, TheJournalGoesWithTheLastOpenToClose)
 }
 
 namespace torn_test {
-
-void tell(const ChildProcess::Channel& ch, const QByteArray& line)
-{
-    const QByteArray b = line + '\n';
-    (void)!::write(ch.out, b.constData(), size_t(b.size()));
-}
-
-QByteArray lineFrom(const ChildProcess& child)
-{
-    QByteArray line;
-    for (char c; (c = child.receive()) != '\0' && c != '\n';)
-        line += c;
-    return line;
-}
 
 // Rewrites records across pages (each field and the memo to the record's
 // next version) until killed; says "s R V" before a post and "p R V" after.
@@ -849,6 +955,166 @@ TEST(CrashSafety, AWriterKilledInsideAWriteWhileAnotherWritesOnLeavesNoTornRecor
                 rounds, tornWrites, tornRecords, putBackBySurvivor, int(putBackAtOpen), tornLeft, refusedAfterTear,
                 survivorPosts);
     EXPECT_EQ(tornLeft, 0);
+}
+
+// Copied-folder mode (scripts/crash-test.sh ROUNDS copied-folder): a shared
+// writer rewriting records across pages is killed inside a record write
+// (three rounds in four with the record's first page written and the rest
+// not, else at a random moment); the data folder is then copied whole to
+// another (a backup restored, a move to another disk) and the copy opened as
+// the program opens it: alone, exclusive, or while another process keeps
+// the copy open, by turns.  Every record of the copy holds one version
+// throughout, the one posted or the one in flight, and once alone its index
+// agrees; the original is then opened and found the same way.  It prints
+// the torn writes, the torn records the copy put back and those it left.
+TEST(CrashSafety, ACopiedFolderMendsTheTornRecordsItWasCopiedWith)
+{
+    using namespace torn_test;
+    const int envRounds = qEnvironmentVariableIntValue("TALVEX_CRASH_ROUNDS");
+    const int rounds = envRounds > 0 ? envRounds : 6;
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/datos";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/J.DBF";
+    constexpr quint32 kRecords = 40;
+    createWide(path, kRecords);
+    {
+        Table t;
+        t.open(path, { true, false, {} });
+        NsxIndex idx(t);
+        idx.indexTag({}, "F01", "F01", 0, false, {});
+    }
+    std::vector<int> posted(kRecords + 1, 0);
+    std::mt19937 rng(20260715);
+    auto log = std::make_shared<Lines>();
+    auto previous = talvex::ProgramLog::setSink(log);
+    int tornWrites = 0, tornRecords = 0, leftInCopy = 0, leftInOriginal = 0, journalsLeft = 0;
+    // Checks every record of the folder's table against what was posted
+    // (the record in flight may hold its new version); the torn ones.
+    auto check = [&](const QString& table, quint32 flightRec, int flightVersion, std::vector<int>& found) {
+        int torn = 0;
+        Table t;
+        t.open(table, { false, false, {} });
+        for (quint32 r = 1; r <= kRecords; ++r) {
+            QString why;
+            const int v = versionOf(t, r, why);
+            found[r] = v;
+            if (v < 0) {
+                ADD_FAILURE() << table.toStdString() << ": " << why.toStdString();
+                ++torn;
+            } else if (!(v == posted[r] || (r == flightRec && v == flightVersion))) {
+                ADD_FAILURE() << table.toStdString() << ": record " << r << " version " << v << ", posted "
+                              << posted[r];
+            }
+        }
+        return torn;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        const bool tear = round % 4 != 3;
+        quint32 flightRec = 0;
+        int flightVersion = 0;
+        auto apply = [&](const QByteArray& line) {
+            const QList<QByteArray> w = line.split(' ');
+            if (line.startsWith("s ")) {
+                flightRec = w[1].toUInt();
+                flightVersion = w[2].toInt();
+            } else if (line.startsWith("p ")) {
+                posted[w[1].toUInt()] = w[2].toInt();
+                flightRec = 0;
+            } else if (line == "t 1") {
+                ++tornRecords;
+            }
+        };
+        {
+            const int tearAt = tear ? 1 + int(rng() % 30) : 0;
+            ChildProcess writer([&](const ChildProcess::Channel& ch) {
+                return tearingWriter(path, quint32(round), tearAt, ch);
+            });
+            ASSERT_EQ(lineFrom(writer), "o");
+            if (tear) {
+                for (QByteArray line; !(line = lineFrom(writer)).isEmpty();)
+                    apply(line);
+                ASSERT_EQ(writer.wait(), -SIGKILL) << "the writer did not die inside its write";
+                ++tornWrites;
+            } else {
+                const int waitFor = 1 + int(rng() % 40);
+                for (int m = 0; m < waitFor; ++m) {
+                    const QByteArray line = lineFrom(writer);
+                    ASSERT_FALSE(line.isEmpty()) << "the writer stopped";
+                    apply(line);
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(rng() % 400));
+                writer.kill();
+                writer.wait();
+                for (QByteArray line; !(line = lineFrom(writer)).isEmpty();)
+                    apply(line);
+            }
+        }
+        QTemporaryDir elsewhere;
+        const QString copyFolderPath = elsewhere.path() + "/copia";
+        ASSERT_TRUE(QDir().mkpath(copyFolderPath));
+        copyFolder(folder, copyFolderPath);
+        const QString copy = copyFolderPath + "/J.DBF";
+        const int how = round % 3; // alone, exclusive, another open keeping it
+        std::unique_ptr<ChildProcess> keeper;
+        if (how == 2) {
+            keeper = std::make_unique<ChildProcess>([&](const ChildProcess::Channel& ch) {
+                Table t;
+                t.open(copy, { false, true, {} });
+                ch.send('o');
+                ch.receive();
+                return 0;
+            });
+            ASSERT_EQ(keeper->receive(), 'o');
+        }
+        std::vector<int> inCopy(kRecords + 1, 0), inOriginal(kRecords + 1, 0);
+        if (how == 1) {
+            Table t;
+            t.open(copy, { true, false, {} });
+        }
+        leftInCopy += check(copy, flightRec, flightVersion, inCopy);
+        if (keeper) {
+            keeper->send('q');
+            keeper->wait();
+        }
+        {
+            Table t;
+            t.open(copy, { false, false, {} });
+            NsxIndex idx(t);
+            EXPECT_EQ(indexDisagreement(t), QString());
+        }
+        journalsLeft += QFile::exists(journalOf(copyFolderPath, "J"));
+        // The original, opened after: its own entry put back the same way.
+        leftInOriginal += check(path, flightRec, flightVersion, inOriginal);
+        EXPECT_TRUE(inCopy == inOriginal) << "the copy and the original differ";
+        for (quint32 r = 1; r <= kRecords; ++r)
+            posted[r] = std::max(inOriginal[r], 0);
+        // Torn records written whole, so that the rounds after go on from
+        // whole records; alone, the index agrees.
+        Table t;
+        t.open(path, { false, false, {} });
+        NsxIndex idx(t);
+        for (quint32 r = 1; r <= kRecords; ++r) {
+            if (inOriginal[r] >= 0)
+                continue;
+            t.go(r);
+            t.edit();
+            fill(t, r, 0);
+            t.post();
+        }
+        ASSERT_EQ(indexDisagreement(t), QString());
+    }
+    talvex::ProgramLog::setSink(previous);
+    const auto putBack = std::count_if(log->lines.begin(), log->lines.end(), [](const QString& l) {
+        return l.startsWith("Tabla reparada") && l.contains("/copia/");
+    });
+    std::printf("copied folder: %d rounds, %d writers killed inside a write (%d left their record torn); in the "
+                "copies: torn records put back %d, left torn %d, journals left after an open alone %d; in the "
+                "originals: left torn %d\n",
+                rounds, tornWrites, tornRecords, int(putBack), leftInCopy, journalsLeft, leftInOriginal);
+    EXPECT_EQ(leftInCopy, 0);
+    EXPECT_EQ(journalsLeft, 0);
 }
 
 // A workstation killed inside a record write across a page, while another

@@ -378,20 +378,6 @@ TEST(Survivors, AnEditWaitsForTheSlotOfItsRecordsEntryAndNeverReadsItTorn)
 
 namespace survivors_test {
 
-void tell(const ChildProcess::Channel& ch, const QByteArray& line)
-{
-    const QByteArray b = line + '\n';
-    (void)!::write(ch.out, b.constData(), size_t(b.size()));
-}
-
-QByteArray lineFrom(const ChildProcess& child)
-{
-    QByteArray line;
-    for (char c; (c = child.receive()) != '\0' && c != '\n';)
-        line += c;
-    return line;
-}
-
 QByteArray lineIn(const ChildProcess::Channel& ch)
 {
     QByteArray line;

@@ -1,6 +1,7 @@
 // The JSON dump matches the reference dumps line for line.
 #include "TestPrint.h"
 #include "TestProcess.h"
+#include "ChildProcess.h"
 #include "XbaseTestSupport.h"
 #include "platform/xbase/TableDump.h"
 
@@ -102,6 +103,8 @@ TEST(XbaseDump, RefusalsNameTheirReason)
         { { enc }, 1, "la tabla está cifrada y no se ha dado su clave (--password): " + enc },
         { { oracleDir("clientes/CLIENTES.json") }, 1, "CLIENTES.json" },
         { { oracleDir("clientes/NOEXISTE.DBF") }, 1, "NOEXISTE.DBF" },
+        { { "--espera", "nunca", plain }, 2, "--espera necesita un número de segundos" },
+        { { "--espera", "0", plain }, 2, "--espera necesita un número de segundos" },
     };
     for (const Case& c : cases) {
         const ToolRun r = RunTool("xbase-dump", c.args);
@@ -114,4 +117,30 @@ TEST(XbaseDump, RefusalsNameTheirReason)
     const ToolRun help = RunTool("xbase-dump", { "--help" });
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.outText().startsWith("Uso: xbase-dump")) << help.out.toStdString();
+}
+
+// A writer stopped (not killed) while it holds the memo or the index lock:
+// xbase-dump, which shows no retry box, waits the time it is given and then
+// fails naming the file, as the program does when the user gives up; before,
+// it waited for ever.
+TEST(XbaseDump, AFrozenWritersLockEndsTheDumpNamingTheFile)
+{
+    QTemporaryDir dir;
+    copyTable("clientes", dir.path());
+    const struct {
+        const char* file;
+        qint64 offset;
+    } locks[] = { { "CLIENTES.SMT", 0 }, { "CLIENTES.NSX", 0x7FFFFFFE } };
+    for (const auto& l : locks) {
+        SCOPED_TRACE(l.file);
+        const QString file = dir.path() + '/' + l.file;
+        ChildProcess holder([&](const ChildProcess::Channel& ch) { return holdLockStopped(file, l.offset, ch); });
+        ASSERT_EQ(holder.receive(), 'l');
+        ToolOptions options;
+        options.timeoutMs = 20000;
+        const ToolRun r = RunTool("xbase-dump", { "--espera", "1", dir.path() + "/CLIENTES.DBF" }, options);
+        holder.kill();
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.errText().contains(file) && r.errText().contains("bloqueado por otro puesto")) << r.err.toStdString();
+    }
 }

@@ -10,6 +10,7 @@
 #include "journal/dialogs/DiarioPresupuestos_Edit_CostesEImportes.h"
 #include "store/Global_Carpetas.h"
 #include "printouts/cutlist/DiarioPresupuestos_Impreso_Despiece.h"
+#include "printouts/frame/DiarioPresupuestos_Impreso.h"
 #include "printouts/usointerno/DiarioPresupuestos_Impreso_UsoInterno.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +102,8 @@ TEST(ImpresoPie, CadaPieSumaComoSeImprime)
         EXPECT_EQ(qRound64(cifra(lineas) * 100) - qRound64(cifra(dto) * 100), qRound64(cifra(baseImp) * 100));
         EXPECT_EQ(qRound64(cifra(baseImp) * 100) + qRound64(cifra(iva) * 100), qRound64(cifra(total) * 100));
 
-        // The customer offer: the discount with its minus sign.
+        // The customer offer and the internal printouts: the discount with
+        // its sign, one way on every printout.
         ASSERT_TRUE(DiarioPresupuestos_Impreso_OfertaClienteNorm::Imprimir(Normal(dd_Presupuestos), Pdf(),
                                                                           dd_Presupuestos));
         const QStringList oferta =
@@ -120,7 +122,8 @@ TEST(ImpresoPie, CadaPieSumaComoSeImprime)
         for (const char* sufijo : {" Despiece.pdf", " ParaClienteDeUsoInterno.pdf"}) {
             const QStringList interno = LineasTexto(talvex_test::PdfText(base + QLatin1String(sufijo)));
             EXPECT_EQ(filaPie(interno, total),
-                      fila({lineas, dto, dto.isEmpty() ? QString() : baseImp, iva, total}))
+                      fila({lineas, dto.isEmpty() ? QString() : u'-' + dto, dto.isEmpty() ? QString() : baseImp, iva,
+                            total}))
                 << sufijo;
         }
 
@@ -135,6 +138,20 @@ TEST(ImpresoPie, CadaPieSumaComoSeImprime)
         EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdTotIvas")), iva);
         EXPECT_EQ(CeI::CeldaImpuestos(cab, QStringLiteral("EdTotImpCIva")), total);
     }
+}
+
+// The discount's percentages beside "- Dcto." with their sign, inside the
+// brackets of a hidden one; a text without figures takes none.
+TEST(ImpresoPie, PorcentajeDelDescuentoConSuSigno)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"12,35%", "-12,35%"}, {"10+5%", "-10+5%"}, {"[7,50%]", "[-7,50%]"},
+        {"Varios", "Varios"},   {"[Varios]", "[Varios]"}, {"", ""},
+    };
+    for (const auto& [corto, impreso] : casos)
+        EXPECT_EQ(talvex::DiarioPresupuestos_Impreso::TextoDescuentoPie(QString::fromUtf8(corto)),
+                  QString::fromUtf8(impreso))
+            << corto;
 }
 
 } // namespace

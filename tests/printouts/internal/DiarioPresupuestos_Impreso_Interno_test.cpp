@@ -187,9 +187,10 @@ TEST(InternoCabecera, CamposDelDocumento)
     EXPECT_TRUE(Campo(c, "CABOPERARI").startsWith(QString::fromUtf8("Manuel Romero Díaz")));
     EXPECT_EQ(Campo(c, "CABOPERARI").size(), 20);   // cut to its field
     EXPECT_EQ(Campo(c, "CABOBSERVA"), QStringLiteral("Entregar por la tarde"));
-    // 1.000 less 100: base 900, VAT 189, withholding 9, total 1.080.
+    // 1.000 less 100: base 900, VAT 189, withholding 9, total 1.080; the
+    // discount taken off with its sign, as the offers print it.
     EXPECT_EQ(Campo(c, "PIEIMPLINE"), QStringLiteral("1.000,00"));
-    EXPECT_EQ(Campo(c, "PIEIMPDTO"), QStringLiteral("100,00"));
+    EXPECT_EQ(Campo(c, "PIEIMPDTO"), QStringLiteral("-100,00"));
     EXPECT_EQ(Campo(c, "PIEIMPBASE"), QStringLiteral("900,00"));
     EXPECT_EQ(Campo(c, "PIEIMPIVA"), QStringLiteral("189,00"));
     EXPECT_EQ(Campo(c, "PIEPTJIVA"), QStringLiteral("21%"));
@@ -215,7 +216,8 @@ TEST(InternoCabecera, BaseYTotalCeroConDescuentoTotal)
     Genera(f, dd_Presupuestos);
     db::TClientDataSet& c = f.TmpCabeceras;
     EXPECT_EQ(Campo(c, "PIEIMPLINE"), QStringLiteral("500,00"));
-    EXPECT_EQ(Campo(c, "PIEIMPDTO"), QStringLiteral("500,00"));
+    EXPECT_EQ(Campo(c, "PIEIMPDTO"), QStringLiteral("-500,00"));
+    EXPECT_EQ(Campo(c, "PIEPTJDTO"), QStringLiteral("-100%"));
     EXPECT_EQ(Campo(c, "PIEIMPBASE"), QStringLiteral("0,00"));
     EXPECT_EQ(Campo(c, "PIEIMPTOTA"), QString::fromUtf8("0,00 €"));
 }

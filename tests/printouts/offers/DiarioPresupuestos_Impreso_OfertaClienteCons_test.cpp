@@ -84,7 +84,10 @@ TEST(OfertaClienteConstructora, FilasDeLineasYSinteticas)
         int Linea, Tipo;
         const char *Var, *Unidades, *M2, *PrecioUd, *PrecioM2, *Importe;
     } esperado[] = {
-        {4, 1, "720,000", "2", "4", "360,000", "200,000", "720,000"},
+        // 1200 x 1500 x 2 = 3,6 square metres, printed with their decimals
+        // (the Part prints them whole, "4", beside a price worked out on
+        // 3,6): 720 / 3,6 = 200.
+        {4, 1, "720,000", "2", "3,600", "360,000", "200,000", "720,000"},
         // 1.500 units of a concept; no measures: no square metres, price 0.
         {5, 2, "30,000", "1.500", "", "0,020", "0,000", "30,000"},
         {6, 4, "", "", "", "", "", "12,500"},

@@ -44,7 +44,7 @@ TEST(OfertaClienteCompuesta, FilasResumidasYExtendidas)
     const struct {
         bool Resumido;
         const char* Unidades;   // of the materials line
-    } casos[] = {{true, "2,500"}, {false, "2"}};
+    } casos[] = {{true, "2,500"}, {false, "2,50"}};   // 2,5 units of 20: 50 (printed "2" it read 2 x 20 = 50)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Resumido);
         std::unique_ptr<DiarioPresupuestos_Impreso_OfertaCliente::TOfertaCliente_Form> form;

@@ -182,16 +182,18 @@ TEST(OfertaClienteTextos, ContenidoPorTipoDeLineaYFormato)
         QString Texto;
     } casos[] = {
         // Structure: the extended lists components, the summary the glass;
-        // whole units; the amount after discounts with line discounts only.
-        {tfExtendido, dtlNormal, false, descr + acab + comp + num + ref + med + f.L("\r\nU ", "2") + precio + importe},
+        // the units with their decimals, so that 2,5 units of 12,5 read
+        // 31,25 (printed whole, "2" beside 31,25); the amount after
+        // discounts with line discounts only.
+        {tfExtendido, dtlNormal, false, descr + acab + comp + num + ref + med + f.L("\r\nU ", "2,50") + precio + importe},
         {tfExtendido, dtlNormal, true,
-         descr + acab + comp + num + ref + med + f.L("\r\nU ", "2") + precio + importe + cdto},
+         descr + acab + comp + num + ref + med + f.L("\r\nU ", "2,50") + precio + importe + cdto},
         {tfResumido, dtlNormal, false,
-         descr + acab + f.L("\r\nV ", "Doble") + num + ref + med + f.L("\r\nU ", "2") + precio + importe},
-        // Concepts and materials: up to three decimals in the summary only.
+         descr + acab + f.L("\r\nV ", "Doble") + num + ref + med + f.L("\r\nU ", "2,50") + precio + importe},
+        // Concepts and materials: up to three decimals in the summary.
         {tfResumido, dtlConcepto, false, descr + num + ref + f.L("\r\nU ", "2,500") + precio + importe},
         {tfResumido, dtlMateriales, true, descr + num + ref + f.L("\r\nU ", "2,500") + precio + importe + cdto},
-        {tfExtendido, dtlMateriales, false, descr + num + ref + f.L("\r\nU ", "2") + precio + importe},
+        {tfExtendido, dtlMateriales, false, descr + num + ref + f.L("\r\nU ", "2,50") + precio + importe},
         // Trim and offers: description, line and amounts.
         {tfExtendido, dtlDespunte, true, descr + num + importe + cdto},
         {tfResumido, dtlOfertas, false, descr + num + importe},

@@ -38,7 +38,7 @@ TEST(OfertaClienteDatos, CabeceraDelPresupuestoDeDemostracion)
         {"CABNIFCLIE", ""},
         {"PIEIMPLINE", "2.086,60"},
         {"PIEIMPDTO", ""},
-        {"PIEPTJDTO", "-"},
+        {"PIEPTJDTO", ""},
         {"PIEIMPBASE", "2.086,60"},
         {"PIEIMPIVA", "438,19"},
         {"PIEPTJIVA", "21%"},
@@ -187,8 +187,9 @@ TEST(OfertaClienteDatos, FilasDeDespunteYOfertas)
 }
 
 // Prices with taxes (IMPRISIVA): every row, the trim and offer rows too,
-// prints its amount before and after discounts with the taxes, so that each
-// column adds up to the foot; the construction layout's parts as well.
+// prints its amount before and after discounts with the taxes, each its
+// share of the total, so that each column adds up to the foot; the
+// construction layout's parts as well.
 TEST(OfertaClienteDatos, PreciosConImpuestosEnTodasLasFilas)
 {
     CarpetaPrograma p;
@@ -203,8 +204,13 @@ TEST(OfertaClienteDatos, PreciosConImpuestosEnTodasLasFilas)
     d.Despunte = 10;
     d.Ofertas = 5;
     Guarda(p, d);
-    // 126,2 %: 100 -> 126,200; 33,335 -> 42,069; 10 -> 12,620; 5 -> 6,310.
-    const char* const esperado[] = {"126,200", "42,069", "12,620", "6,310"};
+    // 148,335 with 21 + 5,2 %: a total of 187,19877, kept as 187,199 and
+    // shown 187,20. Each amount its share of it, x 187,20 / 148,335 =
+    // 1,2620083: 100 -> 126,2008 (126,201), 33,335 -> 42,06905 (42,069), 10 ->
+    // 12,620083 (12,620), 5 -> 6,310042 (6,310); together 187,200, the lines
+    // of the foot. (Raised by 26,2 % each, 126,200 + 42,069 + 12,620 + 6,310 =
+    // 187,199 beside a total of 187,20.)
+    const char* const esperado[] = {"126,201", "42,069", "12,620", "6,310"};
     auto norm = GeneraDatos<Norm>(dd_Presupuestos, Normal(dd_Presupuestos));
     const std::vector<QVariantMap> filas = Filas(norm->TmpLineas);
     ASSERT_EQ(filas.size(), 4u);
@@ -218,11 +224,12 @@ TEST(OfertaClienteDatos, PreciosConImpuestosEnTodasLasFilas)
                                                                                Constructora(dd_Presupuestos));
     const std::vector<QVariantMap> partidas = Filas(cons->TmpLineas);
     ASSERT_EQ(partidas.size(), 4u);
-    EXPECT_EQ(partidas[0]["TOTIMPVAR"].toString(), "126,200");
+    EXPECT_EQ(partidas[0]["TOTIMPVAR"].toString(), "126,201");
     EXPECT_EQ(partidas[1]["TOTIMPVAR"].toString(), "42,069");
     EXPECT_EQ(partidas[2]["IMPORTECDT"].toString(), "12,620");
+    // The lines' part: 126,2008 + 42,06905 = 168,26985, kept 168,270.
     const QString totales = Campo(cons->TmpCabeceras, "PIETOTPART");
-    for (const char* parte : {"168,269", "12,62", "6,31"})
+    for (const char* parte : {"168,27", "12,62", "6,31"})
         EXPECT_TRUE(totales.contains(QLatin1String(parte))) << totales.toStdString();
 }
 

@@ -100,13 +100,13 @@
 // total 2.524,79 €.
 //
 // The construction company's figures. Square metres are width x height x
-// units, printed whole (ties to even); the price per square metre is the
-// line's amount as stored (3 decimals) over the unrounded square metres:
-//   0001 1,2 x 1,2 x 1 = 1,44 -> 1; 306,263 / 1,44 = 212,682639: 212,683
-//   0002 1,6 x 1,2 x 2 = 3,84 -> 4; 654,209 / 3,84 = 170,366927: 170,367
-//   0003 1,0 x 1,5 x 1 = 1,5 -> 2; 191,924 / 1,5 = 127,949333: 127,949
-//   0004 1,2 x 1,2 x 1 = 1,44 -> 1; 361,583 / 1,44 = 251,099306: 251,099
-//   0005 1,2 x 1,4 x 1 = 1,68 -> 2; 436,120 / 1,68 = 259,595238: 259,595
+// units, printed with three decimals; the price per square metre is the
+// line's amount as stored (3 decimals) over the square metres printed:
+//   0001 1,2 x 1,2 x 1 = 1,440; 306,263 / 1,44 = 212,682639: 212,683
+//   0002 1,6 x 1,2 x 2 = 3,840; 654,209 / 3,84 = 170,366927: 170,367
+//   0003 1,0 x 1,5 x 1 = 1,500; 191,924 / 1,5 = 127,949333: 127,949
+//   0004 1,2 x 1,2 x 1 = 1,440; 361,583 / 1,44 = 251,099306: 251,099
+//   0005 1,2 x 1,4 x 1 = 1,680; 436,120 / 1,68 = 259,595238: 259,595
 // Amounts by part of each line, from its stored amounts (3 decimals; each
 // cost x 1,30), the trim (8 % of a line's profiles) with the profiles it is
 // charged on (as derived before the line costs were kept at 3 decimals; each
@@ -257,8 +257,8 @@ TEST_F(OfertaDemo, FormatoConstructoraEnPdf)
     const QString todo = l.join(u'\n');
     // Units, square metres, price per unit and per square metre, amount.
     const char* cifras[] = {
-        "1 1 306,263 212,683 306,263", "2 4 327,104 170,367 654,209", "1 2 191,924 127,949 191,924",
-        "1 1 361,583 251,099 361,583", "1 2 436,120 259,595 436,120",
+        "1 1,440 306,263 212,683 306,263", "2 3,840 327,104 170,367 654,209", "1 1,500 191,924 127,949 191,924",
+        "1 1,440 361,583 251,099 361,583", "1 1,680 436,120 259,595 436,120",
         "3 45,500 136,500",   // the concept: no square metres
     };
     for (const char* c : cifras)

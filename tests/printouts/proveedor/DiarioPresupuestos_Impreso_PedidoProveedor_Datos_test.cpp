@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using namespace printoutstest;
@@ -212,11 +214,11 @@ TEST_F(DatosPedido, DatasetsDeUnProveedor)
     EXPECT_EQ(cab("CABFECHA"), "09/03/2026");
     EXPECT_EQ(cab("CABOBSERVA"), "Entrega en obra");
     EXPECT_EQ(cab("CABNUMERO"), "2026/00070.2");
-    // Lines 39 + 26 = 65; discount 12 % = 7,80; base 57,20; VAT 21 % 12,012;
-    // total 69,212.
+    // Lines 39 + 26 = 65; discount 12 % = 7,80, with its sign; base 57,20;
+    // VAT 21 % 12,012; total 69,212.
     EXPECT_EQ(cab("PIEIMPLINE"), "65");
     EXPECT_EQ(cab("PIEPTJDTO"), "-12%");
-    EXPECT_EQ(cab("PIEIMPDTO"), "7,80");
+    EXPECT_EQ(cab("PIEIMPDTO"), "-7,80");
     EXPECT_EQ(cab("PIEIMPBASE"), "57,20");
     EXPECT_EQ(cab("PIEPTJIVA"), "+21%");
     EXPECT_EQ(cab("PIEIMPIVA"), "12,01");
@@ -265,6 +267,52 @@ TEST_F(DatosPedido, ElPieSumaLasFilasComoSeImprimen)
     EXPECT_EQ(cab("PIEIMPBASE"), "1,02");
     EXPECT_EQ(cab("PIEIMPIVA"), "0,21");
     EXPECT_EQ(cab("PIEIMPTOTA"), "1,23");
+}
+
+// Each amount is the product of the figures printed in its row, in cents
+// once: a pane of 0,80006 m² is ordered as the 0,800 m² printed, 0,8 x
+// 32,50 = 26 a pane (it printed 26,002), less 12 %: 22,88; a gasket of
+// 19,184 m as the 19,18 printed, x 0,40 less 10 % = 6,9048: 6,90 (on 19,184
+// m, 6,91); 45 m of bead in 7 bars of 6,5 m, 45,5 m x 1,80 less 10 and 5 %
+// = 70,0245: 70,02 (taken to thousandths first, 70,025, it printed 70,03).
+TEST_F(DatosPedido, CadaImporteEsElProductoDeLoImpreso)
+{
+    CabeceraInterna c;
+    c.Numero = "2026/00072";
+    LineaInterna l1;
+    l1.Paneles = {PanelDe(dedp_Vidrio, "4-16-4", 800, 1000, 1, kVidriosa, 0.80006, 32.5, 12)};
+    l1.Accesorios = {AccesorioDe("JUN-INT", 19.184, kPerfisur, 0.4, 10)};
+    l1.Perfiles = {PerfilDe(Demo::kJunquilloPR, 1000, 45, kPerfisur, 1.8, 10, 5)};
+    GuardaDocumento(p, c, {l1});
+    TPedidoForm f;
+    auto valorado = OpcionesPedido();
+    valorado.Valorado = true;
+    GeneraListas(f, valorado);
+    const auto filas = [&f](const QString& Proveedor) {
+        f.GeneraProveedor(Proveedor);
+        std::map<QString, QStringList> r;
+        db::TClientDataSet& t = f.TmpLineas;
+        for (t.First(); !t.Eof(); t.Next()) {
+            QStringList campos;
+            for (const char* n : {"UNIDADES", "MEDIDAOANC", "COSTE", "PTJDTO", "IMPORTECD", "TEXTO"})
+                campos << t.FieldByName(QLatin1String(n))->AsString();
+            r[t.FieldByName(QStringLiteral("CODIGO"))->AsString()] = campos;
+        }
+        return r;
+    };
+    const auto vidrio = filas(kVidriosa);
+    ASSERT_EQ(vidrio.count("4-16-4"), 1u);
+    EXPECT_EQ(vidrio.at("4-16-4")[4], "22,88");
+    EXPECT_TRUE(vidrio.at("4-16-4")[5].contains(QString::fromUtf8("Precio vidrio: 0,800 m² x 32,500 € = 26 €/unidad")))
+        << vidrio.at("4-16-4")[5].toStdString();
+    const auto perfiles = filas(kPerfisur);
+    ASSERT_EQ(perfiles.count("JUN-INT"), 1u);
+    EXPECT_EQ(perfiles.at("JUN-INT")[0], "19,18");
+    EXPECT_EQ(perfiles.at("JUN-INT")[4], "6,90");
+    ASSERT_EQ(perfiles.count(Demo::kJunquilloPR), 1u);
+    EXPECT_EQ(perfiles.at(Demo::kJunquilloPR)[0], "7");
+    EXPECT_EQ(perfiles.at(Demo::kJunquilloPR)[1], "6,50");
+    EXPECT_EQ(perfiles.at(Demo::kJunquilloPR)[4], "70,02");
 }
 
 } // namespace

@@ -437,7 +437,9 @@ TEST_F(ListasPedido, ClasesLineasYProveedores)
     EXPECT_EQ(v.Unidades, 6);   // 2 panes x 3
     EXPECT_EQ(v.VidCodigo, "4-16-4");
     EXPECT_EQ(v.VidAncho, 536);
-    EXPECT_DOUBLE_EQ(v.VidMetros2, 0.57888);
+    // The square metres as the order prints them, three decimals (the
+    // price of a pane printed beside them is their product).
+    EXPECT_DOUBLE_EQ(v.VidMetros2, 0.579);
     EXPECT_EQ(l.FListaVidrios[1].Linea, "0002");
     EXPECT_EQ(l.FListaVidrios[1].Unidades, 2);
     ASSERT_EQ(l.FListaPaneles.size(), 2u);

@@ -174,8 +174,9 @@ TEST_F(PedidoImpreso, SoloAccesorios)
         EXPECT_TRUE(t.contains(QString::fromUtf8(c))) << c;
     for (const char* g : {"Perfiles", "Paneles", "Vidrios", "Cajones", "Otros materiales", "Barras"})
         EXPECT_FALSE(t.contains(QLatin1String(g))) << g;
-    // 4 x 3,50 = 14 less 8 %: 12,88; VAT 21 % 2,7048; total 15,5848.
-    for (const char* v : {"BIS-PR", "3,500", "-8", "12,88", "14", "- Dcto. -8%", "1,12", "+ IVA +21%", "2,70", "15,58"})
+    // 4 x 3,50 = 14 less 8 % (1,12, with its sign): 12,88; VAT 21 % 2,7048;
+    // total 15,5848.
+    for (const char* v : {"BIS-PR", "3,500", "-8", "12,88", "14", "- Dcto. -8%", "-1,12", "+ IVA +21%", "2,70", "15,58"})
         EXPECT_TRUE(t.contains(QLatin1String(v))) << v;
 }
 

@@ -27,28 +27,39 @@
 //   CR70-J 14,512 / 6 = 2,42: 3 bars, 18 m x 1,60 = 28,80
 // After the supplier's 10 % + 5 % (x 0,855): 186,732, 204,516, 20,007,
 // 50,0175, 56,13075, 13,338, 17,22825, 100,548, 136,971, 24,624.
-// Supplier 000000002's accessories (10 %): ESC-H 8 a sash frame pair: 8 +
-// 16 + 8 + 8 = 40 x 0,75 = 30; ESC-M 4 a frame: 24 x 0,85 = 20,40; UNION-T
-// 2 x 1,20 = 2,40; JUN-HC 20,576 m x 0,60 = 12,3456; JUN-INT (the beads'
-// length) 6,392 + 14,512 + 6,10 + 6,392 + 7,192 = 40,588 m x 0,40 =
-// 16,2352; FELPUDO 29,824 m x 0,25 = 7,456; after the discount 27,00,
-// 18,36, 2,16, 11,11104, 14,61168, 6,7104.
-// The closing block is in cents as the offers' is: the lines and the base
-// each in cents, the VAT in cents on the base in cents, the total their sum,
-// the discount what takes the lines to the base as printed.
-// Order of 000000002: lines 1.036,3368 -> 1.036,34; discount 146,27118 (the
-// rows' two discounts differ: "(% en lineas)"); base 890,06562 -> 890,07
-// (discount shown 1.036,34 - 890,07 = 146,27); VAT 21 % of 890,07 =
-// 186,9147 -> 186,91; total 1.076,98.
-// Order of 000000003 (glass, 12 %): 37,6272 + 105,5808 + 16,25 (0,5 m²
-// billed) + 26,00208 + 37,6272 + 56,25856 = 279,34584 -> 279,35; less 12 %
-// 33,52150; base 245,82434 -> 245,82 (discount shown 279,35 - 245,82 =
-// 33,53); VAT 21 % of 245,82 = 51,6222 -> 51,62; total 297,44 (unrounded
-// 297,44745, printed 297,45 before beside 245,82 + 51,62).
+// Supplier 000000002's accessories (10 %), their metres as printed (two
+// decimals): ESC-H 8 a sash frame pair: 8 + 16 + 8 + 8 = 40 x 0,75 = 30;
+// ESC-M 4 a frame: 24 x 0,85 = 20,40; UNION-T 2 x 1,20 = 2,40; JUN-HC
+// 20,576 m, 20,58 x 0,60 = 12,348; JUN-INT (the beads' length) 6,392 +
+// 14,512 + 6,10 + 6,392 + 7,192 = 40,588 m, 40,59 x 0,40 = 16,236; FELPUDO
+// 29,824 m, 29,82 x 0,25 = 7,455; after the discount 27,00, 18,36, 2,16,
+// 11,1132, 14,6124, 6,7095.
+// Each row's amounts in cents, before and after its discounts; the closing
+// block is in cents as the offers' is: the lines and the base the sums of
+// the rows, the VAT in cents on the base, the total their sum, the discount
+// what takes the lines to the base, with its sign.
+// Order of 000000002: lines 218,40 + 239,20 + 23,40 + 58,50 + 65,65 + 15,60
+// + 20,15 + 117,60 + 160,20 + 28,80 + 30,00 + 20,40 + 2,40 + 12,35 + 16,24
+// + 7,46 = 1.036,35; base 186,73 + 204,52 + 20,01 + 50,02 + 56,13 + 13,34 +
+// 17,23 + 100,55 + 136,97 + 24,62 + 27,00 + 18,36 + 2,16 + 11,11 + 14,61 +
+// 6,71 = 890,07; discount 1.036,35 - 890,07 = 146,28 (the rows' two
+// discounts differ: "(% en lineas)"); VAT 21 % of 890,07 = 186,9147 ->
+// 186,91; total 1.076,98.
+// Order of 000000003 (glass, 12 %), each pane's square metres as printed
+// (three decimals) times 32,50 or 41,00: line 0001 2 x 0,579 (0,57888) =
+// 37,635; line 0002 4 x 0,812 (0,81216) = 105,56; 0,500 billed = 16,25;
+// 0,800 (0,800064) = 26,00; 2 x 0,579 = 37,635; 2 x 0,686 (0,68608) x 41 =
+// 56,252: in cents 37,64 + 105,56 + 16,25 + 26,00 + 37,64 + 56,25 =
+// 279,34; less 12 % 33,1188, 92,8928, 14,30, 22,88, 33,1188, 49,50176: in
+// cents 33,12 + 92,89 + 14,30 + 22,88 + 33,12 + 49,50 = 245,81 (discount
+// 279,34 - 245,81 = 33,53); VAT 21 % of 245,81 = 51,6201 -> 51,62; total
+// 297,43. A pane's price is the product printed: 0,579 x 32,500 =
+// 18,8175, 18,818 (on 0,57888 m² it printed 18,814).
 // Order of 000000004 (hardware 8 %, box 5 %): BIS-PR 12 x 3,50 = 42, MAN-PR
 // 3 x 12 = 36, RUEDA 8 x 1,40 = 11,20, CIERRE-CR 4 x 6,80 = 27,20, CAJ180
-// 1,68 m² x 30 = 50,40: 166,80; after the discounts 154,968 -> 154,97
-// (discount 11,83); VAT 21 % of 154,97 = 32,5437 -> 32,54; total 187,51.
+// 1,68 m² x 30 = 50,40: 166,80; after the discounts 38,64 + 33,12 + 10,30
+// (10,304) + 25,02 (25,024) + 47,88 = 154,96 (discount 11,84); VAT 21 % of
+// 154,96 = 32,5416 -> 32,54; total 187,50.
 #include "PedidoTestSupport.h"
 
 #include "ControlsTestSupport.h"
@@ -120,7 +131,7 @@ TEST_F(PedidoDemo, ValoradoEnPdf)
         "UNION-T Unión de travesaño BL 2 1,200 -10 2,16",
         "Lineas - Dcto. (% en lineas) = Base imponible + IVA +21% =Total",
         // The lines the rows' amounts before discount, each in cents.
-        "1.036,35 146,28 890,07 186,91 1.076,98",
+        "1.036,35 -146,28 890,07 186,91 1.076,98",
     };
     for (const char* f : filas)
         EXPECT_TRUE(l.contains(QString::fromUtf8(f))) << f << "\n" << todo.toStdString();
@@ -133,12 +144,13 @@ TEST_F(PedidoDemo, ValoradoEnPdf)
 
     const QStringList v = texto(kVidriosa);
     EXPECT_TRUE(v.contains("Lineas - Dcto. -12% = Base imponible + IVA +21% =Total"));
-    EXPECT_TRUE(v.contains("279,35 33,53 245,82 51,62 297,44")) << v.join(u'\n').toStdString();
-    EXPECT_TRUE(v.contains(QString::fromUtf8("4-16-4 Cámara 4/16/4 0001: SALON 536 1.080 2 -12 33,11")));
+    EXPECT_TRUE(v.contains("279,34 -33,53 245,81 51,62 297,43")) << v.join(u'\n').toStdString();
+    EXPECT_TRUE(v.contains(QString::fromUtf8("4-16-4 Cámara 4/16/4 0001: SALON 536 1.080 2 -12 33,12")));
+    EXPECT_TRUE(v.contains(QString::fromUtf8("Precio vidrio: 0,579 m² x 32,500 € = 18,818 €/unidad")));
     const QStringList h = texto(kHerrajes);
     // The base is the sum of the rows as printed, 154,96 (their own sum
     // printed 154,97); the discount what takes the lines to it.
-    EXPECT_TRUE(h.contains("166,80 11,84 154,96 32,54 187,50")) << h.join(u'\n').toStdString();
+    EXPECT_TRUE(h.contains("166,80 -11,84 154,96 32,54 187,50")) << h.join(u'\n').toStdString();
     EXPECT_TRUE(h.contains(QString::fromUtf8("Precio cajón: 1,680 m² x 30 € = 50,400 €/unidad")));
 }
 

@@ -17,6 +17,7 @@
 #include "demo/Demo_Codigos.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/Field.h"
+#include "foundation/tablas/GeneralApollo.h"
 #include "store/Global_Lookups.h"
 #include "structure_editor/dialogs/DiarioPresupuestos_Edit_LineaEstructura_Cargar.h"
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc.h"
@@ -448,6 +449,45 @@ TEST(ContenidosDemo, LoadDialogWalk)
     Ventana v(e, demcPaneles, demgConMostrar);
     double x = 0, y = 0;
     EXPECT_TRUE(centroRegion(*v.c, EZSToRegionId(lamas[0], 0, 0), x, y));
+}
+
+// A catalogue structure stored with its code in small letters (as an older
+// line editor stored what was typed) is picked in the catalogue and loaded:
+// the code chosen is taken as stored, not turned into capitals that no
+// record holds.
+TEST(ContenidosDemo, AStructureStoredInSmallLettersIsLoadedWhenPicked)
+{
+    demotest::CarpetaDemo carpeta;
+    TData& d = *carpeta.D;
+    Modelos modelos(d);
+    TEstructura celosia;
+    ASSERT_TRUE(cargaDemo(d, QStringLiteral("CELOSIA"), celosia));
+    d.Estructu.Append();
+    d.Estructu.FieldByName(QStringLiteral("CODIGO"))->SetAsString(QStringLiteral("celosia-min"));
+    d.Estructu.FieldByName(QStringLiteral("ESTRUCTURA"))->SetAsBytes(celosia.SaveToBytes());
+    d.Estructu.Post();
+    d.EstructuAUX.Refresh();
+    Editores editores(Global::fm_Estructuras);
+    editores.Acepta = true;
+    editores.Elige = [&] {
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(&d.Estructu, QStringLiteral("COD"),
+                                                Global::ClaveCodigo(QStringLiteral("celosia-min"), 15)));
+    };
+    TEstructura e;
+    ASSERT_TRUE(cargaDemo(d, QStringLiteral("V2H-PR60"), e));
+    DialogScope dialogos;
+    using Form = TDiarioPresupuestos_Edit_LineaEstructura_Cargar_Form;
+    QString elegido;
+    dialogos.Then([&](TForm& f) {
+        QTest::keyClick(&f, Qt::Key_Return);   // an empty code opens the catalogue
+        elegido = static_cast<Form&>(f).EdCodigo->text();
+        if (f.ModalResult() == mrNone)
+            QTest::keyClick(&f, Qt::Key_Return);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit_LineaEstructura_Cargar::Abrir(&e));
+    EXPECT_EQ(elegido, QStringLiteral("celosia-min"));
+    EXPECT_EQ(e.SaveToBytes(), celosia.SaveToBytes());
+    EXPECT_EQ(editores.Aperturas, 1);
 }
 
 TEST(ContenidosDemo, BoxEditorNeverTakesAnEmptyCode)

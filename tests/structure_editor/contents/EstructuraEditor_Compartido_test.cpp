@@ -79,7 +79,7 @@ TEST(EditorPasos, StepsRunOnlyOnWritableControlsInOrderAndStopAtARefusal)
     pasos.Agrega(b, [&] {
         hechos << "b";
         if (b->text().isEmpty())
-            Rechaza(b);
+            Rechaza(b, QStringLiteral("Escriba algo."));
     });
     pasos.Agrega(c, [&] { hechos << "c"; });
 
@@ -115,7 +115,7 @@ TEST(EditorPasos, TheExitCheckKeepsTheFocusOnARefusal)
     TPasosCampo pasos;
     pasos.Agrega(a, [&] {
         if (a->text() != "ok")
-            Rechaza(a);
+            Rechaza(a, QStringLiteral("Escriba ok."));
     });
     a->setFocus();
     EXPECT_FALSE(General::Control_TakeFocus(b));
@@ -124,16 +124,29 @@ TEST(EditorPasos, TheExitCheckKeepsTheFocusOnARefusal)
     EXPECT_TRUE(General::Control_TakeFocus(b));
 }
 
+// Every refusal of a step says why, naming the control by its label: a combo
+// left empty, a code whose chooser was cancelled (before, both kept the focus
+// in silence, "Guardar" too), a reason that does not name the control.
 TEST(EditorPasos, ComboAndSelectionSteps)
 {
     QWidget w;
     auto* l = new QVBoxLayout(&w);
     auto* combo = new TMyComboBox(&w);
     auto* e = new QLineEdit(&w);
-    l->addWidget(combo);
-    l->addWidget(e);
+    auto* etiquetaCombo = new QLabel(QStringLiteral("Tipo"), &w);
+    auto* etiquetaEdit = new QLabel(QStringLiteral("Concepto"), &w);
+    etiquetaCombo->setBuddy(combo);
+    etiquetaEdit->setBuddy(e);
+    for (QWidget* x : {static_cast<QWidget*>(etiquetaCombo), static_cast<QWidget*>(combo),
+                       static_cast<QWidget*>(etiquetaEdit), static_cast<QWidget*>(e)})
+        l->addWidget(x);
     w.show();
-    EXPECT_THROW(PasoCombo(combo), EAbort);
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    EXPECT_EQ(test::SaidWhy(&w, [&] { EXPECT_THROW(PasoCombo(combo), EAbort); }),
+              QString::fromUtf8("«Tipo» no puede quedar vacío."));
+    EXPECT_EQ(test::SaidWhy(&w, [&] { EXPECT_THROW(Rechaza(e, QStringLiteral("Escriba un número.")), EAbort); }),
+              QString::fromUtf8("«Concepto»: escriba un número."));
     combo->addItem(QStringLiteral("Normal"));
     combo->setCurrentIndex(0);
     EXPECT_NO_THROW(PasoCombo(combo));
@@ -148,7 +161,9 @@ TEST(EditorPasos, ComboAndSelectionSteps)
     }));
     EXPECT_EQ(e->text(), "PR60-M");
     combo->setFocus();
-    EXPECT_THROW(PasoSeleccion(e, false, [&] { return ++abiertas, false; }), EAbort);
+    e->setText(QStringLiteral("ZZZ"));
+    EXPECT_EQ(test::SaidWhy(&w, [&] { EXPECT_THROW(PasoSeleccion(e, false, [&] { return ++abiertas, false; }), EAbort); }),
+              QString::fromUtf8("«Concepto»: no existe el código «ZZZ»."));
     EXPECT_EQ(abiertas, 2);
     EXPECT_EQ(w.focusWidget(), e);
 }

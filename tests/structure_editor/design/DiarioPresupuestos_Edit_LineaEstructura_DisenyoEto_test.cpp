@@ -134,7 +134,7 @@ TEST(DisenyoEto, ADivisorNeedsTwoDivisionsAndStacksForTheHorizontalForm)
     });
     const Respuesta r = abre(deef_DivisorH);
     EXPECT_TRUE(abiertoTrasRechazo);
-    EXPECT_EQ(motivo, QString::fromUtf8("Escriba un número de 2 a 99."));
+    EXPECT_EQ(motivo, QString::fromUtf8("«Divisiones»: escriba un número de 2 a 99."));
     EXPECT_TRUE(r.Ok);
     EXPECT_EQ(r.Tipo, deetDivisor);
     EXPECT_EQ(r.Zonas, 3);
@@ -162,7 +162,7 @@ TEST(DisenyoEto, FoldingSashChecksItsHandleLeaf)
     });
     const Respuesta r = abre(deef_Recuadro);
     EXPECT_TRUE(abierto);
-    EXPECT_EQ(motivo, QString::fromUtf8("La maneta tiene que ir en una de las 3 hojas."));
+    EXPECT_EQ(motivo, QString::fromUtf8("«Hoja con la maneta»: la maneta tiene que ir en una de las 3 hojas."));
     EXPECT_EQ(r.Tipo, deetHojaPlegable);
     EXPECT_EQ(r.Zonas, 3);
     EXPECT_FALSE(r.Info.HojaPle_Interno);

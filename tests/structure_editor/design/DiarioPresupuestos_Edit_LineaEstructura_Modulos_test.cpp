@@ -147,3 +147,30 @@ TEST(Modulos, AModuleWiderThan9999IsKept)
     EXPECT_TRUE(cerrado);
     EXPECT_DOUBLE_EQ(e.Modulos(0)->Ancho, 12000);
 }
+
+// A module the design cannot take (narrower than its frame's profiles) is
+// refused on its box, saying so, and the dialog stays open; before, "Guardar"
+// closed it and the design silently stayed as it was.
+TEST(Modulos, AModuleTheDesignCannotTakeIsRefusedOnItsBox)
+{
+    TEstructura e;
+    e.SetModulos(1, {}, false, false, false, false, false, {modulo(1000, 1500)});
+    const double ancho = e.Modulos(0)->Ancho;
+    DialogScope d;
+    QString dicho;
+    bool abierto = false;
+    d.Then([&](TForm& f) {
+        auto& m = static_cast<Form&>(f);
+        f.activateWindow();
+        m.EdAncho[0]->setText(QStringLiteral("1"));
+        dicho = talvex::test::SaidWhy(&f, [&] { f.SetModalResult(mrOk); });
+        abierto = f.ModalResult() == mrNone;
+        EXPECT_TRUE(m.EdAncho[0]->hasFocus());
+        m.EdAncho[0]->setText(QString::number(ancho));
+        f.SetModalResult(mrOk);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit_LineaEstructura_Modulos::Abrir(&e));
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(dicho, QString::fromUtf8("«Ancho 1»: la estructura no admite la medida 1."));
+    EXPECT_DOUBLE_EQ(e.Modulos(0)->Ancho, ancho);
+}

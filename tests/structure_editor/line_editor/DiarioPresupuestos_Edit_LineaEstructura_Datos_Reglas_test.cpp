@@ -409,4 +409,10 @@ TEST(LineaEstructuraDatosReglas, TotalsAreTheSumsOfTheirCategories)
     t = LE::Totales(valor, true);
     EXPECT_EQ(t.value("Dat1_PanTotUni"), QString());
     EXPECT_EQ(t.value("Dat1_PanCantidadPn"), QString());
+    // Parts of a unit with the quantity's decimals, pending as stored.
+    v["CANTIDAD"] = 1.1;
+    v["CANTIDADSE"] = 0.2;
+    t = LE::Totales(valor, true);
+    EXPECT_EQ(t.value("Dat1_PanCantidadSe"), "0,20");
+    EXPECT_EQ(t.value("Dat1_PanCantidadPn"), "0,90");
 }

@@ -12,6 +12,7 @@
 #include "catalogue/perfiles/Datos_Perfil.h"
 #include "catalogue/junquillos/Datos_TablasJunquillos.h"
 #include "controls/inputs/MyButton.h"
+#include "controls/inputs/MyDbEdit.h"
 #include "controls/inputs/MyRadioButton.h"
 #include "demo/Demo_Codigos.h"
 #include "demo/Demo_Diarios.h"
@@ -25,6 +26,7 @@
 #include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura.h"
+#include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Datos_Reglas.h"
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan.h"
 #include "structure_editor/contents/DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer.h"
@@ -143,6 +145,16 @@ TEST(LineaEstructuraDemo, WalkOnTheCatalogueFixedLightWithFanlight)
         EXPECT_EQ(f.Paginas->currentWidget(), f.Dat0_Pagina);
         EXPECT_LT(f.Paginas->indexOf(f.Dat1_Pagina), 0);
         EXPECT_NE(f.FControlDat0, nullptr);
+        // Its code boxes (the structure's code, series, glass, finishes)
+        // take capitals, the form the catalogue's searches seek.
+        int codigos = 0;
+        for (TMyDbEdit* e : f.findChildren<TMyDbEdit*>()) {
+            const bool codigo = LE::CampoDeCodigo(e->DataField());
+            codigos += codigo ? 1 : 0;
+            EXPECT_TRUE(!codigo || e->UpperCase()) << e->objectName().toStdString();
+        }
+        EXPECT_GE(codigos, 19);
+        EXPECT_TRUE(f.findChild<TMyDbEdit*>(QStringLiteral("Dat0_EdCodigo"))->UpperCase());
 
         // Diseño. The stored transom at 2/3 of the frame's drawn inside
         // (30 … 1470) is drawn at 30 + 1440 × 2/3 = 990.

@@ -1,0 +1,807 @@
+#pragma once
+// The form prober: every input box of a form typed into with the values that
+// catch a box keeping something else than it shows, each followed by Tab and
+// by the form's save (its "Guardar" or OK).  What must hold for each:
+//  - the value is kept as the box shows it: the box shows after Tab what it
+//    keeps (decimals beyond those it keeps may be rounded off before the
+//    user's eyes, but a whole-number box takes no decimals), and the form
+//    opened again after the save shows it the same;
+//  - or it is refused with a word (beside the box, in the status line, in a
+//    message) that names the box by its label; a range the word gives is the
+//    range the box takes (its ends are taken, beyond them is refused);
+//  - no word names a stored column ("CODIGO", «MANOCELA»);
+//  - nothing is refused in silence, on leaving the box or at the save.
+// The forms are the fit check's rows (FormFitCase).
+#include "ControlsTestSupport.h"
+#include "FormFitTestSupport.h"
+#include "controls/grids/MyDbGrid.h"
+#include "controls/inputs/MyButton.h"
+#include "controls/runtime/FormRuntime.h"
+#include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_Labels.h"
+#include "platform/base/Guard.h"
+#include "platform/base/TypedText.h"
+#include "platform/db/Field.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace talvex::test {
+
+// A form as the fit check lists it: its objectName, how the program opens
+// it, the forms on the way and whether reopening shows what was saved.
+using FormProbeCase = FormFitCase;
+
+// One thing the prober found wrong: "form · box «label» · input: what".
+struct ProbeFinding {
+    QString Form, Box, Input, What;
+    QString Text() const
+    {
+        return Form + QStringLiteral(" · ") + Box + QStringLiteral(" · ") + Input + QStringLiteral(": ") + What;
+    }
+};
+
+// What a probe run saw, for the report and for the tests' own checks.
+struct ProbeReport {
+    std::vector<ProbeFinding> Findings;
+    int Forms = 0, Boxes = 0, Probes = 0, Openings = 0;
+    // Forms not shown, boxes skipped and why (not findings).
+    QStringList NotReached;
+    // Each form with its boxes, probes and milliseconds.
+    QStringList Forms_Text;
+    QStringList Findings_Text() const
+    {
+        QStringList r;
+        for (const ProbeFinding& f : Findings)
+            r << f.Text();
+        return r;
+    }
+};
+
+namespace probe {
+
+// A number as the boxes show it ("1.234,5"), or nothing.
+inline std::optional<double> Number(const QString& text)
+{
+    double v = 0;
+    if (!talvex::TypedText::ReadNumber(text, v))
+        return std::nullopt;
+    return v;
+}
+
+// The decimals a shown number has.
+inline int Decimals(const QString& text)
+{
+    const QString t = text.trimmed();
+    const qsizetype coma = t.indexOf(QLatin1Char(','));
+    return coma < 0 ? 0 : int(t.size() - coma - 1);
+}
+
+// The same value as two boxes show it: equal texts (trimmed; case aside),
+// or equal numbers, a blank number box standing for 0.
+inline bool SameShown(const QString& a, const QString& b)
+{
+    if (a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0)
+        return true;
+    const auto na = a.trimmed().isEmpty() ? std::optional<double>(0) : Number(a);
+    const auto nb = b.trimmed().isEmpty() ? std::optional<double>(0) : Number(b);
+    if (!na || !nb || (a.trimmed().isEmpty() && b.trimmed().isEmpty()))
+        return false;
+    return std::fabs(*na - *nb) <= 1e-9 * std::max(1.0, std::fabs(*na));
+}
+
+// The range a word gives ("entre -99,999 y 999,999", "de 0 a 9.999") and
+// the decimals its ends are written with.
+inline bool StatedRange(const QString& word, double& min, double& max, int& decimals)
+{
+    static const QRegularExpression re(
+        QStringLiteral("(?:entre|de) (-?[0-9][0-9.]*(?:,[0-9]+)?) (?:y|a) (-?[0-9][0-9.]*(?:,[0-9]+)?)"));
+    const QRegularExpressionMatch m = re.match(word);
+    if (!m.hasMatch())
+        return false;
+    QString b = m.captured(2);
+    while (b.endsWith(QLatin1Char('.')))
+        b.chop(1);
+    const auto x = Number(m.captured(1)), y = Number(b);
+    if (!x || !y)
+        return false;
+    min = *x;
+    max = *y;
+    decimals = std::max(Decimals(m.captured(1)), Decimals(b));
+    return true;
+}
+
+inline QString Write(double v, int decimals)
+{
+    return talvex::TypedText::Write(v, decimals);
+}
+
+} // namespace probe
+
+// The runner that probes one form at a time.  Each opening of the probed
+// form runs one probe (the first lists the boxes and tries "Guardar" on the
+// form as it opened); the forms on the way run their step again while probes
+// are left, so that the way is walked once.  Other forms are messages (their
+// text heard), questions (heard, answered yes) or choosers (left without a
+// choice).
+class FormProber : public ModalRunner {
+public:
+    // Stored column names no word may give (a box labelled so aside).
+    QSet<QString> Columns;
+    // More inputs: below and above every range a word gives.
+    bool Thorough = false;
+
+    ProbeReport Report;
+
+    void ProbeCase(const FormProbeCase& c)
+    {
+        FCase = &c;
+        FTarget = QLatin1String(c.Name);
+        ++Report.Forms;
+        FSurveyed = false;
+        FBoxes.clear();
+        FQueue.clear();
+        FVerify.clear();
+        FRangeEnds.clear();
+        FFound.clear();
+        for (int vuelta = 0; vuelta < 1000 && !done(); ++vuelta) {
+            const int antes = FOpenings;
+            open();
+            if (FOpenings == antes) {
+                Report.NotReached << FTarget + (FSurveyed ? QStringLiteral(": not shown again, probes left: ")
+                                                                + QString::number(FQueue.size())
+                                                          : QStringLiteral(": not shown"));
+                break;
+            }
+        }
+        Report.Openings += FOpenings;
+        FOpenings = 0;
+        FCase = nullptr;
+    }
+
+    int Run(TForm& form) override
+    {
+        // The window system gives the activation back to the window that
+        // opened the form when it closes; the offscreen platform does not.
+        const QPointer<QWidget> abridor = QApplication::activeWindow();
+        form.show();
+        form.activateWindow();
+        QApplication::setActiveWindow(&form);
+        QApplication::processEvents();
+        const QString name = form.objectName();
+        if (name == FTarget && !FInTarget) {
+            FInTarget = true;
+            ++FOpenings;
+            Guard::run([&] { onTarget(form); });
+            closeForm(form);
+            FInTarget = false;
+        } else if (const auto* step = wayStep(name); step && !FInTarget) {
+            // Walked once: its step again while probes are left.
+            for (int i = 0; i < 1000 && !done() && form.ModalResult() == mrNone; ++i) {
+                const int antes = FOpenings;
+                Guard::run([&] { (*step)(form); });
+                QApplication::processEvents();
+                if (FOpenings == antes)
+                    break;
+            }
+            closeForm(form);
+        } else if (name == QLatin1String("DlgMensaje_Form") || name == QLatin1String("DlgMessageList_Form")
+                   || name == QLatin1String("DlgConfirmation_Form")) {
+            FWords << texts(form);
+            form.SetModalResult(mrOk);
+        } else {
+            form.SetModalResult(mrCancel);
+        }
+        form.hide();
+        if (abridor) {
+            abridor->activateWindow();
+            QApplication::setActiveWindow(abridor);
+        }
+        QApplication::processEvents();
+        return form.ModalResult() == mrNone ? int(mrCancel) : form.ModalResult();
+    }
+
+    // Hears what forms say beside their boxes while the prober runs.
+    void Listen(bool on)
+    {
+        if (on)
+            FOldListener = General::Control_SetReasonListener([this](QWidget*, const QString& r) { FWords << r; });
+        else
+            General::Control_SetReasonListener(std::move(FOldListener));
+    }
+
+private:
+    struct Box {
+        QString Name, Label;
+        int MaxLength = 32767;
+        QString Original;
+        // A column of an editable grid: its cell on a new row is the box.
+        int Column = -1;
+        QString Id() const { return Name + QStringLiteral(" «") + Label + QStringLiteral("»"); }
+    };
+    struct Probe {
+        size_t Box;
+        QString Input, Text;
+    };
+    struct Verify {
+        size_t Box;
+        QString Input, Shown;
+    };
+
+    bool done() const { return FSurveyed && FQueue.empty() && FVerify.empty(); }
+
+    void inputs(size_t b)
+    {
+        const int largo = FBoxes[b].MaxLength > 0 && FBoxes[b].MaxLength < 1000 ? FBoxes[b].MaxLength + 5 : 260;
+        QString texto;
+        while (texto.size() < largo)
+            texto += QStringLiteral("ABCDEFGHIJ");
+        texto.truncate(largo);
+        for (const auto& [n, t] : std::initializer_list<std::pair<const char*, QString>>{
+                 {"more decimals", QStringLiteral("1,23456789")},
+                 {"a decimal", QStringLiteral("2,6")},
+                 {"above", QStringLiteral("99999999999")},
+                 {"below", QStringLiteral("-99999999999")},
+                 {"too long", texto},
+                 {"a letter", QStringLiteral("x")},
+                 {"empty", QString()}})
+            FQueue.push_back({b, QLatin1String(n), t});
+    }
+
+    void add(size_t b, const QString& input, const QString& text)
+    {
+        const QString clave = FBoxes[b].Name + QLatin1Char('\n') + text;
+        if (FQueued.contains(clave))
+            return;
+        FQueued.insert(clave);
+        FQueue.push_back({b, input, text});
+    }
+
+    // What is reported (a message box of the program) is a word said.
+    class Oido : public Reporter {
+    public:
+        explicit Oido(QStringList& words) : FWords(words) {}
+        void report(const QString& message) override { FWords << message; }
+
+    private:
+        QStringList& FWords;
+    };
+
+    void open()
+    {
+        const auto old = Guard::setReporter(std::make_shared<Oido>(FWords));
+        Guard::run(FCase->Open);
+        Guard::setReporter(old);
+    }
+
+    const std::function<void(TForm&)>* wayStep(const QString& name) const
+    {
+        if (FCase)
+            for (const auto& [n, step] : FCase->Way)
+                if (n == name)
+                    return &step;
+        return nullptr;
+    }
+
+    static QString texts(QWidget& w)
+    {
+        QStringList r;
+        for (QLabel* l : w.findChildren<QLabel*>())
+            if (!l->text().trimmed().isEmpty())
+                r << l->text();
+        for (QListWidget* l : w.findChildren<QListWidget*>())
+            for (int i = 0; i < l->count(); ++i)
+                r << l->item(i)->text();
+        return r.join(QLatin1Char(' '));
+    }
+
+    // Leaves the form without saving (a question to leave is answered yes).
+    static void closeForm(TForm& form)
+    {
+        if (form.ModalResult() == mrNone)
+            form.SetModalResult(mrCancel);
+    }
+
+    static bool isBox(QLineEdit* e, QWidget& form)
+    {
+        if (e->window() != &form || e->objectName().isEmpty() || e->echoMode() != QLineEdit::Normal
+            || !General::Control_GetFocusable(e))
+            return false;
+        for (QWidget* p = e->parentWidget(); p && p != &form; p = p->parentWidget())
+            if (qobject_cast<QAbstractItemView*>(p) || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QComboBox*>(p))
+                return false;
+        return true;
+    }
+
+    static TMyButton* saveButton(QWidget& form)
+    {
+        static const QRegularExpression nombre(QStringLiteral("^Button_?(Save|Ok|OK|Guardar|Aceptar)$"));
+        TMyButton* porModal = nullptr;
+        for (TMyButton* b : form.findChildren<TMyButton*>()) {
+            if (b->window() != &form || !b->isVisible() || !b->isEnabled())
+                continue;
+            if (nombre.match(b->objectName()).hasMatch())
+                return b;
+            if (!porModal && b->ModalResult() == mrOk)
+                porModal = b;
+        }
+        return porModal;
+    }
+
+    static QLineEdit* find(QWidget& form, const QString& name)
+    {
+        for (QLineEdit* e : form.findChildren<QLineEdit*>(name))
+            if (e->window() == &form)
+                return e;
+        return nullptr;
+    }
+
+    static bool holds(QLineEdit* box)
+    {
+        QWidget* f = QApplication::focusWidget();
+        if (!f || f->window() != box->window())
+            f = box->window()->focusWidget();
+        return f == box || (f && box->isAncestorOf(f));
+    }
+
+    // An opening runs a wave of probes, one for each box that has one left:
+    // each typed and left with Tab (a refused one pressed "Guardar" on, then
+    // given its first text back), then "Guardar" keeps what was taken, and
+    // the next opening checks that each box shows it again.
+    void onTarget(TForm& form)
+    {
+        for (const Verify& v : FVerify)
+            verifyIn(form, v);
+        FVerify.clear();
+        if (!FSurveyed) {
+            survey(form);
+            return;
+        }
+        // A grid's cell is probed alone in an opening.
+        if (!FQueue.empty() && FBoxes[FQueue.front().Box].Column >= 0) {
+            const Probe p = FQueue.front();
+            FQueue.pop_front();
+            ++Report.Probes;
+            probeGrid(form, p);
+            return;
+        }
+        std::vector<Probe> ola;
+        QSet<size_t> vistas;
+        for (auto it = FQueue.begin(); it != FQueue.end();)
+            if (FBoxes[it->Box].Column >= 0) {
+                ++it;
+            } else if (!vistas.contains(it->Box)) {
+                vistas.insert(it->Box);
+                ola.push_back(*it);
+                it = FQueue.erase(it);
+            } else {
+                ++it;
+            }
+        std::vector<Verify> tomados;
+        for (size_t i = 0; i < ola.size(); ++i) {
+            ++Report.Probes;
+            bool seguir = true;
+            if (const std::optional<QString> mostrado = probeIn(form, ola[i], seguir))
+                tomados.push_back({ola[i].Box, ola[i].Input, *mostrado});
+            if (!seguir || form.ModalResult() != mrNone) {
+                // The rest of the wave waits for the next opening.
+                FQueue.insert(FQueue.begin(), ola.begin() + std::ptrdiff_t(i) + 1, ola.end());
+                break;
+            }
+        }
+        TMyButton* save = saveButton(form);
+        if (tomados.empty() || !save || form.ModalResult() != mrNone)
+            return;
+        clearWords();
+        QTest::mouseClick(save, Qt::LeftButton, {}, QPoint(8, save->height() / 2));
+        QApplication::processEvents();
+        if (form.ModalResult() == mrOk) {
+            if (FCase->Keeps)
+                FVerify = tomados;
+            return;
+        }
+        if (form.ModalResult() != mrNone)
+            return;
+        // Refused at the save: said, naming the box that holds the focus.
+        const QStringList words = takeWords();
+        for (const Verify& t : tomados)
+            if (QLineEdit* box = find(form, FBoxes[t.Box].Name); box && holds(box)) {
+                checkWords(t.Box, t.Input, words, QStringLiteral("at \"Guardar\""));
+                return;
+            }
+        if (words.isEmpty() && FSavesUntouched)
+            finding(QString(), tomados.front().Input, QStringLiteral("\"Guardar\" refused in silence"));
+    }
+
+    // With TALVEX_PROBE_CAPTURAS naming a folder, the screen as a box's first
+    // refusal leaves it (to look at under a display server), one per box.
+    void capture(TForm& form, const Box& b)
+    {
+        const QString carpeta = qEnvironmentVariable("TALVEX_PROBE_CAPTURAS");
+        const QString nombre = FTarget + QLatin1Char('-') + b.Name;
+        if (carpeta.isEmpty() || FCapturas.contains(nombre))
+            return;
+        FCapturas.insert(nombre);
+        QApplication::processEvents();
+        if (QScreen* pantalla = form.screen())
+            pantalla->grabWindow(0).save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
+    }
+
+    // The box's first text typed back; false when the form does not take it.
+    bool restore(TForm& form, const Box& b)
+    {
+        QLineEdit* box = find(form, b.Name);
+        if (!box || !General::Control_GetFocusable(box))
+            return true;
+        clearWords();
+        typeInto(box, b.Original);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+        clearWords();
+        return !holds(box) && form.ModalResult() == mrNone;
+    }
+
+    static void typeInto(QLineEdit* box, const QString& text)
+    {
+        General::Control_SetFocus(box);
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        box->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
+        // Characters beyond ASCII ("ñ", "€") go as keys that only carry their text.
+        for (const QChar c : text)
+            if (c.unicode() < 128)
+                QTest::keyClick(box, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
+    void survey(TForm& form)
+    {
+        FSurveyed = true;
+        FQueued.clear();
+        for (QLineEdit* e : form.findChildren<QLineEdit*>())
+            if (isBox(e, form))
+                FBoxes.push_back({e->objectName(), General::Control_Label(e), e->maxLength(), e->text()});
+        surveyGrids(form);
+        Report.Boxes += int(FBoxes.size());
+        for (size_t b = 0; b < FBoxes.size(); ++b)
+            inputs(b);
+        // Whether the form saves as it opened: when it does not, a save
+        // refused after a probe may be the form's and not the box's.
+        FSavesUntouched = false;
+        if (TMyButton* save = saveButton(form)) {
+            clearWords();
+            QTest::mouseClick(save, Qt::LeftButton, {}, QPoint(8, save->height() / 2));
+            QApplication::processEvents();
+            FSavesUntouched = form.ModalResult() == mrOk;
+            if (form.ModalResult() == mrNone) {
+                const QStringList dicho = takeWords();
+                Report.NotReached << FTarget + QStringLiteral(": does not save as it opens (")
+                                         + (dicho.isEmpty() ? QStringLiteral("nothing said") : dicho.join(QStringLiteral(" | ")))
+                                         + QLatin1Char(')');
+                if (dicho.isEmpty())
+                    finding(QString(), QStringLiteral("untouched"),
+                            QStringLiteral("\"Guardar\" refused in silence on the form as it opened"));
+            }
+        }
+    }
+
+    void finding(const QString& box, const QString& input, const QString& what)
+    {
+        const QString clave = box + QLatin1Char('\n') + what;
+        if (FFound.contains(clave))
+            return;
+        FFound.insert(clave);
+        Report.Findings.push_back({FTarget, box, input, what});
+    }
+
+    void clearWords()
+    {
+        FWords.clear();
+        QToolTip::hideText();
+    }
+
+    QStringList takeWords()
+    {
+        QStringList r = FWords;
+        FWords.clear();
+        return r;
+    }
+
+    // A word's checks: it names the box, no column, and a range it gives is
+    // the box's (its ends are probed).
+    void checkWords(size_t b, const QString& input, const QStringList& words, const QString& when)
+    {
+        const Box& box = FBoxes[b];
+        if (words.isEmpty()) {
+            finding(box.Id(), input, QStringLiteral("refused in silence ") + when);
+            return;
+        }
+        const QString all = words.join(QStringLiteral(" | "));
+        if (box.Label.isEmpty())
+            finding(box.Id(), input, QStringLiteral("the box has no label to be named by: ") + all);
+        else if (!all.contains(box.Label, Qt::CaseInsensitive))
+            finding(box.Id(), input, QStringLiteral("the word does not name the box ") + when + QStringLiteral(": ") + all);
+        static const QRegularExpression nombrado(QStringLiteral("[«\"]([A-Z][A-Z0-9_]{2,9})[»\"]"));
+        for (auto it = nombrado.globalMatch(all); it.hasNext();) {
+            const QString c = it.next().captured(1);
+            if (Columns.contains(c) && c != box.Label)
+                finding(box.Id(), input, QStringLiteral("the word names the column ") + c + QStringLiteral(": ") + all);
+        }
+        for (const QString& w : words) {
+            double min = 0, max = 0;
+            int d = 0;
+            if (!probe::StatedRange(w, min, max, d))
+                continue;
+            for (const auto& [n, t] : std::initializer_list<std::pair<const char*, double>>{
+                     {"the range's low end", min}, {"the range's high end", max}}) {
+                const QString texto = probe::Write(t, d);
+                FRangeEnds.insert(box.Name + QLatin1Char('\n') + texto);
+                add(b, QLatin1String(n) + QStringLiteral(" («") + w + QStringLiteral("»)"), texto);
+            }
+            if (Thorough) {
+                const double paso = std::pow(10.0, -d);
+                add(b, QStringLiteral("below the range («") + w + QStringLiteral("»)"), probe::Write(min - paso, d));
+                add(b, QStringLiteral("above the range («") + w + QStringLiteral("»)"), probe::Write(max + paso, d));
+            }
+        }
+    }
+
+    // An end of a range a word gave, refused by a word that gives another
+    // range: one box, two ranges.  (Refused by another rule, one between
+    // boxes, it is no finding.)
+    void otherRange(const Box& b, const Probe& p, const QStringList& words)
+    {
+        if (!FRangeEnds.contains(b.Name + QLatin1Char('\n') + p.Text))
+            return;
+        for (const QString& w : words) {
+            double min = 0, max = 0;
+            int d = 0;
+            if (probe::StatedRange(w, min, max, d))
+                finding(b.Id(), p.Input, QStringLiteral("two ranges for one box: ") + p.Text + QStringLiteral(" refused: ")
+                                             + w);
+        }
+    }
+
+    // Types a probe into its box and leaves it with Tab.  Taken, gives what
+    // the box shows; refused, presses "Guardar" (which must refuse again,
+    // saying so) and types the box's first text back (Seguir false when the
+    // form does not take it: the wave ends).
+    std::optional<QString> probeIn(TForm& form, const Probe& p, bool& Seguir)
+    {
+        const Box& b = FBoxes[p.Box];
+        QLineEdit* box = find(form, b.Name);
+        if (!box || !General::Control_GetFocusable(box)) {
+            Report.NotReached << FTarget + QStringLiteral(" · ") + b.Name + QStringLiteral(": not writable when opened again");
+            return std::nullopt;
+        }
+        typeInto(box, p.Text);
+        const QString typed = box->text();
+        clearWords();
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+        if (!holds(box) || form.ModalResult() != mrNone) {
+            const QString shown = box->text();
+            // Taken: what the box shows is what was typed, rounded at most, or said.
+            if (takeWords().isEmpty())
+                checkShown(b, p.Input, typed, shown);
+            return shown;
+        }
+        const QStringList words = takeWords();
+        capture(form, b);
+        checkWords(p.Box, p.Input, words, QStringLiteral("on leaving the box"));
+        otherRange(b, p, words);
+        if (TMyButton* save = saveButton(form)) {
+            clearWords();
+            QTest::mouseClick(save, Qt::LeftButton, {}, QPoint(8, save->height() / 2));
+            QApplication::processEvents();
+            if (form.ModalResult() == mrOk) {
+                finding(b.Id(), p.Input, QStringLiteral("refused on leaving, yet \"Guardar\" closed the form"));
+                Seguir = false;
+                return std::nullopt;
+            }
+            checkWords(p.Box, p.Input, takeWords(), QStringLiteral("at \"Guardar\""));
+        }
+        Seguir = form.ModalResult() == mrNone && restore(form, b);
+        return std::nullopt;
+    }
+
+    // The editor a grid has open on its current cell, if any.
+    static QLineEdit* gridEditor(QAbstractItemView* g)
+    {
+        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return e && g->isAncestorOf(e) ? e : nullptr;
+    }
+
+    // A grid that edits its rows in place (automatic edit): each column it
+    // may write is a box, named by its title.
+    void surveyGrids(TForm& form)
+    {
+        for (TMyDbGrid* g : form.findChildren<TMyDbGrid*>()) {
+            if (g->window() != &form || g->objectName().isEmpty() || !g->isVisible() || !g->model() || !g->AutoEdit())
+                continue;
+            for (int c = 0; c < g->model()->columnCount(); ++c)
+                if (const db::TField* f = g->ColumnField(c); f && !f->ReadOnly() && !f->Calculated())
+                    FBoxes.push_back({g->objectName() + QLatin1Char('.') + QString::number(c),
+                                      g->model()->headerData(c, Qt::Horizontal).toString().trimmed(),
+                                      f->DataType() == db::ftString ? f->Size() : 32767, QString(), c});
+        }
+    }
+
+    // A new row of the grid: the cells before the probed one get a value
+    // they take (a code no row has, a name, 1), the probe is typed into its
+    // cell and left with Tab (refused: said, naming the column), then Enter
+    // stores the row (refused: said, naming no stored column).  What the
+    // grid keeps is not read back.
+    void probeGrid(TForm& form, const Probe& p)
+    {
+        const Box& b = FBoxes[p.Box];
+        auto* g = form.findChild<TMyDbGrid*>(b.Name.section(QLatin1Char('.'), 0, 0));
+        if (!g)
+            return;
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Insert);
+        QApplication::processEvents();
+        QLineEdit* e = gridEditor(g);
+        for (int i = 0; e && g->currentIndex().column() < b.Column && i < g->model()->columnCount(); ++i) {
+            const db::TField* f = g->ColumnField(g->currentIndex().column());
+            const bool texto = f && f->DataType() == db::ftString;
+            typeInto(e, !texto                                ? QStringLiteral("1")
+                        : g->currentIndex().column() == 0     ? QStringLiteral("Q%1").arg(++FFila % 1000)
+                                                              : QStringLiteral("Prueba"));
+            QTest::keyClick(e, Qt::Key_Tab);
+            QApplication::processEvents();
+            e = gridEditor(g);
+        }
+        if (!e || g->currentIndex().column() != b.Column) {
+            Report.NotReached << FTarget + QStringLiteral(" · ") + b.Name + QStringLiteral(": no editor on a new row");
+            return;
+        }
+        typeInto(e, p.Text);
+        const QString typed = e->text();
+        clearWords();
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+        // Tab stays on the last column: there, only a word tells a refusal.
+        const bool ultima = std::none_of(FBoxes.begin(), FBoxes.end(), [&](const Box& o) {
+            return o.Column > b.Column && o.Name.section(QLatin1Char('.'), 0, 0) == b.Name.section(QLatin1Char('.'), 0, 0);
+        });
+        if (gridEditor(g) && g->currentIndex().column() == b.Column && (!ultima || !FWords.isEmpty())) {
+            checkWords(p.Box, p.Input, takeWords(), QStringLiteral("on leaving the cell"));
+            return;
+        }
+        const QStringList alSalir = takeWords();
+        checkColumnWords(b, p.Input, alSalir);
+        QLineEdit* abierto = gridEditor(g);
+        const QString shown = abierto && g->currentIndex().column() == b.Column
+                                  ? abierto->text()
+                                  : g->model()->index(g->currentIndex().row(), b.Column).data().toString();
+        if (alSalir.isEmpty())
+            checkShown(b, p.Input, typed, shown);
+        clearWords();
+        const int fila = g->currentIndex().row();
+        if (QWidget* f = QApplication::focusWidget())
+            QTest::keyClick(f, Qt::Key_Return);
+        QApplication::processEvents();
+        const QStringList words = takeWords();
+        checkColumnWords(b, p.Input, words);
+        // The row still edited was refused (a stored one is followed by a new
+        // row at once): said.
+        if (words.isEmpty() && gridEditor(g) && g->currentIndex().row() == fila && g->Editing())
+            finding(b.Id(), p.Input, QStringLiteral("the row refused in silence"));
+    }
+
+    // What a grid's post said names no stored column.
+    void checkColumnWords(const Box& b, const QString& input, const QStringList& words)
+    {
+        const QString all = words.join(QStringLiteral(" | "));
+        static const QRegularExpression nombrado(QStringLiteral("[«\"]([A-Z][A-Z0-9_]{2,9})[»\"]"));
+        for (auto it = nombrado.globalMatch(all); it.hasNext();) {
+            const QString c = it.next().captured(1);
+            if (Columns.contains(c) && c != b.Label)
+                finding(b.Id(), input, QStringLiteral("the word names the column ") + c + QStringLiteral(": ") + all);
+        }
+    }
+
+    void checkShown(const Box& b, const QString& input, const QString& typed, const QString& shown)
+    {
+        // An emptied box may take the form's default (the next number, a
+        // code proposed): what it then shows is what must be kept.
+        if (probe::SameShown(typed, shown) || typed.trimmed().isEmpty())
+            return;
+        const auto t = probe::Number(typed), s = probe::Number(shown);
+        if (t && s) {
+            const int d = probe::Decimals(shown);
+            if (d == 0 && std::fabs(*t - std::round(*t)) > 1e-12) {
+                finding(b.Id(), input, QStringLiteral("a decimal rounded in silence: «") + typed
+                                           + QStringLiteral("» shows «") + shown + QStringLiteral("»"));
+                return;
+            }
+            // Decimals beyond those kept, rounded where the user sees it.
+            if (std::fabs(*s - *t) <= 0.5 * std::pow(10.0, -d) + 1e-12)
+                return;
+        }
+        finding(b.Id(), input, QStringLiteral("changed in silence on leaving: typed «") + typed
+                                   + QStringLiteral("», shows «") + shown + QStringLiteral("»"));
+    }
+
+    void verifyIn(TForm& form, const Verify& v)
+    {
+        const Box& b = FBoxes[v.Box];
+        QLineEdit* box = find(form, b.Name);
+        if (!box)
+            finding(b.Id(), v.Input, QStringLiteral("the box is gone when the form opens again"));
+        else if (!probe::SameShown(v.Shown, box->text()))
+            finding(b.Id(), v.Input, QStringLiteral("saved as «") + v.Shown + QStringLiteral("», shows «")
+                                         + box->text() + QStringLiteral("» when opened again"));
+    }
+
+    const FormProbeCase* FCase = nullptr;
+    QString FTarget;
+    bool FInTarget = false;
+    bool FSurveyed = false;
+    bool FSavesUntouched = false;
+    int FOpenings = 0;
+    std::vector<Box> FBoxes;
+    std::deque<Probe> FQueue;
+    QSet<QString> FQueued;
+    std::vector<Verify> FVerify;
+    QSet<QString> FRangeEnds;
+    QSet<QString> FFound;
+    QSet<QString> FCapturas;
+    QStringList FWords;
+    int FFila = 0;
+    General::TReasonListener FOldListener;
+};
+
+// Probes every case; the report lists what it found.
+inline ProbeReport ProbeForms(const std::vector<FormProbeCase>& cases, const QSet<QString>& columns, bool thorough)
+{
+    auto prober = std::make_shared<FormProber>();
+    prober->Columns = columns;
+    prober->Thorough = thorough;
+    auto oldRunner = FormRuntime::SetModalRunner(prober);
+    prober->Listen(true);
+    for (const FormProbeCase& c : cases) {
+        QElapsedTimer reloj;
+        reloj.start();
+        const ProbeReport antes = prober->Report;
+        prober->ProbeCase(c);
+        const ProbeReport& r = prober->Report;
+        prober->Report.Forms_Text << QStringLiteral("%1: %2 boxes, %3 probes, %4 openings, %5 ms")
+                                         .arg(QLatin1String(c.Name))
+                                         .arg(r.Boxes - antes.Boxes)
+                                         .arg(r.Probes - antes.Probes)
+                                         .arg(r.Openings - antes.Openings)
+                                         .arg(reloj.elapsed());
+    }
+    prober->Listen(false);
+    FormRuntime::SetModalRunner(oldRunner);
+    return prober->Report;
+}
+
+} // namespace talvex::test

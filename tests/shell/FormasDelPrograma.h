@@ -1,0 +1,493 @@
+#pragma once
+// The program's forms as the program opens them on the demo folder, the
+// program started as the superuser (DemoPrograma): from the menu entry, then
+// through the forms on the way (a browse's Edit on its first record, a
+// document's line, a line editor's button).  The fit check and the form
+// prober both run this one table.
+#include "../controls/FormFitTestSupport.h"
+#include "DemoTestSupport.h"
+#include "ShellTestSupport.h"
+
+#include "catalogue/vidrios/Datos_DistanciasVidrios.h"
+#include "controls/dialogs/DlgWorking.h"
+#include "controls/dialogs/General_Dialogs.h"
+#include "demo/Demo_Diarios.h"
+#include "documents/Documento_Calcular.h"
+#include "foundation/idioma/Global_Idioma.h"
+#include "shell/Opciones_Programa_EditDistanciaVidrio.h"
+#include "shell/Shell_Hooks.h"
+#include "store/Datos_Configuracion.h"
+
+#include "controls/grids/MyDrawGrid.h"
+#include "controls/inputs/MyButton.h"
+#include "controls/runtime/FormRuntime.h"
+#include "demo/Demo_Diarios.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "foundation/general/General_Text.h"
+#include "shell/Main.h"
+#include "store/Data.h"
+#include "store/Global_Carpetas.h"
+#include "platform/db/Field.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QTabWidget>
+#include <QTest>
+
+#include <vector>
+
+namespace formas {
+
+using namespace talvex;
+using talvex::TForm;
+using talvex::test::FormFitCase;
+
+// What the program's start installs (its dialogs, filters, masters, the
+// journal's dialogs, the reports' navigation, the recalculation's warnings
+// as it shows them); gives the warnings' hook it replaced.
+inline std::shared_ptr<DiarioPresupuestos_Edit_Calcular::AvisosCalculo> InstalaComoElPrograma()
+{
+    General::Dialogs_InstallUiHooks();
+    Shell::InstallFiltrosHooks();
+    auto anteriores = DiarioPresupuestos_Edit_Calcular::SetAvisosCalculo(nullptr);
+    Shell::InstallAvisosCalculoHook();
+    Shell::InstallMaestros();
+    Shell::InstallDiarioDialogos();
+    Shell::InstallNavegacionInformes();
+    return anteriores;
+}
+
+// The program started on a new demo folder as the superuser, with the
+// example documents.
+class ProgramaDemo {
+public:
+    ProgramaDemo()
+    {
+        // The program options the probes save stay with this folder.
+        ConfigAnterior = std::exchange(Datos_Configuracion::Configuracion,
+                                       std::make_unique<Datos_Configuracion::TDatos_Configuracion>());
+        General::Folder_SetExe(Carpeta.Dir.path());
+        AnterioresAvisos = InstalaComoElPrograma();
+        const auto entrada = std::make_shared<test::ScriptedRunner>();
+        entrada->Scripts.push_back([](TForm& f) {
+            f.findChild<QLineEdit*>(QStringLiteral("EdClave"))->setText(QStringLiteral("demo-clave"));
+            f.SetModalResult(mrOk);
+        });
+        const auto anterior = FormRuntime::SetModalRunner(entrada);
+        Global::CargarIdioma();
+        Ventana = std::make_unique<TMainForm>(*Carpeta.D);
+        FormRuntime::SetMainForm(Ventana.get());
+        Ventana->show();
+        Iniciado = Ventana->MainForm_OnShow({}, QStringLiteral("talvex"));
+        FormRuntime::SetModalRunner(anterior);
+        if (Iniciado)
+            Demo::LlenaDiarios(*Carpeta.D);
+        for (const auto* t : Carpeta.D->Tablas())
+            for (int i = 0; i < t->FieldCount(); ++i)
+                Columnas.insert(t->Fields(i)->FieldName());
+    }
+    ~ProgramaDemo()
+    {
+        Ventana.reset();
+        FormRuntime::SetMainForm(nullptr);
+        DiarioPresupuestos_Edit_Calcular::SetAvisosCalculo(AnterioresAvisos);
+        General::Folder_SetExe(QString());
+        Global::Sesion_Cierra();
+        Global::ProgramaIniciado = false;
+        Global::ResetAjustes(true);
+        Datos_Configuracion::Configuracion = std::move(ConfigAnterior);
+    }
+
+    demotest::CarpetaDemo Carpeta;
+    std::unique_ptr<TMainForm> Ventana;
+    bool Iniciado = false;
+    QSet<QString> Columnas;
+    std::shared_ptr<DiarioPresupuestos_Edit_Calcular::AvisosCalculo> AnterioresAvisos;
+    std::unique_ptr<Datos_Configuracion::TDatos_Configuracion> ConfigAnterior;
+};
+
+
+// A button of a form on the way pressed, as the user presses it.
+inline void Pulsa(TForm& f, const char* nombre)
+{
+    auto* b = f.findChild<QWidget*>(QLatin1String(nombre));
+    if (b && b->isEnabled() && b->isVisible()) {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+        QApplication::processEvents();
+    }
+}
+
+inline std::function<void()> Menu(const char* entrada)
+{
+    return [entrada] { talvex::Main::MainMenu_Accion(QLatin1String(entrada), true); };
+}
+
+inline std::function<void(TForm&)> Boton(const char* nombre)
+{
+    return [nombre](TForm& f) { Pulsa(f, nombre); };
+}
+
+// A master's record form opened from its browse to modify the record the
+// browse stands on.
+inline FormFitCase Ficha(const char* forma, const char* entrada, const char* browse, const char* editar = "Button_Edit")
+{
+    return {forma, Menu(entrada), {{QLatin1String(browse), Boton(editar)}}};
+}
+
+// A page of a tab widget shown, as a click on its tab shows it.
+inline void Pagina(TForm& f, const char* pagina)
+{
+    if (auto* p = f.findChild<QWidget*>(QLatin1String(pagina)))
+        for (QWidget* w = p->parentWidget(); w; w = w->parentWidget())
+            if (auto* t = qobject_cast<QTabWidget*>(w)) {
+                t->setCurrentWidget(p);
+                QApplication::processEvents();
+                break;
+            }
+}
+
+// The first button of the list that can be pressed.
+inline void PulsaUno(TForm& f, std::initializer_list<const char*> nombres)
+{
+    for (const char* n : nombres)
+        if (auto* b = f.findChild<QWidget*>(QLatin1String(n)); b && b->isEnabled() && b->isVisible()) {
+            Pulsa(f, n);
+            return;
+        }
+}
+
+// The first row of a grid clicked, then Edit; Add when it has none.
+inline void EditaOAnyade(TForm& f, const char* grid, const char* editar, const char* anyadir)
+{
+    auto* g = f.findChild<QAbstractItemView*>(QLatin1String(grid));
+    auto* d = qobject_cast<talvex::TMyDrawGrid*>(g);
+    const int filas = d ? d->LinesCount() : g && g->model() ? g->model()->rowCount() : 0;
+    if (filas == 0) {
+        Pulsa(f, anyadir);
+        return;
+    }
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
+    QApplication::processEvents();
+    Pulsa(f, editar);
+}
+
+// The catalogue structure Codigo modified from its browse.
+inline std::function<void(TForm&)> EditaEstructura(const char* codigo)
+{
+    return [codigo](TForm& f) {
+        GeneralApollo::Apollo_Busca(&Data->Estructu, QStringLiteral("COD"),
+                                    General::Str_PadRight(QLatin1String(codigo), 15));
+        Pulsa(f, "Button_Edit");
+    };
+}
+
+// A quote of the demo modified from the journal's browse.
+inline std::function<void(TForm&)> EditaPresupuesto(const QString& numero)
+{
+    return [numero](TForm& f) {
+        GeneralApollo::Apollo_Busca(talvex::Global::Diario_TablaCabecera(talvex::Datos::dd_Presupuestos), QStringLiteral("NUM"),
+                                    talvex::Global::Diario_ClaveCabecera(numero, 0, talvex::Datos::dd_Presupuestos));
+        Pulsa(f, "Button_Edit");
+    };
+}
+
+// A form opened from the line editor of catalogue structure Codigo: Paso
+// opens it from the editor.
+inline FormFitCase DesdeEstructura(const char* forma, const char* codigo, std::function<void(TForm&)> paso,
+                                   bool guarda = true)
+{
+    return {forma,
+            Menu("Menu_Fic_Estructuras"),
+            {{QStringLiteral("Fichero_Estructuras_Form"), EditaEstructura(codigo)},
+             {QStringLiteral("DiarioPresupuestos_Edit_LineaEstructura_Form"), std::move(paso)}},
+            guarda};
+}
+
+// The contents page of the line editor in a kind's mode, its grid's first
+// row edited (added when the kind has none).
+inline std::function<void(TForm&)> Contenido(const char* modo)
+{
+    return [modo](TForm& f) {
+        Pagina(f, "Cont_Pagina");
+        Pulsa(f, modo);
+        EditaOAnyade(f, "Cont_Grid", "Cont_Grid_Button_Edit", "Cont_Grid_Button_Add");
+    };
+}
+
+// A column of the quote's header the editor holds, set as its box would.
+inline void PonCabecera(const char* campo, int valor)
+{
+    GeneralApollo::TApolloTable2* c = Global::Diario_TablaCabecera(Datos::dd_Presupuestos);
+    db::TField* f = c ? c->FindField(QLatin1String(campo)) : nullptr;
+    if (f && f->AsInteger() != valor)
+        Guard::run([&] { f->SetAsInteger(valor); });
+    QApplication::processEvents();
+}
+
+// A form opened from the editor of a quote of the demo: Paso opens it.
+inline FormFitCase DesdeDocumento(const char* forma, const QString& numero, std::function<void(TForm&)> paso,
+                                  bool guarda = true)
+{
+    return {forma,
+            Menu("Menu_Dia_Presupuestos"),
+            {{QStringLiteral("DiarioPresupuestos_Form"), EditaPresupuesto(numero)},
+             {QStringLiteral("DiarioPresupuestos_Edit_Form"), std::move(paso)}},
+            guarda};
+}
+
+// A form opened from a journal's browse by one of its buttons.
+inline FormFitCase DesdeDiario(const char* forma, const char* entrada, const char* boton, bool guarda = false)
+{
+    return {forma, Menu(entrada), {{QStringLiteral("DiarioPresupuestos_Form"), Boton(boton)}}, guarda};
+}
+
+// The lines page of the document editor, its first line taken by Boton.
+inline std::function<void(TForm&)> Lineas(const char* boton)
+{
+    return [boton](TForm& f) {
+        Pagina(f, "PagLineas");
+        EditaOAnyade(f, "Lineas_Grid", boton, boton);
+    };
+}
+
+inline const std::vector<FormFitCase>& FormasDelPrograma()
+{
+    static const std::vector<FormFitCase> formas = {
+        // The browses of the masters and the journals, from the menu.
+        {"Fichero_Estructuras_Form", Menu("Menu_Fic_Estructuras")},
+        {"Fichero_Perfiles_Form", Menu("Menu_Fic_Perfiles")},
+        {"Fichero_Accesorios_Form", Menu("Menu_Fic_Accesorios")},
+        {"Fichero_Vidrios_Form", Menu("Menu_Fic_Vidrios")},
+        {"Fichero_Clientes_Form", Menu("Menu_Fic_Clientes")},
+        {"Fichero_Proveedores_Form", Menu("Menu_Fic_Proveedores")},
+        {"Fichero_Usuarios_Form", Menu("Menu_Fic_Usuarios")},
+        {"Fichero_FormasPago_Form", Menu("Menu_Fic_FormasPago"), {}, false},
+        {"Fichero_TiposIva_Form", Menu("Menu_Fic_TiposIva"), {}, false},
+        {"DiarioPresupuestos_Form", Menu("Menu_Dia_Presupuestos")},
+        Ficha("Fichero_Cajones_Edit_Form", "Menu_Fic_Cajones", "Fichero_Cajones_Form"),
+        Ficha("Fichero_Paneles_Edit_Form", "Menu_Fic_Paneles", "Fichero_Paneles_Form"),
+        Ficha("Fichero_Series_Edit_Form", "Menu_Fic_Series", "Fichero_Series_Form"),
+        Ficha("Fichero_Conceptos_Edit_Form", "Menu_Fic_Conceptos", "Fichero_Conceptos_Form"),
+        Ficha("Fichero_Accesorios_Edit_Form", "Menu_Fic_Accesorios", "Fichero_Accesorios_Form"),
+        Ficha("Fichero_Clientes_Edit_Form", "Menu_Fic_Clientes", "Fichero_Clientes_Form"),
+        Ficha("Fichero_Proveedores_Edit_Form", "Menu_Fic_Proveedores", "Fichero_Proveedores_Form"),
+        Ficha("Fichero_Operarios_Edit_Form", "Menu_Fic_Operarios", "Fichero_Operarios_Form"),
+        {"DiarioPresupuestos_Edit_LineaEstructura_Form",
+         Menu("Menu_Fic_Estructuras"),
+         {{QStringLiteral("Fichero_Estructuras_Form"), EditaEstructura("V2H-PR60")}}},
+        DesdeEstructura("DiarioPresupuestos_Edit_LineaEstructura_VidrioDef_Form", "V2H-PR60",
+                        Boton("Dat0_Button_Vidrio")),
+        DesdeEstructura("DiarioPresupuestos_Edit_LineaEstructura_Cargar_Form", "V2H-PR60",
+                        [](TForm& f) {
+                            Pagina(f, "Dise_Pagina");
+                            Pulsa(f, "Dise_Button_Load");
+                        },
+                        false),
+        DesdeEstructura("DiarioPresupuestos_Edit_LineaEstructura_Modulos_Form", "V2H-PR60",
+                        [](TForm& f) {
+                            Pagina(f, "Dise_Pagina");
+                            Pulsa(f, "Dise_Button_Modulos");
+                        }),
+        DesdeEstructura("DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer1_Form", "V2H-PR60",
+                        Contenido("Cont_Ctrl_Button_Perfiles1")),
+        DesdeEstructura("DiarioPresupuestos_Edit_LineaEstructura_ContenidoPer2_Form", "V2H-PR60",
+                        Contenido("Cont_Ctrl_Button_Perfiles2")),
+        DesdeEstructura("DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form", "V2H-PR60",
+                        Contenido("Cont_Ctrl_Button_Accesorios")),
+        DesdeEstructura("DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form", "V2H-PR60",
+                        Contenido("Cont_Ctrl_Button_Paneles")),
+        DesdeEstructura("DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj_Form", "V2H-CAJON",
+                        Contenido("Cont_Ctrl_Button_Cajones")),
+        DesdeEstructura("DiarioPresupuestos_Edit_EditMaterialExtra_Form", "V2H-PR60",
+                        [](TForm& f) {
+                            Pagina(f, "Mate_Pagina");
+                            EditaOAnyade(f, "Mate_Grid", "Mate_Button_Edit", "Mate_Button_Add");
+                        }),
+        DesdeEstructura("DiarioPresupuestos_Edit_EditConcepto_Form", "V2H-PR60",
+                        [](TForm& f) {
+                            Pagina(f, "Conc_Pagina");
+                            EditaOAnyade(f, "Conc_Grid", "Conc_Button_Edit", "Conc_Button_Add");
+                        }),
+        {"DiarioPresupuestos_Edit_Form",
+         Menu("Menu_Dia_Presupuestos"),
+         {{QStringLiteral("DiarioPresupuestos_Form"), EditaPresupuesto(talvex::Demo::kPresupuestoNoPendiente)}}},
+        DesdeDocumento("DiarioPresupuestos_Edit_CopiarLinea_Form", talvex::Demo::kPresupuestoNoPendiente,
+                       Lineas("Lineas_ButtonUserF3"), false),
+        DesdeDocumento("DiarioPresupuestos_Edit_LineaConceptoVisible_Form", talvex::Demo::kPresupuestoNoPendiente,
+                       Lineas("Lineas_ButtonUserF6"), false),
+        // The detailed profit and discounts: the header's mode first.
+        DesdeDocumento("DiarioPresupuestos_Edit_BeneficioPorcentajes_Form", talvex::Demo::kPresupuestoNoPendiente,
+                       [](TForm& f) {
+                           PonCabecera("PTJBENQUE", Datos::dpbqVarios);
+                           Pulsa(f, "Button_PtjBeneficio");
+                       }),
+        DesdeDocumento("DiarioPresupuestos_Edit_DescuentoPorcentajes_Form", talvex::Demo::kPresupuestoNoPendiente,
+                       [](TForm& f) {
+                           PonCabecera("PTJDTOQUEC", Datos::dpdqcVariosVisibles);
+                           Pulsa(f, "Button_PtjDescuento");
+                       }),
+        DesdeDocumento("DiarioPresupuestos_Edit_DespunteModo_Form", talvex::Demo::kPresupuestoNoPendiente,
+                       Boton("Button_Despunte")),
+        DesdeDocumento("DiarioPresupuestos_Edit_EditCondicionProveedor_Form", talvex::Demo::kPresupuestoNoPendiente,
+                       [](TForm& f) {
+                           Pagina(f, "PagProveedores");
+                           EditaOAnyade(f, "Proveedores_Grid", "Proveedores_ButtonEdit", "Proveedores_ButtonAdd");
+                       }),
+        // The hourly costs kept in the lines: the header's labour in the
+        // lines, then a line's labour button.
+        {"DiarioPresupuestos_Edit_LineaEstructura_CostesMano_Form",
+         Menu("Menu_Dia_Presupuestos"),
+         {{QStringLiteral("DiarioPresupuestos_Form"), EditaPresupuesto(talvex::Demo::kPresupuestoNoPendiente)},
+          {QStringLiteral("DiarioPresupuestos_Edit_Form"),
+           [](TForm& f) {
+               if (auto* c = talvex::Global::Diario_TablaCabecera(talvex::Datos::dd_Presupuestos))
+                   c->FieldByName(QStringLiteral("MANOQUE"))->SetAsInteger(talvex::Datos::dmodEnLineas);
+               Lineas("Lineas_ButtonEdit")(f);
+           }},
+          {QStringLiteral("DiarioPresupuestos_Edit_LineaEstructura_Form"), Boton("Dat1_Button_CostesHoraMano")}}},
+        {"DiarioPresupuestos_Edit_LineaEstructura_VidrioDef_Form",
+         Menu("Menu_Dia_Presupuestos"),
+         {{QStringLiteral("DiarioPresupuestos_Form"), EditaPresupuesto(talvex::Demo::kPresupuestoNoPendiente)},
+          {QStringLiteral("DiarioPresupuestos_Edit_Form"), Lineas("Lineas_ButtonEdit")},
+          {QStringLiteral("DiarioPresupuestos_Edit_LineaEstructura_Form"), Boton("Dat1_Button_Vidrio")}}},
+        DesdeDiario("DiarioPresupuestos_Buscar_Form", "Menu_Dia_Presupuestos", "Button_UserF2"),
+        DesdeDiario("DiarioPresupuestos_Copiar_Form", "Menu_Dia_Presupuestos", "Button_UserF5"),
+        DesdeDiario("DiarioPresupuestos_ChangeColor_Form", "Menu_Dia_Presupuestos", "Button_UserF6"),
+        DesdeDiario("DiarioPresupuestos_Facturar_Form", "Menu_Dia_Albaranes", "Button_UserF8"),
+        DesdeDiario("DiarioPresupuestos_Pagar_Form", "Menu_Dia_Facturas", "Button_UserF11", true),
+        Ficha("Fichero_Usuarios_Edit_Form", "Menu_Fic_Usuarios", "Fichero_Usuarios_Form", "ButtonEdit"),
+        Ficha("Fichero_Vidrios_Edit_Form", "Menu_Fic_Vidrios", "Fichero_Vidrios_Form"),
+        Ficha("Fichero_VidriosFam_Edit_Form", "Menu_Fic_VidriosFam", "Fichero_VidriosFam_Form"),
+        {"Dlg_CopiarEnFichero_Form", Menu("Menu_Fic_Cajones"), {{QStringLiteral("Fichero_Cajones_Form"), Boton("Button_UserF3")}}, false},
+        {"Dlg_ModificarCodigo_Form", Menu("Menu_Fic_Cajones"), {{QStringLiteral("Fichero_Cajones_Form"), Boton("Button_UserF4")}}, false},
+        {"Opciones_Usuario_Form", Menu("Menu_Opc_Usuario")},
+        {"Opciones_Programa_Form", Menu("Menu_Opc_Programa")},
+        {"Opciones_Clave_Form", Menu("Menu_Opc_Clave")},
+        {"Opciones_Programa_EditDistanciaVidrio_Form",
+         [] {
+             TDatos_DistanciasVidrios distancias;
+             int item = -1;
+             Opciones_Programa_EditDistanciaVidrio::Abrir(distancias, 2, item);
+         },
+         {},
+         false},
+        {"Dlg_About_Form", Menu("Menu_Ayu_Acercade")},
+        {"Dlg_UltimosCambios_Form", Menu("Menu_Ayu_UltimosCambios")},
+        {"Utilidad_Chequeo_Form", Menu("Menu_Uti_Indexar"), {}, false},
+        {"Utilidad_VaciarDiarios_Form", Menu("Menu_Uti_VaciarDiarios"), {}, false},
+        // The rows of a master's finishes, from its record form's grid.
+        {"Fichero_Paneles_Edit_EditAcabado_Form",
+         Menu("Menu_Fic_Paneles"),
+         {{QStringLiteral("Fichero_Paneles_Form"), Boton("Button_Edit")},
+          {QStringLiteral("Fichero_Paneles_Edit_Form"), [](TForm& f) {
+               EditaOAnyade(f, "Grid", "Grid_Button_Edit", "Grid_Button_Add");
+           }}}},
+        {"Fichero_Accesorios_Edit_EditAcabado_Form",
+         Menu("Menu_Fic_Accesorios"),
+         {{QStringLiteral("Fichero_Accesorios_Form"), Boton("Button_Edit")},
+          {QStringLiteral("Fichero_Accesorios_Edit_Form"), [](TForm& f) {
+               EditaOAnyade(f, "Grid", "Grid_Button_Edit", "Grid_Button_Add");
+           }}}},
+        {"Fichero_Clientes_Buscar_Form",
+         Menu("Menu_Fic_Clientes"),
+         {{QStringLiteral("Fichero_Clientes_Form"), Boton("Button_UserF2")}},
+         false},
+        // Masters empty in the demo: a new record.
+        Ficha("Fichero_MaterialesLibres_Edit_Form", "Menu_Fic_Libres", "Fichero_MaterialesLibres_Form", "Button_Add"),
+        Ficha("Fichero_Barrotillos_Edit_Form", "Menu_Fic_Barrotillos", "Fichero_Barrotillos_Form", "Button_Add"),
+        // The glass masters' dialogs.
+        {"Fichero_Vidrios_Copy_Form", Menu("Menu_Fic_Vidrios"), {{QStringLiteral("Fichero_Vidrios_Form"), Boton("Button_UserF3")}}, false},
+        {"Fichero_Vidrios_Rename_Form", Menu("Menu_Fic_Vidrios"), {{QStringLiteral("Fichero_Vidrios_Form"), Boton("Button_UserF4")}}, false},
+        {"Fichero_Vidrios_Calc_Form", Menu("Menu_Fic_Vidrios"), {{QStringLiteral("Fichero_Vidrios_Form"), Boton("Button_UserF5")}}, false},
+        {"Fichero_VidriosFam_Calc_Form", Menu("Menu_Fic_VidriosFam"), {{QStringLiteral("Fichero_VidriosFam_Form"), Boton("Button_UserF5")}}, false},
+        // Listings: their filters go to the listing made at once.
+        {"Listado_Diario_Presupuestos_Form", Menu("Menu_LisDia_Presupuestos"), {}, false},
+        {"Listado_Fichero_Clientes_Form", Menu("Menu_LisFic_Clientes"), {}, false},
+        {"Listado_Fichero_Accesorios_Form", Menu("Menu_LisFic_Accesorios"), {}, false},
+        // The print dialog of a quote.
+        DesdeDiario("DiarioPresupuestos_Impreso_Form", "Menu_Dia_Presupuestos", "Button_UserF4"),
+        // The document editor's description of a line, from the line editor.
+        {"DiarioPresupuestos_Edit_Linea_Descripcion_Form",
+         Menu("Menu_Dia_Presupuestos"),
+         {{QStringLiteral("DiarioPresupuestos_Form"), EditaPresupuesto(talvex::Demo::kPresupuestoNoPendiente)},
+          {QStringLiteral("DiarioPresupuestos_Edit_Form"), Lineas("Lineas_ButtonEdit")},
+          {QStringLiteral("DiarioPresupuestos_Edit_LineaEstructura_Form"), Boton("Dat1_Button_EditDescripcio")}},
+         false},
+    };
+    return formas;
+}
+
+inline QStringList lineas(int n, const QString& texto)
+{
+    QStringList l;
+    for (int i = 1; i <= n; ++i)
+        l << texto.arg(i);
+    return l;
+}
+
+// The standard dialogs, each with content that makes it as large as the
+// program makes it: long messages, long lists.
+inline const std::vector<FormFitCase>& DialogosEstandar()
+{
+    static const std::vector<FormFitCase> casos = {
+        {"DlgConfirmation_Form", [] { General::Msg_Confirm(lineas(12, QStringLiteral("¿ Borrar la línea %1 ?")).join('\n')); }},
+        {"DlgMensaje_Form", [] { General::Msg_Error(lineas(20, QStringLiteral("Causa %1 del error")).join('\n')); }},
+        {"DlgMessageList_Form",
+         [] { General::Msg_WarningList(QStringLiteral("Avisos"), lineas(120, QStringLiteral("Aviso %1 del cálculo"))); }},
+        {"DlgRetry_Form",
+         [] { General::Dialog_Retry(QStringLiteral("Registro bloqueado"), QStringLiteral("Registro bloqueado en CLIENTES"), -1); }},
+        {"DlgRetryCancel_Form",
+         [] {
+             General::Dialog_RetryCancel(QStringLiteral("Abriendo fichero"),
+                                         QStringLiteral("NO PUEDO ABRIR EL FICHERO: \r\n/datos/CLIENTES.DBF\r\n"
+                                                        "Causa posible del error: \r\nbloqueado\r\n"),
+                                         -1);
+         }},
+        {"DlgSelectOptionList_Form",
+         [] {
+             int i = 0;
+             General::Dialog_SelectOption(QStringLiteral("Elija el nuevo orden"), lineas(40, QStringLiteral("Orden %1")), i);
+         }},
+        {"DlgSelectOptionsList_Form",
+         [] {
+             QVector<bool> marcas(200, false);
+             General::Dialog_SelectOptions(QStringLiteral("Permisos"), lineas(200, QStringLiteral("Permiso %1")), marcas);
+         }},
+        {"DlgFileOpen_Form",
+         [] {
+             QString carpeta = QDir::tempPath(), fichero;
+             General::Dialog_FileOpen(QString(), carpeta, fichero, true);
+         },
+         {},
+         false},
+        {"DlgFileSave_Form",
+         [] {
+             QString carpeta = QDir::tempPath(), fichero = QStringLiteral("a.rtf");
+             General::Dialog_FileSave(QStringLiteral(".RTF"), carpeta, fichero, true);
+         },
+         {},
+         false},
+        {"DlgWorking_Form",
+         [] {
+             // No modal form: the fit check looks at it while it is shown.
+             TDlgWorking w(QStringLiteral("Reindexando los ficheros que faltan"), true);
+             if (test::CurrentFitCheck())
+                 test::CheckShownWindow(test::ShownWindow("DlgWorking_Form"));
+         }},
+    };
+    return casos;
+}
+
+// The program's table and the standard dialogs.
+inline std::vector<FormFitCase> Todas()
+{
+    std::vector<FormFitCase> r = FormasDelPrograma();
+    for (const FormFitCase& c : DialogosEstandar())
+        r.push_back(c);
+    return r;
+}
+
+} // namespace formas
