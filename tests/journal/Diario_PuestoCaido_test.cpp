@@ -324,12 +324,17 @@ THecho NuevoDocumento(TDatosDiario d, const QString& Marca)
     }
 }
 
+// The copy dialog as the other workstation opened it before the first one
+// acted, when a round asks for it: its lines chosen from the document as it
+// was then.
+std::optional<TDiarioPresupuestos_Copiar_Parametros> gPropuesta;
+
 THecho CopiaDocumento(const TDoc& Doc)
 {
     Ve(Doc);
     Global::Diario_Relee(Global::Diario_TablaCabecera(Doc.Diario));
-    const TDiarioPresupuestos_Copiar_Hecha h =
-        DiarioPresupuestos::Copiar(Doc.Diario, DiarioPresupuestos::Copiar_Propuesta(Doc.Diario));
+    const TDiarioPresupuestos_Copiar_Hecha h = DiarioPresupuestos::Copiar(
+        Doc.Diario, gPropuesta ? *gPropuesta : DiarioPresupuestos::Copiar_Propuesta(Doc.Diario));
     return Nuevo(Doc.Diario, h.ANumero, h.AVersion, QStringLiteral("copia"));
 }
 
@@ -600,12 +605,15 @@ int Caido(const QString& Carpeta_, int Op, int Escritura, bool Hecha, bool Fin, 
 }
 
 // The other workstation: open on the folder ('r'), it acts at the test's
-// word ('g') and tells what it did.
-int Vivo(const QString& Carpeta_, TAccion Accion, const TDoc& Doc, const Canal& ch)
+// word ('g') and tells what it did. With DialogoAntes, its copy dialog was
+// opened before 'r'.
+int Vivo(const QString& Carpeta_, TAccion Accion, const TDoc& Doc, const Canal& ch, bool DialogoAntes = false)
 {
     TPuesto puesto(Carpeta_, ch);
     try {
         Ve(Doc);
+        if (DialogoAntes && Accion == TAccion::Copia)
+            gPropuesta = DiarioPresupuestos::Copiar_Propuesta(Doc.Diario);
     } catch (const EMessageAbort&) {
     }
     gEnFila = true;
@@ -778,11 +786,15 @@ protected:
     }
 
     // The operation alone (Accion none), or the action alone (Op -1), or one
-    // after the other, on the folder as the template left it.
-    TReferencia Referencia(int Op, std::optional<TAccion> Accion, const TDoc& Doc, bool AccionPrimero = false)
+    // after the other, on the folder as the template left it. With
+    // DialogoAntes, the action's dialog is opened before the operation and
+    // accepted after it.
+    TReferencia Referencia(int Op, std::optional<TAccion> Accion, const TDoc& Doc, bool AccionPrimero = false,
+                           bool DialogoAntes = false)
     {
         const auto clave = std::make_tuple(Op, Accion ? int(*Accion) : -1,
-                                           Op < 0 ? Doc.Numero + QString::number(Doc.Diario) : QString(), AccionPrimero);
+                                           Op < 0 ? Doc.Numero + QString::number(Doc.Diario) : QString(), AccionPrimero,
+                                           DialogoAntes);
         if (auto it = FReferencias.find(clave); it != FReferencias.end())
             return it->second;
         Restaura();
@@ -795,15 +807,23 @@ protected:
             r.Caido = THecho::De(linea);
             d.wait();
         };
-        const auto actua = [&] {
-            talvex_test::ChildProcess s([&](const Canal& ch) { return Vivo(carpeta, *Accion, Doc, ch); });
-            s.receive();
-            s.send('g');
-            QString linea;
-            talvex_test::LeeHastaParadaOFin(s, linea);
-            r.Vivo = THecho::De(linea);
-            s.wait();
+        std::unique_ptr<talvex_test::ChildProcess> s;
+        const auto abre = [&] {
+            s = std::make_unique<talvex_test::ChildProcess>(
+                [&](const Canal& ch) { return Vivo(carpeta, *Accion, Doc, ch, DialogoAntes); });
+            s->receive();
         };
+        const auto actua = [&] {
+            if (!s)
+                abre();
+            s->send('g');
+            QString linea;
+            talvex_test::LeeHastaParadaOFin(*s, linea);
+            r.Vivo = THecho::De(linea);
+            s->wait();
+        };
+        if (Accion && DialogoAntes)
+            abre();
         if (Accion && AccionPrimero)
             actua();
         if (Op >= 0)
@@ -862,6 +882,12 @@ protected:
         const TReferencia solo = Referencia(-1, r.Accion, op.Doc);
         const TReferencia trasOp = medio ? TReferencia{} : Referencia(r.Op, r.Accion, op.Doc);
         const TReferencia antesOp = r.Carrera ? Referencia(r.Op, r.Accion, op.Doc, true) : TReferencia{};
+        // Racing, the copy dialog was opened (its lines chosen) before the
+        // operation went on, and the copy waits for the document: the lines
+        // it copies are those the user chose, the new document's totals
+        // cleared when the source holds more.
+        const bool dialogo = r.Carrera && r.Accion == TAccion::Copia;
+        const TReferencia dialogoAntes = dialogo ? Referencia(r.Op, r.Accion, op.Doc, false, true) : TReferencia{};
         Restaura();
         const QString carpeta = Trabajo();
         QString lineaVivo, lineaCaido;
@@ -928,6 +954,8 @@ protected:
             ordenes = {{"alone", &solo, false}};
         else
             ordenes = {{"alone", &solo, false}, {"after the operation", &trasOp, false}};
+        if (dialogo)
+            ordenes.push_back({"its lines chosen before the operation, copied after it", &dialogoAntes, true});
         const bool comparaCaido = r.Carrera && !caido.Nuevo.isEmpty();
         const auto explica = [&](const TOrden& o) {
             return Normaliza(vivo.Resultado) == Normaliza(o.Ref->Vivo.Resultado) &&
@@ -994,7 +1022,7 @@ protected:
     }
 
     talvex_test::TDiarios Base;
-    std::map<std::tuple<int, int, QString, bool>, TReferencia> FReferencias;
+    std::map<std::tuple<int, int, QString, bool, bool>, TReferencia> FReferencias;
 };
 
 } // namespace
@@ -1021,6 +1049,9 @@ TEST_F(PuestoCaido, NothingADeadOrStoppedWorkstationLeavesIsTakenByTheOther)
     std::vector<std::unique_ptr<talvex_test::ChildProcess>> hijos;
     for (int k = 0; k < obreros; ++k)
         hijos.push_back(std::make_unique<talvex_test::ChildProcess>([&, k](const Canal& ch) {
+            // A folder of its own; the test's stays the test's to remove
+            // (the child ends with _exit, so it removes its own here).
+            (void)FTrabajo.release();
             FTrabajo = std::make_unique<QTemporaryDir>(enMemoria());
             datos = std::make_unique<TData>(Trabajo());
             Data = datos.get();
@@ -1035,8 +1066,9 @@ TEST_F(PuestoCaido, NothingADeadOrStoppedWorkstationLeavesIsTakenByTheOther)
                 for (QString f : fallos)
                     talvex_test::EnviaFin(ch, f.replace(u'\n', QStringLiteral(" / ")));
             }
-            talvex_test::EnviaFin(ch, QString());
             datos.reset();
+            FTrabajo.reset();
+            talvex_test::EnviaFin(ch, QString());
             return 0;
         }));
     QStringList fallos;
