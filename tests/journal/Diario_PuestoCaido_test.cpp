@@ -837,10 +837,13 @@ protected:
         return r;
     }
 
-    // The operation's writes, from its run alone.
+    // The operation's writes, from its run alone; an operation refused or
+    // abandoned alone is a finding (its rounds would test nothing).
     int Escrituras(int Op)
     {
         const TReferencia r = Referencia(Op, std::nullopt, Operaciones()[size_t(Op)].Doc);
+        if (sinEscrituras(r.Caido.Resultado).startsWith(u'!'))
+            FSolas << Operaciones()[size_t(Op)].Nombre + QStringLiteral(" alone → ") + r.Caido.Resultado;
         if (!qEnvironmentVariableIsEmpty("TALVEX_PUESTO_CAIDO_TRAZA"))
             std::cerr << Operaciones()[size_t(Op)].Nombre.toStdString() << ": " << r.Caido.Resultado.toStdString()
                       << "\n";
@@ -1022,6 +1025,7 @@ protected:
     }
 
     talvex_test::TDiarios Base;
+    QStringList FSolas;
     std::map<std::tuple<int, int, QString, bool, bool>, TReferencia> FReferencias;
 };
 
@@ -1071,7 +1075,7 @@ TEST_F(PuestoCaido, NothingADeadOrStoppedWorkstationLeavesIsTakenByTheOther)
             talvex_test::EnviaFin(ch, QString());
             return 0;
         }));
-    QStringList fallos;
+    QStringList fallos = FSolas;
     for (auto& h : hijos) {
         for (QString linea; talvex_test::LeeHastaParadaOFin(*h, linea) && !linea.isEmpty();) {
             if (linea == QLatin1String("!")) {

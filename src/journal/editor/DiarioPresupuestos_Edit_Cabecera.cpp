@@ -1070,7 +1070,8 @@ void TDiarioPresupuestos_Edit_Cabecera::Guarda(TDiarioPresupuestos_EtosPrevio* P
             const TDatosDocumentoEstado antes =
                 DatosDocumentoEstado_DeInteger(entero(FTablaCab, QStringLiteral("ESTADO")));
             const TDatosDocumentoEstado ahora = DiarioPresupuestos::EstadoEncadenado(
-                antes, DiarioPresupuestos::EstadoSegunLineas(FDiario) == dedServido);
+                antes, DiarioPresupuestos::EstadoSegunLineas(FDiario, texto(FTablaCab, QStringLiteral("NUMERO")),
+                                                             entero(FTablaCab, QStringLiteral("VERSION"))) == dedServido);
             if (ahora != antes)
                 pon(FTablaCab, S("ESTADO"), int(ahora));
         }
