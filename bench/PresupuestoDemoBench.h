@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cmath>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -122,6 +124,54 @@ inline int LineasCalculadas(Datos::TDatosDiario Diario, const QString& Numero, i
         n += t.FieldByName(QStringLiteral("OKCALC"))->AsBoolean();
     });
     return n;
+}
+
+// A money figure as stored (3 decimals) in thousandths, and a quotient
+// rounded half away from zero, as the program rounds what it shows.
+inline long long Milesimas(double Valor) { return std::llround(Valor * 1000); }
+inline long long DivideRedondeando(long long A, long long B)
+{
+    return A >= 0 ? (A + B / 2) / B : -((-A + B / 2) / B);
+}
+
+// The totals of document Numero/Version against its lines as stored, worked
+// out apart from the header's own totals: Importe, whether its amount is
+// the sum of its lines' amounts (in thousandths); Total, whether its total
+// with taxes is its base (the amount less its discounts, in cents) with the
+// taxes of its percentages, each in cents.
+struct TTotalesDocumento {
+    bool Importe = false, Total = false;
+};
+inline TTotalesDocumento TotalesDeSusLineas(Datos::TDatosDiario Diario, const QString& Numero, int Version = 0)
+{
+    long long lineas = 0;
+    RecorreLineasDocumento(Diario, Numero, Version, [&](db::TApolloTable& t) {
+        lineas += Milesimas(t.FieldByName(QStringLiteral("TOTIMP"))->AsFloat());
+    });
+    TTotalesDocumento r;
+    db::TApolloTable* cab = Global::Diario_TablaCabecera(Diario)->TablaAux();
+    cab->Refresh();
+    if (!GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"), Global::Diario_ClaveCabecera(Numero, Version, Diario)))
+        return r;
+    const auto campo = [cab](const char* nombre) { return cab->FieldByName(QLatin1String(nombre))->AsFloat(); };
+    const long long importe = Milesimas(campo("TOTIMP"));
+    r.Importe = importe == lineas;
+    const long long base = DivideRedondeando(importe - Milesimas(campo("TOTDTOO")) - Milesimas(campo("TOTDTOV")), 10);
+    const auto impuesto = [base](double Ptj) { return DivideRedondeando(base * std::llround(Ptj * 100), 10000); };
+    const long long total = base + impuesto(campo("PTJIVA")) + impuesto(campo("PTJREC")) - impuesto(std::fabs(campo("PTJRET")));
+    r.Total = std::llround(campo("TOTIMPCIVA") * 100) == total;
+    return r;
+}
+
+// The amounts of the lines of document Numero/Version by line number, in
+// thousandths, as stored.
+inline std::map<int, long long> ImportesDeLineas(Datos::TDatosDiario Diario, const QString& Numero, int Version = 0)
+{
+    std::map<int, long long> r;
+    RecorreLineasDocumento(Diario, Numero, Version, [&](db::TApolloTable& t) {
+        r[t.FieldByName(QStringLiteral("LINEA"))->AsInteger()] = Milesimas(t.FieldByName(QStringLiteral("TOTIMP"))->AsFloat());
+    });
+    return r;
 }
 
 } // namespace talvex::bench

@@ -28,12 +28,14 @@
 #include "upgrade/Actualizar.h"
 
 #include "../tests/upgrade/CamposViejos.h"
+#include "VidriosBench.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -155,9 +157,14 @@ void BM_ConviertePresupuestosLineas(benchmark::State& state)
                 passes.did("lineas", 0);
                 return;
             }
-            const auto [n, tiene] = registros(carpeta.dir.path(), QStringLiteral("#ACT_PRESUPU1.DBF"),
-                                              QStringLiteral("DATOSPRESU"), QStringLiteral("NUM"));
-            passes.did("lineas", vieja && !tiene ? n : 0);
+            // A new table that cannot be read holds no line converted.
+            try {
+                const auto [n, tiene] = registros(carpeta.dir.path(), QStringLiteral("#ACT_PRESUPU1.DBF"),
+                                                  QStringLiteral("DATOSPRESU"), QStringLiteral("NUM"));
+                passes.did("lineas", vieja && !tiene ? n : 0);
+            } catch (const std::exception&) {
+                passes.did("lineas", 0);
+            }
         });
     }
     passes.set();
@@ -232,9 +239,26 @@ void CarpetaMaestros(const QString& carpeta)
     });
 }
 
+// Of the glasses of a folder (VIDRIOS read apart), those whose base cost
+// is the one CarpetaMaestros wrote for them, 20 + n % 50 for code V<n>; of
+// its customers, those whose second discount is the one written, n % 7.
+std::pair<int, int> cifrasMaestros(const QString& carpeta)
+{
+    int vidrios = 0, clientes = 0;
+    for (const auto& [codigo, v] : talvex::bench::VidriosLeidos(carpeta).asKeyValueRange())
+        vidrios += v.Coste_M2 == 20 + codigo.mid(1).toInt() % 50;
+    auto t = GeneralTable::Tabla_Abre(carpeta, QStringLiteral("CLIENTES"), QString(), QString(), false, true, false,
+                                      QStringList());
+    for (t->First(); !t->Eof(); t->Next())
+        clientes += t->FieldByName(QStringLiteral("PTJDTOUNI2"))->AsFloat()
+                    == t->FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed().toInt() % 7;
+    t->Close();
+    return {vidrios, clientes};
+}
+
 void BM_ConfiguracionYMaestros(benchmark::State& state)
 {
-    int registrosMaestros = 0;
+    int registrosMaestros = 0, vidriosConSuCoste = 0, clientesConSuDescuento = 0;
     const QStringList maestros = {"configuracion", "usuarios",   "operarios", "conceptos", "proveedores",
                                   "clientes",      "materiales", "vidrios",   "familias",  "accesorios"};
     for (auto _ : state) {
@@ -258,7 +282,9 @@ void BM_ConfiguracionYMaestros(benchmark::State& state)
         } catch (const talvex::Exception& e) {
             state.SkipWithError(e.isSilent() ? "silent abort" : e.message().toUtf8().constData());
         }
-        state.PauseTiming();
+        // An error ends the run: no more timing after it.
+        if (!state.error_occurred())
+            state.PauseTiming();
         // The masters written in today's layout (a field 2.40 did not have),
         // every record kept.
         registrosMaestros = 0;
@@ -267,14 +293,29 @@ void BM_ConfiguracionYMaestros(benchmark::State& state)
             const auto [n, nueva] = registros(carpeta, QLatin1String(t), QLatin1String(campo));
             registrosMaestros += nueva ? n : 0;
         }
-        state.ResumeTiming();
+        try {
+            std::tie(vidriosConSuCoste, clientesConSuDescuento) = cifrasMaestros(carpeta);
+        } catch (const talvex::Exception& e) {
+            // Masters left in the old layout are not read as today's.
+            vidriosConSuCoste = clientesConSuDescuento = 0;
+            if (!state.error_occurred())
+                state.SkipWithError(e.message().toUtf8().constData());
+        }
+        if (!state.error_occurred())
+            state.ResumeTiming();
     }
     state.counters["registros"] = registrosMaestros;
+    state.counters["vidrios_con_su_coste"] = vidriosConSuCoste;
+    state.counters["clientes_con_su_descuento"] = clientesConSuDescuento;
 }
 BENCHMARK(BM_ConfiguracionYMaestros)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 TALVEX_GOAL_S("BM_ConfiguracionYMaestros", "<", 30, "configuration and masters of a 2.40 folder");
 TALVEX_WORK_IS("BM_ConfiguracionYMaestros", "registros", kClientesMaestros + kVidriosMaestros + kAccesoriosMaestros,
                "customers, glasses and accessories in today's layout, those of the 2.40 folder");
+TALVEX_WORK_IS("BM_ConfiguracionYMaestros", "vidrios_con_su_coste", kVidriosMaestros,
+               "glasses holding the base cost the 2.40 folder gave them, all");
+TALVEX_WORK_IS("BM_ConfiguracionYMaestros", "clientes_con_su_descuento", kClientesMaestros,
+               "customers holding the second discount the 2.40 folder gave them, all");
 
 constexpr int kEstructuras = 1000;
 
@@ -360,7 +401,8 @@ void BM_CatalogoEstructuras(benchmark::State& state)
         } catch (const talvex::Exception& e) {
             state.SkipWithError(e.isSilent() ? "silent abort" : e.message().toUtf8().constData());
         }
-        state.PauseTiming();
+        if (!state.error_occurred())
+            state.PauseTiming();
         data.CierraTodas();
         // The table must now be in today's layout with every record, each
         // structure with the elements of the blob it was written with and
@@ -380,7 +422,8 @@ void BM_CatalogoEstructuras(benchmark::State& state)
         if (n != kEstructuras || !nueva)
             state.SkipWithError("the structure catalogue was not converted");
         estructuras = bien;
-        state.ResumeTiming();
+        if (!state.error_occurred())
+            state.ResumeTiming();
     }
     state.counters["estructuras"] = estructuras;
 }
@@ -493,7 +536,8 @@ void diarios(benchmark::State& state, const QString& version, int documentos, in
         } catch (const talvex::Exception& e) {
             state.SkipWithError(e.isSilent() ? "silent abort" : e.message().toUtf8().constData());
         }
-        state.PauseTiming();
+        if (!state.error_occurred())
+            state.PauseTiming();
         data.CierraTodas();
         // Every line converted, read in today's layout: its structure
         // rewritten with the elements of the blob written for it (document n,
@@ -518,7 +562,8 @@ void diarios(benchmark::State& state, const QString& version, int documentos, in
         if (n != documentos * lineasDocumento || !nueva)
             state.SkipWithError("the quote lines were not converted");
         convertidas = bien;
-        state.ResumeTiming();
+        if (!state.error_occurred())
+            state.ResumeTiming();
     }
     state.counters["lineas"] = convertidas;
 }

@@ -369,13 +369,16 @@ void BM_DxfABitmap400x300(benchmark::State& state)
     f.write(QByteArray::fromStdString(dibujo()));
     f.close();
     QByteArray bytes;
-    talvex::bench::EachPass leidos;
+    // Each pass's bitmap, the one before it emptied first (outside the
+    // timing): its bytes, the fewest of the passes.
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
+        passes.fresh([&] { bytes.clear(); });
         const TMaestro_ImagenLeida l = Maestro_LeeImagen(fichero, 400, 300, dir.filePath(QStringLiteral("Temp")));
         bytes = l.Bytes;
-        leidos.did(double(bytes.size()));
+        passes.check([&] { passes.did("bytes_cada_pasada", double(bytes.size())); });
     }
-    leidos.set(state, "bytes_cada_pasada");
+    passes.set();
     // The bitmap decoded apart: its size and the pixels the figures left dark.
     const QImage imagen = QImage::fromData(bytes, "BMP");
     int oscuros = 0;

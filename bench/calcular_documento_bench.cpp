@@ -237,6 +237,10 @@ void BM_CalcularPresupuestoDemo(benchmark::State& state)
             passes.did("groups", double(medidas.size()));
             // The lines calculated, read back on the lines' twin: the setup wrote 100.
             passes.did("lines_calculated", bench::LineasCalculadas(dd_Presupuestos, kNumero));
+            // The header's amount and total with taxes, against its lines' amounts.
+            const bench::TTotalesDocumento totales = bench::TotalesDeSusLineas(dd_Presupuestos, kNumero);
+            passes.did("amount_of_its_lines", totales.Importe);
+            passes.did("total_of_its_base", totales.Total);
             passes.did("cores", unNucleo ? UnNucleo::Nucleos() : 0);
         });
     }
@@ -286,6 +290,10 @@ TALVEX_WORK_EXPECTED("BM_CalcularPresupuestoDemo", "pieces", "==", "pieces_asked
                      "pieces cut, those the lines' cut lists ask for (each structure calculated apart)");
 TALVEX_WORK_EXPECTED("BM_CalcularPresupuestoDemo", "pieces_as_asked", "==", "pieces_asked",
                      "pieces cut of the code and length a line asks for, all those asked");
+TALVEX_WORK_IS("BM_CalcularPresupuestoDemo", "amount_of_its_lines", 1,
+               "each run's quote amount the sum of its lines' amounts, to the thousandth");
+TALVEX_WORK_IS("BM_CalcularPresupuestoDemo", "total_of_its_base", 1,
+               "each run's total with taxes its amount less discounts with its taxes, to the cent");
 TALVEX_WORK_IS("BM_CalcularPresupuestoDemo", "lines_calculated", 100,
                "lines each run calculated (marked not calculated before it), the 100 of the quote");
 TALVEX_WORK_IS("BM_CalcularPresupuestoDemo/level:0/threads:1", "cores", 1, "cores the run had, one");

@@ -228,13 +228,25 @@ BENCHMARK(BM_AbrirConcepto)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTim
 TALVEX_GOAL_MS("BM_AbrirConcepto", "<", 50, "hidden concept dialog opened");
 TALVEX_WORK_IS("BM_AbrirConcepto", "mostrados", 2, "the item's code and description shown, every pass");
 
+// The figure a line edit of the form shows, read as the program writes
+// figures ("1.500,5": a "." every three whole digits, "," for the point).
+double Cifra(const TForm& f, const char* Nombre)
+{
+    const auto* e = f.findChild<const QLineEdit*>(QLatin1String(Nombre));
+    bool ok = false;
+    const double v = e ? QString(e->text().trimmed()).remove(u'.').replace(u',', u'.').toDouble(&ok) : 0;
+    return ok ? v : -1;
+}
+
 void BM_AbrirMaterial(benchmark::State& state)
 {
     carpeta();
     int mostrados = 0;
     paso()->Accion = [&mostrados](TForm& f) {
         benchmark::DoNotOptimize(f.grab());
-        mostrados = Mostrados(f, {{"EdCodigo", QStringLiteral("PR60-M")}});
+        // The item's code, its units (2) and its length (1500).
+        mostrados = Mostrados(f, {{"EdCodigo", QStringLiteral("PR60-M")}}) + (Cifra(f, "EdUnidades") == 2)
+                    + (Cifra(f, "EdMedida1") == 1500);
     };
     TDatos_MaterialesExtra materiales;
     materiales.Items_Add(1, Datos::dmetPerfil, false, QStringLiteral("PR60-M"), Datos::dptaNormal, 2, 1500, 0);
@@ -249,7 +261,7 @@ void BM_AbrirMaterial(benchmark::State& state)
 }
 BENCHMARK(BM_AbrirMaterial)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_AbrirMaterial", "<", 50, "extra material dialog opened");
-TALVEX_WORK_IS("BM_AbrirMaterial", "mostrados", 1, "the item's profile code shown, every pass");
+TALVEX_WORK_IS("BM_AbrirMaterial", "mostrados", 3, "the item's profile code, units and length shown, every pass");
 
 // The profile (0) and glass (1) views of the costed V2H-PR60.
 void BM_AbrirDespiece(benchmark::State& state)

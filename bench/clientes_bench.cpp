@@ -166,14 +166,18 @@ void BM_Clientes_CifRepetido(benchmark::State& state)
     GeneralApollo::Apollo_Busca(&e.data.Clientes, QStringLiteral("COD"), codigo(50000));
     e.data.Clientes.Edit();
     int n = 0, repetidos = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        const QString buscado = General::Str_PadRight(cif(cifBuscado(n)), 15);
+        ++n;
         repetidos += GeneralApollo::Apollo_Repetido(&e.data.Clientes, &e.data.ClientesAUX, QStringLiteral("CIF"),
-                                                    General::Str_PadRight(cif(cifBuscado(n++)), 15));
+                                                    buscado);
+    }
     e.data.Clientes.Cancel();
     // Each customer written holds its own tax id: every one sought is
     // another customer's but the edited one's own and those no one holds.
+    // Those sought are the passes' (not a count the timed search kept).
     int deOtro = 0;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < int(state.iterations()); ++i)
         deOtro += cifBuscado(i) <= kClientes && cifBuscado(i) != 50000;
     state.counters["repetidos"] = repetidos;
     state.counters["de_otro"] = deOtro;
@@ -189,11 +193,14 @@ void BM_Clientes_BorrarCompruebaPresupuestos(benchmark::State& state)
     Entorno e;
     int n = 0, cabeceras = 0;
     for (auto _ : state) {
-        const TMaestro_Usos u = Maestro_BuscaUsos(Maestro_Clientes(), codigo(1 + (n++ * 37) % 5000));
+        const QString cliente = codigo(1 + (n * 37) % 5000);
+        ++n;
+        const TMaestro_Usos u = Maestro_BuscaUsos(Maestro_Clientes(), cliente);
         cabeceras += u.CuentaDocumentos.value(0);
     }
+    // The customers of every pass, not a count the timed search kept.
     int escritas = 0;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < int(state.iterations()); ++i)
         escritas += bench::CabecerasDeCliente(kCabeceras, 1 + (i * 37) % 5000);
     state.counters["cabeceras"] = cabeceras;
     state.counters["cabeceras_escritas"] = escritas;

@@ -93,6 +93,10 @@ void BM_CopiarPresupuesto100(benchmark::State& state)
     p.Actual();
     TDiarioPresupuestos_Copiar_Parametros par = DiarioPresupuestos::Copiar_Propuesta(dd_Presupuestos);
     int lineas = -1, cantidad = -1;
+    // The original's lines' amounts, read before any copy: each copy's lines
+    // hold them, line by line.
+    const std::map<int, long long> importes = bench::ImportesDeLineas(dd_Presupuestos, kNumero);
+    talvex::bench::EachPass comoElOriginal;
     for (auto _ : state) {
         par.ANumero = QStringLiteral("2026/01001");
         par.AVersion = 0;
@@ -104,6 +108,10 @@ void BM_CopiarPresupuesto100(benchmark::State& state)
         lineas = lineas < 0 ? n : std::min(lineas, n);
         const int c = cantidades(par.ANumero);
         cantidad = cantidad < 0 ? c : std::min(cantidad, c);
+        int iguales = 0;
+        for (const auto& [linea, importe] : bench::ImportesDeLineas(dd_Presupuestos, par.ANumero))
+            iguales += importes.count(linea) && importes.at(linea) == importe;
+        comoElOriginal.did(iguales);
         GeneralApollo::Apollo_Busca(&p.D->Presupue, QStringLiteral("NUM"),
                                     Global::Diario_ClaveCabecera(par.ANumero, 0, dd_Presupuestos));
         DiarioPresupuestos::BorrarActual(dd_Presupuestos);
@@ -113,6 +121,8 @@ void BM_CopiarPresupuesto100(benchmark::State& state)
     state.counters["lines"] = lineas;
     state.counters["units"] = cantidad;
     state.counters["units_original"] = cantidades(kNumero);
+    comoElOriginal.set(state, "lines_amount_as_original");
+    state.counters["lines_original"] = double(importes.size());
 }
 BENCHMARK(BM_CopiarPresupuesto100)
     ->Unit(benchmark::kMillisecond)
@@ -123,6 +133,8 @@ BENCHMARK(BM_CopiarPresupuesto100)
 TALVEX_GOAL_MS("BM_CambiarAcabadosPresupuesto100", "<", 1500, "finish changed, recalculated at level 1");
 TALVEX_GOAL_MS("BM_CopiarPresupuesto100", "<", 200, "100-line quote copied");
 TALVEX_WORK_IS("BM_CopiarPresupuesto100", "lines", 100, "lines of the copy, the fewest of the runs: the 100 written");
+TALVEX_WORK_EXPECTED("BM_CopiarPresupuesto100", "lines_amount_as_original", "==", "lines_original",
+                     "lines of each copy holding the amount of the original's line of their number, all (the fewest)");
 TALVEX_WORK_EXPECTED("BM_CopiarPresupuesto100", "units", "==", "units_original",
                      "units of the copy's lines, the fewest of the runs: the original's");
 

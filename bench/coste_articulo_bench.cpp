@@ -261,11 +261,11 @@ double costeEsperado(const Variedad& d)
 
 const Variedad& variedad(const benchmark::State& state) { return state.range(0) ? kTodos : kSerie; }
 
-// The document's cost each pass found, rounded to the cent: the least of
-// the passes, beside the cost its input implies.
+// The document's cost each pass found, to the thousandth, as costs are
+// kept: the least of the passes, beside the cost its input implies.
 struct Costes {
     talvex::bench::EachPass Pasadas;
-    void did(double total) { Pasadas.did(std::round(total * 100) / 100); }
+    void did(double total) { Pasadas.did(std::round(total * 1000) / 1000); }
     void anota(benchmark::State& state) const
     {
         Pasadas.set(state, "coste");

@@ -100,7 +100,7 @@ void BM_ClientDataSet_Walk(benchmark::State& state)
 {
     TClientDataSet d;
     fillLines(d, int(state.range(0)));
-    talvex::bench::EachPass rows, halves;
+    talvex::bench::EachPass rows, milesimas;
     for (auto _ : state) {
         double sum = 0;
         int walked = 0;
@@ -112,20 +112,20 @@ void BM_ClientDataSet_Walk(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sum);
         rows.did(walked);
-        halves.did(std::round(sum * 2));
+        milesimas.did(std::round(sum * 1000));
     }
     rows.set(state, "rows");
     state.counters["rows_filled"] = double(state.range(0));
-    // fillLines gives row i the amount i * 1.5: their sum, in halves.
+    // fillLines gives row i the amount i * 1.5: their sum, in thousandths.
     const double n = double(state.range(0));
-    halves.set(state, "importe_halves");
-    state.counters["importe_halves_expected"] = 3 * n * (n - 1) / 2;
+    milesimas.set(state, "importe_milesimas");
+    state.counters["importe_milesimas_expected"] = 1500 * n * (n - 1) / 2;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ClientDataSet_Walk)->Arg(10000)->Unit(benchmark::kMillisecond);
 TALVEX_WORK_EXPECTED("BM_ClientDataSet_Walk", "rows", "==", "rows_filled", "rows walked, those filled");
-TALVEX_WORK_EXPECTED("BM_ClientDataSet_Walk", "importe_halves", "==", "importe_halves_expected",
-                     "sum of the amounts walked, those filled (halves)");
+TALVEX_WORK_EXPECTED("BM_ClientDataSet_Walk", "importe_milesimas", "==", "importe_milesimas_expected",
+                     "sum of the amounts walked, those filled (thousandths)");
 
 // Exact searches on an ordered set: each costs O(log n), the move to the
 // found row included.

@@ -44,6 +44,7 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -354,16 +355,19 @@ TALVEX_WORK_IS("BM_BusquedaDelUltimo", "presupuestos", kPresupuestos, "quotes in
 TALVEX_WORK_IS("BM_BusquedaDelUltimo", "halladas", 1,
                "searches that stopped on the quote whose observations they sought, every one");
 
-// Lines of quote 0 with a quantity passed on.
-int servidas(Entorno& e)
+// Lines of quote 0 with a quantity passed on; with `cantidad`, those whose
+// quantity passed on is that one, to the cent.
+int servidas(Entorno& e, double cantidad = -1)
 {
     db::TApolloTable* t = &e.data->Presupu1AUX;
     t->Refresh();
     const QString clave = Global::Diario_ClaveCabecera(numero(0), 0, dd_Presupuestos);
     int n = 0;
     for (bool hay = GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), clave);
-         hay && !GeneralApollo::Apollo_ClaveEofODistinta(t, clave); t->Next())
-        n += t->FieldByName(QStringLiteral("CANTIDADSE"))->AsFloat() > 0;
+         hay && !GeneralApollo::Apollo_ClaveEofODistinta(t, clave); t->Next()) {
+        const double servido = t->FieldByName(QStringLiteral("CANTIDADSE"))->AsFloat();
+        n += cantidad < 0 ? servido > 0 : std::llround(servido * 100) == std::llround(cantidad * 100);
+    }
     return n;
 }
 
@@ -379,7 +383,8 @@ void BM_ActualizarServido100(benchmark::State& state)
         state.ResumeTiming();
         DiarioPresupuestos::ActualizarServido(dd_Pedidos, true);
         state.PauseTiming();
-        const int n = servidas(e);
+        // Each order line (quantity 1) passes its quantity on to its quote line.
+        const int n = servidas(e, 1);
         lineas = lineas < 0 ? n : std::min(lineas, n);
         DiarioPresupuestos::ActualizarServido(dd_Pedidos, false);
         restos += servidas(e);
@@ -391,7 +396,7 @@ void BM_ActualizarServido100(benchmark::State& state)
 BENCHMARK(BM_ActualizarServido100)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_ActualizarServido100", "<", 20, "ActualizarServido of a 100-line order");
 TALVEX_WORK_IS("BM_ActualizarServido100", "lineas", kLineasGrande,
-               "quote lines served by the order, its 100 (the fewest of the runs)");
+               "quote lines served by the order, its 100, each with the order line's quantity, 1 (the fewest of the runs)");
 TALVEX_GOAL_COUNTER("BM_ActualizarServido100", "restos", "<=", 0, "quantities left once taken back");
 
 bool buscaPresupuesto(Entorno& e, const QString& num)

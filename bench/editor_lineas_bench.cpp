@@ -136,7 +136,7 @@ void BM_CalcularEnEditor(benchmark::State& state)
     auto form = entorno().Editor();
     // The lines each pass left calculated (every pass starts from a quote
     // marked not calculated), the fewest of the passes.
-    talvex::bench::EachPass calculadas;
+    talvex::bench::EachPass calculadas, importeDeLineas, totalDeBase;
     for (auto _ : state) {
         state.PauseTiming();
         form->MarcaSinCalcular();
@@ -147,9 +147,14 @@ void BM_CalcularEnEditor(benchmark::State& state)
         QApplication::processEvents();
         state.PauseTiming();
         calculadas.did(bench::LineasCalculadas(dd_Presupuestos, kNumero));
+        const bench::TTotalesDocumento totales = bench::TotalesDeSusLineas(dd_Presupuestos, kNumero);
+        importeDeLineas.did(totales.Importe);
+        totalDeBase.did(totales.Total);
         state.ResumeTiming();
     }
     calculadas.set(state, "lineas_cada_pasada");
+    importeDeLineas.set(state, "importe_de_sus_lineas");
+    totalDeBase.set(state, "total_de_su_base");
     if (!GeneralTable::TablaCampo_GetAsBoolean(&entorno().D->Presupue, QStringLiteral("OKCALC"), false) ||
         GeneralTable::TablaCampo_GetAsFloat(&entorno().D->Presupue, QStringLiteral("TOTIMP"), 0) <= 0)
         state.SkipWithError("el presupuesto no se ha calculado");
@@ -166,6 +171,10 @@ TALVEX_WORK("BM_CalcularEnEditor", "importe", "the quote's amount calculated, in
 // The setup writes 100 structure lines, every one of the demo's catalogue.
 TALVEX_WORK_IS("BM_CalcularEnEditor", "lineas_calculadas", 100, "lines calculated, those of the quote");
 TALVEX_WORK_IS("BM_CalcularEnEditor", "lineas_cada_pasada", 100, "lines each pass calculated, the fewest: the quote's 100");
+TALVEX_WORK_IS("BM_CalcularEnEditor", "importe_de_sus_lineas", 1,
+               "each pass's quote amount the sum of its lines' amounts, to the thousandth");
+TALVEX_WORK_IS("BM_CalcularEnEditor", "total_de_su_base", 1,
+               "each pass's total with taxes its amount less discounts with its taxes, to the cent");
 
 // The box of the header that a refresh shows on the quote: the first of
 // them, the others as they are.

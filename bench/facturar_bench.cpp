@@ -111,10 +111,25 @@ Suma sumaDocumento(TDatosDiario d, const QString& numero)
 // The new document's lines and quantities (the fewest of the runs), then
 // the document deleted (its quantities taken back from its sources)
 // outside the timing: every run passes on the same quantities.
+// Also the new document's amounts: `comoOrigen` the lines holding the
+// amount of the line of their number in `origen` (a whole conversion's
+// source), `totales` whether its totals are those of its lines (a
+// conversion that calculates them).
 void cuentaYBorra(benchmark::State& state, TDatosDiario d, const QString& numero, Suma& hecho, int* calculados = nullptr,
-                  talvex::bench::EachPass* lineasCalculadas = nullptr)
+                  talvex::bench::EachPass* lineasCalculadas = nullptr, const std::map<int, long long>* origen = nullptr,
+                  talvex::bench::EachPass* comoOrigen = nullptr, talvex::bench::EachPass* totales = nullptr)
 {
     state.PauseTiming();
+    if (origen && comoOrigen) {
+        int iguales = 0;
+        for (const auto& [linea, importe] : bench::ImportesDeLineas(d, numero))
+            iguales += origen->count(linea) && origen->at(linea) == importe;
+        comoOrigen->did(iguales);
+    }
+    if (totales) {
+        const bench::TTotalesDocumento t = bench::TotalesDeSusLineas(d, numero);
+        totales->did(t.Importe && t.Total);
+    }
     const Suma s = sumaDocumento(d, numero);
     hecho.Lineas = hecho.Lineas < 0 ? s.Lineas : std::min(hecho.Lineas, s.Lineas);
     hecho.Cantidad = hecho.Cantidad < 0 ? s.Cantidad : std::min(hecho.Cantidad, s.Cantidad);
@@ -141,16 +156,20 @@ void BM_PedidoEnteroAAlbaran(benchmark::State& state)
     Carpeta& c = carpeta();
     // The order was made from the whole quote of 100 lines.
     const Suma pedido = sumaDocumento(dd_Pedidos, kPedido);
+    // The order's lines' amounts: a whole conversion passes them on as they are.
+    const std::map<int, long long> importes = bench::ImportesDeLineas(dd_Pedidos, kPedido);
     Suma hecho{-1, -1};
+    talvex::bench::EachPass comoElPedido;
     for (auto _ : state) {
         TDatos_DiarioSeleccion s(dd_Pedidos);
         s.CabeceraAdd(kPedido, 0, true);
         const QString numero = c.Numero();
         FacturarProceso_Ejecutar(numero, true, s);
-        cuentaYBorra(state, dd_Albaranes, numero, hecho);
+        cuentaYBorra(state, dd_Albaranes, numero, hecho, nullptr, nullptr, &importes, &comoElPedido);
     }
     anota(state, hecho, pedido, 1);
     state.counters["lineas_pedido"] = pedido.Lineas;
+    comoElPedido.set(state, "lineas_importe_del_pedido");
 }
 BENCHMARK(BM_PedidoEnteroAAlbaran)
     ->Unit(benchmark::kMillisecond)
@@ -161,6 +180,8 @@ TALVEX_GOAL_MS("BM_PedidoEnteroAAlbaran", "<", 200, "whole order to a delivery n
 TALVEX_WORK_IS("BM_PedidoEnteroAAlbaran", "lineas_pedido", 100, "lines of the order, those of the quote");
 TALVEX_WORK_EXPECTED("BM_PedidoEnteroAAlbaran", "lineas", "==", "lineas_esperadas",
                      "lines of the delivery note, those of the order (the fewest of the runs)");
+TALVEX_WORK_EXPECTED("BM_PedidoEnteroAAlbaran", "lineas_importe_del_pedido", "==", "lineas_esperadas",
+                     "lines of the delivery note holding the amount of the order's line of their number, all (the fewest)");
 TALVEX_WORK_EXPECTED("BM_PedidoEnteroAAlbaran", "cantidad_x10", "==", "cantidad_esperada_x10",
                      "units of the delivery note x10, the order's (the fewest of the runs)");
 
@@ -176,7 +197,7 @@ void BM_MitadPresupuestoAPedido(benchmark::State& state)
     int calculados = 0;
     // The new order's lines the run calculated (the quote's are marked not
     // calculated before each run), the fewest of the runs.
-    talvex::bench::EachPass lineasCalculadas;
+    talvex::bench::EachPass lineasCalculadas, totales;
     for (auto _ : state) {
         state.PauseTiming();
         // The quote's lines marked not calculated, as its header: a line
@@ -189,9 +210,10 @@ void BM_MitadPresupuestoAPedido(benchmark::State& state)
         state.ResumeTiming();
         const QString numero = c.Numero();
         FacturarProceso_Ejecutar(numero, true, s);
-        cuentaYBorra(state, dd_Pedidos, numero, hecho, &calculados, &lineasCalculadas);
+        cuentaYBorra(state, dd_Pedidos, numero, hecho, &calculados, &lineasCalculadas, nullptr, nullptr, &totales);
     }
     anota(state, hecho, presupuesto, 0.5);
+    totales.set(state, "totales_de_sus_lineas");
     state.counters["calculados"] = calculados;
     lineasCalculadas.set(state, "lineas_calculadas");
 }
@@ -206,6 +228,8 @@ TALVEX_WORK_EXPECTED("BM_MitadPresupuestoAPedido", "lineas", "==", "lineas_esper
 TALVEX_WORK_EXPECTED("BM_MitadPresupuestoAPedido", "cantidad_x10", "==", "cantidad_esperada_x10",
                      "units of the order x10, half the quote's (the fewest of the runs)");
 TALVEX_WORK_IS("BM_MitadPresupuestoAPedido", "calculados", 3, "orders left calculated, one a run of the three");
+TALVEX_WORK_IS("BM_MitadPresupuestoAPedido", "totales_de_sus_lineas", 1,
+               "each order's amount the sum of its lines' and its total with taxes that of its base, to the cent");
 TALVEX_WORK_IS("BM_MitadPresupuestoAPedido", "lineas_calculadas", 100,
                "lines of each order recalculated, the quote's 100 (the fewest of the runs)");
 

@@ -57,7 +57,17 @@ int elementos(const bench::FormaLineaEstructura& f)
 // of its cut list; -1 when the code is not in the catalogue.
 struct Catalogo {
     int elementos = -1, perfiles = -1;
+    double mm = -1;   // the profile pieces' lengths end to end
 };
+
+// The profile pieces of a cut list end to end, in mm.
+double milimetros(const TEstructura& est)
+{
+    double mm = 0;
+    for (const TEstructuraDesPerfil& p : est.DesPerfiles().Lista())
+        mm += double(p.Medida) * p.Cantidad;
+    return mm;
+}
 
 Catalogo catalogo(int N, bool Calcula)
 {
@@ -75,6 +85,7 @@ Catalogo catalogo(int N, bool Calcula)
         QStringList avisos;
         est.Calcular(avisos);
         r.perfiles = est.CalcOk() ? est.DesPerfiles().Count() : 0;
+        r.mm = est.CalcOk() ? milimetros(est) : 0;
     }
     return r;
 }
@@ -134,9 +145,10 @@ void BM_Guardar(benchmark::State& state)
     }
     escritos.set(state, "bytes_escritos");
     state.counters["bytes_blobs"] = blobs;
-    bench::CierraLineaEstructura(f);
-    // What the saves left in the record, read back on the twin.
+    // What the saves left in the record, read back on the twin before the
+    // form is closed (closing it could write the record again).
     state.counters["elementos_guardados"] = catalogo(int(state.range(0)), false).elementos;
+    bench::CierraLineaEstructura(f);
     state.counters["elementos_antes"] = elementos;
     antes.Restaura();
     state.counters["guardadas"] = guardadas;
@@ -157,7 +169,7 @@ void BM_CalcularYRefrescar(benchmark::State& state)
         return;
     // Each pass calculates a structure whose cut list was cleared before it
     // (outside the timing): the profile lines it left, the fewest.
-    talvex::bench::EachPass perfiles;
+    talvex::bench::EachPass perfiles, mm;
     for (auto _ : state) {
         state.PauseTiming();
         f->FEstructura->ClearCalcs();
@@ -166,15 +178,21 @@ void BM_CalcularYRefrescar(benchmark::State& state)
         benchmark::DoNotOptimize(f->FControlDise->grab());
         state.PauseTiming();
         perfiles.did(f->FEstructura->CalcOk() ? f->FEstructura->DesPerfiles().Count() : 0);
+        mm.did(f->FEstructura->CalcOk() ? milimetros(*f->FEstructura) : 0);
         state.ResumeTiming();
     }
     perfiles.set(state, "perfiles");
+    mm.set(state, "mm");
     bench::CierraLineaEstructura(f);
-    state.counters["perfiles_catalogo"] = catalogo(int(state.range(0)), true).perfiles;
+    const Catalogo aparte = catalogo(int(state.range(0)), true);
+    state.counters["perfiles_catalogo"] = aparte.perfiles;
+    state.counters["mm_catalogo"] = aparte.mm;
 }
 BENCHMARK(BM_CalcularYRefrescar)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_CalcularYRefrescar", "<", 30, "Calcular and refresh");
 TALVEX_WORK("BM_CalcularYRefrescar", "perfiles", "profile cuts of the calculated structure");
+TALVEX_WORK_EXPECTED("BM_CalcularYRefrescar", "mm", "==", "mm_catalogo",
+                     "mm of the profile pieces end to end, those of the catalogue's structure calculated apart (the least of the passes)");
 TALVEX_WORK_EXPECTED("BM_CalcularYRefrescar", "perfiles", "==", "perfiles_catalogo",
                      "profile lines, those of the catalogue's structure calculated apart (the fewest of the passes)");
 

@@ -79,7 +79,17 @@ void vaciaGrid(TMyDrawGrid& g)
 // Of the rows the cut-list grid's model shows, those whose code and length
 // cells hold the structure's cut-list line of their row, read from the
 // structure apart from the grid (the 500 profiles llena500 leaves it).
-int filasComoElDespiece(const TMyDrawGrid& g, const TEstructura& e)
+// The cut list's lines (code, length) as the structure holds them when the
+// form is open, before any pass: what each rebuilt grid must show.
+std::vector<std::pair<QString, QString>> lineasDelDespiece(const TEstructura& e)
+{
+    std::vector<std::pair<QString, QString>> l;
+    for (int r = 0; r < e.DesPerfiles().Count(); ++r)
+        l.emplace_back(e.DesPerfiles().Items(r)->Codigo, QString::number(e.DesPerfiles().Items(r)->Medida));
+    return l;
+}
+
+int filasComoElDespiece(const TMyDrawGrid& g, const std::vector<std::pair<QString, QString>>& lineas)
 {
     const QAbstractItemModel* m = g.model();
     int codigo = -1, medida = -1;
@@ -90,11 +100,9 @@ int filasComoElDespiece(const TMyDrawGrid& g, const TEstructura& e)
     if (codigo < 0 || medida < 0)
         return 0;
     int n = 0;
-    for (int r = 0; r < m->rowCount() && r < e.DesPerfiles().Count(); ++r) {
-        const TEstructuraDesPerfil* p = e.DesPerfiles().Items(r);
-        n += m->index(r, codigo).data().toString() == p->Codigo
-             && m->index(r, medida).data().toString() == QString::number(p->Medida);
-    }
+    for (int r = 0; r < m->rowCount() && r < int(lineas.size()); ++r)
+        n += m->index(r, codigo).data().toString() == lineas[size_t(r)].first
+             && m->index(r, medida).data().toString() == lineas[size_t(r)].second;
     return n;
 }
 
@@ -106,13 +114,14 @@ void BM_ReconstruyeDespiece500(benchmark::State& state)
     // Each pass rebuilds a grid emptied before it (outside the timing): the
     // rows it shows after, each with its cut-list line's code and length,
     // the fewest of the passes.
+    const auto lineas = lineasDelDespiece(*f->FEstructura);
     talvex::bench::Passes passes(state);
     for (auto _ : state) {
         passes.fresh([&] { vaciaGrid(*f->Desp_Grid); });
         f->ActualizaGrids({2}, true, -1);
         passes.check([&] {
             passes.did("filas", f->Desp_Grid->model()->rowCount());
-            passes.did("filas_con_su_linea", filasComoElDespiece(*f->Desp_Grid, *f->FEstructura));
+            passes.did("filas_con_su_linea", filasComoElDespiece(*f->Desp_Grid, lineas));
         });
     }
     passes.set();
@@ -131,6 +140,7 @@ void BM_ReconstruyeYPintaDespiece500(benchmark::State& state)
     auto f = abreDespiece500(state);
     if (!f)
         return;
+    const auto lineas = lineasDelDespiece(*f->FEstructura);
     talvex::bench::Passes passes(state);
     for (auto _ : state) {
         passes.fresh([&] { vaciaGrid(*f->Desp_Grid); });
@@ -138,7 +148,7 @@ void BM_ReconstruyeYPintaDespiece500(benchmark::State& state)
         benchmark::DoNotOptimize(f->Desp_Grid->viewport()->grab());
         passes.check([&] {
             passes.did("filas", f->Desp_Grid->model()->rowCount());
-            passes.did("filas_con_su_linea", filasComoElDespiece(*f->Desp_Grid, *f->FEstructura));
+            passes.did("filas_con_su_linea", filasComoElDespiece(*f->Desp_Grid, lineas));
         });
     }
     passes.set();
@@ -161,13 +171,26 @@ void BM_DesplazaYPinta(benchmark::State& state)
     QApplication::processEvents();
     QScrollBar* sb = f->Desp_Grid->verticalScrollBar();
     const int maximo = std::max(1, sb->maximum());
-    int v = 0, desplazadas = 0;
+    int v = 0, desplazadas = 0, pintadas = 0;
+    // Each frame's picture read outside the timing: the rows' texts drawn
+    // (dark pixels, one in 16 sampled) and not the picture of the frame
+    // before (the rows moved).
+    QImage anterior;
     for (auto _ : state) {
         const int antes = sb->value();
         v = (v + 3) % maximo;
         sb->setValue(v);
-        benchmark::DoNotOptimize(f->Desp_Grid->viewport()->grab());
+        const QPixmap cuadro = f->Desp_Grid->viewport()->grab();
         desplazadas += sb->value() != antes;
+        state.PauseTiming();
+        const QImage imagen = cuadro.toImage();
+        int oscuros = 0;
+        for (int y = 0; y < imagen.height(); y += 4)
+            for (int x = 0; x < imagen.width(); x += 4)
+                oscuros += qGray(imagen.pixel(x, y)) < 128;
+        pintadas += oscuros > 0 && imagen != anterior;
+        anterior = imagen;
+        state.ResumeTiming();
     }
     // The frames whose position differs from the one before, stepping 3 at
     // a time from the top and wrapping at the scroll range.
@@ -178,6 +201,7 @@ void BM_DesplazaYPinta(benchmark::State& state)
         antes = w;
     }
     state.counters["desplazadas"] = desplazadas;
+    state.counters["pintadas"] = pintadas;
     state.counters["desplazadas_esperadas"] = esperadas;
     state.counters["maximo"] = sb->maximum();
     bench::CierraLineaEstructura(f);
@@ -188,6 +212,8 @@ TALVEX_GOAL_MS("BM_DesplazaYPinta", "<", 16.7, "a scrolled frame (60 a second)")
 TALVEX_WORK("BM_DesplazaYPinta", "desplazadas", "frames that scrolled");
 TALVEX_WORK_EXPECTED("BM_DesplazaYPinta", "desplazadas", "==", "desplazadas_esperadas",
                      "frames that scrolled, every step of 3 rows within the range");
+TALVEX_WORK_EXPECTED("BM_DesplazaYPinta", "pintadas", "==", "desplazadas_esperadas",
+                     "frames painted with the rows' texts, each another picture than the one before, every one that scrolled");
 // 500 rows, a screenful less, to scroll over.
 TALVEX_WORK_AT_LEAST("BM_DesplazaYPinta", "maximo", 400, "scroll range of the 500 rows");
 

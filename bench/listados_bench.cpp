@@ -170,6 +170,38 @@ struct Entorno : bench::Entorno {
     }
 };
 
+// The amounts a listing's PDF prints ("9.100,25"), in cents: those of the
+// documents (below 10,000, as written) added up, and the greatest (the
+// total of the listing's foot).
+struct Importes {
+    double Documentos = 0, Mayor = 0;
+};
+Importes importesImpresos(benchmark::State& state, const QString& pdf)
+{
+    static const QRegularExpression importe(QStringLiteral("(?<![\\d.,])(\\d{1,3}(?:\\.\\d{3})*),(\\d{2})(?!\\d)"));
+    bool leido = false;
+    const QString texto = bench::textoPdf(state, pdf, leido);
+    Importes r;
+    for (auto it = importe.globalMatch(texto); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const double centimos = QString(m.captured(1)).remove(u'.').toDouble() * 100 + m.captured(2).toDouble();
+        if (centimos < 1000000)
+            r.Documentos += centimos;
+        r.Mayor = std::max(r.Mayor, centimos);
+    }
+    return r;
+}
+
+// What EscribeCabecerasPresupuesto and the setup give the quotes, in cents:
+// quote i (from 0) 100.25 + i % 9,000, every one added.
+double importesEscritos()
+{
+    double centimos = 0;
+    for (int i = 0; i < kDocumentos; ++i)
+        centimos += 10025 + 100.0 * (i % 9000);
+    return centimos;
+}
+
 void BM_Listado_Presupuestos_PDF(benchmark::State& state)
 {
     Entorno e;
@@ -208,6 +240,10 @@ void BM_Listado_Presupuestos_PDF(benchmark::State& state)
     escritas.set(state, "paginas_escritas");
     if (minimas >= 0)
         bench::anotaLeido(state, pdf, kNumeroPresupuesto, minimas);
+    const Importes impresos = importesImpresos(state, pdf);
+    state.counters["importes_centimos"] = impresos.Documentos;
+    state.counters["total_centimos"] = impresos.Mayor;
+    state.counters["importes_escritos_centimos"] = importesEscritos();
 }
 BENCHMARK(BM_Listado_Presupuestos_PDF)
     ->Unit(benchmark::kMillisecond)
@@ -220,6 +256,10 @@ TALVEX_GOAL_COUNTER("BM_Listado_Presupuestos_PDF", "retenido_mb", "<", 20,
                     "MB the process holds once the listing is gone, beyond what it held before it");
 TALVEX_WORK_IS("BM_Listado_Presupuestos_PDF", "leidos", kDocumentos, "documents read, those written (the fewest of the passes)");
 TALVEX_WORK_IS("BM_Listado_Presupuestos_PDF", "documentos", kDocumentos, "documents in the PDF's text, those written");
+TALVEX_WORK_EXPECTED("BM_Listado_Presupuestos_PDF", "importes_centimos", "==", "importes_escritos_centimos",
+                     "the documents' amounts in the PDF's text, added up in cents, those written");
+TALVEX_WORK_EXPECTED("BM_Listado_Presupuestos_PDF", "total_centimos", "==", "importes_escritos_centimos",
+                     "the listing's total amount in the PDF's text, in cents, that of the amounts written");
 TALVEX_WORK_EXPECTED("BM_Listado_Presupuestos_PDF", "paginas", ">=", "paginas_minimas",
                      "pages of the PDF, at least the layout's for them");
 TALVEX_WORK_EXPECTED("BM_Listado_Presupuestos_PDF", "paginas_escritas", ">=", "paginas_minimas",

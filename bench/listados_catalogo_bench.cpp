@@ -27,6 +27,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <tuple>
+
 namespace {
 
 using namespace talvex;
@@ -171,10 +174,34 @@ TALVEX_WORK_EXPECTED("BM_Listado_Perfiles_Normal_PDF", "paginas", ">=", "paginas
 TALVEX_WORK_EXPECTED("BM_Listado_Perfiles_Normal_PDF", "paginas_escritas", ">=", "paginas_minimas",
                      "pages of the PDF each pass wrote, at least the layout's (the fewest of the passes)");
 
+// The couplings a points listing prints, llenaPuntos's (coupling i of each
+// profile given points, i < 8: X = 10 + 5 i, Y = i), and their X and Y
+// added up in tenths.
+constexpr double kAcoples = kPerfilesConPuntos * (kPuntos - 2);
+constexpr double kAcoplesX = kPerfilesConPuntos * (8 * 10 + 5 * 28) * 10;
+constexpr double kAcoplesY = kPerfilesConPuntos * 28 * 10;
+
+// The couplings' positions printed in a points listing ("X , Y", a point
+// for the decimals): how many, and their X and Y added up in tenths.
+std::tuple<double, double, double> acoplesEn(benchmark::State& state, const QString& pdf)
+{
+    bool leido = false;
+    const QString texto = bench::textoPdf(state, pdf, leido);
+    static const QRegularExpression par(QStringLiteral("(-?\\d+(?:\\.\\d+)?) , (-?\\d+(?:\\.\\d+)?)"));
+    double pares = 0, x = 0, y = 0;
+    for (auto it = par.globalMatch(texto); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        ++pares;
+        x += std::round(m.captured(1).toDouble() * 10);
+        y += std::round(m.captured(2).toDouble() * 10);
+    }
+    return {pares, x, y};
+}
+
 void BM_Listado_Perfiles_Puntos_PDF(benchmark::State& state)
 {
     Entorno e;
-    int minimas = -1;
+    int minimas = -1, pasadasConSusAcoples = 0;
     // Each pass's records read and the pages of the PDF it wrote (Listados
     // emptied of PDF files before it, outside the timing), the fewest.
     bench::EachPass leidos, escritas;
@@ -191,8 +218,13 @@ void BM_Listado_Perfiles_Puntos_PDF(benchmark::State& state)
         state.PauseTiming();
         leidos.did(f->FLeidos);
         escritas.did(bench::paginasPdf(bench::ultimoListado(QStringLiteral("pdf"))));
+        // This pass's couplings as printed, not only the last pass's.
+        const auto [p, px, py] = acoplesEn(state, bench::ultimoListado(QStringLiteral("pdf")));
+        pasadasConSusAcoples += p == kAcoples && px == kAcoplesX && py == kAcoplesY;
         state.ResumeTiming();
     }
+    state.counters["pasadas"] = double(state.iterations());
+    state.counters["pasadas_con_sus_acoples"] = pasadasConSusAcoples;
     leidos.set(state, "perfiles");
     escritas.set(state, "paginas_escritas");
     if (minimas < 0)
@@ -204,6 +236,13 @@ void BM_Listado_Perfiles_Puntos_PDF(benchmark::State& state)
     for (const TDatosPerfilPunto_Caso caso : {dptcAcoplaPerfil, dptcCorteRecto90, dptcPuntoMedio})
         casos << DatosPerfilPunto_Caso_Texto(caso, 0);
     state.counters["casos"] = bench::vecesEnPdf(state, pdf, casos);
+    // The couplings' positions printed ("X , Y", a point for the decimals),
+    // added up in tenths: llenaPuntos gives coupling i of each profile
+    // (i < 8) X = 10 + 5 i and Y = i.
+    const auto [pares, x, y] = acoplesEn(state, pdf);
+    state.counters["acoples"] = pares;
+    state.counters["acoples_x_decimas"] = x;
+    state.counters["acoples_y_decimas"] = y;
 }
 BENCHMARK(BM_Listado_Perfiles_Puntos_PDF)
     ->Unit(benchmark::kMillisecond)
@@ -217,6 +256,14 @@ TALVEX_WORK_IS("BM_Listado_Perfiles_Puntos_PDF", "casos", kPerfilesConPuntos * 3
                "case headings in the PDF's text, the three of each profile given points");
 TALVEX_WORK_IS("BM_Listado_Perfiles_Puntos_PDF", "documentos", kPerfilesConPuntos,
                "profiles with points in the PDF's text, those given points");
+TALVEX_WORK_EXPECTED("BM_Listado_Perfiles_Puntos_PDF", "pasadas_con_sus_acoples", "==", "pasadas",
+                     "passes whose PDF prints the couplings written, their count and X and Y, every pass");
+TALVEX_WORK_IS("BM_Listado_Perfiles_Puntos_PDF", "acoples", kAcoples,
+               "couplings' positions in the PDF's text, the 8 of each profile given points");
+TALVEX_WORK_IS("BM_Listado_Perfiles_Puntos_PDF", "acoples_x_decimas", kAcoplesX,
+               "the couplings' X printed, added up in tenths, those written (10 + 5 i, i < 8, a profile)");
+TALVEX_WORK_IS("BM_Listado_Perfiles_Puntos_PDF", "acoples_y_decimas", kAcoplesY,
+               "the couplings' Y printed, added up in tenths, those written (i, i < 8, a profile)");
 TALVEX_WORK_EXPECTED("BM_Listado_Perfiles_Puntos_PDF", "paginas", ">=", "paginas_minimas",
                      "pages of the PDF, at least the layout's for them");
 TALVEX_WORK_EXPECTED("BM_Listado_Perfiles_Puntos_PDF", "paginas_escritas", ">=", "paginas_minimas",

@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -229,11 +230,14 @@ void BM_DondeSeUsa_ClienteEnCabeceras(benchmark::State& state)
     const TMaestro& clientes = Maestro_Basico(Global::fm_Clientes);
     int n = 0, usos = 0;
     for (auto _ : state) {
-        const TMaestro_Usos u = Maestro_BuscaUsos(clientes, QStringLiteral("%1").arg(1 + (n++ * 37) % 5000, 9, 10, QLatin1Char('0')));
+        const QString cliente = QStringLiteral("%1").arg(1 + (n * 37) % 5000, 9, 10, QLatin1Char('0'));
+        ++n;
+        const TMaestro_Usos u = Maestro_BuscaUsos(clientes, cliente);
         usos += u.CuentaDocumentos.value(0);
     }
+    // The customers of every pass, not a count the timed search kept.
     int esperados = 0;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < int(state.iterations()); ++i)
         esperados += bench::CabecerasDeCliente(kCabeceras, 1 + (i * 37) % 5000);
     state.counters["usos"] = usos;
     state.counters["usos_escritos"] = esperados;
@@ -336,15 +340,21 @@ void BM_Panel50Filas_Copia(benchmark::State& state)
     const TMaestro& paneles = Maestro_Basico(Global::fm_Paneles);
     const QString copia = QStringLiteral("PANCOPIA");
     int filas = -1, quitadas = 0;
+    // The copy's rows' costs in thousandths, each pass's: the original's.
+    talvex::bench::EachPass costes;
     for (auto _ : state) {
         Maestro_Copiar(paneles, kPanel, copia);
         state.PauseTiming();
         db::TApolloTable* gemela = e.data.Paneles2.TablaAux();
         gemela->Refresh();
         int n = 0;
+        long long coste = 0;
         for (bool hay = GeneralApollo::Apollo_Busca(gemela, QStringLiteral("COD"), Maestro_ClaveFilas(copia));
-             hay && !GeneralApollo::Apollo_ClaveEofODistinta(gemela, Maestro_ClaveFilas(copia)); gemela->Next())
+             hay && !GeneralApollo::Apollo_ClaveEofODistinta(gemela, Maestro_ClaveFilas(copia)); gemela->Next()) {
             ++n;
+            coste += std::llround(gemela->FieldByName(QStringLiteral("COSTEM2"))->AsFloat() * 1000);
+        }
+        costes.did(double(coste));
         filas = filas < 0 ? n : std::min(filas, n);
         Maestro_BorraNuevo(paneles);
         paneles.TablaGemela()->Refresh();
@@ -353,10 +363,14 @@ void BM_Panel50Filas_Copia(benchmark::State& state)
     }
     state.counters["filas"] = filas;
     state.counters["copias_quitadas"] = quitadas;
+    costes.set(state, "coste_milesimas");
 }
 BENCHMARK(BM_Panel50Filas_Copia)->Unit(benchmark::kMillisecond)->Iterations(30)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Panel50Filas_Copia", "<", 50, "panel of 50 rows copied");
 TALVEX_WORK_IS("BM_Panel50Filas_Copia", "filas", kFilasPanel, "finish rows of the copy, the fewest of the runs");
+// panelConFilas: row n costs 20 + n, n from 0 to 49: 50 x 20 + 1,225, in thousandths.
+TALVEX_WORK_IS("BM_Panel50Filas_Copia", "coste_milesimas", (kFilasPanel * 20 + 1225) * 1000,
+               "sum of the copy's row costs in thousandths, the original's (the least of the passes)");
 TALVEX_WORK_IS("BM_Panel50Filas_Copia", "copias_quitadas", 30, "copies removed again after the timing, one a run");
 
 constexpr int kPerfilesGenerados = 1500;

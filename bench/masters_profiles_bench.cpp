@@ -436,9 +436,13 @@ void BM_Portapapeles_Accesorios1000(benchmark::State& state)
 {
     TDatos_Perfil_Accesorios v;
     v.SetPerfil(QStringLiteral("P"));
+    // Line i: 0.5 (i % 3) a metre, or 1 + i % 4 units a side where it has
+    // no factor (a line with fixed units takes no factor).
+    auto unidadesDe = [](int i) { return i % 3 == 0 ? 1 + i % 4 : 0; };
     for (int i = 0; i < 1000; ++i)
         v.UpdateItem(Demo::ReglaAccesorio(QStringLiteral("P"), Datos::TDatosPerfil_Utilizacion(1 + i % 9),
-                                          Datos::dpatBisagraBatienteNormal, QStringLiteral("ACC%1").arg(i), 2, 0));
+                                          Datos::dpatBisagraBatienteNormal, QStringLiteral("ACC%1").arg(i), unidadesDe(i),
+                                          0.5 * (i % 3)));
     qint64 bytes = 0;
     // The block each pass put on the clipboard (emptied before it, outside
     // the timing), in bytes: the fewest of the passes.
@@ -460,32 +464,42 @@ void BM_Portapapeles_Accesorios1000(benchmark::State& state)
     puestos.set(state, "bytes_cada_pasada");
     // The block read back from the clipboard: its header, its count and the
     // accessory of each line, every one of the 1,000 written once.
+    // An emptied clipboard holds no data at all: nothing read back.
+    const QMimeData* enPortapapeles = QGuiApplication::clipboard()->mimeData();
     const QByteArray puesto =
-        QGuiApplication::clipboard()->mimeData()->data(Fichero_Perfiles_Edit_Clipboard::kMimeAccesorios);
+        enPortapapeles ? enPortapapeles->data(Fichero_Perfiles_Edit_Clipboard::kMimeAccesorios) : QByteArray();
     QBuffer buffer;
     buffer.setData(puesto);
     buffer.open(QIODevice::ReadOnly);
-    TFileBinary b;
-    b.SetCharFormat(fcf_UTF8);
-    b.LoadFrom_Stream(&buffer, qint32(puesto.size()));
-    int lineas = 0;
+    int lineas = 0, unidades = 0;
+    double factores = 0;
     QSet<QString> accesorios;
-    if (b.Read_String() == Fichero_Perfiles_Edit_Clipboard::kCabeceraAccesorios) {
-        lineas = b.Read_Longint();
-        for (int i = 0; i < lineas; ++i) {
-            b.Read_Shortint();
-            b.Read_String();
-            b.Read_Shortint();
-            b.Read_String();
-            accesorios.insert(b.Read_String());
-            for (int k = 0; k < 2; ++k)
-                b.Read_Smallint();
-            b.Read_Double();
-            for (int k = 0; k < 3; ++k)
-                b.Read_Smallint();
-            for (int k = 0; k < 11; ++k)
+    // A block that cannot be read back (empty, cut short) reads as no lines.
+    try {
+        TFileBinary b;
+        b.SetCharFormat(fcf_UTF8);
+        b.LoadFrom_Stream(&buffer, qint32(puesto.size()));
+        if (b.Read_String() == Fichero_Perfiles_Edit_Clipboard::kCabeceraAccesorios) {
+            lineas = b.Read_Longint();
+            for (int i = 0; i < lineas; ++i) {
                 b.Read_Shortint();
+                b.Read_String();
+                b.Read_Shortint();
+                b.Read_String();
+                accesorios.insert(b.Read_String());
+                b.Read_Smallint();
+                unidades += b.Read_Smallint();
+                factores += b.Read_Double();
+                for (int k = 0; k < 3; ++k)
+                    b.Read_Smallint();
+                for (int k = 0; k < 11; ++k)
+                    b.Read_Shortint();
+            }
         }
+    } catch (const std::exception&) {
+        lineas = unidades = 0;
+        factores = 0;
+        accesorios.clear();
     }
     int escritos = 0;
     for (int i = 0; i < 1000; ++i)
@@ -494,6 +508,12 @@ void BM_Portapapeles_Accesorios1000(benchmark::State& state)
     state.counters["bytes_portapapeles"] = double(puesto.size());
     state.counters["lineas"] = lineas;
     state.counters["accesorios"] = escritos;
+    state.counters["unidades"] = unidades;
+    int unidadesEscritas = 0;
+    for (int i = 0; i < 1000; ++i)
+        unidadesEscritas += unidadesDe(i);
+    state.counters["unidades_escritas"] = unidadesEscritas;
+    state.counters["factores"] = factores;
 }
 BENCHMARK(BM_Portapapeles_Accesorios1000)->Unit(benchmark::kMillisecond)->Iterations(200)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Portapapeles_Accesorios1000", "<", 5, "clipboard block of 1,000 lines");
@@ -503,6 +523,10 @@ TALVEX_WORK_EXPECTED("BM_Portapapeles_Accesorios1000", "bytes_cada_pasada", "=="
                      "bytes each pass put on the clipboard, the fewest: those of the block");
 TALVEX_WORK_IS("BM_Portapapeles_Accesorios1000", "lineas", 1000, "lines in the block read back");
 TALVEX_WORK_IS("BM_Portapapeles_Accesorios1000", "accesorios", 1000, "accessories in the block, each of the 1,000");
+TALVEX_WORK_EXPECTED("BM_Portapapeles_Accesorios1000", "unidades", "==", "unidades_escritas",
+                     "units a side of the lines read back, those written");
+// 0.5 (i % 3) over i < 1,000: 333 ones and 333 twos.
+TALVEX_WORK_IS("BM_Portapapeles_Accesorios1000", "factores", 0.5 * (333 + 2 * 333), "units a metre of the lines read back, those written");
 
 // The frame's points page: its two points against profiles (at -5, the frame
 // itself; at 50, the sash) selected in turn, each to the matching list's

@@ -66,6 +66,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 
 namespace {
@@ -226,6 +227,32 @@ int primeraPaginaVista(const report::TPreparedPages& paginas)
     return paginas.Count();
 }
 
+// An amount as the printouts write it: cents, a "." every three whole
+// digits and "," before the cents ("12.345,67").
+QString importeImpreso(double Importe)
+{
+    const long long centimos = std::llround(std::fabs(Importe) * 100);
+    QString entero = QString::number(centimos / 100);
+    for (qsizetype p = entero.size() - 3; p > 0; p -= 3)
+        entero.insert(p, u'.');
+    return (Importe < 0 ? QStringLiteral("-") : QString()) + entero + u','
+           + QStringLiteral("%1").arg(centimos % 100, 2, 10, QLatin1Char('0'));
+}
+
+// The times the PDFs the last pass left print the quote's total with taxes,
+// as the quote's record holds it (the offer's foot prints it, "€" after).
+int totalImpreso(benchmark::State& state)
+{
+    const double total = Global::Diario_TablaCabecera(dd_Presupuestos)->FieldByName(QStringLiteral("TOTIMPCIVA"))->AsFloat();
+    int veces = 0;
+    for (const QFileInfo& f : listados().entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
+        bool leido = false;
+        const QString texto = talvex::bench::textoPdf(state, f.filePath(), leido);
+        veces += int(texto.count(importeImpreso(total) + QStringLiteral(" €")));
+    }
+    return veces;
+}
+
 void BM_OfertaNormalPdf(benchmark::State& state)
 {
     presupuesto();
@@ -241,6 +268,8 @@ void BM_OfertaNormalPdf(benchmark::State& state)
         pasadas.anota(state);
     }
     anotaPdfs(state, pasadas);
+    presupuesto();
+    state.counters["total"] = totalImpreso(state);
 }
 BENCHMARK(BM_OfertaNormalPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_OfertaNormalPdf", "<", 1000, "normal offer to PDF");
@@ -249,6 +278,7 @@ TALVEX_WORK("BM_OfertaNormalPdf", "paginas", "pages of the PDF files written");
 TALVEX_WORK_IS("BM_OfertaNormalPdf", "ficheros", 1, "PDF files written, one");
 TALVEX_WORK_IS("BM_OfertaNormalPdf", "referencias", 100,
                "lines' references in the PDF's text, the quote's 100");
+TALVEX_WORK_AT_LEAST("BM_OfertaNormalPdf", "total", 1, "the quote's total with taxes, as its record holds it, in the PDF's text");
 
 void BM_OfertaNormalVista(benchmark::State& state)
 {

@@ -188,8 +188,11 @@ void BM_SeisBlobsEscritosEnteros(benchmark::State& state)
 {
     fixture();
     qint64 bytes = 0;
-    talvex::bench::EachPass escritos;
+    // Each pass's figure set back to nothing first (outside the timing):
+    // the bytes after it are those that pass wrote, the fewest of them.
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
+        passes.fresh([&] { bytes = 0; });
         DP::DatosPerfilesBasicos->Conjunto().Cambios += 1;
         DP::DatosPerfilesUtilizaciones->Conjunto().Cambios += 1;
         DP::DatosPerfilesAcabados->Conjunto().Cambios += 1;
@@ -199,9 +202,9 @@ void BM_SeisBlobsEscritosEnteros(benchmark::State& state)
         bytes = DP::DatosPerfilesBasicos->SaveToBytes().size() + DP::DatosPerfilesUtilizaciones->SaveToBytes().size() +
                 DP::DatosPerfilesAcabados->SaveToBytes().size() + DP::DatosPerfilesAccesorios->SaveToBytes().size() +
                 DP::DatosPerfilesPerfiles->SaveToBytes().size() + DP::DatosPerfilesPuntos->SaveToBytes().size();
-        escritos.did(double(bytes));
+        passes.check([&] { passes.did("bytes", double(bytes)); });
     }
-    escritos.set(state, "bytes");
+    passes.set();
     // The six blobs as the table holds them, read field by field: the model
     // written whole is what the last save stored.
     GeneralApollo::TApolloTable2& t = fixture().data->KorvaData;

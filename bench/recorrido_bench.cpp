@@ -247,11 +247,13 @@ public:
         const bool calculado = t->FieldByName(QStringLiteral("OKCALC"))->AsBoolean() &&
                                t->FieldByName(QStringLiteral("TOTIMP"))->AsFloat() > 0;
         // The lines written were not calculated: those marked so after it
-        // are the step's.
+        // are the step's. The header's totals, those of its lines.
         const int lineas = talvex::bench::LineasCalculadas(dd_Presupuestos, kNumero);
-        Trabajo(paso, QStringLiteral("%1 líneas calculadas (%2 antes), %3").arg(lineas).arg(antes).arg(calculado ? "calculado" : "sin calcular"),
-                calculado && antes == 0 && lineas == 100,
-                QStringLiteral("el presupuesto no ha quedado calculado con sus 100 líneas"));
+        const talvex::bench::TTotalesDocumento totales = talvex::bench::TotalesDeSusLineas(dd_Presupuestos, kNumero);
+        Trabajo(paso, QStringLiteral("%1 líneas calculadas (%2 antes), %3%4").arg(lineas).arg(antes).arg(calculado ? "calculado" : "sin calcular",
+                                                                                    totales.Importe && totales.Total ? "" : ", totales distintos de los de sus líneas"),
+                calculado && antes == 0 && lineas == 100 && totales.Importe && totales.Total,
+                QStringLiteral("el presupuesto no ha quedado calculado con sus 100 líneas y los totales de ellas"));
     }
 
     // The PDF files of Listados and their pages.
@@ -356,15 +358,23 @@ public:
     QString Pasa(TDatosDiario d, const QString& numero)
     {
         const QString nuevo = DiarioPresupuestos_Facturar::SiguienteNumero(d);
+        // The source's lines' amounts: a whole conversion passes them on as they are.
+        const std::map<int, long long> importes = talvex::bench::ImportesDeLineas(d, numero);
         Paso& paso = Mide(QStringLiteral("F7 de %1 a %2").arg(kDiarios[d - 1], kDiarios[d]), 200, [&] {
             TDatos_DiarioSeleccion s(d);
             s.CabeceraAdd(numero, 0, true);
             FacturarProceso_Ejecutar(nuevo, true, s);
         });
         const int lineas = talvex::bench::LineasDocumento(TDatosDiario(int(d) + 1), nuevo);
-        // Every line is passed on whole: the quote's 100 reach the invoice.
-        Trabajo(paso, QStringLiteral("%1 líneas en %2").arg(lineas).arg(nuevo), lineas == 100,
-                QStringLiteral("el %1 %2 tiene %3 líneas, no las 100 del presupuesto").arg(kDiarios[d], nuevo).arg(lineas));
+        int iguales = 0;
+        for (const auto& [linea, importe] : talvex::bench::ImportesDeLineas(TDatosDiario(int(d) + 1), nuevo))
+            iguales += importes.count(linea) && importes.at(linea) == importe;
+        // Every line is passed on whole: the quote's 100 reach the invoice,
+        // each with its amount.
+        Trabajo(paso, QStringLiteral("%1 líneas en %2, %3 con el importe de la suya").arg(lineas).arg(nuevo).arg(iguales),
+                lineas == 100 && iguales == 100,
+                QStringLiteral("el %1 %2 tiene %3 líneas, no las 100 del presupuesto, %4 con el importe de la suya")
+                    .arg(kDiarios[d], nuevo).arg(lineas).arg(iguales));
         return nuevo;
     }
 

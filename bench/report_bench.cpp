@@ -442,13 +442,21 @@ void BM_ListingToText(benchmark::State& state)
 {
     Listing listing(20000);
     listing.Report.Prepare();
-    talvex::bench::EachPass chars, rows;
+    talvex::bench::EachPass chars, rows, cents;
+    // The costs the text shows ("1.234,50"), in cents, added up.
+    static const QRegularExpression coste(QStringLiteral("(?<![\\d.,])(\\d{1,3}(?:\\.\\d{3})*),(\\d{2})(?!\\d)"));
     for (auto _ : state) {
         QString text = PagesAsText(listing.Report.PreparedPages());
         benchmark::DoNotOptimize(text.data());
         state.PauseTiming();
         chars.did(double(text.size()));
         rows.did(double(text.count(QStringLiteral("Accesorio de prueba número"))));
+        double c = 0;
+        for (auto it = coste.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            c += QString(m.captured(1)).remove(u'.').toDouble() * 100 + m.captured(2).toDouble();
+        }
+        cents.did(c);
         state.ResumeTiming();
     }
     // The fewest characters: the codes and names of the rows, as the data
@@ -460,12 +468,17 @@ void BM_ListingToText(benchmark::State& state)
     chars.set(state, "chars");
     state.counters["chars_least"] = double(least);
     rows.set(state, "rows");
+    // Listing(rows) gives row i the cost 1.25 i: 125 i cents.
+    cents.set(state, "cost_cents");
+    state.counters["cost_cents_expected"] = 125.0 * (20000.0 * 19999 / 2);
 }
 BENCHMARK(BM_ListingToText)->Unit(benchmark::kMillisecond);
 TALVEX_GOAL_MS("BM_ListingToText", "<", 300, "20,000 rows to text");
 TALVEX_WORK_EXPECTED("BM_ListingToText", "chars", ">=", "chars_least",
                      "characters of the text, at least the rows' codes and names");
 TALVEX_WORK_IS("BM_ListingToText", "rows", 20000, "rows in the text, those of the listing");
+TALVEX_WORK_EXPECTED("BM_ListingToText", "cost_cents", "==", "cost_cents_expected",
+                     "costs the text shows, added up in cents, those of the rows (the least of the passes)");
 
 } // namespace
 

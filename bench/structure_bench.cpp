@@ -6,6 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <map>
+
 using namespace talvex;
 using namespace talvex::Datos;
 
@@ -77,6 +80,43 @@ int rellenosEnSuModulo(const TEstructura& est)
     return n;
 }
 
+// The fills laid out as the six equal modules ask, worked out from the
+// structure's own symmetry apart from the layout's figures: the four inner
+// modules (a divisor on either side) each the second moved by 750 a module,
+// the first and the last each the other mirrored about the middle (4,500).
+// Those of the 12 fills whose drawn box is so.
+int rellenosComoSusIguales(const TEstructura& est)
+{
+    struct Caja {
+        double x1, y1, x2, y2;
+    };
+    std::map<std::pair<int, int>, Caja> cajas;   // (module, kind) -> box
+    for (int e = 0; e < est.Elementos().Count(); ++e) {
+        const TEstructuraElemento* el = est.Elementos().EnUso(e);
+        if (!el || (el->Tipo != deetVidrio && el->Tipo != deetPanel))
+            continue;
+        int m = e;
+        while (est.Elementos().Items(m)->ParentE != est.ElementoPrimero())
+            m = est.Elementos().Items(m)->ParentE;
+        cajas[{est.Elementos().Items(m)->ParentZ, int(el->Tipo)}] = {el->DibX1, el->DibY1, el->DibX2, el->DibY2};
+    }
+    const auto igual = [](double a, double b) { return std::abs(a - b) < 1e-6; };
+    int n = 0;
+    for (const auto& [clave, c] : cajas) {
+        const auto [m, tipo] = clave;
+        if (m >= 1 && m <= 4) {
+            const auto par = cajas.find({1, tipo});
+            n += par != cajas.end() && igual(c.x1, par->second.x1 + 750 * (m - 1))
+                 && igual(c.x2, par->second.x2 + 750 * (m - 1)) && igual(c.y1, par->second.y1) && igual(c.y2, par->second.y2);
+        } else {
+            const auto par = cajas.find({5 - m, tipo});
+            n += par != cajas.end() && igual(c.x1, 4500 - par->second.x2) && igual(c.x2, 4500 - par->second.x1)
+                 && igual(c.y1, par->second.y1) && igual(c.y2, par->second.y2);
+        }
+    }
+    return n;
+}
+
 // The hit tests of the sweep the benchmark moves along: x from 100 by 97 up
 // to 4,400 at mid height, all over the drawing.
 constexpr int kGolpes = (4400 - 100) / 97 + 1;
@@ -101,7 +141,7 @@ void BM_CalcularDibujoYGolpe(benchmark::State& state)
     // Each pass lays out a structure whose drawing was wiped before it
     // (outside the timing): the fills it placed and whether its hit found
     // an element, the fewest of the passes.
-    talvex::bench::EachPass colocados, encontrados;
+    talvex::bench::EachPass colocados, encontrados, comoSusIguales;
     for (auto _ : state) {
         state.PauseTiming();
         borraDibujo(est);
@@ -113,10 +153,12 @@ void BM_CalcularDibujoYGolpe(benchmark::State& state)
         x = x > 4400 ? 100 : x + 97;
         state.PauseTiming();
         colocados.did(rellenosEnSuModulo(est));
+        comoSusIguales.did(rellenosComoSusIguales(est));
         encontrados.did(e >= 0);
         state.ResumeTiming();
     }
     colocados.set(state, "rellenos_cada_pasada");
+    comoSusIguales.set(state, "rellenos_como_sus_iguales");
     encontrados.set(state, "golpe_cada_pasada");
     // The layout as the timed part left it, and the sweep once over it.
     int golpes = 0;
@@ -139,6 +181,8 @@ TALVEX_WORK_IS("BM_CalcularDibujoYGolpe", "golpes", kGolpes, "hit tests over the
 TALVEX_WORK_IS("BM_CalcularDibujoYGolpe", "rellenos_cada_pasada", 6 * 2,
                "fills each pass laid out inside their module, the fewest of the passes");
 TALVEX_WORK_IS("BM_CalcularDibujoYGolpe", "golpe_cada_pasada", 1, "each pass's hit test found an element");
+TALVEX_WORK_IS("BM_CalcularDibujoYGolpe", "rellenos_como_sus_iguales", 6 * 2,
+               "fills each pass laid out as those of the equal modules (moved, or mirrored at the ends), the fewest");
 
 // A whole-structure copy, as an undo snapshot takes it.
 void BM_CopiaEstructura(benchmark::State& state)

@@ -340,13 +340,16 @@ void BM_EstructuraToField400x300(benchmark::State& state)
     TEstructura est;
     construye(est, 4, true, true);
     QByteArray bmp;
-    talvex::bench::EachPass bytes;
+    // Each pass's bitmap, the one before it emptied first (outside the
+    // timing): its bytes, the fewest of the passes.
+    talvex::bench::Passes passes(state);
     for (auto _ : state) {
+        passes.fresh([&] { bmp.clear(); });
         bmp = Datos_Estructura_Control::EstructuraToBmp(&est, 400, 300);
         benchmark::DoNotOptimize(bmp.constData());
-        bytes.did(double(bmp.size()));
+        passes.check([&] { passes.did("bytes", double(bmp.size())); });
     }
-    bytes.set(state, "bytes");
+    passes.set();
     // Read back as a picture: its size, and the black pixels in each quarter
     // of its width (four modules side by side, each with lines).
     const QImage img = QImage::fromData(bmp, "BMP").convertToFormat(QImage::Format_RGB32);

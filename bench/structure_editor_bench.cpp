@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 using namespace talvex;
 using namespace talvex::Datos;
@@ -388,11 +389,32 @@ void BM_MovimientoRaton(benchmark::State& state)
     c.Pinta();
     std::mt19937 rnd(7);
     std::uniform_int_distribution<int> x(0, 999), y(0, 699);
+    // The place followed after each timed move (the last region the mouse
+    // was over), set beside the same moves made again after the timing from
+    // the selection the timed ones started from: a move that did not follow
+    // the mouse shows.
+    const int regionAntes = c.Display().RegionSel;
+    const int eAntes = c.ConSelectedE, zAntes = c.ConSelectedZ, sAntes = c.ConSelectedS;
+    std::vector<int> seguida;
+    seguida.reserve(size_t(state.max_iterations));
     for (auto _ : state) {
         const QPointF p(x(rnd), y(rnd));
         QMouseEvent ev(QEvent::MouseMove, p, c.mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&c, &ev);
+        seguida.push_back(c.ConSelectedE);
     }
+    int comoOtraVez = 0;
+    std::mt19937 otraVez(7);
+    c.Display().RegionSel = regionAntes;
+    c.ConSelectedE = eAntes, c.ConSelectedZ = zAntes, c.ConSelectedS = sAntes;
+    for (const int e : seguida) {
+        const QPointF p(x(otraVez), y(otraVez));
+        QMouseEvent ev(QEvent::MouseMove, p, c.mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&c, &ev);
+        comoOtraVez += c.ConSelectedE == e;
+    }
+    state.counters["movimientos"] = double(seguida.size());
+    state.counters["como_otra_vez"] = comoOtraVez;
     state.counters["objetos"] = c.Display().ObjCount();
     state.counters["objetos_estructura"] = objetosAhora(c);
     // Every frame's left side, 5 mm in from its outer edge at mid height:
@@ -413,6 +435,8 @@ void BM_MovimientoRaton(benchmark::State& state)
 }
 BENCHMARK(BM_MovimientoRaton)->Unit(benchmark::kMicrosecond);
 TALVEX_WORK_EXPECTED("BM_MovimientoRaton", "seguidos", "==", "marcos", "frames followed under the mouse, all of them");
+TALVEX_WORK_EXPECTED("BM_MovimientoRaton", "como_otra_vez", "==", "movimientos",
+                     "timed moves whose place under the mouse the same move finds again, all of them");
 TALVEX_GOAL_US("BM_MovimientoRaton", "<", 50, "mouse move over the contents");
 TALVEX_WORK_EXPECTED("BM_MovimientoRaton", "objetos", "==", "objetos_estructura",
                      "objects the moves are tested against, those of the structure");

@@ -78,7 +78,7 @@ Bed& bed()
 // and the keys of each tag walked in its order (and of them those not below
 // the key before).
 struct Left {
-    int records = 0, deleted = 0, renamed = 0;
+    int records = 0, deleted = 0, renamed = 0, asDrawn = 0;
     int codKeys = 0, codInOrder = 0, nomKeys = 0, nomInOrder = 0;
 };
 
@@ -95,7 +95,14 @@ void walkTag(Table& t, NsxIndex& idx, const QString& tag, int& keys, int& inOrde
     }
 }
 
-Left left(const QString& path)
+// The name and deletion mark each of the bed's records must hold after the
+// writes (record number - 1 as index), replayed apart from the table.
+struct Drawn {
+    std::vector<QString> names;
+    std::vector<bool> deleted;
+};
+
+Left left(const QString& path, const Drawn& drawn)
 {
     Left l;
     Table t;
@@ -105,6 +112,8 @@ Left left(const QString& path)
         ++l.records;
         l.deleted += t.deleted();
         l.renamed += r <= quint32(kRecords) && t.getString(1).trimmed() != nameOf(int(r) - 1);
+        l.asDrawn += r <= quint32(kRecords) && t.getString(1).trimmed() == drawn.names[r - 1]
+                     && t.deleted() == drawn.deleted[r - 1];
     }
     NsxIndex idx(t);
     walkTag(t, idx, "COD", l.codKeys, l.codInOrder);
@@ -114,6 +123,27 @@ Left left(const QString& path)
 }
 
 enum Kind { Append, Update, Delete };
+
+// The same draws as the writes (std::mt19937 seeded 7), replayed apart from
+// the table: each record's last name and whether it is left deleted.
+Drawn drawnFor(Kind kind, int iterations)
+{
+    Drawn d;
+    for (int i = 0; i < kRecords; ++i)
+        d.names.push_back(nameOf(i));
+    d.deleted.assign(size_t(kRecords), false);
+    std::mt19937 rng(7);
+    for (int i = 0; i < iterations; ++i) {
+        if (kind == Update) {
+            const quint32 r = 1 + rng() % kRecords;
+            d.names[r - 1] = nameOf(int(rng() % 100000));
+        } else if (kind == Delete) {
+            const quint32 r = 1 + rng() % kRecords;
+            d.deleted[r - 1] = !d.deleted[r - 1];
+        }
+    }
+    return d;
+}
 
 // What `iterations` writes of `kind` must leave, replaying the same draws
 // (std::mt19937 seeded 7) apart from the table: the records renamed (their
@@ -169,10 +199,12 @@ void writes(benchmark::State& state, bool exclusive, Kind kind)
         ++i;
     }
     t.close();
-    const Left l = left(path);
+    const Left l = left(path, drawnFor(kind, i));
     state.counters["records"] = l.records;
     // The bed's records, and one more for each append.
     state.counters["records_expected"] = kRecords + (kind == Append ? i : 0);
+    state.counters["bed_records_as_drawn"] = l.asDrawn;
+    state.counters["bed_records"] = kRecords;
     state.counters["cod_keys"] = l.codKeys;
     state.counters["cod_keys_in_order"] = l.codInOrder;
     state.counters["nom_keys"] = l.nomKeys;
@@ -284,6 +316,8 @@ BENCHMARK_CAPTURE(sharedOpen, AfterADeadWriter100k, true)->Iterations(20)->Unit(
 // The writes run a fixed number of times (5,000): what they leave is the
 // same each pass, and the replay of their draws says what it must be.
 TALVEX_WORK_EXPECTED("writes", "records", "==", "records_expected", "records after the writes, the bed's and those appended");
+TALVEX_WORK_EXPECTED("writes", "bed_records_as_drawn", "==", "bed_records",
+                     "the bed's records holding the name and deletion mark the draws replayed give them, all");
 TALVEX_WORK_EXPECTED("writes", "cod_keys", "==", "records", "keys of tag COD walked, one a record");
 TALVEX_WORK_EXPECTED("writes", "cod_keys_in_order", "==", "records", "keys of tag COD in order");
 TALVEX_WORK_EXPECTED("writes", "nom_keys", "==", "records", "keys of tag NOM walked, one a record");

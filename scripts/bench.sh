@@ -10,12 +10,15 @@
 # is "not measured", never met. A tool that ran and found the file it read
 # back empty or broken makes the row MISSED.
 #
-#   scripts/bench.sh [--quick] [--passes N] [--no-build] [name ...]
+#   scripts/bench.sh [--quick] [--passes N] [--no-build] [--filter RE] [name ...]
 #
 # --quick     one pass over every benchmark (default 3 passes; a ratio's two
 #             sides alternate pass by pass)
 # --passes N  N passes
 # --no-build  run what is in build/bin as it is
+# --filter RE only the benchmarks whose names match RE (Google Benchmark's
+#             --benchmark_filter), in each program named; the goals of the
+#             others are not judged
 # name        only these programs (e.g. xbase_index_bench); default all
 #
 # Every program runs in a temporary folder of its own (its working folder and
@@ -34,6 +37,7 @@ set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 passes=3
 build=1
+filter=
 names=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -41,7 +45,9 @@ while [ $# -gt 0 ]; do
     --passes) passes="$2"; shift ;;
     --passes=*) passes="${1#--passes=}" ;;
     --no-build) build=0 ;;
-    -h|--help) sed -n '2,32p' "$0"; exit 0 ;;
+    --filter) filter="$2"; shift ;;
+    --filter=*) filter="${1#--filter=}" ;;
+    -h|--help) sed -n '2,35p' "$0"; exit 0 ;;
     -*) echo "bench.sh: unknown option $1" >&2; exit 2 ;;
     *) names+=("$1") ;;
   esac
@@ -64,6 +70,10 @@ fi
 # Arguments of programs that would otherwise run for a long time: the
 # document calculation's higher levels take minutes each.
 args_for() {
+  if [ -n "$filter" ]; then
+    echo "--benchmark_filter=$filter"
+    return
+  fi
   case "$1" in
     calcular_documento_bench) echo "--benchmark_filter=/level:[01]/" ;;
   esac

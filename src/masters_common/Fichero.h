@@ -82,6 +82,7 @@ private:
     const TMaestro& FMaestro;
     std::unique_ptr<GeneralTable::TTablesSaved> FSaved;
     bool FCodigoSoloLectura = false;   // the code field's read-only flag before the form
+    QString FCodigoMascara;            // the code field's edit mask before the form
     // A new row's turn: taken by its before-post check, given back once the
     // row is stored, refused or its write failed.
     std::unique_ptr<GeneralTable::TTurnoClaves> FTurnoRejilla;

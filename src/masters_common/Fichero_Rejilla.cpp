@@ -42,7 +42,9 @@ void TFichero_Form::Rejilla_Instala()
     db::TField* codigo = t->FieldByName(kCodigo);
     FCodigoSoloLectura = codigo->ReadOnly();
     // Codes typed in the grid are stored in capitals, as every search of
-    // them seeks them.
+    // them seeks them, and shown so in the cell as they are typed.
+    FCodigoMascara = codigo->EditMask();
+    codigo->SetEditMask(QStringLiteral(">"));
     codigo->SetOnSetText([recorta = FMaestro.RecortaCodigo](db::TField* f, const QString& texto) {
         f->SetAsString(General::Str_Upper(recorta ? General::Str_Trim(texto) : texto));
     });
@@ -101,6 +103,7 @@ void TFichero_Form::Rejilla_Termina()
     if (editando(t))
         t->Cancel();
     t->FieldByName(kCodigo)->SetReadOnly(FCodigoSoloLectura);
+    t->FieldByName(kCodigo)->SetEditMask(FCodigoMascara);
 }
 
 void TFichero_Form::Rejilla_Boton(int Boton, bool& DefProc)

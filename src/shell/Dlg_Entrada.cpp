@@ -2,6 +2,8 @@
 
 #include "controls/dialogs/DlgBase.h"
 #include "controls/inputs/MyButton.h"
+#include "controls/runtime/General_Focus.h"
+#include "platform/base/Guard.h"
 #include "foundation/general/General_Text.h"
 #include "shell/Shell_Formas.h"
 
@@ -40,8 +42,11 @@ TDlg_Entrada_Form::TDlg_Entrada_Form(QWidget* parent) : TForm(parent)
 
 bool TDlg_Entrada_Form::Form_OnCloseQuery(int modalResult)
 {
-    // A blank code is refused without a word while the user box is shown.
-    return modalResult != mrOk || !EdUsuario->isVisibleTo(this) || !General::Str_IsBlank(EdUsuario->text());
+    // A blank code is refused, said beside the user box while it is shown.
+    if (modalResult != mrOk || !EdUsuario->isVisibleTo(this) || !General::Str_IsBlank(EdUsuario->text()))
+        return true;
+    return Guard::run(
+        [&] { General::Control_Refuse(EdUsuario, QStringLiteral("«Usuario»: escriba el código de usuario.")); });
 }
 
 namespace Dlg_Entrada {

@@ -39,6 +39,10 @@ struct FormFitCase {
     // A value saved in it shows again when Open opens it again (the form
     // prober's; false for a dialog whose values go back to its caller).
     bool Keeps = true;
+    // Boxes whose value orders the rows the form is opened on (a supplier
+    // condition's type): changed, the form opened again stands on another
+    // row, and what was saved is not looked for there.
+    QStringList Reorders = {};
 };
 
 // Checks the windows it is given against one screen; as the modal runner it

@@ -36,6 +36,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QToolTip>
 
@@ -113,14 +114,24 @@ inline bool SameShown(const QString& a, const QString& b)
 }
 
 // The range a word gives ("entre -99,999 y 999,999", "de 0 a 9.999") and
-// the decimals its ends are written with.
-inline bool StatedRange(const QString& word, double& min, double& max, int& decimals)
+// the decimals its ends are written with.  A range given for another box
+// than Label (the last «label» named before it) is not Label's: a box
+// refused since another it sets would not fit («Espesor»: … y «Peso» tiene
+// que estar entre 0 y 999,999).
+inline bool StatedRange(const QString& word, double& min, double& max, int& decimals, const QString& Label = QString())
 {
     static const QRegularExpression re(
         QStringLiteral("(?:entre|de) (-?[0-9][0-9.]*(?:,[0-9]+)?) (?:y|a) (-?[0-9][0-9.]*(?:,[0-9]+)?)"));
     const QRegularExpressionMatch m = re.match(word);
     if (!m.hasMatch())
         return false;
+    if (!Label.isEmpty()) {
+        const QString antes = word.left(m.capturedStart());
+        const qsizetype fin = antes.lastIndexOf(QStringLiteral("»"));
+        const qsizetype inicio = fin < 0 ? -1 : antes.lastIndexOf(QStringLiteral("«"), fin);
+        if (inicio >= 0 && antes.mid(inicio + 1, fin - inicio - 1).compare(Label, Qt::CaseInsensitive) != 0)
+            return false;
+    }
     QString b = m.captured(2);
     while (b.endsWith(QLatin1Char('.')))
         b.chop(1);
@@ -168,11 +179,15 @@ public:
         FFound.clear();
         for (int vuelta = 0; vuelta < 1000 && !done(); ++vuelta) {
             const int antes = FOpenings;
+            FWords.clear();
             open();
             if (FOpenings == antes) {
-                Report.NotReached << FTarget + (FSurveyed ? QStringLiteral(": not shown again, probes left: ")
-                                                                + QString::number(FQueue.size())
-                                                          : QStringLiteral(": not shown"));
+                const QStringList dicho = takeWords();
+                Report.NotReached << FTarget
+                                         + (FSurveyed ? QStringLiteral(": not shown again, probes left: ")
+                                                            + QString::number(FQueue.size())
+                                                      : QStringLiteral(": not shown"))
+                                         + (dicho.isEmpty() ? QString() : QStringLiteral(" (") + dicho.join(QStringLiteral(" | ")) + QLatin1Char(')'));
                 break;
             }
         }
@@ -239,6 +254,8 @@ private:
         QString Original;
         // A column of an editable grid: its cell on a new row is the box.
         int Column = -1;
+        // A drop-down list: each probe chooses an item (its index).
+        bool Combo = false;
         QString Id() const { return Name + QStringLiteral(" «") + Label + QStringLiteral("»"); }
     };
     struct Probe {
@@ -254,6 +271,10 @@ private:
 
     void inputs(size_t b)
     {
+        if (FBoxes[b].Combo) {
+            comboInputs(b);
+            return;
+        }
         const int largo = FBoxes[b].MaxLength > 0 && FBoxes[b].MaxLength < 1000 ? FBoxes[b].MaxLength + 5 : 260;
         QString texto;
         while (texto.size() < largo)
@@ -335,6 +356,63 @@ private:
         return true;
     }
 
+    static bool isCombo(QComboBox* c, QWidget& form)
+    {
+        return c->window() == &form && !c->objectName().isEmpty() && c->isVisible() && c->isEnabled() && c->count() > 0
+               && !c->property("readOnly").toBool() && General::Control_GetFocusable(c);
+    }
+
+    // Each item a drop-down list lets be chosen (the first, the last and a
+    // few between; every one when thorough).
+    void comboInputs(size_t b)
+    {
+        if (!FCombo)
+            return;
+        QComboBox* c = findCombo(*FCombo, FBoxes[b].Name);
+        if (!c)
+            return;
+        const int n = c->count();
+        QList<int> items;
+        for (int i = 0; i < n; ++i)
+            if (Thorough || n <= 8 || i <= 1 || i == n / 2 || i >= n - 2)
+                items << i;
+        for (int i : items) {
+            const auto* m = qobject_cast<const QStandardItemModel*>(c->model());
+            if (m && m->item(i) && !m->item(i)->isEnabled())
+                continue;
+            FQueue.push_back({b, QStringLiteral("the item «") + c->itemText(i) + QStringLiteral("»"), QString::number(i)});
+        }
+        // Last, the item it had: the form is left as it opened.
+        if (c->currentIndex() >= 0)
+            FQueue.push_back({b, QStringLiteral("the item it had «") + c->currentText() + QStringLiteral("»"),
+                              QString::number(c->currentIndex())});
+    }
+
+    static QComboBox* findCombo(QWidget& form, const QString& name)
+    {
+        for (QComboBox* c : form.findChildren<QComboBox*>(name))
+            if (c->window() == &form)
+                return c;
+        return nullptr;
+    }
+
+    // The box of a probe as the form now has it: its line edit or its list.
+    QWidget* findBox(QWidget& form, const Box& b) const
+    {
+        if (b.Combo)
+            return findCombo(form, b.Name);
+        return find(form, b.Name);
+    }
+
+    static QString shownIn(QWidget* w)
+    {
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            return c->currentText();
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            return e->text();
+        return QString();
+    }
+
     static TMyButton* saveButton(QWidget& form)
     {
         static const QRegularExpression nombre(QStringLiteral("^Button_?(Save|Ok|OK|Guardar|Aceptar)$"));
@@ -358,7 +436,7 @@ private:
         return nullptr;
     }
 
-    static bool holds(QLineEdit* box)
+    static bool holds(QWidget* box)
     {
         QWidget* f = QApplication::focusWidget();
         if (!f || f->window() != box->window())
@@ -387,10 +465,15 @@ private:
             probeGrid(form, p);
             return;
         }
+        // The lists are chosen once the boxes are done: a list's item may
+        // hide or rename the boxes (a mode), which are probed as they opened.
+        const bool cajas = std::any_of(FQueue.begin(), FQueue.end(), [&](const Probe& p) {
+            return FBoxes[p.Box].Column < 0 && !FBoxes[p.Box].Combo;
+        });
         std::vector<Probe> ola;
         QSet<size_t> vistas;
         for (auto it = FQueue.begin(); it != FQueue.end();)
-            if (FBoxes[it->Box].Column >= 0) {
+            if (FBoxes[it->Box].Column >= 0 || (cajas && FBoxes[it->Box].Combo)) {
                 ++it;
             } else if (!vistas.contains(it->Box)) {
                 vistas.insert(it->Box);
@@ -414,11 +497,23 @@ private:
         TMyButton* save = saveButton(form);
         if (tomados.empty() || !save || form.ModalResult() != mrNone)
             return;
+        // What is kept is what each box shows as "Guardar" is pressed (a
+        // list chosen later in the wave may have changed or hidden it).
+        for (auto it = tomados.begin(); it != tomados.end();)
+            if (QWidget* w = findBox(form, FBoxes[it->Box]); w && w->isVisible()) {
+                it->Shown = shownIn(w);
+                ++it;
+            } else {
+                it = tomados.erase(it);
+            }
         clearWords();
         QTest::mouseClick(save, Qt::LeftButton, {}, QPoint(8, save->height() / 2));
         QApplication::processEvents();
         if (form.ModalResult() == mrOk) {
-            if (FCase->Keeps)
+            const bool otraFila = std::any_of(tomados.begin(), tomados.end(), [&](const Verify& t) {
+                return FCase->Reorders.contains(FBoxes[t.Box].Name) && t.Shown != FBoxes[t.Box].Original;
+            });
+            if (FCase->Keeps && !otraFila)
                 FVerify = tomados;
             return;
         }
@@ -427,7 +522,8 @@ private:
         // Refused at the save: said, naming the box that holds the focus.
         const QStringList words = takeWords();
         for (const Verify& t : tomados)
-            if (QLineEdit* box = find(form, FBoxes[t.Box].Name); box && holds(box)) {
+            if (QWidget* box = findBox(form, FBoxes[t.Box]); box && holds(box)) {
+                capture(form, FBoxes[t.Box]);
                 checkWords(t.Box, t.Input, words, QStringLiteral("at \"Guardar\""));
                 return;
             }
@@ -452,6 +548,17 @@ private:
     // The box's first text typed back; false when the form does not take it.
     bool restore(TForm& form, const Box& b)
     {
+        if (b.Combo) {
+            QComboBox* c = findCombo(form, b.Name);
+            if (!c || !General::Control_GetFocusable(c))
+                return true;
+            clearWords();
+            choose(c, c->findText(b.Original));
+            QTest::keyClick(c, Qt::Key_Tab);
+            QApplication::processEvents();
+            clearWords();
+            return !holds(c) && form.ModalResult() == mrNone;
+        }
         QLineEdit* box = find(form, b.Name);
         if (!box || !General::Control_GetFocusable(box))
             return true;
@@ -461,6 +568,19 @@ private:
         QApplication::processEvents();
         clearWords();
         return !holds(box) && form.ModalResult() == mrNone;
+    }
+
+    // An item chosen as the user chooses it: the list's current item and
+    // its activation.
+    static void choose(QComboBox* c, int item)
+    {
+        General::Control_SetFocus(c);
+        c->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        c->setCurrentIndex(item);
+        if (item >= 0)
+            emit c->activated(item);
+        QApplication::processEvents();
     }
 
     static void typeInto(QLineEdit* box, const QString& text)
@@ -486,10 +606,15 @@ private:
         for (QLineEdit* e : form.findChildren<QLineEdit*>())
             if (isBox(e, form))
                 FBoxes.push_back({e->objectName(), General::Control_Label(e), e->maxLength(), e->text()});
+        for (QComboBox* c : form.findChildren<QComboBox*>())
+            if (isCombo(c, form))
+                FBoxes.push_back({c->objectName(), General::Control_Label(c), 0, c->currentText(), -1, true});
         surveyGrids(form);
         Report.Boxes += int(FBoxes.size());
+        FCombo = &form;
         for (size_t b = 0; b < FBoxes.size(); ++b)
             inputs(b);
+        FCombo = nullptr;
         // Whether the form saves as it opened: when it does not, a save
         // refused after a probe may be the form's and not the box's.
         FSavesUntouched = false;
@@ -499,6 +624,9 @@ private:
             QApplication::processEvents();
             FSavesUntouched = form.ModalResult() == mrOk;
             if (form.ModalResult() == mrNone) {
+                Box guardar;
+                guardar.Name = QStringLiteral("Guardar");
+                capture(form, guardar);
                 const QStringList dicho = takeWords();
                 Report.NotReached << FTarget + QStringLiteral(": does not save as it opens (")
                                          + (dicho.isEmpty() ? QStringLiteral("nothing said") : dicho.join(QStringLiteral(" | ")))
@@ -555,12 +683,12 @@ private:
         for (const QString& w : words) {
             double min = 0, max = 0;
             int d = 0;
-            if (!probe::StatedRange(w, min, max, d))
+            if (!probe::StatedRange(w, min, max, d, box.Label))
                 continue;
             for (const auto& [n, t] : std::initializer_list<std::pair<const char*, double>>{
                      {"the range's low end", min}, {"the range's high end", max}}) {
                 const QString texto = probe::Write(t, d);
-                FRangeEnds.insert(box.Name + QLatin1Char('\n') + texto);
+                FRangeEnds.insert(box.Name + QLatin1Char('\n') + box.Label + QLatin1Char('\n') + texto);
                 add(b, QLatin1String(n) + QStringLiteral(" («") + w + QStringLiteral("»)"), texto);
             }
             if (Thorough) {
@@ -576,12 +704,12 @@ private:
     // boxes, it is no finding.)
     void otherRange(const Box& b, const Probe& p, const QStringList& words)
     {
-        if (!FRangeEnds.contains(b.Name + QLatin1Char('\n') + p.Text))
+        if (!FRangeEnds.contains(b.Name + QLatin1Char('\n') + b.Label + QLatin1Char('\n') + p.Text))
             return;
         for (const QString& w : words) {
             double min = 0, max = 0;
             int d = 0;
-            if (probe::StatedRange(w, min, max, d))
+            if (probe::StatedRange(w, min, max, d, b.Label))
                 finding(b.Id(), p.Input, QStringLiteral("two ranges for one box: ") + p.Text + QStringLiteral(" refused: ")
                                              + w);
         }
@@ -594,11 +722,15 @@ private:
     std::optional<QString> probeIn(TForm& form, const Probe& p, bool& Seguir)
     {
         const Box& b = FBoxes[p.Box];
+        if (b.Combo)
+            return probeCombo(form, p, Seguir);
         QLineEdit* box = find(form, b.Name);
         if (!box || !General::Control_GetFocusable(box)) {
             Report.NotReached << FTarget + QStringLiteral(" · ") + b.Name + QStringLiteral(": not writable when opened again");
             return std::nullopt;
         }
+        // A form may name a box after a list's choice ("Perfil", "Accesorio").
+        FBoxes[p.Box].Label = General::Control_Label(box);
         typeInto(box, p.Text);
         const QString typed = box->text();
         clearWords();
@@ -615,6 +747,47 @@ private:
         capture(form, b);
         checkWords(p.Box, p.Input, words, QStringLiteral("on leaving the box"));
         otherRange(b, p, words);
+        if (TMyButton* save = saveButton(form)) {
+            clearWords();
+            QTest::mouseClick(save, Qt::LeftButton, {}, QPoint(8, save->height() / 2));
+            QApplication::processEvents();
+            if (form.ModalResult() == mrOk) {
+                finding(b.Id(), p.Input, QStringLiteral("refused on leaving, yet \"Guardar\" closed the form"));
+                Seguir = false;
+                return std::nullopt;
+            }
+            checkWords(p.Box, p.Input, takeWords(), QStringLiteral("at \"Guardar\""));
+        }
+        Seguir = form.ModalResult() == mrNone && restore(form, b);
+        return std::nullopt;
+    }
+
+    // An item of a drop-down list chosen and left with Tab: taken, the list
+    // shows it; refused, said naming the list (and again at "Guardar").
+    std::optional<QString> probeCombo(TForm& form, const Probe& p, bool& Seguir)
+    {
+        const Box& b = FBoxes[p.Box];
+        QComboBox* c = findCombo(form, b.Name);
+        const int item = p.Text.toInt();
+        if (!c || !General::Control_GetFocusable(c) || item >= c->count()) {
+            Report.NotReached << FTarget + QStringLiteral(" · ") + b.Name + QStringLiteral(": not choosable when opened again");
+            return std::nullopt;
+        }
+        const QString elegido = c->itemText(item);
+        clearWords();
+        choose(c, item);
+        QTest::keyClick(c, Qt::Key_Tab);
+        QApplication::processEvents();
+        if (!holds(c) || form.ModalResult() != mrNone) {
+            const QString shown = c->currentText();
+            if (takeWords().isEmpty() && shown != elegido)
+                finding(b.Id(), p.Input, QStringLiteral("changed in silence on leaving: chose «") + elegido
+                                             + QStringLiteral("», shows «") + shown + QStringLiteral("»"));
+            return shown;
+        }
+        const QStringList words = takeWords();
+        capture(form, b);
+        checkWords(p.Box, p.Input, words, QStringLiteral("on leaving the list"));
         if (TMyButton* save = saveButton(form)) {
             clearWords();
             QTest::mouseClick(save, Qt::LeftButton, {}, QPoint(8, save->height() / 2));
@@ -667,12 +840,16 @@ private:
         QTest::keyClick(g, Qt::Key_Insert);
         QApplication::processEvents();
         QLineEdit* e = gridEditor(g);
+        // The new row's code, to find the row once stored.
+        QString codigo;
         for (int i = 0; e && g->currentIndex().column() < b.Column && i < g->model()->columnCount(); ++i) {
             const db::TField* f = g->ColumnField(g->currentIndex().column());
             const bool texto = f && f->DataType() == db::ftString;
             typeInto(e, !texto                                ? QStringLiteral("1")
                         : g->currentIndex().column() == 0     ? QStringLiteral("Q%1").arg(++FFila % 1000)
                                                               : QStringLiteral("Prueba"));
+            if (g->currentIndex().column() == 0)
+                codigo = e->text();
             QTest::keyClick(e, Qt::Key_Tab);
             QApplication::processEvents();
             e = gridEditor(g);
@@ -702,6 +879,8 @@ private:
                                   : g->model()->index(g->currentIndex().row(), b.Column).data().toString();
         if (alSalir.isEmpty())
             checkShown(b, p.Input, typed, shown);
+        if (b.Column == 0)
+            codigo = shown;
         clearWords();
         const int fila = g->currentIndex().row();
         if (QWidget* f = QApplication::focusWidget())
@@ -711,8 +890,28 @@ private:
         checkColumnWords(b, p.Input, words);
         // The row still edited was refused (a stored one is followed by a new
         // row at once): said.
-        if (words.isEmpty() && gridEditor(g) && g->currentIndex().row() == fila && g->Editing())
+        const bool rehusada = gridEditor(g) && g->currentIndex().row() == fila && g->Editing();
+        if (words.isEmpty() && rehusada)
             finding(b.Id(), p.Input, QStringLiteral("the row refused in silence"));
+        // Stored: the row, wherever its code puts it, shows the cell as it
+        // was left.
+        if (!rehusada && alSalir.isEmpty() && words.isEmpty())
+            if (const std::optional<QString> guardado = storedCell(g, b.Column, codigo); guardado && !probe::SameShown(shown, *guardado)
+                && !(shown.trimmed().isEmpty() && b.Column > 0))
+                finding(b.Id(), p.Input, QStringLiteral("stored as «") + *guardado + QStringLiteral("», the cell showed «")
+                                             + shown + QStringLiteral("»"));
+    }
+
+    // The text a grid's column shows on the row whose first column holds
+    // Codigo (the row a new row was stored as).
+    static std::optional<QString> storedCell(TMyDbGrid* g, int column, const QString& codigo)
+    {
+        if (codigo.isEmpty())
+            return std::nullopt;
+        for (int r = 0; r < g->model()->rowCount(); ++r)
+            if (g->model()->index(r, 0).data().toString().trimmed().compare(codigo.trimmed(), Qt::CaseInsensitive) == 0)
+                return g->model()->index(r, column).data().toString();
+        return std::nullopt;
     }
 
     // What a grid's post said names no stored column.
@@ -752,12 +951,12 @@ private:
     void verifyIn(TForm& form, const Verify& v)
     {
         const Box& b = FBoxes[v.Box];
-        QLineEdit* box = find(form, b.Name);
+        QWidget* box = findBox(form, b);
         if (!box)
             finding(b.Id(), v.Input, QStringLiteral("the box is gone when the form opens again"));
-        else if (!probe::SameShown(v.Shown, box->text()))
+        else if (!probe::SameShown(v.Shown, shownIn(box)))
             finding(b.Id(), v.Input, QStringLiteral("saved as «") + v.Shown + QStringLiteral("», shows «")
-                                         + box->text() + QStringLiteral("» when opened again"));
+                                         + shownIn(box) + QStringLiteral("» when opened again"));
     }
 
     const FormProbeCase* FCase = nullptr;
@@ -767,6 +966,7 @@ private:
     bool FSavesUntouched = false;
     int FOpenings = 0;
     std::vector<Box> FBoxes;
+    QWidget* FCombo = nullptr;   // the form surveyed, while its lists' items are listed
     std::deque<Probe> FQueue;
     QSet<QString> FQueued;
     std::vector<Verify> FVerify;

@@ -280,9 +280,10 @@ TEST_F(Rejilla, ANewRowIsStoredUnderTheTableTurn)
 }
 
 // The cell's editor takes what its column holds: "G21dup" typed into the
-// 4-character code of a VAT type is "G21d" as it is typed, and the row is
-// stored so, nothing naming the column; before, the editor took the whole
-// text and the save refused it naming «CODIGO».
+// 4-character code of a VAT type is "G21D" as it is typed (codes are kept
+// in capitals), and the row is stored as the cell shows it, nothing naming
+// the column; before, the editor took the whole text and the save refused
+// it naming «CODIGO», and then showed "G21d" where "G21D" was stored.
 TEST_F(Rejilla, AVatCodeLongerThanItsColumnIsCutAsItIsTyped)
 {
     QString enCelda;
@@ -304,7 +305,7 @@ TEST_F(Rejilla, AVatCodeLongerThanItsColumnIsCutAsItIsTyped)
         QTest::keyClick(g, Qt::Key_Escape);
     });
     Fichero_TiposIva::Abrir(General::tem_Edit);
-    EXPECT_EQ(enCelda, QStringLiteral("G21d"));
-    EXPECT_TRUE(Busca(data().Ivas, QStringLiteral("G21d"), 4));
+    EXPECT_EQ(enCelda, QStringLiteral("G21D"));
+    EXPECT_TRUE(Busca(data().Ivas, QStringLiteral("G21D"), 4));
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
 }

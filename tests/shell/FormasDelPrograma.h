@@ -14,6 +14,9 @@
 #include "demo/Demo_Diarios.h"
 #include "documents/Documento_Calcular.h"
 #include "foundation/idioma/Global_Idioma.h"
+#include "printouts/internal/DiarioPresupuestos_Impreso_Interno_Opciones.h"
+#include "shell/Dlg_Entrada.h"
+#include "shell/Dlg_PrimerInicio.h"
 #include "shell/Opciones_Programa_EditDistanciaVidrio.h"
 #include "shell/Shell_Hooks.h"
 #include "store/Datos_Configuracion.h"
@@ -35,6 +38,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 
 #include <vector>
@@ -157,6 +161,19 @@ inline void PulsaUno(TForm& f, std::initializer_list<const char*> nombres)
             Pulsa(f, n);
             return;
         }
+}
+
+// The first grid of a glass's price steps: a new step.
+inline void PulsaAnyadirTramo(TForm& f)
+{
+    Pagina(f, "PanelTramos");
+    if (auto* p = f.findChild<QWidget*>(QStringLiteral("PanelTramos")))
+        for (QToolButton* b : p->findChildren<QToolButton*>())
+            if (b->objectName().endsWith(QStringLiteral("_ADD")) && b->isVisible() && b->isEnabled()) {
+                QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+                QApplication::processEvents();
+                return;
+            }
 }
 
 // The first row of a grid clicked, then Edit; Add when it has none.
@@ -331,11 +348,18 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
                        }),
         DesdeDocumento("DiarioPresupuestos_Edit_DespunteModo_Form", talvex::Demo::kPresupuestoNoPendiente,
                        Boton("Button_Despunte")),
-        DesdeDocumento("DiarioPresupuestos_Edit_EditCondicionProveedor_Form", talvex::Demo::kPresupuestoNoPendiente,
-                       [](TForm& f) {
-                           Pagina(f, "PagProveedores");
-                           EditaOAnyade(f, "Proveedores_Grid", "Proveedores_ButtonEdit", "Proveedores_ButtonAdd");
-                       }),
+        // The conditions are ordered by their type: the first row edited
+        // again is another one once its type changed.
+        [] {
+            FormFitCase c = DesdeDocumento("DiarioPresupuestos_Edit_EditCondicionProveedor_Form",
+                                           talvex::Demo::kPresupuestoNoPendiente, [](TForm& f) {
+                                               Pagina(f, "PagProveedores");
+                                               EditaOAnyade(f, "Proveedores_Grid", "Proveedores_ButtonEdit",
+                                                            "Proveedores_ButtonAdd");
+                                           });
+            c.Reorders = {QStringLiteral("EdTipo")};
+            return c;
+        }(),
         // The hourly costs kept in the lines: the header's labour in the
         // lines, then a line's labour button.
         {"DiarioPresupuestos_Edit_LineaEstructura_CostesMano_Form",
@@ -354,7 +378,23 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
           {QStringLiteral("DiarioPresupuestos_Edit_Form"), Lineas("Lineas_ButtonEdit")},
           {QStringLiteral("DiarioPresupuestos_Edit_LineaEstructura_Form"), Boton("Dat1_Button_Vidrio")}}},
         DesdeDiario("DiarioPresupuestos_Buscar_Form", "Menu_Dia_Presupuestos", "Button_UserF2"),
-        DesdeDiario("DiarioPresupuestos_Copiar_Form", "Menu_Dia_Presupuestos", "Button_UserF5"),
+        // Each copy is a new version of the quote it copies, and a quote has
+        // no versions left after 99: each opening copies the next quote.
+        {"DiarioPresupuestos_Copiar_Form",
+         Menu("Menu_Dia_Presupuestos"),
+         {{QStringLiteral("DiarioPresupuestos_Form"),
+           [](TForm& f) {
+               static int siguiente = 0;
+               const QString numeros[] = {talvex::Demo::kPresupuestoServido, talvex::Demo::kPresupuestoPendiente,
+                                          talvex::Demo::kPresupuestoNoPendiente, talvex::Demo::kPresupuestoSinCalcular,
+                                          talvex::Demo::kPresupuestoFijado};
+               const QString& numero = numeros[siguiente++ % std::size(numeros)];
+               GeneralApollo::Apollo_Busca(talvex::Global::Diario_TablaCabecera(talvex::Datos::dd_Presupuestos),
+                                           QStringLiteral("NUM"),
+                                           talvex::Global::Diario_ClaveCabecera(numero, 0, talvex::Datos::dd_Presupuestos));
+               Pulsa(f, "Button_UserF5");
+           }}},
+         false},
         DesdeDiario("DiarioPresupuestos_ChangeColor_Form", "Menu_Dia_Presupuestos", "Button_UserF6"),
         DesdeDiario("DiarioPresupuestos_Facturar_Form", "Menu_Dia_Albaranes", "Button_UserF8"),
         DesdeDiario("DiarioPresupuestos_Pagar_Form", "Menu_Dia_Facturas", "Button_UserF11", true),
@@ -409,6 +449,50 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
         {"Listado_Fichero_Accesorios_Form", Menu("Menu_LisFic_Accesorios"), {}, false},
         // The print dialog of a quote.
         DesdeDiario("DiarioPresupuestos_Impreso_Form", "Menu_Dia_Presupuestos", "Button_UserF4"),
+        // The print options of the workshop sheet (every box it has: the
+        // elements, the checks, the line and the dimension lines).
+        {"DiarioPresupuestos_Impreso_HojaTaller_Form",
+         [] {
+             DiarioPresupuestos_Impreso_Interno::TOpcionesElementos o;
+             o.DesglosarOfertas = false;
+             o.Imagenes = false;
+             o.ImagenesSoloPer = false;
+             o.LineaXPagina = false;
+             o.Linea = -1;
+             o.Lineas = {QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0003")};
+             o.Cotas = Datos::deqc_Pocas;
+             DiarioPresupuestos_Impreso_Interno::AbreOpciones(true, 13, QStringLiteral("DiarioPresupuestos_Impreso_HojaTaller"),
+                                                              QStringLiteral("Opciones de impresión (hoja de taller)"), o);
+         },
+         {},
+         false},
+        // A step of a glass's price by thickness, from the glass's grids.
+        {"Fichero_Vidrios_Edit_EditTramo_Form",
+         Menu("Menu_Fic_Vidrios"),
+         {{QStringLiteral("Fichero_Vidrios_Form"), Boton("Button_Edit")},
+          {QStringLiteral("Fichero_Vidrios_Edit_Form"), [](TForm& f) { PulsaAnyadirTramo(f); }}},
+         false},
+        {"Fichero_VidriosFam_Edit_EditTramo_Form",
+         Menu("Menu_Fic_VidriosFam"),
+         {{QStringLiteral("Fichero_VidriosFam_Form"), Boton("Button_Edit")},
+          {QStringLiteral("Fichero_VidriosFam_Edit_Form"), [](TForm& f) { PulsaAnyadirTramo(f); }}},
+         false},
+        // The log-in and the first start's questions.
+        {"Dlg_Entrada_Form",
+         [] {
+             QString codigo, clave;
+             Dlg_Entrada::Abrir(false, codigo, clave);
+         },
+         {},
+         false},
+        {"Dlg_PrimerInicio_Form",
+         [] {
+             TPrimerInicio_Form preguntas(QDir::tempPath());
+             QString clave;
+             preguntas.PideClaveSuperusuario(clave);
+         },
+         {},
+         false},
         // The document editor's description of a line, from the line editor.
         {"DiarioPresupuestos_Edit_Linea_Descripcion_Form",
          Menu("Menu_Dia_Presupuestos"),

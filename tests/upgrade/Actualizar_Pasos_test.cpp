@@ -212,7 +212,7 @@ TEST(ActualizarConfiguracion, TrimOffersStructureDefaultsAndLogo)
 // numbered 01 to 24 (16 twice), each with its profiles and deductions.
 TEST(ActualizarConfiguracion, TheDefaultDistancesAreTheTwentySixRows)
 {
-    for (const QString version : {QStringLiteral("2.22"), QStringLiteral("2.72")}) {
+    for (const QString& version : {QStringLiteral("2.22"), QStringLiteral("2.72")}) {
         SCOPED_TRACE(version.toStdString());
         Carpeta f(version);
         f.Configuracion({});

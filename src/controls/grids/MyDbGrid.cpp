@@ -74,7 +74,8 @@ public:
             FGrid->FRefused = true;
     }
     // The cell's editor takes what its column holds (a text up to the
-    // column's length, as the data-aware edit), named by the column's title.
+    // column's length, in capitals or small letters as the field's mask
+    // says, as the data-aware edit), named by the column's title.
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* editor = TSlotDelegate::createEditor(parent, option, index);
@@ -82,6 +83,18 @@ public:
             const db::TField* f = FGrid->ColumnField(index.column());
             if (f && f->DataType() == db::ftString && f->Size() > 0)
                 line->setMaxLength(f->Size());
+            const QString mask = f ? f->EditMask() : QString();
+            if (mask.startsWith(QLatin1Char('>')) || mask.startsWith(QLatin1Char('<'))) {
+                const bool upper = mask.startsWith(QLatin1Char('>'));
+                QObject::connect(line, &QLineEdit::textEdited, line, [line, upper](const QString& typed) {
+                    const QString cased = upper ? typed.toUpper() : typed.toLower();
+                    if (cased == typed)
+                        return;
+                    const int pos = line->cursorPosition();
+                    line->setText(cased);
+                    line->setCursorPosition(pos);
+                });
+            }
             line->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
         }
         return editor;

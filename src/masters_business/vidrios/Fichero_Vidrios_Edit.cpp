@@ -336,15 +336,24 @@ void TVidrios_Edit_Form::Edit_OnExit(QWidget* Sender)
         if (def.Tipo == vti_Codigo) {
             EscribeValor(v, VidriosCasillas::LeeCodigo(e, def));
         } else {
-            const double numero = VidriosCasillas::LeeNumero(e, def, Vidrios_Rango(def));
             // A new glass thickness gives the weight, unless the family fixes
-            // it; a weight its box would refuse refuses the thickness.
-            const int espesor = int(std::lround(numero));
-            const bool pesoDerivado = v == vva_EspesorVidrio && espesor != FLast_EspesorVidrio && !Fijado(vva_Peso);
-            if (pesoDerivado) {
-                const QString motivo = Vidrios_MotivoPesoDeEspesor(espesor);
-                General::Control_RefuseIf(e, !motivo.isEmpty(), motivo);
+            // it: the box then takes the thicknesses whose weight fits, and a
+            // thickness above them is refused with the weight it would give.
+            TVidrios_Rango rango = Vidrios_Rango(def);
+            double tecleado = 0;
+            const bool sigueAlPeso = v == vva_EspesorVidrio && !Fijado(vva_Peso) &&
+                                     !(Vidrios_LeeNumero(e->text(), rango, true, tecleado) &&
+                                       int(std::lround(tecleado)) == FLast_EspesorVidrio);
+            if (sigueAlPeso) {
+                if (Vidrios_LeeNumero(e->text(), rango, true, tecleado)) {
+                    const QString motivo = Vidrios_MotivoPesoDeEspesor(int(std::lround(tecleado)));
+                    General::Control_RefuseIf(e, !motivo.isEmpty(), motivo);
+                }
+                rango = Vidrios_RangoEspesorConPeso();
             }
+            const double numero = VidriosCasillas::LeeNumero(e, def, rango);
+            const int espesor = int(std::lround(numero));
+            const bool pesoDerivado = sigueAlPeso && espesor != FLast_EspesorVidrio;
             EscribeValor(v, numero);
             double peso = 0;
             if (v == vva_EspesorVidrio && Vidrios_PesoDeEspesor(espesor, FLast_EspesorVidrio, peso) && pesoDerivado) {

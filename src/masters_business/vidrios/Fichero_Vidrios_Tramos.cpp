@@ -12,6 +12,7 @@
 #include "controls/inputs/MyPanel.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Style.h"
 #include "foundation/general/General_Abort.h"
 #include "masters_business/vidrios/Vidrios_Reglas.h"
@@ -164,7 +165,11 @@ bool TFichero_Vidrios_Edit_EditTramo_Form::Form_OnCloseQuery(int ModalResult)
         // A number refused says why beside its box.
         case vtrDesde: General::Control_Refuse(EdDesde, Vidrios_MotivoTramo(r, desde, valor)); break;
         case vtrValor: General::Control_Refuse(EdValor, Vidrios_MotivoTramo(r, desde, valor)); break;
-        case vtrExiste: General::Control_Error(EdDesde, QStringLiteral("Ya existe este registro")); break;
+        // The step that exists starts where this one would: named by its box.
+        case vtrExiste:
+            General::Control_Error(EdDesde, QStringLiteral("«") + General::Control_Label(EdDesde)
+                                                + QStringLiteral("»: Ya existe este registro"));
+            break;
         }
         General::AbortSilent();
     });

@@ -196,6 +196,14 @@ bool Vidrios_PesoDeEspesor(int EspesorVidrio, int& Ultimo, double& Peso)
     return true;
 }
 
+TVidrios_Rango Vidrios_RangoEspesorConPeso()
+{
+    TVidrios_Rango espesor = Vidrios_Rango(Vidrios_Valor(vva_EspesorVidrio));
+    const TVidrios_Rango peso = Vidrios_Rango(Vidrios_Valor(vva_Peso));
+    espesor.Max = std::min(espesor.Max, std::floor(peso.Max / 2.5));
+    return espesor;
+}
+
 QString Vidrios_MotivoPesoDeEspesor(int EspesorVidrio)
 {
     int ultimo = EspesorVidrio + 1;
@@ -206,10 +214,14 @@ QString Vidrios_MotivoPesoDeEspesor(int EspesorVidrio)
     const double guardado = General::Float_Round(peso, rango.Decimales);
     if (guardado >= rango.Min && guardado <= rango.Max)
         return {};
-    return QStringLiteral("«") + QString::fromUtf8(Vidrios_Valor(vva_EspesorVidrio).Etiqueta) +
-           QStringLiteral("»: con ") + QString::number(EspesorVidrio) + QStringLiteral(" mm el peso sería ") +
-           General::Float_ToStrShort0(0, rango.Decimales, peso) + QStringLiteral(" Kg/m², y ") +
-           General::Motivo_FueraDeRango(QString::fromUtf8(def.Etiqueta), rango.Min, rango.Max, rango.Decimales);
+    const TVidrios_Rango espesor = Vidrios_RangoEspesorConPeso();
+    QString motivo = General::Motivo_FueraDeRango(QString::fromUtf8(Vidrios_Valor(vva_EspesorVidrio).Etiqueta),
+                                                  espesor.Min, espesor.Max, espesor.Decimales);
+    motivo.chop(1);
+    return motivo + QStringLiteral(": con ") + QString::number(EspesorVidrio) + QStringLiteral(" mm el peso sería ") +
+           General::Float_ToStrShort0(0, rango.Decimales, peso) + QStringLiteral(" Kg/m², más de lo que cabe en «") +
+           QString::fromUtf8(def.Etiqueta) + QStringLiteral("» (") +
+           General::Float_ToStrShort0(0, rango.Decimales, rango.Max) + QStringLiteral(").");
 }
 
 const std::array<TVidrios_TablaDef, kVidrioTramos>& Vidrios_Tablas()

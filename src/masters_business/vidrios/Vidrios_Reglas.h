@@ -126,9 +126,13 @@ TVidrios_Filtro Vidrios_FiltroFamilia(const TFichero_Vidrios_FamiliaEtos& Lista,
 // last seen: thickness (mm) × 2,5 kg/m².  False, and nothing changed, when
 // the thickness is the one last seen.
 bool Vidrios_PesoDeEspesor(int EspesorVidrio, int& Ultimo, double& Peso);
+// The thickness box's range while the weight follows it: the thicknesses
+// whose weight the weight's box takes (0 to 399 mm).
+TVidrios_Rango Vidrios_RangoEspesorConPeso();
 // Why a glass thickness is refused when the weight it gives does not fit the
-// weight's box: "«Espesor vid. (mm)»: con 500 mm el peso sería 1.250 Kg/m²,
-// y «Peso (Kg/m²)» tiene que estar entre 0 y 999,999."; empty when it fits.
+// weight's box: "«Espesor vid. (mm)» tiene que estar entre 0 y 399: con
+// 500 mm el peso sería 1.250 Kg/m², más de lo que cabe en «Peso (Kg/m²)»
+// (999,999)."; empty when it fits.
 QString Vidrios_MotivoPesoDeEspesor(int EspesorVidrio);
 
 // --- Price-step tables ---

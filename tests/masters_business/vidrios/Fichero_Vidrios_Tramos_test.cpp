@@ -37,7 +37,7 @@ struct Caso {
 const Caso kCasos[] = {
     {"añade entre dos", General::rem_Add, -1, "3", "7", true, "", "", "", {1, 2.5, 3, 4}, 2},
     {"añade al principio", General::rem_Add, -1, "0,5", "1", true, "", "", "", {0.5, 1, 2.5, 4}, 0},
-    {"1,0004 es el 1 que ya hay", General::rem_Add, -1, "1,0004", "5", false, "Ya existe este registro", "",
+    {"1,0004 es el 1 que ya hay", General::rem_Add, -1, "1,0004", "5", false, "«Medida desde»: Ya existe este registro", "",
      "EdDesde", {1, 2.5, 4}, -1},
     {"fuera de rango", General::rem_Add, -1, "1.000", "5", false, "",
      "«Medida desde» tiene que estar entre 0 y 999,999.", "EdDesde", {1, 2.5, 4}, -1},
@@ -52,7 +52,7 @@ const Caso kCasos[] = {
     {"solo el valor: en su sitio", General::rem_Edit, 0, "1", "6", true, "", "", "", {1, 2.5, 4}, 0},
     {"2,5004 es su propio umbral", General::rem_Edit, 1, "2,5004", "9", true, "", "", "", {1, 2.5, 4}, 1},
     {"un umbral nuevo lo mueve", General::rem_Edit, 0, "5", "6", true, "", "", "", {2.5, 4, 5}, 2},
-    {"el umbral de otro", General::rem_Edit, 0, "2,5", "6", false, "Ya existe este registro", "", "EdDesde",
+    {"el umbral de otro", General::rem_Edit, 0, "2,5", "6", false, "«Medida desde»: Ya existe este registro", "", "EdDesde",
      {1, 2.5, 4}, 0},
 };
 

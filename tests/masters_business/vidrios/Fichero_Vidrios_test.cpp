@@ -237,7 +237,7 @@ TEST_F(Vidrios, ANewGlassInheritsFromItsFamilyAndKeepsItsValues)
     EXPECT_FALSE(marcaTrasSalir);
     EXPECT_FALSE(primerTramoAbierto);
     EXPECT_TRUE(segundoTramoAbierto);
-    EXPECT_EQ(mensajeTramo, QStringList{"Ya existe este registro"});
+    EXPECT_EQ(mensajeTramo, QStringList{"«Medida desde»: Ya existe este registro"});
 
     // Stored: its row and its record.
     ASSERT_TRUE(Busca(data().Vidrios, QStringLiteral("6-12-6"), 13));
@@ -375,8 +375,8 @@ TEST_F(Vidrios, TheFamilysWeightWinsAndAWeightThatDoesNotFitRefusesTheThickness)
         EXPECT_EQ(bloqueado, *k.Familia != 0);
         EXPECT_EQ(salio, !k.Rehusado);
         if (k.Rehusado) {
-            EXPECT_EQ(mensajes, QStringLiteral("«Espesor vid. (mm)»: con %1 mm el peso sería %2 Kg/m², y "
-                                               "«Peso (Kg/m²)» tiene que estar entre 0 y 999,999.")
+            EXPECT_EQ(mensajes, QStringLiteral("«Espesor vid. (mm)» tiene que estar entre 0 y 399: con %1 mm el peso "
+                                               "sería %2 Kg/m², más de lo que cabe en «Peso (Kg/m²)» (999,999).")
                                     .arg(QLatin1String(k.Espesor), QLatin1String(k.Espesor) == QLatin1String("400")
                                                                          ? QStringLiteral("1.000")
                                                                          : QStringLiteral("1.250")));
