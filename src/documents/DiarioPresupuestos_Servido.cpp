@@ -355,8 +355,24 @@ TDatosDocumentoEstado EstadoSegunLineas(TDatosDiario Diario)
 {
     if (Diario != dd_Presupuestos && Diario != dd_Pedidos && Diario != dd_Albaranes)
         return dedUnknow;
+    GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(Diario);
+    General::AbortIf(!cab);
+    GeneralTable::Tabla_AbortSiNoEnRegistroValido(cab);
+    return EstadoSegunLineas(Diario, texto(cab, "NUMERO"), entero(cab, "VERSION"));
+}
+
+TDatosDocumentoEstado EstadoSegunLineas(TDatosDiario Diario, const QString& Numero, int Version)
+{
+    if (Diario != dd_Presupuestos && Diario != dd_Pedidos && Diario != dd_Albaranes)
+        return dedUnknow;
     TPosiciones posiciones;
-    const TActual doc = actual(Diario);
+    TActual doc;
+    doc.Numero = Numero.trimmed();
+    doc.Clave = Global::Diario_ClaveCabecera(doc.Numero, Version, Diario);
+    doc.Lineas = Global::Diario_TablaLineasAux(Diario);
+    General::AbortIf(!doc.Lineas);
+    // Lines just written through the main table are read through the twin.
+    doc.Lineas->Refresh();
     posiciones.Guarda(doc.Lineas);
     bool hayLineas = false;
     bool pendiente = false;

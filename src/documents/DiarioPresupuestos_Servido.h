@@ -59,6 +59,9 @@ void Previos_Aplicar(Datos::TDatosDiario Diario, const QString& Clave, TDiarioPr
 // (pending without lines); a delivery note when it has lines and an invoice
 // line points to it.  Unknown for invoices.
 Datos::TDatosDocumentoEstado EstadoSegunLineas(Datos::TDatosDiario Diario);
+// The same for document Numero/Version of the journal, its header stored or
+// not (a new one being saved).
+Datos::TDatosDocumentoEstado EstadoSegunLineas(Datos::TDatosDiario Diario, const QString& Numero, int Version);
 
 // The state the chain writes into a source header in state Actual: pending
 // or served, only over those two; the user's states stay.

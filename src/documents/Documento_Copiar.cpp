@@ -1,5 +1,7 @@
 #include "documents/Documento_Copiar.h"
 
+#include "documents/Documento_Puestos.h"
+
 #include "documents/DiarioPresupuestos_Servido.h"
 #include "documents/Documento_Cabecera.h"
 #include "documents/Documento_Numeracion.h"
@@ -187,6 +189,16 @@ TDiarioPresupuestos_Copiar_Hecha Copiar(TDatosDiario Diario, const TDiarioPresup
     const bool propuesta = !P.ANumeroPropuesto.isEmpty() && P.ANumero == P.ANumeroPropuesto &&
                            (!presupuesto || P.AVersion == P.AVersionPropuesta);
 
+    // The source held for the whole copy, and read only once held, as a
+    // conversion holds its sources: a document another workstation is
+    // editing, passing on or deleting is copied as that one leaves it (this
+    // one waits through the retry box, before it takes the journal's turn),
+    // never half changed; one deleted meanwhile is refused.
+    const QString claveDe = Global::Diario_ClaveCabecera(P.DeNumero, P.DeVersion, Diario);
+    Documento::TDocumentosRetenidos retenida(Diario);
+    if (!retenida.Retiene(claveDe))
+        throw EMessageAbort(QStringLiteral("No existe el ") + palabra(Diario) + u' ' + P.DeNumero.trimmed());
+
     // The target is checked, and taken again when it was the proposal, under
     // the journal's turn, held until the copy's header is stored.
     Documento::TTurnoNumeros turno(Diario);
@@ -200,7 +212,6 @@ TDiarioPresupuestos_Copiar_Hecha Copiar(TDatosDiario Diario, const TDiarioPresup
         throw EMessageAbort(Copiar_TextoRechazo(rechazo));
 
     const int version = hecha.AVersion;
-    const QString claveDe = Global::Diario_ClaveCabecera(P.DeNumero, P.DeVersion, Diario);
 
     // Positions first: they come back after the scope has undone a failure.
     GeneralTable::TTablesSaved posiciones;

@@ -66,8 +66,11 @@ QString Copiar_TextoRechazo(TCopiarRechazo Rechazo);
 // of an order or a delivery note adds its lines' quantities to their
 // sources. All or nothing; the tables' positions are put back. Refusals of
 // Copiar_Comprueba raise the message abort.
-// The target is checked and the copy's header stored under the journal's
-// turn (Documento::TTurnoNumeros): a target another workstation stored
+// The source is held for the whole copy and read only once held
+// (Documento::TDocumentosRetenidos, waited for through the retry box while
+// another workstation edits, passes on or deletes it; refused when it was
+// deleted). The target is checked and the copy's header stored under the
+// journal's turn (Documento::TTurnoNumeros): a target another workstation stored
 // meanwhile is refused as ClaveExiste when it was typed, and replaced by
 // the next free one (the proposal's rule again) when it was left as
 // proposed.

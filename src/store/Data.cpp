@@ -4,6 +4,8 @@
 #include "foundation/general/General_Paths.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/Field.h"
+#include "platform/db/TableUndo.h"
+#include "store/Global_Carpetas.h"
 #include "store/Data_Schema.h"
 
 #include <QFile>
@@ -51,6 +53,9 @@ TData::TData(const QString& CarpetaDatos)
         FTablas.push_back(porNombre.value(t.Componente));
 
     FClavePerfiles = ClavePerfilesDefecto();
+    // The log names a journal's record that a dead workstation's unfinished
+    // work had changed as the document it belongs to.
+    db::Undo::SetRecordNamer(&talvex::Global::Diario_NombreRegistroLeido);
     DataCreate();
     SetCarpetaDatos(CarpetaDatos.isEmpty() ? General::Folder_Exe() : CarpetaDatos);
     if (!Data)

@@ -9,10 +9,12 @@
 #include "foundation/general/General_NumberText.h"
 #include "foundation/general/General_Paths.h"
 #include "foundation/general/General_Text.h"
+#include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/xbase/RecordView.h"
 #include "store/Data.h"
 #include "store/Datos_Configuracion.h"
 
@@ -217,6 +219,30 @@ TNombreRegistro Diario_NombreRegistro(db::TDataSet* Tabla)
     }
     auto* t = dynamic_cast<db::TApolloTable*>(Tabla);
     return {t ? t->TableName() : QString(), campo("NUMERO").trimmed()};
+}
+
+QString Diario_NombreRegistroLeido(const QString& FileName, const xbase::RecordView& Registro)
+{
+    static const char* const kNombres[] = {"Presupuestos", "Pedidos", "Albaranes", "Facturas"};
+    static const char* const kFicheros[][2] = {{"PRESUPUE.DBF", "PRESUPU1.DBF"},
+                                               {"PEDIDOS.DBF", "PEDIDOS1.DBF"},
+                                               {"ALBARANE.DBF", "ALBARAN1.DBF"},
+                                               {"FACTURAS.DBF", "FACTURA1.DBF"}};
+    const auto campo = [&](const char* c) {
+        const int i = Registro.fieldIndex(QLatin1String(c));
+        return i < 0 ? QString() : Cp1252::decode(Registro.rawField(i)).trimmed();
+    };
+    for (int d = 0; d < 4; ++d)
+        for (int l = 0; l < 2; ++l) {
+            if (FileName.compare(QLatin1String(kFicheros[d][l]), Qt::CaseInsensitive) != 0)
+                continue;
+            QString r = QLatin1String(kNombres[d]) + (l ? QStringLiteral(" - lineas ") : QStringLiteral(" ")) +
+                        Diario_NumeroYVersion(campo("NUMERO"), d == 0 ? campo("VERSION").toInt() : 0);
+            if (l)
+                r += QStringLiteral(" linea ") + campo("LINEA");
+            return r;
+        }
+    return {};
 }
 
 void Diario_EditReintentando(db::TDataSet* Tabla)

@@ -16,6 +16,9 @@ class TDataSource;
 namespace GeneralApollo {
 class TApolloTable2;
 }
+namespace xbase {
+class RecordView;
+}
 
 namespace talvex::Global {
 
@@ -65,6 +68,11 @@ struct TNombreRegistro {
     QString Detalle;
 };
 TNombreRegistro Diario_NombreRegistro(db::TDataSet* Tabla);
+// The same for a record of a journal's table read from its file (FileName:
+// "PRESUPU1.DBF"), as one text ("Presupuestos - lineas 2026/00002 linea
+// 3"); empty for a file of no journal. How the log names what a dead
+// workstation's unfinished work had changed (db::Undo::SetRecordNamer).
+QString Diario_NombreRegistroLeido(const QString& FileName, const xbase::RecordView& Registro);
 // Tabla_EditReintentando, Tabla_BorraReintentando and Tabla_Relee
 // (GeneralTable_Fields.h) on a journal's record, named so.
 void Diario_EditReintentando(db::TDataSet* Tabla);

@@ -2,16 +2,22 @@
 // with one of its lines to its next version, the dialog's refusals and the
 // right it checks.
 #include "JournalTestSupport.h"
+#include "TestChildProcess.h"
+#include "TestRegistroRetenido.h"
 #include "TestPrint.h"
 #include "foundation/general/General_Typed.h"
 #include "controls/dialogs/DlgSelectOptionsList.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/grids/MyDbGrid.h"
+#include "documents/Documento_Copiar.h"
 #include "documents/Documento_Numeracion.h"
+#include "documents/DiarioPresupuestos_Servido.h"
+#include "documents/Global_Configuracion.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/general/General_Dates.h"
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/dialogs/DiarioPresupuestos_Copiar.h"
+#include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 #include "platform/db/DataSetTableModel.h"
 
 #include <QLineEdit>
@@ -195,4 +201,89 @@ TEST_F(Copiar, AddRightCheckedAndInvoicesNotCopied)
     EXPECT_FALSE(DiarioPresupuestos_Copiar::Abrir(dd_Facturas));
     EXPECT_EQ(dialogos.Runner->Runs, 0);
     EXPECT_FALSE(Cabecera(dd_Presupuestos, Demo::kPresupuestoServido, 1));
+}
+
+namespace {
+
+// The retry box: each question kept; the first lets the other workstation
+// save (its word, then its end of the save awaited) and retries.
+class ReintentoQueGuarda : public UiHooks::RetryAsker {
+public:
+    explicit ReintentoQueGuarda(talvex_test::ChildProcess& Otro) : FOtro(Otro) {}
+    void Retry(const QString&, const QString& Mensaje, int) override { Textos << Mensaje; }
+    bool RetryCancel(const QString&, const QString& Mensaje, int) override
+    {
+        Textos << Mensaje;
+        if (FGuardado)
+            return false;
+        FOtro.send('c');
+        FGuardado = FOtro.receive() == 'g';
+        return FGuardado;
+    }
+    QStringList Textos;
+
+private:
+    talvex_test::ChildProcess& FOtro;
+    bool FGuardado = false;
+};
+
+} // namespace
+
+// Another workstation's editor on order 2 (one unit of quote 2's line 1): 2
+// units in its line and new remarks, not saved yet (its session holds the
+// order). The copy (F5) of the order waits for it through the retry box,
+// which names the order, and copies it as the other saves it: 2 units and
+// its remarks, counted on the quote's line with the order's own (2 + 2).
+// Before, it did not wait: it copied the unsaved line beside the remarks as
+// last saved.
+TEST_F(Copiar, ACopyWaitsForAnotherWorkstationEditingTheDocumentAndCopiesItAsSaved)
+{
+    Global::LeerConfiguracion(*c.data);
+    const QString carpeta = c.dir.path();
+    const QString num = Demo::kPedidoPendiente;
+    talvex_test::ChildProcess otro([&](const talvex_test::ChildProcess::Channel& ch) {
+        TData d(carpeta);
+        Data = &d;
+        d.AbreTodas();
+        if (!GeneralApollo::Apollo_Busca(&d.Pedidos, QStringLiteral("NUM"), Global::Diario_ClaveCabecera(num, 0, dd_Pedidos)))
+            return 5;
+        TDiarioPresupuestos_Edit_Cabecera e(dd_Pedidos, General::rem_Edit);
+        Global::Diario_EditReintentando(&d.Pedidos);
+        TDiarioPresupuestos_EtosPrevio previos;
+        DiarioPresupuestos::Previos_Guardar(dd_Pedidos, previos);
+        e.Carga();
+        e.Engancha();
+        d.Pedidos.FieldByName(QStringLiteral("OBSERVAC"))->SetAsString(QStringLiteral("Cambiado en el otro puesto"));
+        if (!GeneralApollo::Apollo_Busca(&d.Pedidos1, QStringLiteral("NUM"), Global::Diario_ClaveLinea(num, 0, 1, dd_Pedidos)))
+            return 6;
+        Global::Diario_EditReintentando(&d.Pedidos1);
+        d.Pedidos1.FieldByName(QStringLiteral("CANTIDAD"))->SetAsFloat(2);
+        d.Pedidos1.Post();
+        e.MarcaSinCalcular();
+        ch.send('h');
+        if (ch.receive() != 'c')
+            return 7;
+        e.Guarda(&previos);
+        ch.send('g');
+        ch.receive();
+        return 0;
+    });
+    ASSERT_EQ(otro.receive(), 'h');
+    auto reintento = std::make_shared<ReintentoQueGuarda>(otro);
+    talvex_test::PreguntaReintento pregunta(reintento);
+    ASSERT_TRUE(c.Ve(dd_Pedidos, num));
+    const TDiarioPresupuestos_Copiar_Hecha h =
+        DiarioPresupuestos::Copiar(dd_Pedidos, DiarioPresupuestos::Copiar_Propuesta(dd_Pedidos));
+    otro.send('q');
+    EXPECT_EQ(otro.wait(), 0);
+    EXPECT_EQ(reintento->Textos, QStringList{QStringLiteral("Registro bloqueado en \"Pedidos\" (\"2026/00002\")")});
+    db::TApolloTable* cab = Cabecera(dd_Pedidos, h.ANumero, 0);
+    ASSERT_TRUE(cab);
+    EXPECT_EQ(cab->FieldByName(QStringLiteral("OBSERVAC"))->AsString().trimmed(),
+              QStringLiteral("Cambiado en el otro puesto"));
+    db::TApolloTable* lin = Global::Diario_TablaLineasAux(dd_Pedidos);
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"), Global::Diario_ClaveLinea(h.ANumero, 0, 1, dd_Pedidos)));
+    EXPECT_EQ(lin->FieldByName(QStringLiteral("CANTIDAD"))->AsFloat(), 2);
+    EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoPendiente, 0, 1), 4);
+    Global::Configuracion_Programa = {};
 }

@@ -15,6 +15,7 @@
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyDbEdit.h"
 #include "documents/DiarioPresupuestos_Servido.h"
+#include "documents/Documento_Linea.h"
 #include "documents/Global_Configuracion.h"
 #include "foundation/general/UiHooks.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
@@ -342,3 +343,64 @@ TEST_F(Servido, ANewHeaderHeldElsewhereAfterItsKeyIsStoredIsShownWhenTheWaitIsGi
 }
 
 } // namespace
+
+// A document's own state follows its lines when the editor saves them, as
+// the chain keeps a source's: the demo's order 1 (served: its two lines
+// delivered whole) given a new line nothing delivers is pending, and the
+// line deleted again, served; quote 2 (pending: 1 of its 3 units ordered)
+// with its line at 1 unit is served. A state the user set (not valid, not
+// pending) stays. Before, the order stayed served with a line nobody had
+// delivered, which the internal check then corrected.
+TEST_F(Servido, TheSaveOfADocumentsLinesSetsItsOwnStateFromThem)
+{
+    const auto guarda = [&](TDatosDiario d, const QString& numero, const std::function<void(GeneralApollo::TApolloTable2*)>& cambia) {
+        ASSERT_TRUE(c.Ve(d, numero));
+        TDiarioPresupuestos_Edit_Cabecera e(d, General::rem_Edit);
+        Global::Diario_EditReintentando(c.Cab(d));
+        TDiarioPresupuestos_EtosPrevio previos;
+        DiarioPresupuestos::Previos_Guardar(d, previos);
+        e.Carga();
+        e.Engancha();
+        cambia(c.Lin(d));
+        e.MarcaSinCalcular();
+        e.Guarda(&previos);
+    };
+    const auto lineaNueva = [](TDatosDiario d, const QString& numero) {
+        return [d, numero](GeneralApollo::TApolloTable2* lin) {
+            TDatos_DiarioLinea l;
+            l.FNumero = numero;
+            l.FLinea = 3;
+            l.FTipo = dtlConcepto;
+            l.FDescripcio = QStringLiteral("Montaje");
+            l.FCantidad = 1;
+            lin->Append();
+            l.Save(lin, d, true);
+            lin->Post();
+        };
+    };
+    ASSERT_EQ(int(c.Estado(dd_Pedidos, Demo::kPedidoServido)), int(dedServido));
+    guarda(dd_Pedidos, Demo::kPedidoServido, lineaNueva(dd_Pedidos, Demo::kPedidoServido));
+    EXPECT_EQ(int(c.Estado(dd_Pedidos, Demo::kPedidoServido)), int(dedPendiente));
+    guarda(dd_Pedidos, Demo::kPedidoServido, [](GeneralApollo::TApolloTable2* lin) {
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"),
+                                                Global::Diario_ClaveLinea(Demo::kPedidoServido, 0, 3, dd_Pedidos)));
+        lin->Delete();
+    });
+    EXPECT_EQ(int(c.Estado(dd_Pedidos, Demo::kPedidoServido)), int(dedServido));
+
+    ASSERT_EQ(int(c.Estado(dd_Presupuestos, kPresupuesto)), int(dedPendiente));
+    guarda(dd_Presupuestos, kPresupuesto, [](GeneralApollo::TApolloTable2* lin) {
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"),
+                                                Global::Diario_ClaveLinea(kPresupuesto, 0, 1, dd_Presupuestos)));
+        lin->Edit();
+        lin->FieldByName(QStringLiteral("CANTIDAD"))->SetAsFloat(1);
+        lin->Post();
+    });
+    EXPECT_EQ(int(c.Estado(dd_Presupuestos, kPresupuesto)), int(dedServido));
+
+    // The user's "no pendiente" stays, whatever the lines.
+    ASSERT_EQ(int(c.Estado(dd_Presupuestos, Demo::kPresupuestoNoPendiente)), int(dedNoPendiente));
+    guarda(dd_Presupuestos, Demo::kPresupuestoNoPendiente, lineaNueva(dd_Presupuestos, Demo::kPresupuestoNoPendiente));
+    EXPECT_EQ(int(c.Estado(dd_Presupuestos, Demo::kPresupuestoNoPendiente)), int(dedNoPendiente));
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'\n').toStdString();
+}

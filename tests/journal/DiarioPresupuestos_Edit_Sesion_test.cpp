@@ -27,7 +27,10 @@
 #include "foundation/general/UiHooks.h"
 #include "journal/editor/DiarioPresupuestos_Edit.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
+#include "platform/base/ProgramLog.h"
 #include "platform/db/TableUndo.h"
+#include "TestDosPuestos.h"
+#include "TestPrint.h"
 #include "store/Global_Carpetas.h"
 
 #include <QDir>
@@ -397,6 +400,110 @@ TEST_F(Sesion, ASessionKilledAtAnyMomentLeavesTheQuoteAsLastSaved)
     }
     EXPECT_TRUE(Utilidad_Chequeo::DocumentosDescuadrados(*c.data, nullptr).isEmpty());
     c.data->AbreTodas();
+}
+
+// What the editor shows of the quote, read as it reads it: each line's
+// amount and the header's total.
+QString Muestra()
+{
+    QStringList r;
+    db::TApolloTable* l = Global::Diario_TablaLineasAux(dd_Presupuestos);
+    l->Refresh();
+    const QString clave = Global::Diario_ClaveCabecera(kNumero, 0, dd_Presupuestos);
+    if (GeneralApollo::Apollo_Busca(l, QStringLiteral("NUM"), clave))
+        for (; !l->Eof() && GeneralApollo::Apollo_ClaveEs(l, clave); l->Next())
+            r << QString::number(l->FieldByName(QStringLiteral("TOTIMP"))->AsFloat(), 'f', 2);
+    return r.join(u' ') + QStringLiteral(" = ") +
+           QString::number(Data->Presupue.FieldByName(QStringLiteral("TOTIMP"))->AsFloat(), 'f', 2);
+}
+
+// Another workstation, open on the folder before the first one dies: at
+// the test's word it opens the quote to change it, as the editor does (read
+// afresh, its header taken), tells what it shows and saves it unchanged.
+int OtroPuesto(const QString& Carpeta_, const talvex_test::ChildProcess::Channel& ch)
+{
+    TData d(Carpeta_);
+    Data = &d;
+    d.AbreTodas();
+    ch.send('r');
+    if (ch.receive() != 'g')
+        return 5;
+    if (!GeneralApollo::Apollo_Busca(&d.Presupue, QStringLiteral("NUM"),
+                                     Global::Diario_ClaveCabecera(kNumero, 0, dd_Presupuestos)))
+        return 6;
+    Global::Diario_Relee(&d.Presupue);
+    TDiarioPresupuestos_Edit_Cabecera e(dd_Presupuestos, General::rem_Edit);
+    Global::Diario_EditReintentando(&d.Presupue);
+    e.Carga();
+    e.Engancha();
+    const QString visto = Muestra();
+    e.Guarda();
+    talvex_test::EnviaFin(ch, visto);
+    return 0;
+}
+
+// A workstation killed after "Calcular" (45 %) and before "Guardar" leaves
+// its lines in the tables until their next open; another one, open all the
+// while, that opens the quote meanwhile finds it as last saved (40 %: 280,
+// 350 and 336 under a header of 966) and its "Guardar" stores it so. Before,
+// it was shown the dead one's lines at 45 % under the header at 40 %, which
+// its "Guardar" stored as saved.
+TEST_F(Sesion, AnotherWorkstationOpeningTheQuoteOfOneKilledAfterCalcularSeesItAsSaved)
+{
+    const QString carpeta = c.dir.path();
+    c.data->CierraTodas();
+    QString visto;
+    {
+        talvex_test::ChildProcess otro([&](const auto& ch) { return OtroPuesto(carpeta, ch); });
+        ASSERT_EQ(otro.receive(), 'r');
+        {
+            talvex_test::ChildProcess caido(
+                [&](const auto& ch) { return SesionHija(carpeta, {kTrasCalcular, false, "tras \"Calcular\""}, ch); });
+            ASSERT_EQ(caido.receive(), 'p');
+            caido.kill();
+        }
+        otro.send('g');
+        ASSERT_EQ(otro.receive(), '=');
+        for (char x = otro.receive(); x != '\n' && x != '\0'; x = otro.receive())
+            visto += QLatin1Char(x);
+        EXPECT_EQ(otro.wait(), 0);
+    }
+    EXPECT_EQ(visto, QStringLiteral("280.00 350.00 336.00 = 966.00"));
+    c.data->AbreTodas();
+    EXPECT_EQ(talvex_test::SnapshotDifference(Antes, talvex_test::SnapshotTables(Tablas())), QString());
+    for (db::TApolloTable* t : Tablas())
+        EXPECT_EQ(talvex_test::IndexDisagreement(*t), QString());
+    EXPECT_TRUE(QDir(carpeta).entryList({QStringLiteral("TVXUNDO_*")}, QDir::Files).isEmpty());
+}
+
+// The next start puts back what a workstation killed after "Calcular" left
+// and says so in the program's log, naming each line as the document's
+// (before, it put the lines back without a word).
+TEST_F(Sesion, TheNextStartSaysInTheLogWhatADeadSessionLeftAndItPutBack)
+{
+    const QString carpeta = c.dir.path();
+    c.data->CierraTodas();
+    {
+        talvex_test::ChildProcess caido(
+            [&](const auto& ch) { return SesionHija(carpeta, {kTrasCalcular, false, "tras \"Calcular\""}, ch); });
+        ASSERT_EQ(caido.receive(), 'p');
+        caido.kill();
+    }
+    class Log : public LogSink {
+    public:
+        void write(const QString& line) override { Lineas << line; }
+        QStringList Lineas;
+    };
+    auto log = std::make_shared<Log>();
+    const auto anterior = ProgramLog::setSink(log);
+    c.data->AbreTodas();
+    ProgramLog::setSink(anterior);
+    EXPECT_EQ(talvex_test::SnapshotDifference(Antes, talvex_test::SnapshotTables(Tablas())), QString());
+    EXPECT_EQ(log->Lineas.filter(QStringLiteral("sin terminar")),
+              QStringList{QStringLiteral(
+                  "Deshecho en \"PRESUPU1.DBF\" lo que un puesto que terminó dejó sin terminar: "
+                  "Presupuestos - lineas 2026/00090 linea 1 (como estaba), Presupuestos - lineas 2026/00090 linea 2 "
+                  "(como estaba), Presupuestos - lineas 2026/00090 linea 3 (como estaba)")});
 }
 
 // What a kill after "Calcular" used to leave (the lines at 45 %, the header

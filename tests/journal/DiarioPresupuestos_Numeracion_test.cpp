@@ -252,8 +252,12 @@ TEST_F(Numeracion, TwoWorkstationsAtOnceNeverStoreOneNumberTwice)
             }
         }
         EXPECT_EQ(numeros.size(), 2u);
-        // The one that waited for the other's number said so.
-        EXPECT_GT(esperas, 0);
+        // The one that waited for the other's number said so. Two copies of
+        // one source wait for the source instead (the copy holds it before
+        // the journal's turn), as briefly as the other's copy lasts.
+        if (p.Operacion != TOperacion::Copia) {
+            EXPECT_GT(esperas, 0) << resultados[i].first.toStdString() << " / " << resultados[i].second.toStdString();
+        }
         // A new document: the one that came second gave its proposal, the
         // other's number, way to the next free one, and was told so.
         if (p.Operacion == TOperacion::Nuevo && numeros.size() == 2) {

@@ -131,6 +131,54 @@ TEST_F(OtroPuesto, ADocumentDeletedElsewhereIsNotShown)
     EXPECT_FALSE(c.Cab(dd_Presupuestos)->Deleted());
 }
 
+// The browser's delete and the paid amount (F11) on a document another
+// workstation deleted after this one's browser read it: refused naming the
+// document, as the show view names it. Before, they were refused with «No
+// se puede modificar el registro: otro puesto lo ha borrado de la tabla
+// "Presupue"», the data module's name of the table.
+TEST_F(OtroPuesto, ADeleteOrPaymentOfADocumentDeletedElsewhereNamesIt)
+{
+    const struct {
+        TDatosDiario Diario;
+        QString Numero;
+        QString Siguiente;   // the next document, which stays
+        std::function<bool()> Accion;
+        const char* Mensaje;
+    } casos[] = {
+        {dd_Presupuestos, Demo::kPresupuestoSinCalcular, Demo::kPresupuestoFijado,
+         [] { return DiarioPresupuestos::Borrar(dd_Presupuestos); },
+         "Otro puesto ha borrado el registro de \"Presupuestos\" (\"2026/00004\")"},
+        {dd_Facturas, Demo::kFacturaPagada, Demo::kFacturaSobrepagada,
+         [] { return DiarioPresupuestos_Pagar::Abrir(dd_Facturas); },
+         "Otro puesto ha borrado el registro de \"Facturas\" (\"2026/00001\")"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Mensaje);
+        ASSERT_TRUE(c.Ve(caso.Diario, caso.Numero));
+        (void)c.Campo(caso.Diario, "OBSERVAC");
+        {
+            auto otro = Otro();
+            Edita(*otro, caso.Diario, caso.Numero);
+            cabecera(*otro, caso.Diario)->Cancel();
+            cabecera(*otro, caso.Diario)->Delete();
+            otro->CierraTodas();
+        }
+        Si(2);
+        dialogos.Reporter->messages.clear();
+        // As the browser runs a command: what it raises is shown.
+        bool hecho = false;
+        Guard::run([&] { hecho = caso.Accion(); });
+        EXPECT_FALSE(hecho);
+        EXPECT_EQ(Mensajes(), QStringList{QString::fromUtf8(caso.Mensaje)});
+        db::TApolloTable* aux = Global::Diario_TablaCabeceraAux(caso.Diario);
+        aux->Refresh();
+        EXPECT_TRUE(GeneralApollo::Apollo_Busca(aux, QStringLiteral("NUM"),
+                                                Global::Diario_ClaveCabecera(caso.Siguiente, 0, caso.Diario)))
+            << "the next document went";
+        dialogos.Runner->Scripts.clear();
+    }
+}
+
 // Invoice paid 1.000,00; workstation B stores 1.100,00. A, its browser still
 // on the invoice as read before, opens F11: it shows 1.100 and the user adds
 // 50, so 1.150 is stored. While the dialog is open B cannot store another

@@ -5,7 +5,9 @@
 // key says so from its retry box ('b'); each ends the step with '=', a line
 // and '\n'. The test lets both write once both stopped, or one as soon as
 // the other has ended or waits for it, so that two checks of one key are
-// made together and only what the program serialises is serialised.
+// made together and only what the program serialises is serialised. A
+// workstation may also stop at any write of its operation ('p'), to be
+// killed there or let go (ParadaEnEscritura).
 // Header only: the program links the table library.
 #include "TestChildProcess.h"
 #include "foundation/general/UiHooks.h"
@@ -15,8 +17,12 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <utility>
+
+#include <unistd.h>
 
 namespace talvex_test {
 
@@ -38,6 +44,80 @@ private:
     bool FParado = false;
     db::TWriteFailure FVigia;
 };
+
+// In the child: write number Escritura of the table layer (counted from the
+// construction) stops before anything of it reaches the file or, with
+// Hecha, once its record is written and before its index follows it; the
+// child tells the test ('p') and waits for its word ('c' goes on), so that
+// the test kills it there or lets it go on later.  Escritura 0: no stop.
+class ParadaEnEscritura {
+public:
+    ParadaEnEscritura(const ChildProcess::Channel& ch, int Escritura, bool Hecha)
+        : FVigia(0, [ch, Escritura, Hecha](int n, bool hecha) {
+              if (n == Escritura && hecha == Hecha) {
+                  ch.send('p');
+                  ch.receive();
+              }
+          })
+    {
+    }
+    int Escrituras() const { return FVigia.Writes(); }
+
+private:
+    db::TWriteFailure FVigia;
+};
+
+// In the child: every retry box (a record or a turn another workstation
+// holds) told to the test ('b') and answered "Reintentar" after a pause, at
+// most Veces times; then given up.  The captions asked are kept.
+class ReintentoAvisado : public talvex::UiHooks::RetryAsker {
+public:
+    explicit ReintentoAvisado(const ChildProcess::Channel& ch, int Veces = 500) : FCanal(ch), FVeces(Veces) {}
+    void Retry(const QString& caption, const QString& message, int) override { anota(caption, message); }
+    bool RetryCancel(const QString& caption, const QString& message, int) override
+    {
+        return anota(caption, message);
+    }
+    QStringList Titulos;
+
+private:
+    bool anota(const QString& caption, const QString&)
+    {
+        if (!Titulos.contains(caption))
+            Titulos << caption;
+        FCanal.send('b');
+        ::usleep(20000);
+        return --FVeces > 0;
+    }
+    ChildProcess::Channel FCanal;
+    int FVeces;
+};
+
+// In the test: reads what the child sends until it ends a step ('=' and its
+// line: true, the line in Linea) or stops at a write ('p': false); a 'b'
+// calls Espera. A child that ends without a word gives "!".
+inline bool LeeHastaParadaOFin(ChildProcess& hijo, QString& Linea, const std::function<void()>& Espera = {})
+{
+    for (;;) {
+        const char c = hijo.receive();
+        if (c == 'p')
+            return false;
+        if (c == 'b') {
+            if (Espera)
+                Espera();
+            continue;
+        }
+        if (c == '=') {
+            QByteArray linea;
+            for (char x = hijo.receive(); x != '\n' && x != '\0'; x = hijo.receive())
+                linea += x;
+            Linea = QString::fromUtf8(linea);
+            return true;
+        }
+        Linea = QStringLiteral("!");
+        return true;
+    }
+}
 
 // In the child: the retry box answered "Reintentar"; the turn's counted,
 // its last text kept, and told to the test.

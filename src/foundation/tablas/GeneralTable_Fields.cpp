@@ -13,6 +13,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/xbase/RecordLocked.h"
+#include "platform/xbase/Table.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -553,7 +554,21 @@ void Tabla_EditReintentando(db::TDataSet* Tabla, const QString& Nombre, const QS
 {
     if (!Tabla || Tabla->State() == db::dsEdit)
         return;
-    reintentaBloqueado(Nombre, Detalle, [Tabla] { Tabla->Edit(); });
+    try {
+        reintentaBloqueado(Nombre, Detalle, [Tabla] { Tabla->Edit(); });
+    } catch (const db::ERecordChanged&) {
+        // A record another workstation deleted is named as Tabla_Relee names
+        // it, not by the data module's name of the table.
+        db::TApolloTable* t = comoApollo(Tabla);
+        const int r = t && t->Active() ? t->RecNo() : -1;
+        if (r < 1 || r > t->RecCount())
+            throw;
+        const QByteArray bytes = t->Engine().recordBytes(quint32(r));
+        if (bytes.isEmpty() || (bytes[0] != '*' && bytes[0] != 'D'))
+            throw;
+        throw db::ERecordChanged(QStringLiteral("Otro puesto ha borrado el registro de ") +
+                                 nombreRegistro(Nombre, Detalle));
+    }
 }
 
 void Tabla_Reintentando(const QString& Nombre, const QString& Detalle, const std::function<void()>& Accion)
@@ -592,6 +607,9 @@ void Tabla_Relee(db::TDataSet* Tabla, const QString& Nombre, const QString& Deta
 
 TRegistroTomado::TRegistroTomado(db::TDataSet* Tabla, const QString& Nombre, const QString& Detalle) : FTabla(Tabla)
 {
+    // What a workstation that died left unfinished is not changed further.
+    if (db::TApolloTable* t = comoApollo(Tabla); t && t->Active())
+        t->RecoverFolder();
     Tabla_EditReintentando(Tabla, Nombre, Detalle);
 }
 

@@ -118,16 +118,19 @@ void Tabla_Reintentando(const QString& Nombre, const QString& Detalle, const std
 void Tabla_BorraReintentando(db::TDataSet* Tabla, const QString& Nombre, const QString& Detalle);
 // Reads the current record of an engine table in browse state again as the
 // file holds it now, so that what a form shows or a routine decides on
-// includes what other workstations saved since the table read it. A record
-// another workstation deleted meanwhile is refused (db::ERecordChanged,
+// includes what other workstations saved since the table read it, and none
+// of what a workstation that died left unsaved (put back first,
+// TApolloTable::RecoverFolder). A record another workstation deleted
+// meanwhile, or that a dead one had added, is refused (db::ERecordChanged,
 // naming Nombre and Detalle) and the table moves to the next one.
 void Tabla_Relee(db::TDataSet* Tabla, const QString& Nombre, const QString& Detalle);
 
 // The current record taken for a change before anything of it is read: in
 // edit state through Tabla_EditReintentando (its lock taken, the record read
 // again), so that the checks, questions and figures a routine or a dialog
-// starts from are those the file holds, and no other workstation changes
-// the record meanwhile. The edit is cancelled when the object goes with the
+// starts from are those the file holds (what a workstation that died left
+// unsaved put back first), and no other workstation changes the record
+// meanwhile. The edit is cancelled when the object goes with the
 // table still editing (a refusal, a No, an error); a Post ends it.
 class TRegistroTomado {
 public:

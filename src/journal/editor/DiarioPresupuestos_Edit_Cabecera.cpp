@@ -1062,8 +1062,21 @@ void TDiarioPresupuestos_Edit_Cabecera::PostCabecera()
 
 void TDiarioPresupuestos_Edit_Cabecera::Guarda(TDiarioPresupuestos_EtosPrevio* Previos)
 {
-    if (editando(FTablaCab))
+    if (editando(FTablaCab)) {
+        // A quote's or order's own state follows its lines as saved, as the
+        // chain keeps a source's (a line added that nothing passed on makes
+        // a served order pending); the user's states stay.
+        if (FDiario == dd_Presupuestos || FDiario == dd_Pedidos) {
+            const TDatosDocumentoEstado antes =
+                DatosDocumentoEstado_DeInteger(entero(FTablaCab, QStringLiteral("ESTADO")));
+            const TDatosDocumentoEstado ahora = DiarioPresupuestos::EstadoEncadenado(
+                antes, DiarioPresupuestos::EstadoSegunLineas(FDiario, texto(FTablaCab, QStringLiteral("NUMERO")),
+                                                             entero(FTablaCab, QStringLiteral("VERSION"))) == dedServido);
+            if (ahora != antes)
+                pon(FTablaCab, S("ESTADO"), int(ahora));
+        }
         PostCabecera();
+    }
     FClaveGuardada = true;
     FClaveDocumento = Clave();
     if (Previos && (FDiario == dd_Pedidos || FDiario == dd_Albaranes)) {

@@ -161,6 +161,24 @@ QString TApolloTable::FileName() const
     return path;
 }
 
+void TApolloTable::RecoverFolder()
+{
+    const QString path = FTable->isOpen() ? FTable->path() : FileName();
+    if (path.isEmpty())
+        return;
+    const QStringList failures = Undo::RecoverFolder(QFileInfo(path).absolutePath());
+    if (failures.isEmpty())
+        return;
+    // Each said once: a journal that cannot be played is met at every look.
+    static QStringList dichos;
+    if (auto reporter = talvex::Guard::reporter())
+        for (const QString& message : failures)
+            if (!dichos.contains(message)) {
+                dichos << message;
+                reporter->report(message);
+            }
+}
+
 // --- Open / close ------------------------------------------------------------------------
 
 void TApolloTable::InternalOpen()
@@ -574,11 +592,11 @@ QStringList TApolloTable::RecoverOrphanJournals()
     if ((State() != dsBrowse && State() != dsInsert) || FTable->state() != xbase::Table::State::Browse)
         return Undo::Recover(FTable->path(), FPassword);
     const QStringList failures = Undo::Recover(*FTable, FPassword);
-    ResyncAfterUndo();
+    ResyncAfterUndo(false);
     return failures;
 }
 
-void TApolloTable::ResyncAfterUndo()
+void TApolloTable::ResyncAfterUndo(bool Move)
 {
     if (!Active() || State() != dsBrowse)
         return;
@@ -589,9 +607,11 @@ void TApolloTable::ResyncAfterUndo()
         FRecord.clear();
     } else if (r != 0) {
         QByteArray bytes = FTable->recordBytes(r);
+        // Without Move, a record gone is kept as read: its next change or
+        // look finds it gone.
         if (Visible(r, bytes))
             FRecord = std::move(bytes);
-        else if (!SeekVisible(OrderNext(r), true) && !SeekVisible(OrderPrior(r), false)) {
+        else if (Move && !SeekVisible(OrderNext(r), true) && !SeekVisible(OrderPrior(r), false)) {
             FRecNo = 0;
             FRecord.clear();
         }
@@ -601,6 +621,9 @@ void TApolloTable::ResyncAfterUndo()
 
 void TApolloTable::InternalRefresh()
 {
+    // What the file holds now, without what a workstation that died left
+    // unfinished.
+    RecoverFolder();
     FTable->refreshStable();
     if (FIndex)
         FIndex->refreshStable();

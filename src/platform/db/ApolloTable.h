@@ -112,6 +112,13 @@ public:
     void SetReadOnly(bool value) override;
     // Full path of the data file (".DBF" added when the name has none).
     QString FileName() const;
+    // Puts back, in the table's folder, what workstations that died left
+    // unfinished (their undo journals) in every table this process names, as
+    // the next start of the program would (Undo::RecoverFolder): Refresh
+    // does it before it reads the file again, and a record taken for a
+    // change, so that no dead workstation's unsaved work is shown or built
+    // upon.  What cannot be undone goes to the program's reporter, once.
+    void RecoverFolder();
 
     // --- Index ------------------------------------------------------------
     QString IndexName() const;
@@ -228,8 +235,12 @@ protected:
 
 private:
     friend class TableUndoHook;
-    // After a rollback of the undo scope changed records under the cursor.
-    void ResyncAfterUndo();
+    // After a rollback of the undo scope changed records under the cursor:
+    // the cursor on a visible record.  Move false (what a dead workstation
+    // left, put back): a current record that went is kept as it was read,
+    // so that the change or the look the user asked for on it finds it gone
+    // and says so, instead of falling on the next record.
+    void ResyncAfterUndo(bool Move = true);
     void UpdateCount();
     quint32 OrderFirst();
     quint32 OrderLast();

@@ -1,11 +1,13 @@
 #include "platform/db/TableUndo.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/ProgramLog.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/TableUndoHook.h"
 #include "platform/db/UndoJournal.h"
 #include "platform/xbase/DbfHeader.h"
 #include "platform/xbase/NsxIndex.h"
+#include "platform/xbase/RecordLocked.h"
 #include "platform/xbase/SmtMemo.h"
 #include "platform/xbase/Table.h"
 
@@ -16,6 +18,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -87,6 +91,41 @@ struct WriteCounter {
 thread_local ScopeState* tScope = nullptr;
 thread_local bool tUndoing = false;
 thread_local WriteCounter tCounter;
+
+// Every table object of the process, by its hook: whose tables a journal
+// left by a dead writer may be played by RecoverFolder, and with which
+// password.
+std::mutex& hooksMutex()
+{
+    static std::mutex m;
+    return m;
+}
+std::vector<TableUndoHook*>& allHooks()
+{
+    static std::vector<TableUndoHook*> h;
+    return h;
+}
+
+Undo::RecordNamer& recordNamer()
+{
+    static Undo::RecordNamer n;
+    return n;
+}
+
+// A line of the log written once in the process's life (what a survivor
+// meets at every look until the table is free).
+void logOnce(const QString& line)
+{
+    static std::mutex m;
+    static QStringList written;
+    {
+        const std::lock_guard<std::mutex> lock(m);
+        if (written.contains(line))
+            return;
+        written << line;
+    }
+    talvex::ProgramLog::write(line);
+}
 
 class UndoingFlag {
 public:
@@ -169,17 +208,94 @@ QString currentExceptionText()
     }
 }
 
-// Undoes one table's pending entries on a table of its own (the tables that
-// wrote them are closed, or it is a journal of another process).
+// The log's name of a record put back: the namer's, else its number.
+QString recordName(const QString& fileName, xbase::Table& engine, quint32 recNo)
+{
+    QString name;
+    if (const Undo::RecordNamer& namer = recordNamer(); namer && recNo > 0 && recNo <= engine.recCount()) {
+        try {
+            name = namer(fileName, xbase::RecordBuffer(engine.fields(), engine.recordBytes(recNo), recNo));
+        } catch (...) {
+        }
+    }
+    return name.isEmpty() ? QStringLiteral("registro %1").arg(recNo) : name;
+}
+
+QString undoneText(undo::EntryKind kind)
+{
+    switch (kind) {
+    case undo::EntryKind::Append: return QStringLiteral("quitado");
+    case undo::EntryKind::Edit: return QStringLiteral("como estaba");
+    case undo::EntryKind::Delete: return QStringLiteral("recuperado");
+    case undo::EntryKind::Recall: return QStringLiteral("borrado de nuevo");
+    }
+    return {};
+}
+
+// A table a workstation that is alive keeps from being played now (open
+// exclusive elsewhere, its index left stale by the dead writer until an
+// open that has it alone repairs it, a record held): its next open plays it.
+struct PlayLater {
+    QString why;
+};
+
+// Undoes one table's pending entries on engine (open for writing, browsing).
+// A journal of a writer that is gone (orphan) has what it puts back written
+// to the program's log, a line naming the records.  With later, a record
+// another process holds is PlayLater.
+QStringList undoOn(JournalFile& file, JournalContents& contents, int table, int from, xbase::Table& engine,
+                   const QByteArray& password, bool orphan, bool later)
+{
+    std::vector<std::pair<undo::EntryKind, quint32>> undone;
+    const auto log = [&] {
+        if (!orphan || undone.empty())
+            return;
+        const QString fileName = QFileInfo(engine.path()).fileName();
+        // Oldest first, each record once (a record written several times).
+        QStringList names;
+        for (auto it = undone.rbegin(); it != undone.rend(); ++it) {
+            const QString name = recordName(fileName, engine, it->second) + QStringLiteral(" (") +
+                                 undoneText(it->first) + u')';
+            if (!names.contains(name))
+                names << name;
+        }
+        talvex::ProgramLog::write(QStringLiteral("Deshecho en \"%1\" lo que un puesto que terminó dejó sin terminar: %2")
+                                      .arg(fileName, names.join(QStringLiteral(", "))));
+    };
+    QStringList messages;
+    try {
+        messages = undo::undoTable(file, contents, table, from, engine,
+                                   keyFor(contents.tables[size_t(table)].encrypted, password), &undone);
+    } catch (const xbase::ERecordLocked& e) {
+        log();
+        if (later)
+            throw PlayLater{e.message()};
+        throw;
+    } catch (...) {
+        log();
+        throw;
+    }
+    log();
+    return messages;
+}
+
+// The same on a table of its own (the tables that wrote them are closed, or
+// it is a journal of another process).  With later, a table that cannot be
+// opened now is PlayLater.
 QStringList undoOnOwnHandle(JournalFile& file, JournalContents& contents, int table, int from, const QString& path,
-                            const QByteArray& password)
+                            const QByteArray& password, bool orphan = false, bool later = false)
 {
     xbase::Table engine;
     xbase::NsxIndex index(engine);
-    engine.open(path, { false, false, password });
-    index.open();
-    return undo::undoTable(file, contents, table, from, engine,
-                           keyFor(contents.tables[size_t(table)].encrypted, password));
+    try {
+        engine.open(path, { false, false, password });
+        index.open();
+    } catch (const talvex::EMessageAbort& e) {
+        if (later)
+            throw PlayLater{e.message()};
+        throw;
+    }
+    return undoOn(file, contents, table, from, engine, password, orphan, later);
 }
 
 // Undoes every entry of the scope's journals from the marks on.  Returns the
@@ -243,6 +359,85 @@ void countWrite()
 }
 
 } // namespace
+
+// A table a journal names, as this process would open it.
+struct OrphanTable {
+    QString path;
+    QByteArray password;
+};
+
+// How the orphan journals of a folder are played for one table they name:
+// the table's undo (its messages), or nothing to leave it for its own open.
+using OrphanPlayer = std::function<std::optional<QStringList>(JournalFile&, JournalContents&, int table)>;
+
+// Plays back what the journals in folder whose writers are gone still hold,
+// for each table they name that player takes (its file name given); a
+// journal goes once every table it names with pending entries is played (or
+// no longer exists).  A table that PlayLater keeps is left pending, and the
+// log says so once.  Returns what could not be undone.
+QStringList playOrphans(const QDir& folder, const std::function<OrphanPlayer(const QString& fileName)>& player)
+{
+    const QStringList names = journalsIn(folder.path());
+    if (names.isEmpty())
+        return {};
+    const UndoingFlag undoing;
+    QStringList messages;
+    for (const QString& name : names) {
+        JournalFile file;
+        try {
+            if (!file.openOrphan(folder.filePath(name)))
+                continue;   // its scope is at work
+        } catch (const talvex::EMessageAbort& e) {
+            messages << QStringLiteral("El diario de deshacer %1 no se puede leer (%2): no se ha aplicado.")
+                            .arg(folder.filePath(name), e.message());
+            continue;
+        }
+        QString current = folder.filePath(name);
+        try {
+            JournalContents contents = JournalContents::parse(file.readAll());
+            if (contents.finished) {
+                file.finish();
+                continue;
+            }
+            for (int table = 0; table < int(contents.tables.size()); ++table) {
+                const QString& fileName = contents.tables[size_t(table)].fileName;
+                if (contents.tables[size_t(table)].played)
+                    continue;
+                const OrphanPlayer play = player(fileName);
+                if (!play)
+                    continue;
+                current = folder.filePath(fileName);
+                if (contents.hasPending(table) && QFile::exists(current)) {
+                    try {
+                        const std::optional<QStringList> m = play(file, contents, table);
+                        if (!m)
+                            continue;
+                        messages << *m;
+                    } catch (const PlayLater& l) {
+                        logOnce(QStringLiteral("Queda por deshacer en \"%1\" lo que un puesto que terminó dejó sin "
+                                               "terminar (%2): se deshará al abrirla de nuevo.")
+                                    .arg(fileName, l.why));
+                        continue;
+                    }
+                }
+                file.markPlayed(table);
+                contents.tables[size_t(table)].played = true;
+            }
+            bool left = false;
+            for (int t = 0; t < int(contents.tables.size()); ++t)
+                left = left || (!contents.tables[size_t(t)].played && contents.hasPending(t)
+                                && QFile::exists(folder.filePath(contents.tables[size_t(t)].fileName)));
+            if (left)
+                file.release();
+            else
+                file.finish();
+        } catch (...) {
+            messages << failureText(current, currentExceptionText());
+            file.release();
+        }
+    }
+    return messages;
+}
 
 // --- Scope ------------------------------------------------------------------------
 
@@ -348,74 +543,76 @@ void Hold(const std::vector<const TApolloTable*>& Tables)
             tScope->only.push_back(t);
 }
 
-namespace {
-
-// Plays back, for the table at dbfPath, the orphan journals of its folder:
-// Undo undoes one journal's pending entries of the table.
-QStringList recoverWith(const QString& dbfPath,
-                        const std::function<QStringList(JournalFile&, JournalContents&, int)>& Undo)
-{
-    const QFileInfo info(dbfPath);
-    const QDir folder = info.absoluteDir();
-    const QStringList names = journalsIn(folder.path());
-    if (names.isEmpty())
-        return {};
-    const UndoingFlag undoing;
-    QStringList messages;
-    for (const QString& name : names) {
-        JournalFile file;
-        try {
-            if (!file.openOrphan(folder.filePath(name)))
-                continue;   // its scope is at work
-        } catch (const talvex::EMessageAbort& e) {
-            messages << QStringLiteral("El diario de deshacer %1 no se puede leer (%2): no se ha aplicado.")
-                            .arg(folder.filePath(name), e.message());
-            continue;
-        }
-        try {
-            JournalContents contents = JournalContents::parse(file.readAll());
-            if (contents.finished) {
-                file.finish();
-                continue;
-            }
-            const int table = contents.tableOf(info.fileName());
-            if (table >= 0 && !contents.tables[size_t(table)].played) {
-                if (contents.hasPending(table))
-                    messages << Undo(file, contents, table);
-                file.markPlayed(table);
-                contents.tables[size_t(table)].played = true;
-            }
-            bool left = false;
-            for (int t = 0; t < int(contents.tables.size()); ++t)
-                left = left || (!contents.tables[size_t(t)].played && contents.hasPending(t)
-                                && QFile::exists(folder.filePath(contents.tables[size_t(t)].fileName)));
-            if (left)
-                file.release();
-            else
-                file.finish();
-        } catch (...) {
-            messages << failureText(dbfPath, currentExceptionText());
-            file.release();
-        }
-    }
-    return messages;
-}
-
-} // namespace
-
 QStringList Recover(const QString& dbfPath, const QByteArray& password)
 {
-    return recoverWith(dbfPath, [&](JournalFile& file, JournalContents& contents, int table) {
-        return undoOnOwnHandle(file, contents, table, 0, dbfPath, password);
+    const QFileInfo info(dbfPath);
+    return playOrphans(info.absoluteDir(), [&](const QString& fileName) -> OrphanPlayer {
+        if (fileName.compare(info.fileName(), Qt::CaseInsensitive) != 0)
+            return {};
+        return [&](JournalFile& file, JournalContents& contents, int table) -> std::optional<QStringList> {
+            return undoOnOwnHandle(file, contents, table, 0, dbfPath, password, true);
+        };
     });
 }
 
 QStringList Recover(xbase::Table& engine, const QByteArray& password)
 {
-    return recoverWith(engine.path(), [&](JournalFile& file, JournalContents& contents, int table) {
-        return undo::undoTable(file, contents, table, 0, engine,
-                               keyFor(contents.tables[size_t(table)].encrypted, password));
+    const QFileInfo info(engine.path());
+    return playOrphans(info.absoluteDir(), [&](const QString& fileName) -> OrphanPlayer {
+        if (fileName.compare(info.fileName(), Qt::CaseInsensitive) != 0)
+            return {};
+        return [&](JournalFile& file, JournalContents& contents, int table) -> std::optional<QStringList> {
+            return undoOn(file, contents, table, 0, engine, password, true, false);
+        };
     });
+}
+
+QStringList RecoverFolder(const QString& Folder)
+{
+    const QDir folder(Folder);
+    return playOrphans(folder, [&](const QString& fileName) -> OrphanPlayer {
+        // The table objects of this process on the file: one open for
+        // writing and browsing plays it through its own engine and index
+        // (which meets a dead writer's record without its keys, where a new
+        // open is refused while others keep the table open); else a handle
+        // of its own, with the password of one of them.
+        TableUndoHook* live = nullptr;
+        std::optional<OrphanTable> own;
+        {
+            const std::lock_guard<std::mutex> lock(hooksMutex());
+            for (TableUndoHook* h : allHooks()) {
+                const xbase::Table& e = h->Engine();
+                const QFileInfo named(e.isOpen() ? e.path() : h->Owner().FileName());
+                if (named.fileName().compare(fileName, Qt::CaseInsensitive) != 0 ||
+                    named.absolutePath() != folder.absolutePath())
+                    continue;
+                if (h->Browsing()) {
+                    live = h;
+                    break;
+                }
+                if (e.isOpen() && e.isExclusive())
+                    return {};   // played by its own next open
+                if (!own || (own->password.isEmpty() && !h->Password().isEmpty()))
+                    own = OrphanTable{named.absoluteFilePath(), h->Password()};
+            }
+        }
+        if (live)
+            return [live](JournalFile& file, JournalContents& contents, int table) -> std::optional<QStringList> {
+                QStringList m = undoOn(file, contents, table, 0, live->Engine(), live->Password(), true, true);
+                live->Resync(false);
+                return m;
+            };
+        if (!own)
+            return {};
+        return [own](JournalFile& file, JournalContents& contents, int table) -> std::optional<QStringList> {
+            return undoOnOwnHandle(file, contents, table, 0, own->path, own->password, true, true);
+        };
+    });
+}
+
+void SetRecordNamer(RecordNamer Namer)
+{
+    recordNamer() = std::move(Namer);
 }
 
 } // namespace Undo
@@ -425,10 +622,16 @@ QStringList Recover(xbase::Table& engine, const QByteArray& password)
 TableUndoHook::TableUndoHook(TApolloTable& owner, xbase::Table& engine) : FOwner(owner), FEngine(engine)
 {
     FEngine.addObserver(this);
+    const std::lock_guard<std::mutex> lock(hooksMutex());
+    allHooks().push_back(this);
 }
 
 TableUndoHook::~TableUndoHook()
 {
+    {
+        const std::lock_guard<std::mutex> lock(hooksMutex());
+        std::erase(allHooks(), this);
+    }
     FEngine.removeObserver(this);
     if (!tScope)
         return;
@@ -445,6 +648,13 @@ TableUndoHook::~TableUndoHook()
 bool TableUndoHook::Writable() const
 {
     return FOwner.Active() && FEngine.isOpen() && !FEngine.isReadOnly();
+}
+
+bool TableUndoHook::Browsing() const
+{
+    // A record being added is the dataset's until its post: the engine is free.
+    return Writable() && (FOwner.State() == dsBrowse || FOwner.State() == dsInsert) &&
+           FEngine.state() == xbase::Table::State::Browse;
 }
 
 QByteArray TableUndoHook::Password() const
@@ -466,10 +676,10 @@ void TableUndoHook::CancelPending() noexcept
     }
 }
 
-void TableUndoHook::Resync() noexcept
+void TableUndoHook::Resync(bool Move) noexcept
 {
     try {
-        FOwner.ResyncAfterUndo();
+        FOwner.ResyncAfterUndo(Move);
     } catch (...) {
     }
 }

@@ -27,6 +27,7 @@
 #include <vector>
 
 namespace xbase {
+class RecordView;
 class Table;
 }
 
@@ -63,7 +64,8 @@ void Hold(const std::vector<const TApolloTable*>& Tables);
 
 // Plays back, for the table at dbfPath, what journals in its folder left by
 // writers that are gone still hold; a journal goes once it holds nothing
-// more.  Returns what could not be undone.
+// more.  Returns what could not be undone.  What it puts back is written to
+// the program's log, a line per table naming the records.
 QStringList Recover(const QString& dbfPath, const QByteArray& password);
 // The same through a writable open of the table that is browsing (another
 // workstation's): its index as that open uses it, so that a table others
@@ -71,6 +73,22 @@ QStringList Recover(const QString& dbfPath, const QByteArray& password);
 // left short of them, is set right without a new open (which refuses such
 // an index until the others close it).
 QStringList Recover(xbase::Table& engine, const QByteArray& password);
+// The same in Folder for every table a journal there names that a table
+// object of this process names too (with its password), so that what a
+// workstation that died left unfinished is put back before this one shows
+// or builds on any of it, as the next start of the program would: through
+// the object's open when it is writable and at rest (as Recover with an
+// engine), else through a handle of its own.  A table that no table object
+// names, or that this process has open exclusive, is left for its own next
+// open; so is one a live workstation keeps from being played now (open
+// exclusive, its index refused to a new open, a record held), which the log
+// says once.  Returns what could not be undone.
+QStringList RecoverFolder(const QString& Folder);
+
+// How the log names a record put back: by its table's file name and the
+// record (a journal's document and line, say); without it, by its number.
+using RecordNamer = std::function<QString(const QString& FileName, const xbase::RecordView& Record)>;
+void SetRecordNamer(RecordNamer Namer);
 
 } // namespace Undo
 

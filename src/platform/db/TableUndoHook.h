@@ -31,10 +31,14 @@ public:
     xbase::Table& Engine() const { return FEngine; }
     // Open for writing, so that a rollback can go through it.
     bool Writable() const;
+    // Open for writing and at rest (the dataset browsing or adding a record
+    // not yet posted, the engine browsing): another process's journal can be
+    // played through it.
+    bool Browsing() const;
     // Ends a pending edit or insert of the table (a post that failed).
     void CancelPending() noexcept;
     // Puts the table's cursor back on a visible record after a rollback.
-    void Resync() noexcept;
+    void Resync(bool Move = true) noexcept;
     QByteArray Password() const;
 
 private:

@@ -406,7 +406,8 @@ QByteArray decipherImage(const std::optional<xbase::SixCipher::Key>& key, QByteA
 // --- Undoing -----------------------------------------------------------------------
 
 QStringList undoTable(JournalFile& journal, JournalContents& contents, int table, int from, xbase::Table& t,
-                      const std::optional<xbase::SixCipher::Key>& key)
+                      const std::optional<xbase::SixCipher::Key>& key,
+                      std::vector<std::pair<EntryKind, quint32>>* undone)
 {
     QStringList changed;
     const QString name = contents.tables[size_t(table)].fileName;
@@ -451,6 +452,8 @@ QStringList undoTable(JournalFile& journal, JournalContents& contents, int table
                 }
                 t.post();
                 written[e.recNo] = t.currentRecord();
+                if (undone)
+                    undone->emplace_back(e.kind, e.recNo);
             } else if (!asBefore(t, *current, plain)) {
                 changed << changedMessage(e.recNo, name);
             }
@@ -474,6 +477,8 @@ QStringList undoTable(JournalFile& journal, JournalContents& contents, int table
                 t.go(recNo);
                 t.deleteRecord();
                 written[recNo] = t.recordBytes(recNo);
+                if (undone)
+                    undone->emplace_back(e.kind, recNo);
             } else {
                 changed << changedMessage(recNo, name);
             }
@@ -495,6 +500,8 @@ QStringList undoTable(JournalFile& journal, JournalContents& contents, int table
                 break;
             }
             written[e.recNo] = t.recordBytes(e.recNo);
+            if (undone)
+                undone->emplace_back(e.kind, e.recNo);
             break;
         }
         }

@@ -114,8 +114,11 @@ QByteArray decipherImage(const std::optional<xbase::SixCipher::Key>& key, QByteA
 // not undone yet, on the engine table (open for writing, in browse state).
 // Each is marked undone in the journal as it is done.  A record that someone
 // else changed since is left as it is and named in the returned list.  A step
-// that fails throws, leaving that entry and the older ones pending.
+// that fails throws, leaving that entry and the older ones pending.  With
+// undone, each change put back is added to it (its kind and record, newest
+// first).
 QStringList undoTable(JournalFile& journal, JournalContents& contents, int table, int from, xbase::Table& engine,
-                      const std::optional<xbase::SixCipher::Key>& key);
+                      const std::optional<xbase::SixCipher::Key>& key,
+                      std::vector<std::pair<EntryKind, quint32>>* undone = nullptr);
 
 } // namespace db::undo

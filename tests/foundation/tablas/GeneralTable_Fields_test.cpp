@@ -436,7 +436,7 @@ TEST_F(FieldsTest, EditReintentandoOfARecordDeletedElsewhereIsRefusedWithoutRetr
     other.First();
     other.Delete();
     const QString message = MessageOrSilent([&] { Tabla_EditReintentando(t.get(), "Artículos", "A"); });
-    EXPECT_TRUE(message.contains("otro puesto lo ha borrado")) << message.toStdString();
+    EXPECT_TRUE(message.contains("Otro puesto ha borrado el registro de")) << message.toStdString();
     EXPECT_EQ(retry->captions, QStringList());
     EXPECT_EQ(t->State(), db::dsBrowse);
 }

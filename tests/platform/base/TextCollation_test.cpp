@@ -147,6 +147,7 @@ TEST(TextCollationScan, EverySortOfTextsIsTheCollationsOrAReviewedOne)
         {QStringLiteral("documents/Datos_DiarioSeleccion.cpp"), "document numbers, ordinal as the selection keeps them"},
         {QStringLiteral("documents/FacturarProceso.cpp"), "source document keys, one fixed order for taking their holds"},
         {QStringLiteral("documents/Documento_Ofertas.cpp"), "offers by code and finish, ordinal as stored"},
+        {QStringLiteral("documents/FacturarProceso.cpp"), "the sources' keys, the order every conversion holds them in, internal"},
         {QStringLiteral("catalogue/vidrios/Datos_DistanciasVidrios.cpp"), "distance rows, ordinal as stored"},
         {QStringLiteral("catalogue/costes/Datos_CondicionesProveedores.cpp"), "conditions, ordinal as stored"},
         {QStringLiteral("foundation/formatos/FileIni.cpp"), "INI sections and keys in the file's own order"},
