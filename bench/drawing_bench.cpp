@@ -32,35 +32,6 @@ void build(TGraphicObjectsDisplay& d, int count)
     }
 }
 
-// The filled rectangles build() adds (every fifth object, the first of each
-// five), in the world, drawn again from the same seed.
-std::vector<QRectF> rectangles(int count)
-{
-    std::mt19937 rng(42);
-    std::uniform_real_distribution<float> pos(0, 6000), size(5, 300);
-    std::vector<QRectF> r;
-    for (int i = 0; i < count; ++i) {
-        const float x = pos(rng), y = pos(rng), w = size(rng), h = size(rng);
-        if (i % 5 == 0)
-            r.emplace_back(QPointF(x, y), QPointF(x + w, y + h));
-    }
-    return r;
-}
-
-// The rectangles in pixels of the last render, a pixel in from each side.
-std::vector<QRect> inPixels(const TGraphicObjectsDisplay& d, const std::vector<QRectF>& world)
-{
-    std::vector<QRect> r;
-    for (const QRectF& w : world) {
-        int x1, y1, x2, y2;
-        d.WorldToFinal(float(w.left()), float(w.top()), x1, y1);
-        d.WorldToFinal(float(w.right()), float(w.bottom()), x2, y2);
-        r.emplace_back(QPoint(std::min(x1, x2) + 1, std::min(y1, y2) + 1),
-                       QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
-    }
-    return r;
-}
-
 // Every object build() adds, drawn again from the same seed: the box that
 // holds it in the world, whether it is a region (all but the lines, their
 // region id the call's number) and whether it is a filled rectangle.
@@ -88,6 +59,17 @@ std::vector<Objeto> objetos(int count)
     return r;
 }
 
+// The filled rectangles build() adds (every fifth object, the first of each
+// five), in the world, drawn again from the same seed.
+std::vector<QRectF> rectangles(int count)
+{
+    std::vector<QRectF> r;
+    for (const Objeto& o : objetos(count))
+        if (o.rectangulo)
+            r.push_back(o.caja);
+    return r;
+}
+
 // A world box in pixels of the last render, `margen` pixels out from each
 // side (in, when negative).
 QRect enPixeles(const TGraphicObjectsDisplay& d, const QRectF& w, int margen)
@@ -97,6 +79,15 @@ QRect enPixeles(const TGraphicObjectsDisplay& d, const QRectF& w, int margen)
     d.WorldToFinal(float(w.right()), float(w.bottom()), x2, y2);
     return QRect(QPoint(std::min(x1, x2) - margen, std::min(y1, y2) - margen),
                  QPoint(std::max(x1, x2) + margen, std::max(y1, y2) + margen));
+}
+
+// The rectangles in pixels of the last render, a pixel in from each side.
+std::vector<QRect> inPixels(const TGraphicObjectsDisplay& d, const std::vector<QRectF>& world)
+{
+    std::vector<QRect> r;
+    for (const QRectF& w : world)
+        r.push_back(enPixeles(d, w, -1));
+    return r;
 }
 
 bool insideAny(const std::vector<QRect>& rects, int x, int y)

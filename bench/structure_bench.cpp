@@ -61,6 +61,14 @@ int enUso(const TEstructura& est)
     return n;
 }
 
+// The module of element e: the zone of the root it hangs from.
+int moduloDe(const TEstructura& est, int e)
+{
+    while (est.Elementos().Items(e)->ParentE != est.ElementoPrimero())
+        e = est.Elementos().Items(e)->ParentE;
+    return est.Elementos().Items(e)->ParentZ;
+}
+
 int rellenosEnSuModulo(const TEstructura& est)
 {
     int n = 0;
@@ -68,11 +76,7 @@ int rellenosEnSuModulo(const TEstructura& est)
         const TEstructuraElemento* el = est.Elementos().EnUso(e);
         if (!el || (el->Tipo != deetVidrio && el->Tipo != deetPanel))
             continue;
-        // The module: the zone of the root the element hangs from.
-        int m = e;
-        while (est.Elementos().Items(m)->ParentE != est.ElementoPrimero())
-            m = est.Elementos().Items(m)->ParentE;
-        const int modulo = est.Elementos().Items(m)->ParentZ;
+        const int modulo = moduloDe(est, e);
         const double x = (el->DibX1 + el->DibX2) / 2, y = (el->DibY1 + el->DibY2) / 2;
         n += x > modulo * 750 && x < (modulo + 1) * 750 && y > 0 && y < 1400 && el->DibX2 > el->DibX1
              && el->DibY2 > el->DibY1;
@@ -95,10 +99,7 @@ int rellenosComoSusIguales(const TEstructura& est)
         const TEstructuraElemento* el = est.Elementos().EnUso(e);
         if (!el || (el->Tipo != deetVidrio && el->Tipo != deetPanel))
             continue;
-        int m = e;
-        while (est.Elementos().Items(m)->ParentE != est.ElementoPrimero())
-            m = est.Elementos().Items(m)->ParentE;
-        cajas[{est.Elementos().Items(m)->ParentZ, int(el->Tipo)}] = {el->DibX1, el->DibY1, el->DibX2, el->DibY2};
+        cajas[{moduloDe(est, e), int(el->Tipo)}] = {el->DibX1, el->DibY1, el->DibX2, el->DibY2};
     }
     const auto igual = [](double a, double b) { return std::abs(a - b) < 1e-6; };
     int n = 0;
