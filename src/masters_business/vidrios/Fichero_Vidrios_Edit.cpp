@@ -341,11 +341,11 @@ void TVidrios_Edit_Form::Edit_OnExit(QWidget* Sender)
             // thickness above them is refused with the weight it would give.
             TVidrios_Rango rango = Vidrios_Rango(def);
             double tecleado = 0;
+            const bool legible = Vidrios_LeeNumero(e->text(), rango, true, tecleado);
             const bool sigueAlPeso = v == vva_EspesorVidrio && !Fijado(vva_Peso) &&
-                                     !(Vidrios_LeeNumero(e->text(), rango, true, tecleado) &&
-                                       int(std::lround(tecleado)) == FLast_EspesorVidrio);
+                                     !(legible && int(std::lround(tecleado)) == FLast_EspesorVidrio);
             if (sigueAlPeso) {
-                if (Vidrios_LeeNumero(e->text(), rango, true, tecleado)) {
+                if (legible) {
                     const QString motivo = Vidrios_MotivoPesoDeEspesor(int(std::lround(tecleado)));
                     General::Control_RefuseIf(e, !motivo.isEmpty(), motivo);
                 }
