@@ -142,16 +142,26 @@ inline long long DivideRedondeando(long long A, long long B)
 struct TTotalesDocumento {
     bool Importe = false, Total = false;
 };
-inline TTotalesDocumento TotalesDeSusLineas(Datos::TDatosDiario Diario, const QString& Numero, int Version = 0)
+// Cabecera, when given, is the header as a form holds it (positioned on the
+// document, perhaps in edit: the editor's "Calcular" stores the header's
+// totals only at "Guardar"); else the header as stored.
+inline TTotalesDocumento TotalesDeSusLineas(Datos::TDatosDiario Diario, const QString& Numero, int Version = 0,
+                                            db::TDataSet* Cabecera = nullptr)
 {
     long long lineas = 0;
     RecorreLineasDocumento(Diario, Numero, Version, [&](db::TApolloTable& t) {
         lineas += Milesimas(t.FieldByName(QStringLiteral("TOTIMP"))->AsFloat());
     });
     TTotalesDocumento r;
-    db::TApolloTable* cab = Global::Diario_TablaCabecera(Diario)->TablaAux();
-    cab->Refresh();
-    if (!GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"), Global::Diario_ClaveCabecera(Numero, Version, Diario)))
+    db::TDataSet* cab = Cabecera;
+    if (!cab) {
+        db::TApolloTable* aux = Global::Diario_TablaCabecera(Diario)->TablaAux();
+        aux->Refresh();
+        if (!GeneralApollo::Apollo_Busca(aux, QStringLiteral("NUM"), Global::Diario_ClaveCabecera(Numero, Version, Diario)))
+            return r;
+        cab = aux;
+    } else if (cab->FieldByName(QStringLiteral("NUMERO"))->AsString().trimmed() != Numero ||
+               cab->FieldByName(QStringLiteral("VERSION"))->AsInteger() != Version)
         return r;
     const auto campo = [cab](const char* nombre) { return cab->FieldByName(QLatin1String(nombre))->AsFloat(); };
     const long long importe = Milesimas(campo("TOTIMP"));

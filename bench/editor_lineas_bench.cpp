@@ -147,7 +147,10 @@ void BM_CalcularEnEditor(benchmark::State& state)
         QApplication::processEvents();
         state.PauseTiming();
         calculadas.did(bench::LineasCalculadas(dd_Presupuestos, kNumero));
-        const bench::TTotalesDocumento totales = bench::TotalesDeSusLineas(dd_Presupuestos, kNumero);
+        // The header as the editor holds it: "Calcular" stores the lines and
+        // leaves the header's totals to "Guardar".
+        const bench::TTotalesDocumento totales =
+            bench::TotalesDeSusLineas(dd_Presupuestos, kNumero, 0, &entorno().D->Presupue);
         importeDeLineas.did(totales.Importe);
         totalDeBase.did(totales.Total);
         state.ResumeTiming();
