@@ -20,7 +20,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <tuple>
 
 using namespace talvex;
 using namespace talvex::Datos;
@@ -130,8 +133,9 @@ TALVEX_GOAL_MS("BM_AbrirEditor", "<", 50, "an editor opened");
 TALVEX_WORK_IS("BM_AbrirEditor", "forma", 1, "the editor asked for shown, every pass");
 TALVEX_WORK_IS("BM_AbrirEditor", "codigo", 1, "the code it showed, the element's in the structure");
 
-// 5000 × 2500 in PR60: a frame, ten columns of five beaded glass lights.
-void cincuentaVidrios(TEstructura& e)
+// 5000 × 2500 in PR60: a frame, ten columns of five beaded glass lights,
+// all of glass Vidrio.
+void cincuentaVidrios(TEstructura& e, const QString& Vidrio = Demo::kVidrioCamara)
 {
     TEstructuraModulo m;
     m.Ancho = 5000;
@@ -157,8 +161,29 @@ void cincuentaVidrios(TEstructura& e)
         }
     }
     e.CalcularDibujo();
-    e.SetVidrio(Demo::kVidrioCamara);
+    e.SetVidrio(Vidrio);
     e.ActualizaJunquillos();
+}
+
+// The calculated beads of a structure: the code on each side that holds one.
+std::map<std::tuple<int, int, int>, QString> junquillos(const TEstructura& e)
+{
+    std::map<std::tuple<int, int, int>, QString> r;
+    for (const TEstructuraPerfil1& q : e.Perfiles1().Lista())
+        if (e.Perfiles1().EsJunquilloCalculado(q.E, q.Z, q.S))
+            r[{q.E, q.Z, q.S}] = q.Codigo.trimmed();
+    return r;
+}
+
+// Of the beads a pass left, those on a side and with a code a structure of
+// that glass calculated whole gives.
+int junquillosComo(const TEstructura& e, const std::map<std::tuple<int, int, int>, QString>& aparte)
+{
+    int n = 0;
+    for (const auto& [lado, codigo] : junquillos(e))
+        if (const auto i = aparte.find(lado); i != aparte.end() && i->second == codigo)
+            ++n;
+    return n;
 }
 
 void BM_TodosCincuentaRellenos(benchmark::State& state)
@@ -172,16 +197,22 @@ void BM_TodosCincuentaRellenos(benchmark::State& state)
     for (int i = 0; i < e.Elementos().Count(); ++i)
         vidrios += e.Elementos().EnUso(i) && e.Elementos().Items(i)->Tipo == deetVidrio ? 1 : 0;
     state.counters["rellenos"] = vidrios;
-    int junquillos = 0;
-    for (const TEstructuraPerfil1& q : e.Perfiles1().Lista())
-        junquillos += e.Perfiles1().EsJunquilloCalculado(q.E, q.Z, q.S) ? 1 : 0;
-    state.counters["junquillos"] = junquillos;
+    // The beads each glass gives, from structures of it calculated whole,
+    // apart from the passes.
+    std::map<QString, std::map<std::tuple<int, int, int>, QString>> aparte;
+    for (const QString& vidrio : {Demo::kVidrioMate, Demo::kVidrioCamara}) {
+        TEstructura otra;
+        cincuentaVidrios(otra, vidrio);
+        aparte[vidrio] = junquillos(otra);
+    }
+    state.counters["junquillos_aparte"] =
+        double(std::min(aparte[Demo::kVidrioMate].size(), aparte[Demo::kVidrioCamara].size()));
     Pan::TParametros p = Pan::ParametrosDe(e, v);
     p.Cuales = 2;
     bool mate = false;
-    // The fills each pass gave its code (another than the pass before's):
-    // the fewest of the passes.
-    talvex::bench::EachPass tomadosCada;
+    // The fills each pass gave its code (another than the pass before's),
+    // and the beads it calculated again for them: the fewest of the passes.
+    talvex::bench::EachPass tomadosCada, junquillosCada, junquillosComoCada;
     for (auto _ : state) {
         const Pan::TParametros old = Pan::ParametrosDe(e, v);
         p.Codigo = (mate = !mate) ? Demo::kVidrioMate : Demo::kVidrioCamara;
@@ -191,9 +222,13 @@ void BM_TodosCincuentaRellenos(benchmark::State& state)
         for (const TEstructuraPanel& q : e.Paneles().Lista())
             n += e.Elementos().EnUso(q.E) && q.Codigo.trimmed() == QString(p.Codigo).trimmed();
         tomadosCada.did(n);
+        junquillosCada.did(double(junquillos(e).size()));
+        junquillosComoCada.did(junquillosComo(e, aparte[p.Codigo]));
         state.ResumeTiming();
     }
     tomadosCada.set(state, "tomados_cada_pasada");
+    junquillosCada.set(state, "junquillos");
+    junquillosComoCada.set(state, "junquillos_como_aparte");
     // "Todos": every fill holds the code the last run applied.
     int tomados = 0;
     for (const TEstructuraPanel& q : e.Paneles().Lista())
@@ -207,7 +242,11 @@ TALVEX_WORK_IS("BM_TodosCincuentaRellenos", "rellenos", 10 * 5, "glass fills of 
 // Beads come from the profile a light's side is against: only the frame has
 // one (the divisors none), so the sides of the outer lights, 10 at the top,
 // 10 at the bottom and 5 on each side.
-TALVEX_WORK_IS("BM_TodosCincuentaRellenos", "junquillos", 2 * 10 + 2 * 5, "beads calculated, on the lights' sides against the frame");
+TALVEX_WORK_IS("BM_TodosCincuentaRellenos", "junquillos", 2 * 10 + 2 * 5,
+               "beads each pass calculated, on the lights' sides against the frame (the fewest)");
+TALVEX_WORK_EXPECTED("BM_TodosCincuentaRellenos", "junquillos_como_aparte", "==", "junquillos_aparte",
+                     "beads each pass left on the sides and with the codes a structure of its glass calculated whole "
+                     "gives, all of them (the fewest)");
 TALVEX_WORK_IS("BM_TodosCincuentaRellenos", "tomados", 10 * 5, "fills holding the code the last run applied");
 TALVEX_WORK_IS("BM_TodosCincuentaRellenos", "tomados_cada_pasada", 10 * 5, "fills given each pass's code, the fewest");
 
