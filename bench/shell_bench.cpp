@@ -33,7 +33,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTemporaryDir>
@@ -41,6 +43,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <sys/inotify.h>
 #include <unistd.h>
 #include <vector>
 
@@ -159,6 +162,52 @@ BENCHMARK(BM_ArranqueHastaVentanaPrincipal)->Unit(benchmark::kMillisecond)->Iter
 // a copy of the folder without it leaves it: the check must find it among
 // the 38 tables and ask about it (answered no: the start-up ends there); it
 // is put back after the pass.
+// The files of a folder opened while it is watched (inotify), by this
+// process or any other: read after the work, the kernel's record of it.
+class AperturasEnCarpeta {
+public:
+    explicit AperturasEnCarpeta(const QString& Carpeta)
+        : FFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (FFd >= 0 && inotify_add_watch(FFd, QFile::encodeName(Carpeta).constData(), IN_OPEN) < 0) {
+            close(FFd);
+            FFd = -1;
+        }
+    }
+    ~AperturasEnCarpeta()
+    {
+        if (FFd >= 0)
+            close(FFd);
+    }
+    AperturasEnCarpeta(const AperturasEnCarpeta&) = delete;
+    AperturasEnCarpeta& operator=(const AperturasEnCarpeta&) = delete;
+    bool Vigila() const { return FFd >= 0; }
+    // The names of the files opened since the last call, each once (in
+    // capitals); events lost to an overflowing queue make it empty.
+    QSet<QString> Abiertos()
+    {
+        QSet<QString> r;
+        bool perdidos = false;
+        alignas(inotify_event) char buf[64 * 1024];
+        for (;;) {
+            const ssize_t n = FFd >= 0 ? read(FFd, buf, sizeof buf) : -1;
+            if (n <= 0)
+                break;
+            for (ssize_t i = 0; i < n;) {
+                const auto* ev = reinterpret_cast<const inotify_event*>(buf + i);
+                perdidos |= (ev->mask & IN_Q_OVERFLOW) != 0;
+                if (ev->len > 0 && (ev->mask & IN_OPEN))
+                    r.insert(QFile::decodeName(ev->name).toUpper());
+                i += ssize_t(sizeof(inotify_event) + ev->len);
+            }
+        }
+        return perdidos ? QSet<QString>() : r;
+    }
+
+private:
+    int FFd = -1;
+};
+
 void BM_ComprobarTablas(benchmark::State& state)
 {
     const QString carpeta = carpetaDeTaller();
@@ -166,11 +215,24 @@ void BM_ComprobarTablas(benchmark::State& state)
     TData data(carpeta);
     const QString indice = QDir(carpeta).filePath(QStringLiteral("PRESUPUE.NSX"));
     const QString aparte = QDir(carpeta).filePath(QStringLiteral("aparte.nsx"));
-    talvex::bench::EachPass halladas;
+    // Every index of the folder's tables is looked at: the index files the
+    // pass opened, of those the tables declare and the folder holds.
+    AperturasEnCarpeta aperturas(carpeta);
+    if (!aperturas.Vigila()) {
+        state.SkipWithError("no se pueden vigilar las aperturas de la carpeta (inotify)");
+        return;
+    }
+    talvex::bench::EachPass halladas, indicesMirados, indicesDeLaCarpeta;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::rename(indice, aparte);
         int preguntas = 0, porEse = 0;
+        QSet<QString> indices;
+        for (const GeneralApollo::TApolloTable2* t : data.Tablas())
+            if (const QString nsx = GeneralApollo::Apollo_NombreFicheroNSX(t);
+                !t->DefsTags().isEmpty() && QFile::exists(nsx))
+                indices.insert(QFileInfo(nsx).fileName().toUpper());
+        aperturas.Abiertos();
         state.ResumeTiming();
         try {
             Global::ComprobarTablas(data, [&](const QString& pregunta) {
@@ -184,17 +246,23 @@ void BM_ComprobarTablas(benchmark::State& state)
         }
         state.PauseTiming();
         halladas.did(preguntas == 1 && porEse == 1);
+        indicesMirados.did(double((aperturas.Abiertos() & indices).size()));
+        indicesDeLaCarpeta.did(double(indices.size()));
         QFile::remove(indice);
         QFile::rename(aparte, indice);
         state.ResumeTiming();
     }
     halladas.set(state, "halladas");
+    indicesMirados.set(state, "indices_mirados");
+    indicesDeLaCarpeta.set(state, "indices_de_la_carpeta");
     state.counters["tablas"] = double(data.Tablas().size());
     General::Folder_SetExe(QString());
 }
 BENCHMARK(BM_ComprobarTablas)->Unit(benchmark::kMillisecond)->Iterations(20);
 TALVEX_GOAL_MS("BM_ComprobarTablas", "<", 50, "start-up table check, 38 tables");
-TALVEX_WORK_IS("BM_ComprobarTablas", "tablas", 38, "tables of the folder checked, its 38");
+TALVEX_WORK_IS("BM_ComprobarTablas", "tablas", 38, "tables of the folder, its 38");
+TALVEX_WORK_EXPECTED("BM_ComprobarTablas", "indices_mirados", "==", "indices_de_la_carpeta",
+                     "index files each check opened, every one the folder's tables declare and it holds (the fewest)");
 TALVEX_WORK_IS("BM_ComprobarTablas", "halladas", 1,
                "checks that asked about the index taken away and nothing else, every pass");
 TALVEX_WORK_IS("BM_ArranqueHastaVentanaPrincipal", "documentos", 4 * kDocumentosDiario,
