@@ -132,22 +132,23 @@ void BM_Guardar(benchmark::State& state)
                            + t.FieldByName(QStringLiteral("IMG"))->AsBytes().size());
     }
     int guardadas = 0;
-    // The bytes each save handed to the files, the fewest of the passes.
-    talvex::bench::EachPass escritos;
+    // The bytes each save handed to the files, and the elements of the
+    // record it stored, read back on the twin after it: the fewest of the
+    // passes.
+    talvex::bench::EachPass escritos, guardados;
     for (auto _ : state) {
         const double antes = talvex::bench::bytesWritten();
         f->FTabla->Post();
         state.PauseTiming();
         escritos.did(talvex::bench::bytesWritten() - antes);
         guardadas += f->FTabla->State() == db::dsBrowse;
+        guardados.did(catalogo(int(state.range(0)), false).elementos);
         f->FTabla->Edit();
         state.ResumeTiming();
     }
     escritos.set(state, "bytes_escritos");
     state.counters["bytes_blobs"] = blobs;
-    // What the saves left in the record, read back on the twin before the
-    // form is closed (closing it could write the record again).
-    state.counters["elementos_guardados"] = catalogo(int(state.range(0)), false).elementos;
+    guardados.set(state, "elementos_guardados");
     bench::CierraLineaEstructura(f);
     state.counters["elementos_antes"] = elementos;
     antes.Restaura();
@@ -158,7 +159,7 @@ BENCHMARK(BM_Guardar)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iteratio
 TALVEX_GOAL_MS("BM_Guardar", "<", 50, "Save with every field rule");
 TALVEX_WORK_IS("BM_Guardar", "guardadas", 20, "saves posted, one a run");
 TALVEX_WORK_EXPECTED("BM_Guardar", "elementos_guardados", "==", "elementos_antes",
-                     "elements of the saved record, those it had");
+                     "elements of the record each save stored, read back after it, those it had (the fewest)");
 TALVEX_WORK_EXPECTED("BM_Guardar", "bytes_escritos", ">=", "bytes_blobs",
                      "bytes each save wrote, at least the record's structure and preview (the fewest of the saves)");
 
