@@ -156,12 +156,6 @@ void BM_ArranqueHastaVentanaPrincipal(benchmark::State& state)
 }
 BENCHMARK(BM_ArranqueHastaVentanaPrincipal)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The start-up's table check alone on the same folder, its tables closed:
-// every data and memo file there, every index looked at against its table.
-// Before each pass (outside the timing) the quotes' index is taken away, as
-// a copy of the folder without it leaves it: the check must find it among
-// the 38 tables and ask about it (answered no: the start-up ends there); it
-// is put back after the pass.
 // The files of a folder opened while it is watched (inotify), by this
 // process or any other: read after the work, the kernel's record of it.
 class AperturasEnCarpeta {
@@ -208,6 +202,13 @@ private:
     int FFd = -1;
 };
 
+
+// The start-up's table check alone on the same folder, its tables closed:
+// every data and memo file there, every index looked at against its table.
+// Before each pass (outside the timing) the quotes' index is taken away, as
+// a copy of the folder without it leaves it: the check must find it among
+// the 38 tables and ask about it (answered no: the start-up ends there); it
+// is put back after the pass.
 void BM_ComprobarTablas(benchmark::State& state)
 {
     const QString carpeta = carpetaDeTaller();
