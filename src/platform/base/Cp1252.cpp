@@ -53,13 +53,15 @@ QByteArray encode(const QString& text, bool* ok)
 {
     QByteArray out(text.size(), Qt::Uninitialized);
     bool all = true;
+    char* o = out.data();
+    const QChar* c = text.constData();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        int b = byteDe(text.at(i).unicode());
+        int b = byteDe(c[i].unicode());
         if (b < 0) {
             all = false;
             b = '?';
         }
-        out[i] = static_cast<char>(b);
+        o[i] = static_cast<char>(b);
     }
     if (ok)
         *ok = all;
