@@ -15,6 +15,7 @@
 #include "structure/Estructura.h"
 
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <cstring>
 
@@ -67,19 +68,18 @@ public:
     // A value beyond 16 bits would come back as another one: refused.
     void s16(int v)
     {
-        if (v < -32768 || v > EstructuraBlob::kMedidaMaxima)
-            General::AbortMsg(QStringLiteral("Estructura demasiado grande para guardarla: el valor %1 pasa de %2")
-                                  .arg(General::Int_ToStrGrouped(v), General::Int_ToStrGrouped(EstructuraBlob::kMedidaMaxima)));
+        if (v < -32768 || v > EstructuraBlob::kMedidaMaxima) [[unlikely]]
+            noCabe(v);
         asegura(2);
         *FP++ = char(v);
         *FP++ = char(v >> 8);
     }
-    void s32(qint32 v) { u64(quint32(v), 4); }
+    void s32(qint32 v) { pon(v); }
     void d(double v)
     {
         quint64 u;
         std::memcpy(&u, &v, 8);
-        u64(u, 8);
+        pon(u);
     }
     void b(bool v) { s8(v ? 1 : 0); }
     void str(const QString& v)
@@ -92,8 +92,8 @@ public:
         // is written "?", the editors refusing it where it is typed.
         const QChar* c = v.constData();
         for (int i = 0; i < n; ++i) {
-            const int b = Cp1252::fromUnicode(c[i]);
-            *FP++ = char(b < 0 ? '?' : b);
+            const char16_t u = c[i].unicode();
+            *FP++ = u < 0x80 ? char(u) : byteAnsi(c[i]);
         }
     }
     // Counts decide how much is read back: one that does not fit its stored
@@ -117,20 +117,33 @@ public:
     }
 
 private:
-    void u64(quint64 u, int n)
+    template <class T> void pon(T v)
     {
-        asegura(n);
-        for (int i = 0; i < n; ++i)
-            *FP++ = char(u >> (8 * i));
+        asegura(sizeof(T));
+        qToLittleEndian(v, FP);
+        FP += sizeof(T);
     }
     void asegura(qsizetype n)
     {
-        if (FFin - FP >= n)
-            return;
+        if (FFin - FP < n) [[unlikely]]
+            crece(n);
+    }
+    [[gnu::noinline]] void crece(qsizetype n)
+    {
         const qsizetype usado = FP - FBytes.data();
         FBytes.resize(std::max<qsizetype>(FBytes.size() * 2, usado + n + 256));
         FP = FBytes.data() + usado;
         FFin = FBytes.data() + FBytes.size();
+    }
+    [[gnu::noinline, noreturn]] static void noCabe(int v)
+    {
+        General::AbortMsg(QStringLiteral("Estructura demasiado grande para guardarla: el valor %1 pasa de %2")
+                              .arg(General::Int_ToStrGrouped(v), General::Int_ToStrGrouped(EstructuraBlob::kMedidaMaxima)));
+    }
+    [[gnu::noinline]] static char byteAnsi(QChar c)
+    {
+        const int b = Cp1252::fromUnicode(c);
+        return char(b < 0 ? '?' : b);
     }
     QByteArray FBytes;
     char* FP = nullptr;

@@ -12,6 +12,9 @@
 #include "structure/Estructura.h"
 #include "structure/Estructura_Blob.h"
 
+#include <QtEndian>
+
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -19,9 +22,15 @@
 namespace talvex {
 
 using namespace Datos;
-using General::AbortIf;
 
 namespace {
+
+// Every value read is checked: the check inline, the rare failure's call not.
+inline void blobFalla(bool Falla)
+{
+    if (Falla) [[unlikely]]
+        General::AbortSilent();
+}
 
 // Typed reads straight from the record's bytes (little-endian, 8-bit
 // characters), each raising the silent abort when the data ends.
@@ -30,51 +39,75 @@ struct TBlobLector {
     const unsigned char* fin;
     int v; // version
 
-    void hay(qsizetype n) const { AbortIf(fin - p < n); }
-    quint64 u(int n)
+    void hay(qsizetype n) const { blobFalla(fin - p < n); }
+    template <class T> T u()
     {
-        hay(n);
-        quint64 r = 0;
-        for (int i = 0; i < n; ++i)
-            r |= quint64(p[i]) << (8 * i);
-        p += n;
+        hay(sizeof(T));
+        const T r = qFromLittleEndian<T>(p);
+        p += sizeof(T);
         return r;
     }
     double d()
     {
-        const quint64 x = u(8);
+        const quint64 x = u<quint64>();
         double r;
         std::memcpy(&r, &x, 8);
         return r;
     }
-    bool b() { return u(1) != 0; }
-    int s8() { return qint8(u(1)); }
-    int s16() { return qint16(u(2)); }
-    qint32 s32() { return qint32(quint32(u(4))); }
+    bool b() { return u<quint8>() != 0; }
+    int s8() { return u<qint8>(); }
+    int s16() { return u<qint16>(); }
+    qint32 s32() { return u<qint32>(); }
     QString str()
     {
         const int n = s16();
-        AbortIf(n < 0);
+        blobFalla(n < 0);
         hay(n);
-        // Windows-1252, as the writer codes texts (see Estructura_Blob.cpp).
-        const QString r = Cp1252::decode(reinterpret_cast<const char*>(p), n);
+        const unsigned char* t = p;
         p += n;
-        return r;
+        if (n == 0)
+            return QString(qsizetype(0), Qt::Uninitialized); // empty, as decoding gives it, without a buffer
+        // A structure names the same few codes, finishes and suppliers on
+        // many lines: a text met before in this record is shared instead of
+        // decoded into a buffer of its own.
+        TTexto& visto = textos[hashTexto(t, n) % textos.size()];
+        if (visto.n == n && std::memcmp(visto.p, t, size_t(n)) == 0)
+            return visto.s;
+        // Windows-1252, as the writer codes texts (see Estructura_Blob.cpp).
+        visto.s = Cp1252::decode(reinterpret_cast<const char*>(t), n);
+        visto.p = t;
+        visto.n = n;
+        return visto.s;
     }
     // A collection count: never negative, and never more records than the
     // bytes left can hold (each takes at least minBytes).
     int cuenta(int minBytes)
     {
         const int n = s16();
-        AbortIf(n < 0 || qint64(n) * minBytes > qint64(fin - p));
+        blobFalla(n < 0 || qint64(n) * minBytes > qint64(fin - p));
         return n;
     }
     // An E that must name a slot.
     int e(int huecos)
     {
         const int E = s16();
-        AbortIf(E < 0 || E >= huecos);
+        blobFalla(E < 0 || E >= huecos);
         return E;
+    }
+
+    // Texts read, by where their bytes lie in the record.
+    struct TTexto {
+        const unsigned char* p = nullptr;
+        int n = -1;
+        QString s;
+    };
+    std::array<TTexto, 64> textos{};
+    static size_t hashTexto(const unsigned char* t, int n)
+    {
+        size_t h = size_t(n);
+        for (int i = 0; i < n; ++i)
+            h = h * 31 + t[i];
+        return h;
     }
 };
 
@@ -109,7 +142,7 @@ void blobCompruebaPerfil(const QString& Codigo, TDatosPerfil_Utilizacion U, TDat
                          TDatosPerfil_Corte CD, TDatosPerfil_TipoAcabado TA)
 {
     if (!General::Str_IsBlank(Codigo))
-        AbortIf(U == dpuUnknow || CI == dpcUnknow || CD == dpcUnknow || TA == dptaUnknow);
+        blobFalla(U == dpuUnknow || CI == dpcUnknow || CD == dpcUnknow || TA == dptaUnknow);
 }
 
 // Versions 12 to 17 store a glass line's supplier cost net of both
@@ -170,26 +203,26 @@ void EstructuraBlob::CompruebaArbol(const TEstructuraElementos& Els)
         if (const TEstructuraElemento* el = Els.EnUso(e))
             for (int z = 0; z < int(el->Childs.size()); ++z)
                 if (const int h = el->Childs[size_t(z)]; h >= 0) {
-                    AbortIf(h >= n || contenedor[size_t(h)] >= 0);
+                    blobFalla(h >= n || contenedor[size_t(h)] >= 0);
                     contenedor[size_t(h)] = e;
                     zona[size_t(h)] = z;
                 }
     for (int e = 0; e < n; ++e) {
         int niveles = 0;
         for (int x = contenedor[size_t(e)]; x >= 0; x = contenedor[size_t(x)])
-            AbortIf(++niveles > kBlobProfundidadMax);
+            blobFalla(++niveles > kBlobProfundidadMax);
     }
     // Removing an element relinks through its own parent link: it must name
     // the zone that holds it, or no parent when none does.
     for (int e = 0; e < n; ++e)
         if (const TEstructuraElemento* el = Els.EnUso(e))
-            AbortIf(el->ParentE != contenedor[size_t(e)] ||
+            blobFalla(el->ParentE != contenedor[size_t(e)] ||
                     (el->ParentE >= 0 && el->ParentZ != zona[size_t(e)]));
 }
 
 void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Version)
 {
-    AbortIf(Version < 10 || Version > EstructuraBlob::kVersionActual);
+    blobFalla(Version < 10 || Version > EstructuraBlob::kVersionActual);
     const auto* inicio = reinterpret_cast<const unsigned char*>(File.Bytes().constData());
     TBlobLector r{inicio + File.Position(), inicio + File.Size(), Version};
     const int v = Version;
@@ -270,8 +303,8 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
     const bool presup = FCalc.CalcPresupOk;
     FElementoPrimero = r.s16();
     // Written positively so that a NaN fails.
-    AbortIf(!(FAncho >= 1 && FAncho <= 99999) || !(FAlto >= 1 && FAlto <= 99999));
-    AbortIf(!(FSepVano >= 0 && FSepVano <= 99999));
+    blobFalla(!(FAncho >= 1 && FAncho <= 99999) || !(FAlto >= 1 && FAlto <= 99999));
+    blobFalla(!(FSepVano >= 0 && FSepVano <= 99999));
 
     // ---- Module layout ----
     const int modulos = r.s16();
@@ -279,7 +312,7 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
     // not a silent failure.
     if (modulos < 1)
         General::AbortMsg(EstructuraBlob::MensajeFormatoDesconocido());
-    AbortIf(modulos > EstructuraBlob::kModulosMax);
+    blobFalla(modulos > EstructuraBlob::kModulosMax);
     FModulosCount = modulos;
     FModulosDivisoresHay.assign(size_t(modulos - 1), false);
     for (int i = 0; i + 1 < modulos; ++i)
@@ -303,32 +336,32 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
         const int E = r.s16();
         if (E == -1)
             continue;
-        AbortIf(E != i);
+        blobFalla(E != i);
         const TDatosEstructura_ElementoForma forma = DatosEstructura_ElementoForma_DeInteger(blobOrdinalAntiguo(r));
         const TDatosEstructura_ElementoTipo tipo = DatosEstructura_ElementoTipo_DeInteger(blobOrdinalAntiguo(r));
-        AbortIf(forma == deef_Unknow || tipo == deetUnknow);
+        blobFalla(forma == deef_Unknow || tipo == deetUnknow);
         TEstructuraElementoInfo info;
         switch (tipo) {
         case deetHojaCorredera:
             info.HojaCor_Apertura = v <= 12 ? EstructuraBlob::HojaCorrederaAntigua(r.s8())
                                             : DatosEstructura_HojaCorredera_DeInteger(r.s8());
-            AbortIf(info.HojaCor_Apertura == dehcUnknow);
+            blobFalla(info.HojaCor_Apertura == dehcUnknow);
             break;
         case deetHojaAbisagrada:
             info.HojaAbi_Apertura = DatosEstructura_HojaAbisagrada_DeInteger(blobOrdinalAntiguo(r));
-            AbortIf(info.HojaAbi_Apertura == dehaUnknow);
+            blobFalla(info.HojaAbi_Apertura == dehaUnknow);
             break;
         case deetHojaOscilo:
             info.HojaOsc_Apertura = DatosEstructura_HojaOscilo_DeInteger(blobOrdinalAntiguo(r));
-            AbortIf(info.HojaOsc_Apertura == dehoUnknow);
+            blobFalla(info.HojaOsc_Apertura == dehoUnknow);
             break;
         case deetHojaPivotante:
             info.HojaPiv_Apertura = DatosEstructura_HojaPivotante_DeInteger(blobOrdinalAntiguo(r));
-            AbortIf(info.HojaPiv_Apertura == dehpUnknow);
+            blobFalla(info.HojaPiv_Apertura == dehpUnknow);
             break;
         case deetHojaVaiven:
             info.HojaVai_Apertura = DatosEstructura_HojaVaiven_DeInteger(blobOrdinalAntiguo(r));
-            AbortIf(info.HojaVai_Apertura == dehvUnknow);
+            blobFalla(info.HojaVai_Apertura == dehvUnknow);
             break;
         case deetHojaPlegable:
             info.HojaPle_Interno = r.b();
@@ -338,21 +371,21 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
         default: break;
         }
         const int parentE = r.s16();
-        AbortIf(parentE < -1 || parentE >= huecos);
+        blobFalla(parentE < -1 || parentE >= huecos);
         const int parentZ = r.s8();
         const int zonas = r.s8();
-        AbortIf(zonas < 0);
+        blobFalla(zonas < 0);
         const bool hor = r.b();
-        AbortIf(FElementos.Add(E, forma, tipo, info, parentE, parentZ, zonas, hor) != E);
+        blobFalla(FElementos.Add(E, forma, tipo, info, parentE, parentZ, zonas, hor) != E);
         TEstructuraElemento* el = FElementos.Items(E);
         for (int z = 0; z < zonas; ++z) {
             // A child must name a slot, so that no walk leaves the array.
             const int hijo = r.s16();
-            AbortIf(hijo < -1 || hijo >= huecos);
+            blobFalla(hijo < -1 || hijo >= huecos);
             el->Childs[size_t(z)] = hijo;
         }
         const int trozos = r.s8();
-        AbortIf(trozos < 0);
+        blobFalla(trozos < 0);
         el->Trozos.resize(size_t(trozos));
         for (TEstructuraElementoTrozo& t : el->Trozos) {
             t.Z = r.s8();
@@ -379,7 +412,7 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
         const int rel2 = r.s8();
         const QString descripcion = r.str();
         const int ind = FCotas.Add(E, Z, relativa, abs, rel1, rel2, descripcion);
-        AbortIf(ind < 0);
+        blobFalla(ind < 0);
         if (calc) {
             TEstructuraCota* c = FCotas.Items(ind);
             c->CalcMedValorIni = r.s16();
@@ -394,7 +427,7 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
         const int ind = FCajones.Add(E, codigo, Loadeds);
         if (calc) {
             TEstructuraCajon* c = FCajones.Items(ind);
-            AbortIf(!c);
+            blobFalla(!c);
             c->CalcInfL = r.d();
             c->CalcInfT = r.d();
             c->CalcInfR = r.d();
@@ -416,7 +449,7 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
             tipo = r.b() ? deptVidrio : deptPanel;
         else
             tipo = DatosEstructura_PanelTipo_DeInteger(r.s8() + (v <= 12 ? 1 : 0));
-        AbortIf(tipo == deptUnknow);
+        blobFalla(tipo == deptUnknow);
         const QString codigo = r.str();
         QString barrotillo, frailero;
         if (v >= 11) {
@@ -443,7 +476,7 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
         if (!calc)
             continue;
         TEstructuraPanel* p = FPaneles.Items(ind);
-        AbortIf(!p);
+        blobFalla(!p);
         p->CalcInfL = r.d();
         p->CalcInfT = r.d();
         p->CalcInfR = r.d();
@@ -490,7 +523,7 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
             FPerfiles1.Add(E, Z, S, codigo, uso, subuso, corteI, corteD, inversoI, inversoD, acabado, manual, Loadeds);
         if (calc) {
             TEstructuraPerfil1* p = FPerfiles1.Items(ind);
-            AbortIf(!p);
+            blobFalla(!p);
             p->CalcInfI = r.d();
             p->CalcInfC = r.d();
             p->CalcInfD = r.d();
@@ -518,7 +551,7 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
         const int ind = FPerfiles2.Add(E, Z, S, codigo, uso, subuso, corteI, corteD, acabado, manual, Loadeds);
         if (calc) {
             TEstructuraPerfil2* p = FPerfiles2.Items(ind);
-            AbortIf(!p);
+            blobFalla(!p);
             p->CalcInfC = r.d();
             p->CalcMedMedida = r.s16();
         }
@@ -556,7 +589,7 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
             const double calcUnidades = r.d();
             if (anade) {
                 TEstructuraAccesorio* a = FAccesorios.Items(ind);
-                AbortIf(!a);
+                blobFalla(!a);
                 a->CalcMedUnidades = calcUnidades;
             }
         }
@@ -592,7 +625,7 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
             p.DesPanelTipo = r.b() ? dedp_Vidrio : dedp_Panel;
         else
             p.DesPanelTipo = DatosEstructura_DesPanelTipo_DeInteger(r.s8() + (v <= 12 ? 1 : 0));
-        AbortIf(p.DesPanelTipo == dedp_Unknow);
+        blobFalla(p.DesPanelTipo == dedp_Unknow);
         p.PanelCodigo = r.str();
         p.PanelAncho = r.s16();
         p.PanelAlto = r.s16();
@@ -665,7 +698,7 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
         p.TipoAcabado = blobTipoAcabado(r);
         p.CorteI = DatosPerfil_Corte_DeInteger(r.s8());
         p.CorteD = DatosPerfil_Corte_DeInteger(r.s8());
-        AbortIf(p.TipoAcabado == dptaUnknow || p.CorteI == dpcUnknow || p.CorteD == dpcUnknow);
+        blobFalla(p.TipoAcabado == dptaUnknow || p.CorteI == dpcUnknow || p.CorteD == dpcUnknow);
         p.Medida = r.s16();
         p.Cantidad = r.s16();
         if (presup) {

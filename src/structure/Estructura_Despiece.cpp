@@ -37,6 +37,15 @@ int posicionDeLinea(const std::vector<Linea>& items, const Linea& nueva, Clave c
     return i;
 }
 
+// A line whose key comes after the last line's is new and goes last: the
+// lines are kept in key order, one per key (for accessories, in code order).
+// A stored list is read back in that order, each line found so at once.
+template <class Linea, class Clave>
+bool vaAlFinal(const std::vector<Linea>& items, const Linea& nueva, Clave clave)
+{
+    return items.empty() || clave(items.back()) < clave(nueva);
+}
+
 template <class Linea, class Clave>
 int indiceDeLinea(const std::vector<Linea>& items, const Linea& buscada, Clave clave)
 {
@@ -183,12 +192,15 @@ int TEstructuraDesPerfiles::Add(TEstructuraDesPerfil Linea, bool Loadeds)
 {
     Linea.CorteI = Estructura::CorteRectoA0(Linea.CorteI);
     Linea.CorteD = Estructura::CorteRectoA0(Linea.CorteD);
-    if (const int i = indiceDeLinea(FItems, Linea, clavePerfil); i >= 0) {
-        FItems[size_t(i)].Cantidad += Linea.Cantidad;
-        return i;
+    int at = Count();
+    if (!vaAlFinal(FItems, Linea, clavePerfil)) {
+        if (const int i = indiceDeLinea(FItems, Linea, clavePerfil); i >= 0) {
+            FItems[size_t(i)].Cantidad += Linea.Cantidad;
+            return i;
+        }
+        at = posicionDeLinea(FItems, Linea, clavePerfil);
     }
     Linea.LoadedDescripcion = Estructura::Descripcion(datePerfil, Linea.Codigo, Loadeds);
-    const int at = posicionDeLinea(FItems, Linea, clavePerfil);
     FItems.insert(FItems.begin() + at, std::move(Linea));
     return at;
 }
@@ -252,12 +264,16 @@ int TEstructuraDesAccesorios::Add(const QString& Codigo, bool EsPrecerco, bool E
 
 int TEstructuraDesAccesorios::Add(TEstructuraDesAccesorio Linea, bool Loadeds)
 {
-    if (const int i = IndexOf(Linea.Codigo, Linea.EsPrecerco, Linea.EsMicroventilacion); i >= 0) {
-        FItems[size_t(i)].Unidades += Linea.Unidades;
-        return i;
+    const auto claveCodigo = [](const TEstructuraDesAccesorio& l) -> const QString& { return l.Codigo; };
+    int at = Count();
+    if (!vaAlFinal(FItems, Linea, claveCodigo)) {
+        if (const int i = IndexOf(Linea.Codigo, Linea.EsPrecerco, Linea.EsMicroventilacion); i >= 0) {
+            FItems[size_t(i)].Unidades += Linea.Unidades;
+            return i;
+        }
+        at = posicionDeLinea(FItems, Linea, claveCodigo);
     }
     Linea.LoadedDescripcion = Estructura::Descripcion(dateAccesorio, Linea.Codigo, Loadeds);
-    const int at = posicionDeLinea(FItems, Linea, [](const TEstructuraDesAccesorio& l) { return l.Codigo; });
     FItems.insert(FItems.begin() + at, std::move(Linea));
     return at;
 }
@@ -284,13 +300,16 @@ int TEstructuraDesAccesorios::IndexOfOldPresup(const QString& Codigo, double Uni
 
 int TEstructuraDesPaneles::Add(TEstructuraDesPanel Linea, bool Loadeds)
 {
-    if (const int i = indiceDeLinea(FItems, Linea, clavePanel); i >= 0) {
-        FItems[size_t(i)].Cantidad += Linea.Cantidad;
-        return i;
+    int at = Count();
+    if (!vaAlFinal(FItems, Linea, clavePanel)) {
+        if (const int i = indiceDeLinea(FItems, Linea, clavePanel); i >= 0) {
+            FItems[size_t(i)].Cantidad += Linea.Cantidad;
+            return i;
+        }
+        at = posicionDeLinea(FItems, Linea, clavePanel);
     }
     Linea.LoadedDescripcion = Estructura::Descripcion(Estructura::DesPanelTipo_ATipoExtendido(Linea.DesPanelTipo),
                                                       Linea.PanelCodigo, Loadeds);
-    const int at = posicionDeLinea(FItems, Linea, clavePanel);
     FItems.insert(FItems.begin() + at, std::move(Linea));
     return at;
 }
@@ -361,12 +380,15 @@ int TEstructuraDesCajones::Add(const QString& Codigo, int Ancho, int Alto, int H
 
 int TEstructuraDesCajones::Add(TEstructuraDesCajon Linea, bool Loadeds)
 {
-    if (const int i = indiceDeLinea(FItems, Linea, claveCajon); i >= 0) {
-        FItems[size_t(i)].Cantidad += Linea.Cantidad;
-        return i;
+    int at = Count();
+    if (!vaAlFinal(FItems, Linea, claveCajon)) {
+        if (const int i = indiceDeLinea(FItems, Linea, claveCajon); i >= 0) {
+            FItems[size_t(i)].Cantidad += Linea.Cantidad;
+            return i;
+        }
+        at = posicionDeLinea(FItems, Linea, claveCajon);
     }
     Linea.LoadedDescripcion = Estructura::Descripcion(dateCajon, Linea.Codigo, Loadeds);
-    const int at = posicionDeLinea(FItems, Linea, claveCajon);
     FItems.insert(FItems.begin() + at, std::move(Linea));
     return at;
 }

@@ -753,9 +753,8 @@ void CalcCosteVidrio(const QString& Codigo, Datos::TDatosEstructura_VidrioCantos
         leido = ccaLeeVidrio(codigo);
         v = leido.get();
     }
-    const QString texto = ccaTextoLista("Vidrio", codigo, QString());
     if (!v) {
-        General::StrArray_AddIfNew(Listas.Desaparecidos, texto);
+        General::StrArray_AddIfNew(Listas.Desaparecidos, ccaTextoLista("Vidrio", codigo, QString()));
         return;
     }
 
@@ -796,8 +795,11 @@ void CalcCosteVidrio(const QString& Codigo, Datos::TDatosEstructura_VidrioCantos
         R.CosteRE = R.R1P = R.R1V = R.R2P = R.R2V = 0;
         R.MC = R.MC_RP = R.MC_RV = R.MI = R.MI_RP = R.MI_RV = 0;
     }
-    ccaAnyade(Listas.Ceros,
-              R.CosteRE == 0 && ccaSinPrecio(Cache, R.CosteM2, Condiciones, Datos::datbVidrio, codigo, QString(), c), texto);
+    // The report's text made only when the list takes it.
+    TInformes informes;
+    informes.Ceros =
+        R.CosteRE == 0 && ccaSinPrecio(Cache, R.CosteM2, Condiciones, Datos::datbVidrio, codigo, QString(), c);
+    ccaInforma(Listas, informes, "Vidrio", codigo, QString());
 }
 
 void CalcCostePanel(const QString& Codigo, const TEstructuraAcabadosDef& AcabadosDef,

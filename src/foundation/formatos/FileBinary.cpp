@@ -762,6 +762,12 @@ void TFileBinary::LoadFrom_Stream(QIODevice* stream, qint32 maxSize)
 void TFileBinary::LoadFrom_Bytes(const QByteArray& bytes, qint32 maxSize)
 {
     const qsizetype size = maxSize > 0 ? std::min<qsizetype>(bytes.size(), maxSize) : bytes.size();
+    if (size > 0 && size == bytes.size() && size <= std::numeric_limits<qint32>::max()) {
+        // The whole array: shared with the caller rather than copied.
+        loadDecoded(nullptr, 0);
+        FMem = cryptApply(bytes, FEncodePassword, FEncodeAlgorithm);
+        return;
+    }
     loadDecoded(bytes.constData(), size);
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/general/General_Text.h"
 
+#include <algorithm>
+
 namespace General {
 
 namespace {
@@ -35,9 +37,13 @@ QString Str_PadRight(const QString& text, int count, QChar fill)
 {
     if (count <= 0)
         return {};
-    QString result = text.left(count);
-    if (result.size() < count)
-        result += QString(count - result.size(), fill);
+    if (text.size() >= count)
+        return text.left(count);
+    // One buffer for the text and its fill.
+    QString result(count, Qt::Uninitialized);
+    QChar* p = result.data();
+    std::copy(text.cbegin(), text.cend(), p);
+    std::fill(p + text.size(), p + count, fill);
     return result;
 }
 

@@ -14,32 +14,36 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
 };
 
-} // namespace
-
-QChar toUnicode(unsigned char byte)
+inline char16_t codigo(unsigned char byte)
 {
-    if (byte >= 0x80 && byte <= 0x9F)
-        return QChar(kHigh[byte - 0x80]);
-    return QChar(char16_t(byte));
+    return byte >= 0x80 && byte <= 0x9F ? kHigh[byte - 0x80] : char16_t(byte);
 }
 
-int fromUnicode(QChar ch)
+inline int byteDe(char16_t u)
 {
-    const char16_t u = ch.unicode();
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
         return u;
     for (int i = 0; i < 32; ++i)
-        if (kHigh[i] == u)
+        if (kHigh[size_t(i)] == u)
             return 0x80 + i;
     return -1;
 }
 
+} // namespace
+
+QChar toUnicode(unsigned char byte) { return QChar(codigo(byte)); }
+
+int fromUnicode(QChar ch) { return byteDe(ch.unicode()); }
+
 QString decode(const char* data, qsizetype size)
 {
+    // An empty text needs no buffer of its own.
+    if (size <= 0)
+        return QString(qsizetype(0), Qt::Uninitialized);
     QString out(size, Qt::Uninitialized);
-    QChar* p = out.data();
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
     for (qsizetype i = 0; i < size; ++i)
-        p[i] = toUnicode(static_cast<unsigned char>(data[i]));
+        p[i] = codigo(static_cast<unsigned char>(data[i]));
     return out;
 }
 
@@ -49,13 +53,15 @@ QByteArray encode(const QString& text, bool* ok)
 {
     QByteArray out(text.size(), Qt::Uninitialized);
     bool all = true;
+    char* o = out.data();
+    const QChar* c = text.constData();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        int b = fromUnicode(text.at(i));
+        int b = byteDe(c[i].unicode());
         if (b < 0) {
             all = false;
             b = '?';
         }
-        out[i] = static_cast<char>(b);
+        o[i] = static_cast<char>(b);
     }
     if (ok)
         *ok = all;
@@ -65,7 +71,7 @@ QByteArray encode(const QString& text, bool* ok)
 qsizetype firstUnencodable(const QString& text)
 {
     for (qsizetype i = 0; i < text.size(); ++i)
-        if (fromUnicode(text.at(i)) < 0)
+        if (byteDe(text.at(i).unicode()) < 0)
             return i;
     return -1;
 }
