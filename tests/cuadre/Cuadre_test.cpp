@@ -477,12 +477,15 @@ TEST_F(Cuadre, Aleatorios)
 // kept 1.345,305 («Lineas 1.345,31»); apportioned among the lines by their
 // remainders, the first 52 takes the thousandth their own roundings left
 // over: 62,921, and the lines add up to 1.345,305.
+// Seed 41, the first, the same way and its order (half of each line):
+// 313,695 + 12,402 + 55,120 + 395,237 + 110,241 + 22,590 = 909,285 beside
+// «Lineas 909,28», the order's 454,644 beside «Lineas 454,65».
 TEST_F(Cuadre, Sorteados)
 {
     const struct {
         quint32 Semilla;
         int Indice;
-    } casos[] = {{11, 9}, {12, 9}, {5, 1}};
+    } casos[] = {{11, 9}, {12, 9}, {5, 1}, {41, 0}};
     int base = 10000;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Semilla);
