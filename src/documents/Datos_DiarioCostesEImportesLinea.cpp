@@ -1,11 +1,16 @@
 #include "documents/Datos_DiarioCostesEImportesLinea.h"
 
+#include "documents/Datos_DiarioCostesEImportesCabecera.h"
 #include "documents/Documento_Cabecera.h"
 #include "documents/Documento_Linea.h"
 #include "foundation/enums/Enums_Routines.h"
+#include "foundation/tablas/GeneralApollo.h"
+#include "store/Global_Carpetas.h"
 #include "store/Global_Formulas.h"
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace talvex {
 
@@ -28,7 +33,8 @@ void TDatos_DiarioCostesEImportesLinea::Clear()
     FDiario = d;
 }
 
-void TDatos_DiarioCostesEImportesLinea::Load(db::TDataSet* TablaCab, db::TDataSet* TablaLin, bool ParaCliente)
+void TDatos_DiarioCostesEImportesLinea::Load(db::TDataSet* TablaCab, db::TDataSet* TablaLin, bool ParaCliente,
+                                             const TLineasConImpuestos* ConImpuestos)
 {
     TDatos_DiarioCabecera c;
     TDatos_DiarioLinea l;
@@ -38,18 +44,18 @@ void TDatos_DiarioCostesEImportesLinea::Load(db::TDataSet* TablaCab, db::TDataSe
                c.FPtjDtoQueC == dpdqcIndicadoEnLineas);
     }
     c.FDiario = FDiario;
-    Load(c, l, ParaCliente);
+    Load(c, l, ParaCliente, ConImpuestos);
 }
 
 void TDatos_DiarioCostesEImportesLinea::Load(db::TDataSet* TablaCab, db::TDataSet* TablaLin, TDatosDiario Diario,
-                                             bool ParaCliente)
+                                             bool ParaCliente, const TLineasConImpuestos* ConImpuestos)
 {
     FDiario = Diario;
-    Load(TablaCab, TablaLin, ParaCliente);
+    Load(TablaCab, TablaLin, ParaCliente, ConImpuestos);
 }
 
-void TDatos_DiarioCostesEImportesLinea::Load(const TDatos_DiarioCabecera& Cab, const TDatos_DiarioLinea& Lin,
-                                             bool ParaCliente)
+void TDatos_DiarioCostesEImportesLinea::desglosa(const TDatos_DiarioCabecera& Cab, const TDatos_DiarioLinea& Lin,
+                                                 bool ParaCliente)
 {
     FDiario = Cab.FDiario;
     Clear();
@@ -91,15 +97,28 @@ void TDatos_DiarioCostesEImportesLinea::Load(const TDatos_DiarioCabecera& Cab, c
         FPtjDtoUni2 = Lin.PtjDto(ptjUni, 2);
     }
     DocumentoDesglose::DesgloseTextosLinea(*this, Cab, Lin, ParaCliente);
+}
+
+void TDatos_DiarioCostesEImportesLinea::Load(const TDatos_DiarioCabecera& Cab, const TDatos_DiarioLinea& Lin,
+                                             bool ParaCliente, const TLineasConImpuestos* ConImpuestos)
+{
+    desglosa(Cab, Lin, ParaCliente);
+    if (!desgloseLinDiarioValido(FDiario))
+        return;
 
     // Prices with taxes: every row of the amounts with its total, each its
     // share of the document's total with taxes as the header's are, so that
-    // the rows by category still add up to the line's amount and the lines
-    // to the document's.
+    // the rows by category still add up to the line's amount; the line's
+    // amount and discount with taxes apportioned among the lines when given,
+    // so that the lines add up to the document's.
     if (ParaCliente && Cab.FImpriSIva) {
         const double g = DocumentoDesglose::DesgloseFactorImpuestos(Cab);
-        for (TFamilia* f : {&FImporte, &FDescuento})
-            DocumentoDesglose::DesgloseEscala<kNumFilas>(*f, g);
+        const TConImpuestos* t = nullptr;
+        if (ConImpuestos)
+            if (const auto it = ConImpuestos->find(Lin.FLinea); it != ConImpuestos->end())
+                t = &it->second;
+        DocumentoDesglose::DesgloseEscala<kNumFilas>(FImporte, g, t ? std::optional(t->Importe) : std::nullopt);
+        DocumentoDesglose::DesgloseEscala<kNumFilas>(FDescuento, g, t ? std::optional(t->Descuento) : std::nullopt);
         for (size_t k = 0; k < FImporteC.size(); ++k)
             FImporteC[k] = double(static_cast<long double>(FImporte[k]) - FDescuento[k]);
     }
@@ -114,6 +133,50 @@ void TDatos_DiarioCostesEImportesLinea::Load(const TDatos_DiarioCabecera& Cab, c
     }
     for (TFamilia* f : {&FCosteU, &FImporteU, &FImporteCU})
         DocumentoDesglose::DesgloseFilasQueSuman<kNumFilas>(*f);
+}
+
+TDatos_DiarioCostesEImportesLinea::TLineasConImpuestos TDatos_DiarioCostesEImportesLinea::LineasConImpuestos(
+    db::TDataSet* TablaCab, db::TApolloTable* TablaLin, TDatosDiario Diario,
+    const TDatos_DiarioCostesEImportesCabecera& Cliente)
+{
+    using K = TDatos_DiarioCostesEImportesCabecera;
+    if (!desgloseLinDiarioValido(Diario))
+        return {};
+    TDatos_DiarioCabecera c;
+    c.Load(TablaCab, Diario, false, false);
+    c.FDiario = Diario;
+    if (!c.FImpriSIva)
+        return {};
+    // Each line's amount and discount as the customer sees them, before the
+    // taxes.
+    std::vector<int> lineas;
+    std::vector<long double> importes, descuentos;
+    const long double g = DocumentoDesglose::DesgloseFactorImpuestos(c);
+    const QString clave = Global::Diario_ClaveCabecera(c.FNumero, c.FVersion, Diario);
+    TDatos_DiarioLinea l;
+    TDatos_DiarioCostesEImportesLinea d;
+    for (bool hay = GeneralApollo::Apollo_Busca(TablaLin, QStringLiteral("NUM"), clave);
+         hay && !GeneralApollo::Apollo_ClaveEofODistinta(TablaLin, clave); TablaLin->Next()) {
+        l.Load(TablaLin, Diario, false, false, c.FManoQue == dmodEnLineas, c.FPtjDtoQueC == dpdqcIndicadoEnLineas);
+        d.desglosa(c, l, true);
+        lineas.push_back(l.FLinea);
+        importes.push_back(g * d.FImporte[kTotal]);
+        descuentos.push_back(g * d.FDescuento[kTotal]);
+    }
+    // What the lines make up: the header's amounts less its own rows, as
+    // the header shows them, each kept to the thousandth on its own (3
+    // thousandths at most from the lines' exact shares).
+    const auto deLineas = [&](const K::TFamilia& F) {
+        return (long double)F[K::kTotal] - F[catDpV] - F[catOfV];
+    };
+    const auto i = DiarioPresupuestos_Edit_Calcular::GuardadasQueSumanConHolgura(importes, deLineas(Cliente.FImporte), 3);
+    const auto dto = DiarioPresupuestos_Edit_Calcular::GuardadasQueSumanConHolgura(descuentos, deLineas(Cliente.FDescuento), 3);
+    if (!i || !dto)
+        return {};
+    TLineasConImpuestos r;
+    for (std::size_t k = 0; k < lineas.size(); ++k)
+        r[lineas[k]] = {(*i)[k], (*dto)[k]};
+    return r;
 }
 
 } // namespace talvex

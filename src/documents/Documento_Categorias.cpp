@@ -249,6 +249,41 @@ std::optional<std::vector<double>> GuardadasQueSuman(const std::vector<long doub
     return r;
 }
 
+std::optional<std::vector<double>> GuardadasQueSumanConHolgura(const std::vector<long double>& Exactos,
+                                                                long double Total, int Holgura)
+{
+    constexpr long double kMil = 1000;
+    long double suma = 0;
+    for (long double e : Exactos)
+        suma += e;
+    // A hair below Holgura in binary is Holgura.
+    if (Exactos.empty() || std::fabs(suma - Total) * kMil >= Holgura - 1e-6L)
+        return std::nullopt;
+    if (auto r = GuardadasQueSuman(Exactos, Total))
+        return r;
+    std::vector<long long> m;
+    long long resto = General::Float_RoundInt64(Total * kMil);
+    for (long double e : Exactos) {
+        m.push_back(std::llround(e * kMil));
+        resto -= m.back();
+    }
+    const auto falta = [&](std::size_t i) { return Exactos[i] * kMil - m[i]; };
+    while (resto != 0) {
+        const int paso = resto > 0 ? 1 : -1;
+        std::size_t mejor = 0;
+        for (std::size_t i = 1; i < m.size(); ++i)
+            if (falta(i) * paso > falta(mejor) * paso)
+                mejor = i;
+        m[mejor] += paso;
+        resto -= paso;
+    }
+    std::vector<double> r;
+    r.reserve(m.size());
+    for (long long x : m)
+        r.push_back(double(x / kMil));
+    return r;
+}
+
 TImportesConImpuestos ImportesConImpuestos(double ImporteCDto, double PtjIva, double PtjRec, double PtjRet)
 {
     TImportesConImpuestos t;

@@ -140,6 +140,15 @@ std::optional<std::vector<long long>> FilasQueSuman(const std::vector<long doubl
 // full precision, apportioned in thousandths by FilasQueSuman.  None when
 // they cannot make up the total that way.
 std::optional<std::vector<double>> GuardadasQueSuman(const std::vector<long double>& Exactos, long double Total);
+// The same where Total and the figures taken off it to make it were each
+// rounded on their own, so that it may lie a thousandth or two beyond what
+// the figures' remainders take: GuardadasQueSuman, else each figure at its
+// nearest thousandth and the thousandths left over or short one by one to
+// the figure whose exact value lies furthest that way. None when there are
+// no figures, or when they are Holgura thousandths or more off Total (not
+// a matter of rounding).
+std::optional<std::vector<double>> GuardadasQueSumanConHolgura(const std::vector<long double>& Exactos,
+                                                                long double Total, int Holgura);
 // A document's total with taxes and its parts, each in cents: Base is the
 // amount after discounts; Ret (the withholding) is negative, kept back from
 // the customer whatever the sign of its percentage; Total = Base + Iva + Rec

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace talvex {
@@ -89,13 +90,16 @@ void DesgloseFilasQueSumanGuardadas(TFamilia<N>& F)
 double DesgloseFactorImpuestos(const TDatos_DiarioCabecera& Cab);
 
 // The rows of a family times F, kept in thousandths as the tables keep
-// figures, the total too, so that they still add up to it.
+// figures, the total too, so that they still add up to it. Given a Total
+// (a share apportioned among records, in thousandths), the rows are taken
+// to it instead: each times the total given over the family's own.
 template <std::size_t N>
-void DesgloseEscala(TFamilia<N>& F, double Factor)
+void DesgloseEscala(TFamilia<N>& F, double Factor, std::optional<double> Total = std::nullopt)
 {
+    const long double f = Total && F[N] != 0 ? (long double)*Total / F[N] : (long double)Factor;
     for (double& v : F)
-        v = double((long double)v * Factor);
-    F[N] = General::Float_Round(F[N], DiarioPresupuestos_Edit_Calcular::kDecimalesGuardados);
+        v = double((long double)v * f);
+    F[N] = Total ? *Total : General::Float_Round(F[N], DiarioPresupuestos_Edit_Calcular::kDecimalesGuardados);
     DesgloseFilasQueSuman<N>(F);
 }
 

@@ -467,12 +467,25 @@ TEST_F(Cuadre, Aleatorios)
 // 1.344,014 («Lineas 1.344,01»); seed 12, the tenth: 543,448 + 450,127 +
 // 627,387 + 385,840 + 27,560 + 50,062 = 2.084,424 (2.084,42) beside a header
 // of 2.084,425 («Lineas 2.084,43»).
+// And a quote with its prices printed with taxes whose lines, each taken
+// to its taxes on its own, added up to another cent than "Lineas". Seed 5,
+// the second: lines of 52, 382,83, 436,119, 143, 52 and 45,865 (1.111,814)
+// less discounts of 79,359 are 1.032,455, with VAT 1.249,28: each amount
+// times 1.249,28 / 1.032,455 is 62,92048, 463,22780, 527,70798, 173,03131,
+// 62,92048 and 55,49707, kept one by one 62,920, 463,228, 527,708, 173,031,
+// 62,920 and 55,497 = 1.345,304 (1.345,30) beside the header's 1.345,30512
+// kept 1.345,305 («Lineas 1.345,31»); apportioned among the lines by their
+// remainders, the first 52 takes the thousandth their own roundings left
+// over: 62,921, and the lines add up to 1.345,305.
+// Seed 41, the first, the same way and its order (half of each line):
+// 313,695 + 12,402 + 55,120 + 395,237 + 110,241 + 22,590 = 909,285 beside
+// «Lineas 909,28», the order's 454,644 beside «Lineas 454,65».
 TEST_F(Cuadre, Sorteados)
 {
     const struct {
         quint32 Semilla;
         int Indice;
-    } casos[] = {{11, 9}, {12, 9}};
+    } casos[] = {{11, 9}, {12, 9}, {5, 1}, {41, 0}};
     int base = 10000;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Semilla);

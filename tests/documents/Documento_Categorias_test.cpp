@@ -362,3 +362,38 @@ TEST(FilasQueSuman, LeftoverUnitsGoToTheLargestRemainders)
     for (const auto& k : casos)
         EXPECT_EQ(FilasQueSuman(k.Exactos, k.Total), k.Filas) << k.Total;
 }
+
+// Shares kept to the thousandth that make up a total rounded on its own: by
+// the largest remainders where they can, else a thousandth more or less to
+// the shares nearest to take it; none beyond the slack given.
+TEST(GuardadasQueSumanConHolgura, TheThousandthsLeftGoToTheNearestShares)
+{
+    using DiarioPresupuestos_Edit_Calcular::GuardadasQueSumanConHolgura;
+    const struct {
+        std::vector<long double> Exactos;
+        long double Total;
+        std::optional<std::vector<double>> Partes;
+    } casos[] = {
+        // Six lines times 1.249,28 / 1.032,455, each kept on its own adding
+        // up to 1.345,304, to a header of 1.345,305.
+        {{62.9204760L, 463.2278040L, 527.7079818L, 173.0313089L, 62.9204760L, 55.4970698L}, 1345.305L,
+         std::vector<double>{62.921, 463.228, 527.708, 173.031, 62.920, 55.497}},
+        // Whole shares to a total a thousandth beyond them: the largest
+        // remainders cannot take it, the nearest share does.
+        {{121.0L, 242.0002L}, 363.002L, std::vector<double>{121.001, 242.001}},
+        {{121.0004L, 242.0002L}, 362.999L, std::vector<double>{121.0, 241.999}},
+        {{10.0L, 20.0L}, 30.002L, std::vector<double>{10.001, 20.001}},
+        // Beyond the roundings: the shares do not make up the total.
+        {{10.0L, 20.0L}, 30.003L, std::nullopt},
+        {{}, 0.0L, std::nullopt},
+    };
+    for (const auto& k : casos) {
+        const auto r = GuardadasQueSumanConHolgura(k.Exactos, k.Total, 3);
+        ASSERT_EQ(r.has_value(), k.Partes.has_value()) << double(k.Total);
+        if (!r)
+            continue;
+        ASSERT_EQ(r->size(), k.Partes->size());
+        for (std::size_t i = 0; i < r->size(); ++i)
+            EXPECT_DOUBLE_EQ((*r)[i], (*k.Partes)[i]) << double(k.Total) << " #" << i;
+    }
+}

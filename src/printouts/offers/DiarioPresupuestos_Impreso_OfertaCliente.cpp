@@ -277,11 +277,14 @@ void TOfertaCliente_Form::escaneaDescuentos(const TDatos_DiarioCostesEImportesCa
     }
 }
 
-void TOfertaCliente_Form::recorreLineas(const TDatos_DiarioCostesEImportesCabecera&)
+void TOfertaCliente_Form::recorreLineas(const TDatos_DiarioCostesEImportesCabecera& Cab)
 {
     const QString clave = ClaveDocumento();
     db::TApolloTable* t = FTablaLin;
     TDatos_DiarioCostesEImportesLinea lin;
+    // With taxes in the prices, the lines' shares of the header's amounts.
+    const TDatos_DiarioCostesEImportesLinea::TLineasConImpuestos conImpuestos =
+        TDatos_DiarioCostesEImportesLinea::LineasConImpuestos(FTablaCab, t, FDiario, Cab);
     const bool agrupa = FDiario == dd_Albaranes && FOpciones.SepararPorVieneDe;
     FUltimaLinea = 0;
     FUltimoVieneDe = QStringLiteral("Z");
@@ -305,7 +308,7 @@ void TOfertaCliente_Form::recorreLineas(const TDatos_DiarioCostesEImportesCabece
         Global::Acabados_Nombre(texto("ACABPER"), L.Acabado);
         Global::Vidrios_Nombre(texto("VIDRIO"), L.Vidrio);
         L.Cantidad = TablaCampo_GetAsFloat(t, QStringLiteral("CANTIDAD"), 0);
-        lin.Load(FTablaCab, t, FDiario, true);
+        lin.Load(FTablaCab, t, FDiario, true, &conImpuestos);
 
         if (agrupa && !primera && L.VieneDeNum != FUltimoVieneDe)
             HayVariosVieneDe = true;
