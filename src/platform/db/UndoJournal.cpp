@@ -2,6 +2,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/xbase/DbfHeader.h"
+#include "platform/xbase/RecordLocked.h"
 #include "platform/xbase/SmtMemo.h"
 #include "platform/xbase/Table.h"
 
@@ -19,6 +20,10 @@ namespace {
 constexpr char kMagic[] = "TVXUNDO1";
 constexpr qint64 kMagicSize = 8;
 constexpr qint64 kWriterLock = 0x7FFFFFFF;
+// Held by whoever plays a journal whose writer is gone, for the whole play
+// and taken before the writer's byte: a scope at work holds the writer's
+// byte alone.
+constexpr qint64 kPlayerLock = 0x7FFFFFFE;
 
 void putU16(QByteArray& out, quint16 v)
 {
@@ -267,6 +272,15 @@ bool JournalFile::openOrphan(const QString& path)
             return false;   // removed meanwhile by whoever played it
         throw;
     }
+    // Another workstation playing the journal is waited for (it ends, or
+    // dies and leaves the rest to this one): going on meanwhile would show
+    // or build on tables it has put back only in part.
+    try {
+        file_.lock(kPlayerLock, 1, xbase::FileHandle::LockKind::Write);
+    } catch (...) {
+        file_.close();
+        throw;
+    }
     if (!file_.tryLock(kWriterLock, 1, xbase::FileHandle::LockKind::Write)) {
         file_.close();
         return false;
@@ -456,6 +470,27 @@ QStringList undoTable(JournalFile& journal, JournalContents& contents, int table
                     undone->emplace_back(e.kind, e.recNo);
             } else if (!asBefore(t, *current, plain)) {
                 changed << changedMessage(e.recNo, name);
+            } else {
+                // As before the edit: it never reached the file, or a player
+                // of this journal put it back and died before the keys
+                // followed, which the indexes mend (a writer that holds the
+                // record now mends them with its own change).
+                bool held = true;
+                t.go(e.recNo);
+                try {
+                    t.edit();
+                } catch (const xbase::ERecordLocked&) {
+                    held = false;
+                }
+                if (held) {
+                    try {
+                        t.mendKeys(decipherImage(key, e.after));
+                    } catch (...) {
+                        t.cancel();
+                        throw;
+                    }
+                    t.cancel();
+                }
             }
             break;
         }
