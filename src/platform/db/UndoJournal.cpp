@@ -121,6 +121,27 @@ bool asBefore(const xbase::Table& t, const QByteArray& current, const Entry& e)
     return true;
 }
 
+// The record recNo, as before a change whose bytes were other: its index
+// entries mended where a writer died before the keys followed
+// (xbase::Table::mendKeys).  A record another process holds is left to its
+// change, which mends them too.
+void mendKeys(xbase::Table& t, quint32 recNo, const QByteArray& other)
+{
+    t.go(recNo);
+    try {
+        t.edit();
+    } catch (const xbase::ERecordLocked&) {
+        return;
+    }
+    try {
+        t.mendKeys(other);
+    } catch (...) {
+        t.cancel();
+        throw;
+    }
+    t.cancel();
+}
+
 QString changedMessage(quint32 recNo, const QString& table)
 {
     return QStringLiteral("El registro %1 de la tabla %2 ha cambiado después y no se ha deshecho").arg(recNo).arg(table);
@@ -475,22 +496,7 @@ QStringList undoTable(JournalFile& journal, JournalContents& contents, int table
                 // of this journal put it back and died before the keys
                 // followed, which the indexes mend (a writer that holds the
                 // record now mends them with its own change).
-                bool held = true;
-                t.go(e.recNo);
-                try {
-                    t.edit();
-                } catch (const xbase::ERecordLocked&) {
-                    held = false;
-                }
-                if (held) {
-                    try {
-                        t.mendKeys(decipherImage(key, e.after));
-                    } catch (...) {
-                        t.cancel();
-                        throw;
-                    }
-                    t.cancel();
-                }
+                mendKeys(t, e.recNo, decipherImage(key, e.after));
             }
             break;
         }
@@ -506,11 +512,20 @@ QStringList undoTable(JournalFile& journal, JournalContents& contents, int table
                         recNo = r;
             }
             const std::optional<QByteArray> current = bytesOf(recNo);
-            if (!current || flagDeleted((*current)[0]))
+            if (!current)
                 break;
+            if (flagDeleted((*current)[0])) {
+                // Undone already, perhaps by a player that died before the
+                // keys of the record appended were in.
+                if (current->mid(1) == after.mid(1))
+                    mendKeys(t, recNo, after);
+                break;
+            }
             if (*current == expectedAfter(recNo, after)) {
                 t.go(recNo);
                 t.deleteRecord();
+                // Appended by a writer that died before its keys were in.
+                mendKeys(t, recNo, after);
                 written[recNo] = t.recordBytes(recNo);
                 if (undone)
                     undone->emplace_back(e.kind, recNo);

@@ -896,6 +896,7 @@ TEST_F(KilledScopeTest, AWorkstationThatKeepsTheTablesOpenUndoesWhatAKilledOneLe
             failures << t.lin.RecoverOrphanJournals();
             EXPECT_EQ(failures.join('\n').toStdString(), "");
             EXPECT_EQ(SnapshotDifference(before, SnapshotTables(t.all())), QString());
+            expectIndexesAgree(t);
             EXPECT_TRUE(journals(folder).isEmpty());
             // And it goes on writing keys where the dead one left none.
             addCab(t.cab, "0009", "Eva", 9, "");
@@ -1043,6 +1044,28 @@ TEST_F(RecoverFolderTest, AWorkstationKilledWhilePuttingBackADeadOnesWorkLeavesI
         }
     }
     EXPECT_GE(kills, 40);
+    // The writer dead at each write of its scope, before anything of it
+    // reached the file or between the record and its keys; the second plays
+    // it whole, the third keeps the tables open.
+    for (int writerAt = 1; writerAt <= 8; ++writerAt) {
+        for (bool written : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("el que escribe muere en %1%2").arg(writerAt).arg(written ? " escrita" : "").toStdString());
+            const QString folder = freshFolder();
+            Tables third(folder);
+            third.open();
+            talvex_test::ChildProcess second([&](const auto& ch) { return recoverer(folder, 0, ch); });
+            ASSERT_EQ(second.receive(), 'o');
+            writerDies(folder, writerAt, written);
+            second.send('g');
+            EXPECT_EQ(second.receive(), 'd');
+            second.kill();
+            EXPECT_EQ(db::Undo::RecoverFolder(folder).join('\n').toStdString(), "");
+            EXPECT_EQ(SnapshotDifference(before, SnapshotTables(third.all())), QString());
+            expectIndexesAgree(third);
+            third.close();
+            EXPECT_TRUE(journals(folder).isEmpty());
+        }
+    }
     // On demand (TALVEX_CRASH_ROUNDS, scripts/crash-test.sh): the writer
     // dies at a random write of its scope too, inside it or between a record
     // and its keys, and the player at a random write of its play.
