@@ -1073,8 +1073,8 @@ void NsxIndex::updateKeys(Table& table, const RecordChange& c)
 // lock, so no live writer is at its entries.
 void NsxIndex::mendKeys(Table& table, quint32 recNo, const QByteArray& record, const QByteArray& other)
 {
-    if (file_->changesLost() || file_->liveSessions() >= file_->uncleanSessions() || other.size() != record.size()
-        || record == other)
+    if (!file_ || tags_.empty() || file_->changesLost() || file_->liveSessions() >= file_->uncleanSessions()
+        || other.size() != record.size() || record == other)
         return;
     NsxFile::Lock lock(*file_, true);
     if (file_->tagCount() != int(tags_.size()))
