@@ -45,6 +45,11 @@
 #                    write of it; a third workstation (open all the while, or
 #                    the next start) must find the tables as before the dead
 #                    scope, keys included; prints how many plays were killed
+#   recover-race     two workstations that kept the tables open put back one
+#                    dead workstation's work at once, ROUNDS times (then one
+#                    stopped before each write of its play while the other
+#                    looks): the tables as one player leaves them, neither
+#                    going on from tables put back in part
 #   full-disk-pack   packs, zaps and reindexes (exclusive) of random tables
 #                    whose disk runs out, or which meet one I/O error, at a
 #                    random write; prints how many failed and how the seeks
@@ -68,7 +73,9 @@ case "$mode" in
   full-disk-pack) filter='FullDiskPack.OperationsOnADiskThatRunsOutAtRandomLeaveTableAndIndexAgreeing' ;;
   recover-folder) filter='RecoverFolderTest.AWorkstationKilledWhilePuttingBackADeadOnesWorkLeavesItToTheNext'
                   bin="$top/build/bin/test_foundation" ;;
-  *) echo "unknown mode: $mode (mixed, root-split, shared-survivor, torn, survivors, survivors-page, copied-folder, shared-memo, full-disk-pack, recover-folder)" >&2; exit 2 ;;
+  recover-race) filter='RecoverFolderTest.TwoWorkstationsPuttingBackOneDeadWritersWorkGiveWhatOneGives'
+                bin="$top/build/bin/test_foundation" ;;
+  *) echo "unknown mode: $mode (mixed, root-split, shared-survivor, torn, survivors, survivors-page, copied-folder, shared-memo, full-disk-pack, recover-folder, recover-race)" >&2; exit 2 ;;
 esac
 [ -x "$bin" ] || { echo "build first: scripts/build.sh" >&2; exit 1; }
 start=$(date +%s)
