@@ -38,6 +38,18 @@
 #                    while another reads records and then their memos; every
 #                    memo read must be its record's; prints the reads, those
 #                    whose record had changed, and the faults of each kind
+#   recover-folder   a workstation dies inside an undo scope (at a random
+#                    write, or between a record and its keys) while another
+#                    keeps the tables open; that one puts back the dead one's
+#                    work (as every Refresh does) and is killed at a random
+#                    write of it; a third workstation (open all the while, or
+#                    the next start) must find the tables as before the dead
+#                    scope, keys included; prints how many plays were killed
+#   recover-race     two workstations that kept the tables open put back one
+#                    dead workstation's work at once, ROUNDS times (then one
+#                    stopped before each write of its play while the other
+#                    looks): the tables as one player leaves them, neither
+#                    going on from tables put back in part
 #   full-disk-pack   packs, zaps and reindexes (exclusive) of random tables
 #                    whose disk runs out, or which meet one I/O error, at a
 #                    random write; prints how many failed and how the seeks
@@ -59,8 +71,13 @@ case "$mode" in
   copied-folder) filter='CrashSafety.ACopiedFolderMendsTheTornRecordsItWasCopiedWith' ;;
   shared-memo) filter='CrashSafety.AWorkstationReadingMemosWhileAnotherRewritesThemReadsEachRecordsOwn' ;;
   full-disk-pack) filter='FullDiskPack.OperationsOnADiskThatRunsOutAtRandomLeaveTableAndIndexAgreeing' ;;
-  *) echo "unknown mode: $mode (mixed, root-split, shared-survivor, torn, survivors, survivors-page, copied-folder, shared-memo, full-disk-pack)" >&2; exit 2 ;;
+  recover-folder) filter='RecoverFolderTest.AWorkstationKilledWhilePuttingBackADeadOnesWorkLeavesItToTheNext'
+                  bin="$top/build/bin/test_foundation" ;;
+  recover-race) filter='RecoverFolderTest.TwoWorkstationsPuttingBackOneDeadWritersWorkGiveWhatOneGives'
+                bin="$top/build/bin/test_foundation" ;;
+  *) echo "unknown mode: $mode (mixed, root-split, shared-survivor, torn, survivors, survivors-page, copied-folder, shared-memo, full-disk-pack, recover-folder, recover-race)" >&2; exit 2 ;;
 esac
+[ -x "$bin" ] || { echo "build first: scripts/build.sh" >&2; exit 1; }
 start=$(date +%s)
 TALVEX_CRASH_ROUNDS="$rounds" "$bin" --gtest_filter="$filter"
 echo "$rounds kills ($mode) in $(( $(date +%s) - start )) s"

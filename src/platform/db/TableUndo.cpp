@@ -387,6 +387,11 @@ QStringList playOrphans(const QDir& folder, const std::function<OrphanPlayer(con
         try {
             if (!file.openOrphan(folder.filePath(name)))
                 continue;   // its scope is at work
+        } catch (const xbase::ELockWait&) {
+            messages << QStringLiteral("El diario de deshacer %1 lo está aplicando otro puesto, que no termina: "
+                                       "no se ha aplicado.")
+                            .arg(folder.filePath(name));
+            continue;
         } catch (const talvex::EMessageAbort& e) {
             messages << QStringLiteral("El diario de deshacer %1 no se puede leer (%2): no se ha aplicado.")
                             .arg(folder.filePath(name), e.message());

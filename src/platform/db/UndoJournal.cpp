@@ -2,6 +2,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/xbase/DbfHeader.h"
+#include "platform/xbase/RecordLocked.h"
 #include "platform/xbase/SmtMemo.h"
 #include "platform/xbase/Table.h"
 
@@ -19,6 +20,10 @@ namespace {
 constexpr char kMagic[] = "TVXUNDO1";
 constexpr qint64 kMagicSize = 8;
 constexpr qint64 kWriterLock = 0x7FFFFFFF;
+// Held by whoever plays a journal whose writer is gone, for the whole play
+// and taken before the writer's byte: a scope at work holds the writer's
+// byte alone.
+constexpr qint64 kPlayerLock = 0x7FFFFFFE;
 
 void putU16(QByteArray& out, quint16 v)
 {
@@ -114,6 +119,27 @@ bool asBefore(const xbase::Table& t, const QByteArray& current, const Entry& e)
         }
     }
     return true;
+}
+
+// The record recNo, as before a change whose bytes were other: its index
+// entries mended where a writer died before the keys followed
+// (xbase::Table::mendKeys).  A record another process holds is left to its
+// change, which mends them too.
+void mendKeys(xbase::Table& t, quint32 recNo, const QByteArray& other)
+{
+    t.go(recNo);
+    try {
+        t.edit();
+    } catch (const xbase::ERecordLocked&) {
+        return;
+    }
+    try {
+        t.mendKeys(other);
+    } catch (...) {
+        t.cancel();
+        throw;
+    }
+    t.cancel();
 }
 
 QString changedMessage(quint32 recNo, const QString& table)
@@ -265,6 +291,15 @@ bool JournalFile::openOrphan(const QString& path)
     } catch (const xbase::EFileOpen& e) {
         if (e.error() == ENOENT)
             return false;   // removed meanwhile by whoever played it
+        throw;
+    }
+    // Another workstation playing the journal is waited for (it ends, or
+    // dies and leaves the rest to this one): going on meanwhile would show
+    // or build on tables it has put back only in part.
+    try {
+        file_.lock(kPlayerLock, 1, xbase::FileHandle::LockKind::Write);
+    } catch (...) {
+        file_.close();
         throw;
     }
     if (!file_.tryLock(kWriterLock, 1, xbase::FileHandle::LockKind::Write)) {
@@ -456,6 +491,12 @@ QStringList undoTable(JournalFile& journal, JournalContents& contents, int table
                     undone->emplace_back(e.kind, e.recNo);
             } else if (!asBefore(t, *current, plain)) {
                 changed << changedMessage(e.recNo, name);
+            } else {
+                // As before the edit: it never reached the file, or a player
+                // of this journal put it back and died before the keys
+                // followed, which the indexes mend (a writer that holds the
+                // record now mends them with its own change).
+                mendKeys(t, e.recNo, decipherImage(key, e.after));
             }
             break;
         }
@@ -471,11 +512,20 @@ QStringList undoTable(JournalFile& journal, JournalContents& contents, int table
                         recNo = r;
             }
             const std::optional<QByteArray> current = bytesOf(recNo);
-            if (!current || flagDeleted((*current)[0]))
+            if (!current)
                 break;
+            if (flagDeleted((*current)[0])) {
+                // Undone already, perhaps by a player that died before the
+                // keys of the record appended were in.
+                if (current->mid(1) == after.mid(1))
+                    mendKeys(t, recNo, after);
+                break;
+            }
             if (*current == expectedAfter(recNo, after)) {
                 t.go(recNo);
                 t.deleteRecord();
+                // Appended by a writer that died before its keys were in.
+                mendKeys(t, recNo, after);
                 written[recNo] = t.recordBytes(recNo);
                 if (undone)
                     undone->emplace_back(e.kind, recNo);

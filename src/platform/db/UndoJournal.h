@@ -73,7 +73,9 @@ public:
     // Creates a journal of this process in folder, locked.
     void create(const QString& folder);
     // Opens a journal whose writer is gone and takes its lock; false when its
-    // writer (or another player) holds it, or it is gone.  Throws (EFileOpen,
+    // writer holds it, or it is gone.  Another workstation playing it is
+    // waited for (as any lock, xbase::ELockWait when given up), and its
+    // play then found finished, or taken over where it died.  Throws (EFileOpen,
     // with the reason) for a file that cannot be opened or is no regular
     // file of its own (a symbolic link, a folder, a pipe).
     bool openOrphan(const QString& path);

@@ -1065,6 +1065,51 @@ void NsxIndex::updateKeys(Table& table, const RecordChange& c)
     lock->commit();
 }
 
+// A dead writer (its session counted, its process gone) may have written
+// this record as other and died before the keys followed, or written it
+// back and died so: each tag that is not unique loses the record's entry of
+// other and gets the record's own.  Unique tags are left to the check of
+// the next open that has the table alone.  The caller holds the record's
+// lock, so no live writer is at its entries.
+void NsxIndex::mendKeys(Table& table, quint32 recNo, const QByteArray& record, const QByteArray& other)
+{
+    if (!file_ || tags_.empty() || file_->changesLost() || file_->liveSessions() >= file_->uncleanSessions()
+        || other.size() != record.size() || record == other)
+        return;
+    NsxFile::Lock lock(*file_, true);
+    if (file_->tagCount() != int(tags_.size()))
+        return;   // another process changed the tags: the next open alone checks them
+    const RecordBuffer now(table.fields(), record, recNo);
+    const RecordBuffer then(table.fields(), other, recNo);
+    QByteArray key, otherKey;
+    QStringList mended;
+    for (const auto& t : tags_) {
+        if (t->info.unique)
+            continue;
+        const bool isIn = t->includes(now);
+        if (isIn)
+            t->expr->key(now, key);
+        bool changed = false;
+        if (t->includes(then)) {
+            t->expr->key(then, otherKey);
+            if (!isIn || otherKey != key)
+                changed = file_->removeKey(t->fileTag, otherKey, recNo);
+        }
+        if (isIn && !NsxCursor(*file_, t->fileTag, NsxCursor::Order::Tree).seekEntry(key, recNo)) {
+            file_->insertKey(t->fileTag, key, recNo);
+            changed = true;
+        }
+        if (changed)
+            mended << t->info.name;
+    }
+    lock.commit();
+    if (!mended.isEmpty())
+        talvex::ProgramLog::write(QStringLiteral("Índice \"%1\", etiquetas %2: las claves del registro %3 eran las de "
+                                                 "otra versión tras una sesión que no terminó; se han rehecho.")
+                                      .arg(file_->path(), mended.join(QStringLiteral(", ")))
+                                      .arg(recNo));
+}
+
 // The record's key is not in the tag.  After a writer that died between a
 // record and its keys (its session counted, its process gone), the tag holds
 // the record's entries of before that write (or none, for an append): the

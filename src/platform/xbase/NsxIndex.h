@@ -154,6 +154,7 @@ public:
     void beforeChange(Table& table, const RecordChange& change) override;
     void afterChange(Table& table, const RecordChange& change) override;
     void changeNotFollowed(Table& table, const RecordChange& change) override;
+    void mendKeys(Table& table, quint32 recNo, const QByteArray& record, const QByteArray& other) override;
     void prepareRebuild(Table& table, const NewRecords& records) override;
     void rebuildAbandoned(Table& table) noexcept override;
     void beforeRebuild(Table& table) override;

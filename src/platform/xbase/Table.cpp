@@ -1338,6 +1338,15 @@ void Table::withdrawAppend(quint32 recNo, quint32 countBefore)
     writeRecord(recNo, gone, true);
 }
 
+void Table::mendKeys(const QByteArray& other)
+{
+    requireWritable("Table::mendKeys");
+    if (state_ != State::Edit)
+        throw talvex::EParamError(QStringLiteral("Table::mendKeys"), QStringLiteral("sin registro en edición"));
+    for (TableObserver* o : std::vector<TableObserver*>(observers_))
+        o->mendKeys(*this, recNo_, original_, other);
+}
+
 void Table::cancel()
 {
     requireOpen("Table::cancel");

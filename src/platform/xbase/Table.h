@@ -232,6 +232,12 @@ public:
     // stays in its edit or insert state.
     void post();
     void cancel();
+    // The record being edited (unchanged) is as it was before a change that
+    // may have reached the file and then been put back by a writer that
+    // died before its keys followed (other: the bytes of that change): the
+    // indexes drop the entries of other and put in the record's own, when a
+    // writer died so; nothing otherwise.
+    void mendKeys(const QByteArray& other);
     void deleteRecord();             // marks the current record deleted
     void recall();
     bool deleted() const { return isDeleted(); }

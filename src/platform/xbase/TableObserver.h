@@ -56,6 +56,10 @@ public:
     // file holds a change the observer did not follow (an index then misses
     // it until rebuilt).
     virtual void changeNotFollowed(Table&, const RecordChange&) {}
+    // Table::mendKeys: the record recNo (whose lock the table holds), now
+    // record, may still have the entries of another version of it, other,
+    // which a writer that died between a record and its keys left.
+    virtual void mendKeys(Table&, quint32 /*recNo*/, const QByteArray& /*record*/, const QByteArray& /*other*/) {}
     // Before a pack or a zap changes the table: what follows the records is
     // built for the new ones under a temporary name.  Throwing refuses the
     // pack or zap, the table as it was.

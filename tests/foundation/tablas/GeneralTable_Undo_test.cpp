@@ -8,11 +8,13 @@
 #include "foundation/tablas/GeneralTable.h"
 #include "platform/db/Field.h"
 #include "platform/db/TableUndo.h"
+#include "platform/xbase/FileHandle.h"
 #include "platform/xbase/Table.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <thread>
@@ -644,19 +646,9 @@ TEST_F(UndoScopeTest, EncryptedTablesAreJournalledEnciphered)
 
 // --- A process killed inside a scope ---------------------------------------------------
 
-// The child's part: one scope over both tables, a message after each write;
-// with `pause` it waits for the go-ahead after each.
-int killedWriter(const QString& folder, bool pause, const talvex_test::ChildProcess::Channel& ch)
+// The changes of the killed writers' scope, step() after each write.
+void writeScope(Tables& t, const std::function<void()>& step)
 {
-    GeneralApollo::Apollo_Env().SetDeleted(true);
-    Tables t(folder);
-    t.open();
-    auto step = [&] {
-        ch.send('w');
-        if (pause)
-            ch.receive();
-    };
-    TUndoScope scope;
     addCab(t.cab, "0004", "Daniel", 7, "Nota del hijo");
     step();
     addLin(t.lin, "0004", 1, "Persiana", QByteArray(300, 'p'));
@@ -676,6 +668,22 @@ int killedWriter(const QString& folder, bool pause, const talvex_test::ChildProc
     t.lin.Go(5);
     t.lin.Recall();
     step();
+}
+
+// The child's part: one scope over both tables, a message after each write;
+// with `pause` it waits for the go-ahead after each.
+int killedWriter(const QString& folder, bool pause, const talvex_test::ChildProcess::Channel& ch)
+{
+    GeneralApollo::Apollo_Env().SetDeleted(true);
+    Tables t(folder);
+    t.open();
+    auto step = [&] {
+        ch.send('w');
+        if (pause)
+            ch.receive();
+    };
+    TUndoScope scope;
+    writeScope(t, step);
     scope.Commit();
     ch.send('c');
     ch.receive();
@@ -888,6 +896,7 @@ TEST_F(KilledScopeTest, AWorkstationThatKeepsTheTablesOpenUndoesWhatAKilledOneLe
             failures << t.lin.RecoverOrphanJournals();
             EXPECT_EQ(failures.join('\n').toStdString(), "");
             EXPECT_EQ(SnapshotDifference(before, SnapshotTables(t.all())), QString());
+            expectIndexesAgree(t);
             EXPECT_TRUE(journals(folder).isEmpty());
             // And it goes on writing keys where the dead one left none.
             addCab(t.cab, "0009", "Eva", 9, "");
@@ -901,6 +910,257 @@ TEST_F(KilledScopeTest, AWorkstationThatKeepsTheTablesOpenUndoesWhatAKilledOneLe
             break;
     }
     EXPECT_GE(rounds, 10);
+    EXPECT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join('\n').toStdString();
+}
+
+// --- Putting back a dead workstation's work, killed or racing -------------------------
+
+// A writer that dies inside its scope: with every change of it in the
+// tables, or (stopAt) at its write stopAt, before anything of it reached the
+// file or (written) with the record in the file and before its keys.
+int deadWriter(const QString& folder, int stopAt, bool written, const talvex_test::ChildProcess::Channel& ch)
+{
+    GeneralApollo::Apollo_Env().SetDeleted(true);
+    Tables t(folder);
+    t.open();
+    const db::TWriteFailure watch(0, [&](int w, bool done) {
+        if (w == stopAt && done == written) {
+            ch.send('e');
+            for (;;)
+                ch.receive();
+        }
+    });
+    TUndoScope scope;
+    writeScope(t, [] {});
+    ch.send('e');
+    for (;;)
+        ch.receive();
+}
+
+// A workstation that opened the tables before the writer died ('o'); at the
+// go-ahead it puts back what the dead one left (as every Refresh does) and
+// stops before its write number stopAt to a file of the folder (records,
+// memos, keys, the journal's own marks) with 'k', going on at 'g'.  Then it
+// tells how the play went: 'd' its tables as they were before the dead
+// writer began, 'x' they are not, 'f' something could not be undone.
+int recoverer(const QString& folder, int stopAt, const talvex_test::ChildProcess::Channel& ch)
+{
+    GeneralApollo::Apollo_Env().SetDeleted(true);
+    Tables t(folder);
+    t.open();
+    const auto before = SnapshotTables(t.all());
+    ch.send('o');
+    ch.receive();
+    const QString inside = QDir(folder).absolutePath() + u'/';
+    int writes = 0;
+    const xbase::WriteFault old = xbase::setWriteFault([&](const QString& p, qint64, qint64) {
+        if (p.startsWith(inside) && ++writes == stopAt) {
+            ch.send('k');
+            while (ch.receive() != 'g') {
+            }
+        }
+        return 0;
+    });
+    const QStringList failures = db::Undo::RecoverFolder(folder);
+    xbase::setWriteFault(old);
+    if (!failures.isEmpty())
+        ch.send('f');
+    else
+        ch.send(SnapshotDifference(before, SnapshotTables(t.all())).isEmpty() ? 'd' : 'x');
+    for (;;)
+        ch.receive();
+}
+
+class RecoverFolderTest : public KilledScopeTest {
+protected:
+    // A folder of the three documents, a copy of the first made.
+    QString freshFolder()
+    {
+        if (original.isEmpty()) {
+            auto t = fresh();
+            original = folderOf(folders);
+            before = SnapshotTables(t->all());
+            t->close();
+        }
+        const QString folder = path(QStringLiteral("r%1").arg(++copies));
+        QDir().mkpath(folder);
+        for (const QString& f : QDir(original).entryList(QDir::Files))
+            QFile::copy(original + "/" + f, folder + "/" + f);
+        return folder;
+    }
+    // The writer dies in folder with its scope's changes made (or at its
+    // write stopAt, see deadWriter).
+    void writerDies(const QString& folder, int stopAt = 0, bool written = false)
+    {
+        talvex_test::ChildProcess writer([&](const auto& ch) { return deadWriter(folder, stopAt, written, ch); });
+        ASSERT_EQ(writer.receive(), 'e');
+        writer.kill();
+        // Killed before its first write reached anything, it left no journal.
+        ASSERT_EQ(journals(folder).size(), stopAt == 1 && !written ? 0 : 1);
+    }
+    QString original;
+    talvex_test::TablesSnapshot before;
+    int copies = 0;
+};
+
+// A workstation killed at each write while it puts back what a dead one
+// left: the next to look (another workstation that keeps the tables open
+// and refreshes, or the next start) finishes the play, and the tables are
+// as they were before the dead writer began, keys and memos included.
+TEST_F(RecoverFolderTest, AWorkstationKilledWhilePuttingBackADeadOnesWorkLeavesItToTheNext)
+{
+    int kills = 0;
+    bool ended = false;
+    for (int n = 1; !ended; ++n) {
+        for (bool live : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("escritura %1 %2").arg(n).arg(live ? "tercero abierto" : "tercero al abrir").toStdString());
+            const QString folder = freshFolder();
+            std::unique_ptr<Tables> third;
+            if (live) {
+                third = std::make_unique<Tables>(folder);
+                third->open();
+            }
+            talvex_test::ChildProcess second([&](const auto& ch) { return recoverer(folder, n, ch); });
+            ASSERT_EQ(second.receive(), 'o');
+            writerDies(folder);
+            second.send('g');
+            const char said = second.receive();
+            second.kill();
+            ASSERT_TRUE(said == 'k' || said == 'd') << said;
+            if (said == 'd') {
+                ended = true;
+            } else {
+                ++kills;
+            }
+            if (third) {
+                EXPECT_EQ(db::Undo::RecoverFolder(folder).join('\n').toStdString(), "");
+                EXPECT_EQ(SnapshotDifference(before, SnapshotTables(third->all())), QString());
+                expectIndexesAgree(*third);
+                third->close();
+            }
+            EXPECT_EQ(SnapshotDifference(before, reopened(folder)), QString());
+            EXPECT_TRUE(journals(folder).isEmpty());
+            ASSERT_LT(n, 2000);
+        }
+    }
+    EXPECT_GE(kills, 40);
+    // The writer dead at each write of its scope, before anything of it
+    // reached the file or between the record and its keys; the second plays
+    // it whole, the third keeps the tables open.
+    for (int writerAt = 1; writerAt <= 8; ++writerAt) {
+        for (bool written : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("el que escribe muere en %1%2").arg(writerAt).arg(written ? " escrita" : "").toStdString());
+            const QString folder = freshFolder();
+            Tables third(folder);
+            third.open();
+            talvex_test::ChildProcess second([&](const auto& ch) { return recoverer(folder, 0, ch); });
+            ASSERT_EQ(second.receive(), 'o');
+            writerDies(folder, writerAt, written);
+            second.send('g');
+            EXPECT_EQ(second.receive(), 'd');
+            second.kill();
+            EXPECT_EQ(db::Undo::RecoverFolder(folder).join('\n').toStdString(), "");
+            EXPECT_EQ(SnapshotDifference(before, SnapshotTables(third.all())), QString());
+            expectIndexesAgree(third);
+            third.close();
+            EXPECT_TRUE(journals(folder).isEmpty());
+        }
+    }
+    // On demand (TALVEX_CRASH_ROUNDS, scripts/crash-test.sh): the writer
+    // dies at a random write of its scope too, inside it or between a record
+    // and its keys, and the player at a random write of its play.
+    std::mt19937 random(137);
+    const int rounds = qEnvironmentVariableIntValue("TALVEX_CRASH_ROUNDS");
+    int played = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const int writerAt = 1 + int(random() % 8);
+        const bool written = random() % 2 != 0;
+        const int n = 1 + int(random() % 60);
+        const bool live = random() % 2 != 0;
+        SCOPED_TRACE(QStringLiteral("vuelta %1: el que escribe muere en %2%3, el que deshace en %4%5")
+                         .arg(round).arg(writerAt).arg(written ? " escrita" : "").arg(n)
+                         .arg(live ? ", tercero abierto" : "").toStdString());
+        const QString folder = freshFolder();
+        std::unique_ptr<Tables> third;
+        if (live) {
+            third = std::make_unique<Tables>(folder);
+            third->open();
+        }
+        talvex_test::ChildProcess second([&](const auto& ch) { return recoverer(folder, n, ch); });
+        ASSERT_EQ(second.receive(), 'o');
+        writerDies(folder, writerAt, written);
+        second.send('g');
+        const char said = second.receive();
+        second.kill();
+        ASSERT_TRUE(said == 'k' || said == 'd') << said;
+        played += said == 'd';
+        if (third) {
+            EXPECT_EQ(db::Undo::RecoverFolder(folder).join('\n').toStdString(), "");
+            EXPECT_EQ(SnapshotDifference(before, SnapshotTables(third->all())), QString());
+            expectIndexesAgree(*third);
+            third->close();
+        }
+        EXPECT_EQ(SnapshotDifference(before, reopened(folder)), QString());
+        EXPECT_TRUE(journals(folder).isEmpty());
+    }
+    std::printf("recover folder: %d write positions of the play killed; %d random rounds, the play killed in %d, "
+                "ended in %d\n", kills / 2, rounds, rounds - played, played);
+    EXPECT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join('\n').toStdString();
+}
+
+// Two workstations find the same dead writer's journal at once: together
+// they give what one gives, and neither goes on from the tables before the
+// dead work is wholly put back, whether they meet at random or one stops at
+// any write of its play while the other looks.
+TEST_F(RecoverFolderTest, TwoWorkstationsPuttingBackOneDeadWritersWorkGiveWhatOneGives)
+{
+    const int rounds = qEnvironmentVariableIntValue("TALVEX_CRASH_ROUNDS") > 0
+                           ? qEnvironmentVariableIntValue("TALVEX_CRASH_ROUNDS") : 6;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        const QString folder = freshFolder();
+        talvex_test::ChildProcess one([&](const auto& ch) { return recoverer(folder, 0, ch); });
+        talvex_test::ChildProcess other([&](const auto& ch) { return recoverer(folder, 0, ch); });
+        ASSERT_EQ(one.receive(), 'o');
+        ASSERT_EQ(other.receive(), 'o');
+        writerDies(folder);
+        one.send('g');
+        other.send('g');
+        EXPECT_EQ(one.receive(), 'd');
+        EXPECT_EQ(other.receive(), 'd');
+        one.kill();
+        other.kill();
+        EXPECT_EQ(SnapshotDifference(before, reopened(folder)), QString());
+        EXPECT_TRUE(journals(folder).isEmpty());
+    }
+    bool ended = false;
+    for (int n = 1; !ended; ++n) {
+        SCOPED_TRACE(QStringLiteral("escritura %1").arg(n).toStdString());
+        const QString folder = freshFolder();
+        talvex_test::ChildProcess one([&](const auto& ch) { return recoverer(folder, n, ch); });
+        talvex_test::ChildProcess other([&](const auto& ch) { return recoverer(folder, 0, ch); });
+        ASSERT_EQ(one.receive(), 'o');
+        ASSERT_EQ(other.receive(), 'o');
+        writerDies(folder);
+        one.send('g');
+        const char first = one.receive();
+        ASSERT_TRUE(first == 'k' || first == 'd') << first;
+        ended = first == 'd';
+        other.send('g');
+        if (!ended) {
+            // The other looks while the first is stopped inside its play:
+            // it waits for it (or takes the play over), never returning early.
+            EXPECT_FALSE(other.readable(150));
+            one.send('g');
+            EXPECT_EQ(one.receive(), 'd');
+        }
+        EXPECT_EQ(other.receive(), 'd');
+        one.kill();
+        other.kill();
+        EXPECT_EQ(SnapshotDifference(before, reopened(folder)), QString());
+        EXPECT_TRUE(journals(folder).isEmpty());
+        ASSERT_LT(n, 2000);
+    }
     EXPECT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join('\n').toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include "ChildProcess.h"
 #include "XbaseTestSupport.h"
 #include "platform/base/Exceptions.h"
+#include "platform/xbase/FileHandle.h"
 #include "platform/xbase/SmtMemo.h"
 #include "platform/xbase/Table.h"
 
@@ -171,6 +172,102 @@ TEST(SharedMemo, AMemoReadAfterAnotherWorkstationChangedItsRecordIsTheRecordsOwn
     rewrite(t, kKinds[0], 3, 2, 40);
     EXPECT_LT(t.memo()->header().nextFree, next);
     EXPECT_EQ(QFileInfo(dir.path() + "/USUARIOS.SMT").size(), qint64(t.memo()->header().nextFree) * 32);
+}
+
+namespace shared_memo_test {
+
+// Workstation A makes record 3's value short (its long blocks at the end of
+// the file freed), then record 5's as long as record 3's was (it takes those
+// blocks), stopping before its write stopAt to a file of the table's folder
+// ('k', then waits to be killed); 'd' when both are done.
+int stoppedWriter(const QString& path, const Kind& k, int stopAt, const ChildProcess::Channel& ch)
+{
+    Table t;
+    t.open(path, { false, false, k.password });
+    const QString folder = QFileInfo(path).absolutePath() + u'/';
+    int writes = 0;
+    setWriteFault([&](const QString& p, qint64, qint64) {
+        if (p.startsWith(folder) && ++writes == stopAt) {
+            ch.send('k');
+            for (;;)
+                ch.receive();
+        }
+        return 0;
+    });
+    rewrite(t, k, 3, 2, 40);
+    rewrite(t, k, 5, 1, 853);
+    setWriteFault({});
+    ch.send('d');
+    for (;;)
+        ch.receive();
+}
+
+// What B finds reading every record's value, as the record holds it now: ""
+// when each is a whole version of its own record.
+QString unsoundValues(Table& b, const Kind& k)
+{
+    const std::map<int, std::vector<QByteArray>> versions = {
+        { 3, { valueOf(3, 1, 853), valueOf(3, 2, 40) } },
+        { 5, { valueOf(5, 0, 100), valueOf(5, 1, 853) } },
+    };
+    QStringList faults;
+    for (int r = 1; r <= kRecords; ++r) {
+        b.go(quint32(r));
+        QByteArray value;
+        const QString failure = attempt([&] { return readValue(b, k); }, value);
+        const auto v = versions.find(r);
+        const std::vector<QByteArray> own = v != versions.end() ? v->second : std::vector<QByteArray>{ valueOf(r, 0, 100) };
+        if (!failure.isEmpty())
+            faults << QStringLiteral("record %1: %2").arg(r).arg(failure);
+        else if (std::find(own.begin(), own.end(), value) == own.end())
+            faults << QStringLiteral("record %1 read \"%2\"").arg(r).arg(QString::fromLatin1(value.left(24)));
+    }
+    return faults.join(QStringLiteral("; "));
+}
+
+} // namespace shared_memo_test
+
+// A workstation rewriting memos is killed before each of its writes (memo
+// blocks, the memo header and free list, the record, its journal) while
+// another keeps the table open with the records read before: that one reads
+// every record's value whole and its own, never fails, and the memo file is
+// not cut under it; the next open reads the same.
+TEST(SharedMemo, AWriterKilledAtEachWriteOfAMemoRewriteLeavesTheReaderEachRecordsOwn)
+{
+    using namespace shared_memo_test;
+    for (const Kind& k : kKinds) {
+        bool ended = false;
+        int stops = 0;
+        for (int n = 1; !ended; ++n) {
+            SCOPED_TRACE(std::string(k.name) + ", write " + std::to_string(n));
+            QTemporaryDir dir;
+            const QString path = dir.path() + "/USUARIOS.DBF";
+            const QString smt = dir.path() + "/USUARIOS.SMT";
+            createTable(path, k);
+            const qint64 size = QFileInfo(smt).size();
+            Table b;
+            b.open(path, { false, false, k.password });
+            ASSERT_EQ(unsoundValues(b, k), QString());
+            b.go(3);
+            {
+                ChildProcess a([&](const ChildProcess::Channel& ch) { return stoppedWriter(path, k, n, ch); });
+                const char said = a.receive();
+                ASSERT_TRUE(said == 'k' || said == 'd') << said;
+                ended = said == 'd';
+                stops += !ended;
+                // (A stopped holds its locks: a read now waits for it.)
+                EXPECT_GE(QFileInfo(smt).size(), size) << "the memo file was cut while B had it open";
+                a.kill();
+            }
+            EXPECT_EQ(unsoundValues(b, k), QString()) << "with the writer dead";
+            b.close();
+            Table next;
+            next.open(path, { false, false, k.password });
+            EXPECT_EQ(unsoundValues(next, k), QString()) << "at the next open";
+            ASSERT_LT(n, 500);
+        }
+        EXPECT_GE(stops, 6);
+    }
 }
 
 // A value read through a pointer taken from a record read before gives the
