@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace db {
 
@@ -240,17 +241,45 @@ TField* TDataSet::Fields(int index) const
     return FFields[index].get();
 }
 
+namespace {
+
+// Whether two names of one length are the same with ASCII letters folded;
+// nullopt when one holds a character beyond ASCII before they differ, which
+// Qt's folding decides.
+std::optional<bool> sameAsciiFolded(const QChar* a, const QChar* b, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if ((x | y) >= 0x80)
+            return std::nullopt;
+        if (x != y && ((x | 0x20) != (y | 0x20) || unsigned((x | 0x20) - u'a') > 25u))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 TField* TDataSet::FindField(const QString& name) const
 {
     // Names asked are mostly trimmed already (a report's expressions at every
     // row): no copy then.  Case folding keeps a name's length, so names of
-    // another length are passed over without comparing their characters.
+    // another length are passed over without comparing their characters, and
+    // names in ASCII (a table's, always) are compared here, without Qt's
+    // folding of every character (a document's lines read and written
+    // column by column ask for hundreds of names each).
     const bool trimmed = name.isEmpty() || (!name.front().isSpace() && !name.back().isSpace());
     const QString n = trimmed ? QString() : name.trimmed();
     const QString& asked = trimmed ? name : n;
-    for (const auto& f : FFields)
-        if (f->FieldName().size() == asked.size() && f->FieldName().compare(asked, Qt::CaseInsensitive) == 0)
+    for (const auto& f : FFields) {
+        const QString& fieldName = f->FieldName();
+        if (fieldName.size() != asked.size())
+            continue;
+        const std::optional<bool> same = sameAsciiFolded(fieldName.constData(), asked.constData(), asked.size());
+        if (same ? *same : fieldName.compare(asked, Qt::CaseInsensitive) == 0)
             return f.get();
+    }
     return nullptr;
 }
 

@@ -17,9 +17,13 @@
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <sys/stat.h>
+#include <time.h>
 #include <vector>
 
 namespace db {
@@ -36,10 +40,34 @@ struct JournalTableRef {
     std::vector<TableUndoHook*> hooks;
 };
 
+// The journals this process's scopes write and hold locked, by their
+// absolute paths: in a folder's listing, the journals no dead writer left.
+std::mutex& ownJournalsMutex()
+{
+    static std::mutex m;
+    return m;
+}
+std::set<QString>& ownJournals()
+{
+    static std::set<QString> j;
+    return j;
+}
+
 struct FolderJournal {
     QString folder;
     JournalFile file;
     std::vector<JournalTableRef> tables;   // by the journal's table number
+
+    ~FolderJournal() { disown(); }
+    // Before its lock goes (finished or released): a journal left in the
+    // folder is another's to play from then on.
+    void disown()
+    {
+        if (file.path().isEmpty())
+            return;
+        const std::lock_guard<std::mutex> lock(ownJournalsMutex());
+        ownJournals().erase(QFileInfo(file.path()).absoluteFilePath());
+    }
 };
 
 struct ScopeState {
@@ -152,6 +180,10 @@ FolderJournal& journalFor(ScopeState& s, const QString& dbfPath)
     auto j = std::make_unique<FolderJournal>();
     j->folder = folder;
     j->file.create(folder);
+    {
+        const std::lock_guard<std::mutex> lock(ownJournalsMutex());
+        ownJournals().insert(QFileInfo(j->file.path()).absoluteFilePath());
+    }
     s.journals.push_back(std::move(j));
     return *s.journals.back();
 }
@@ -374,10 +406,14 @@ using OrphanPlayer = std::function<std::optional<QStringList>(JournalFile&, Jour
 // for each table they name that player takes (its file name given); a
 // journal goes once every table it names with pending entries is played (or
 // no longer exists).  A table that PlayLater keeps is left pending, and the
-// log says so once.  Returns what could not be undone.
-QStringList playOrphans(const QDir& folder, const std::function<OrphanPlayer(const QString& fileName)>& player)
+// log says so once.  Returns what could not be undone; listed, when given,
+// gets the journals the folder held when it was read.
+QStringList playOrphans(const QDir& folder, const std::function<OrphanPlayer(const QString& fileName)>& player,
+                        QStringList* listed = nullptr)
 {
     const QStringList names = journalsIn(folder.path());
+    if (listed)
+        *listed = names;
     if (names.isEmpty())
         return {};
     const UndoingFlag undoing;
@@ -444,6 +480,93 @@ QStringList playOrphans(const QDir& folder, const std::function<OrphanPlayer(con
     return messages;
 }
 
+// --- A folder's looks -------------------------------------------------------------
+
+namespace {
+
+// A folder as one look found it: the folder's own status taken before its
+// listing, whose journals were all this process's own.  A journal is added
+// or removed only as an entry of the folder, which sets the folder's times;
+// one that exists is an orphan only once its writer is gone, which no time
+// shows, so a look that met another's journal is kept by none.
+struct FolderLook {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    timespec mtime {};
+    timespec ctime {};
+    QStringList journals;   // absolute paths, this process's own
+};
+
+std::mutex& looksMutex()
+{
+    static std::mutex m;
+    return m;
+}
+std::map<QString, FolderLook>& looks()
+{
+    static std::map<QString, FolderLook> l;
+    return l;
+}
+
+// The most a file system's times lag the clock (its time is the clock's,
+// read at its tick): a folder changed within this much of a look may change
+// again at the same time, unseen.
+constexpr long long kTimesTickNs = 50'000'000;
+
+long long nanoseconds(const timespec& t)
+{
+    return (long long)t.tv_sec * 1'000'000'000LL + t.tv_nsec;
+}
+
+bool sameTime(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether the folder is as the look kept for it found it, its journals
+// still this process's own: nothing a dead writer left can be there.
+bool unchangedSinceLook(const QString& folder, const struct stat& now)
+{
+    const std::lock_guard<std::mutex> lock(looksMutex());
+    const auto it = looks().find(folder);
+    if (it == looks().end())
+        return false;
+    const FolderLook& l = it->second;
+    if (l.dev != now.st_dev || l.ino != now.st_ino || !sameTime(l.mtime, now.st_mtim) || !sameTime(l.ctime, now.st_ctim))
+        return false;
+    const std::lock_guard<std::mutex> own(ownJournalsMutex());
+    return std::all_of(l.journals.begin(), l.journals.end(),
+                       [](const QString& j) { return ownJournals().count(j) != 0; });
+}
+
+// Keeps the look (status taken at clock `at`, listing `names`) when every
+// journal it met is this process's own and the folder had not changed within
+// a tick of the status; else forgets the folder's look.
+void keepLook(const QString& folder, const struct stat& st, const timespec& at, const QStringList& names)
+{
+    FolderLook l { st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, {} };
+    bool keep = nanoseconds(at) - std::max(nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)) > kTimesTickNs;
+    if (keep) {
+        const QDir dir(folder);
+        const std::lock_guard<std::mutex> own(ownJournalsMutex());
+        for (const QString& name : names) {
+            const QString path = dir.absoluteFilePath(name);
+            if (!ownJournals().count(path)) {
+                keep = false;
+                break;
+            }
+            l.journals << path;
+        }
+    }
+    const std::lock_guard<std::mutex> lock(looksMutex());
+    if (keep)
+        looks()[folder] = std::move(l);
+    else
+        looks().erase(folder);
+}
+
+} // namespace
+
 // --- Scope ------------------------------------------------------------------------
 
 namespace Undo {
@@ -486,8 +609,10 @@ void Commit(int level)
     }
     if (s.level > 0)
         return;
-    for (auto& j : s.journals)
+    for (auto& j : s.journals) {
+        j->disown();
         j->file.finish();
+    }
     delete tScope;
     tScope = nullptr;
 }
@@ -523,6 +648,7 @@ QStringList Rollback(int level) noexcept
     if (s.level > 0)
         return messages;
     for (size_t j = 0; j < s.journals.size(); ++j) {
+        s.journals[j]->disown();
         // What could not be undone is left to the next open.
         if (j < failed.size() && failed[j])
             s.journals[j]->file.release();
@@ -575,7 +701,17 @@ QStringList Recover(xbase::Table& engine, const QByteArray& password)
 QStringList RecoverFolder(const QString& Folder)
 {
     const QDir folder(Folder);
-    return playOrphans(folder, [&](const QString& fileName) -> OrphanPlayer {
+    // A folder whose entries did not change since a look that found no
+    // journal but this process's own holds no dead writer's either: no
+    // listing, no journal opened.
+    const QString key = folder.absolutePath();
+    timespec at {};
+    struct stat st {};
+    const bool seen = ::clock_gettime(CLOCK_REALTIME, &at) == 0 && ::stat(QFile::encodeName(key).constData(), &st) == 0;
+    if (seen && unchangedSinceLook(key, st))
+        return {};
+    QStringList listed;
+    QStringList failures = playOrphans(folder, [&](const QString& fileName) -> OrphanPlayer {
         // The table objects of this process on the file: one open for
         // writing and browsing plays it through its own engine and index
         // (which meets a dead writer's record without its keys, where a new
@@ -612,7 +748,10 @@ QStringList RecoverFolder(const QString& Folder)
         return [own](JournalFile& file, JournalContents& contents, int table) -> std::optional<QStringList> {
             return undoOnOwnHandle(file, contents, table, 0, own->path, own->password, true, true);
         };
-    });
+    }, &listed);
+    if (seen)
+        keepLook(key, st, at, listed);
+    return failures;
 }
 
 void SetRecordNamer(RecordNamer Namer)

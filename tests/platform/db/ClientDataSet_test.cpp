@@ -619,11 +619,13 @@ TEST_F(ClientDataSetTest, SearchesAgreeWithAWalkWhereKeyPrefixesTie)
 
 // Fields are found by their trimmed name in any case: the same field as a
 // plain case-insensitive scan over the trimmed name finds, for names of
-// other lengths, prefixes, accents and blanks around them.
+// other lengths, prefixes, accents and blanks around them, signs that are
+// letters' codes but for their case bit (@ and `), and letters beyond ASCII
+// that fold to ASCII ones (the Kelvin sign, the long s).
 TEST(FindFieldTest, FindsWhatACaseInsensitiveScanOfTheTrimmedNameFinds)
 {
     TClientDataSet d("Nombres");
-    for (const char* n : {"COD", "CODIGO", "Año", "ÑANDÚ", "X", "IMPORTE_N", "IMPORTE"})
+    for (const char* n : {"COD", "CODIGO", "Año", "ÑANDÚ", "X", "IMPORTE_N", "IMPORTE", "A@1", "K_S"})
         d.FieldDefs().Add(QString::fromUtf8(n), ftString, 10);
     d.AddCalculatedField("TOTAL", ftFloat);
     d.CreateDataSet();
@@ -636,7 +638,8 @@ TEST(FindFieldTest, FindsWhatACaseInsensitiveScanOfTheTrimmedNameFinds)
     const char* const names[] = {"COD",      "cod",      "codigo", " CODIGO", "CODIGO\t", "CODIG",    "CODIGOS",
                                  "AÑO",      "año",      "ANO",    "ñandú",   "ÑANDU",    "x",        " x ",
                                  "importe",  "IMPORTE_", "Total",  "TOTALES", "",         " ",        "\t\n",
-                                 "CO DIGO",  "IMPORTE_n"};
+                                 "CO DIGO",  "IMPORTE_n", "a@1",   "A`1",     "a`1",      "k_s",      "\u212A_S",
+                                 "K_\u017F", "K\u017FS"};
     int found = 0;
     for (const char* n : names) {
         const QString name = QString::fromUtf8(n);
@@ -651,7 +654,7 @@ TEST(FindFieldTest, FindsWhatACaseInsensitiveScanOfTheTrimmedNameFinds)
         }
     }
     // The table holds both kinds of case.
-    EXPECT_EQ(found, 13);
+    EXPECT_EQ(found, 17);
     EXPECT_EQ(d.FindField(QStringLiteral(" total ")), d.FieldByName(QStringLiteral("TOTAL")));
     EXPECT_EQ(d.FindField(QStringLiteral("año"))->FieldName(), QString::fromUtf8("Año"));
 }

@@ -8,10 +8,15 @@
 #include "platform/db/UndoJournal.h"
 #include "platform/xbase/Table.h"
 
+#include "platform/db/Field.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace db;
 
@@ -178,6 +183,70 @@ TEST_F(UndoJournalTest, AJournalWhoseWriterIsAtWorkIsNotPlayed)
     t.Close();
     EXPECT_EQ(codeOf(1), "UNO");
     EXPECT_TRUE(journals().isEmpty());
+}
+
+// A Refresh puts back what a writer that died left, however the folder was
+// when the Refresh before looked at it: a journal made after that look, one
+// whose writer was at work during it and died after, one beside this
+// process's own journal.  Each look comes more than a file system tick
+// after the folder last changed, so that it could be kept for the next.
+TEST_F(UndoJournalTest, ARefreshPlaysWhatAWriterLeftSinceTheRefreshBefore)
+{
+    const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(120)); };
+    const auto leave = [&](undo::JournalFile& j, quint32 recNo, const QString& code) {
+        const auto [before, after] = images(recNo, code);
+        j.create(dir.path());
+        j.addEdit(j.table("T.DBF", false), recNo, before, after, {});
+        setCode(recNo, code);
+    };
+    TApolloTable t("T");
+    t.SetTableName(table());
+    t.Open();
+
+    // Made after the look.
+    settle();
+    t.Refresh();
+    {
+        undo::JournalFile dead;
+        leave(dead, 1, "MUERTO");
+        dead.release();
+    }
+    t.Refresh();
+    EXPECT_EQ(codeOf(1), "UNO");
+    EXPECT_TRUE(journals().isEmpty());
+
+    // At work during the look, its writer dead before the next.
+    undo::JournalFile live;
+    leave(live, 2, "VIVO");
+    settle();
+    t.Refresh();
+    EXPECT_EQ(codeOf(2), "VIVO");
+    live.release();
+    t.Refresh();
+    EXPECT_EQ(codeOf(2), "DOS");
+    EXPECT_TRUE(journals().isEmpty());
+
+    // Beside this process's own journal, at work for the whole time.
+    const int level = Undo::Begin();
+    t.First();
+    t.Edit();
+    t.FieldByName("CODIGO")->SetAsString("MIO");
+    t.Post();
+    ASSERT_EQ(journals().size(), 1);
+    settle();
+    t.Refresh();
+    {
+        undo::JournalFile dead;
+        leave(dead, 2, "OTRO");
+        dead.release();
+    }
+    t.Refresh();
+    EXPECT_EQ(codeOf(2), "DOS");
+    EXPECT_EQ(codeOf(1), "MIO");
+    EXPECT_EQ(journals().size(), 1);
+    Undo::Commit(level);
+    EXPECT_TRUE(journals().isEmpty());
+    t.Close();
 }
 
 // A journal naming two tables is played for each at its own open, and goes
