@@ -36,6 +36,13 @@ int fromUnicode(QChar ch)
 
 QString decode(const char* data, qsizetype size)
 {
+    // Bytes outside 0x80..0x9F are their own code points (Latin-1), which
+    // Qt converts a block at a time.
+    bool latin1 = true;
+    for (qsizetype i = 0; i < size; ++i)
+        latin1 &= (static_cast<unsigned char>(data[i]) & 0xE0) != 0x80;
+    if (latin1 && size > 0)
+        return QString::fromLatin1(data, size);
     QString out(size, Qt::Uninitialized);
     QChar* p = out.data();
     for (qsizetype i = 0; i < size; ++i)

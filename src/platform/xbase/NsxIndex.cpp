@@ -343,7 +343,7 @@ class BulkReader {
 public:
     BulkReader(const QString& path, qint64 headerLen, int recLen) : headerLen_(headerLen), recLen_(recLen)
     {
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        fd_ = openFile(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     }
     ~BulkReader()
     {
