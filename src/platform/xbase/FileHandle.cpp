@@ -1,4 +1,5 @@
 #include "platform/xbase/FileHandle.h"
+#include "platform/xbase/OpenFile.h"
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/SystemReason.h"

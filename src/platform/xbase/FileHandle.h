@@ -89,12 +89,6 @@ private:
     QString path_;
 };
 
-// ::open(path, flags, mode), again when interrupted, and without updating
-// the file's access time at each read where the system allows it (the
-// caller's own files): a seek's reads are system calls, and the access time
-// is checked at every one of them otherwise.  -1 with errno set on failure.
-int openFile(const char* path, int flags, int mode = 0666);
-
 // Takes flock(LOCK_SH or LOCK_EX | LOCK_NB) on fd; false when another open
 // file holds a conflicting flock.  On file systems whose flock is emulated
 // with byte-range locks over the whole file (NFS, SMB) nothing is taken and

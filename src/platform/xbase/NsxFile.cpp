@@ -6,6 +6,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/SystemReason.h"
 #include "platform/xbase/FileHandle.h"
+#include "platform/xbase/OpenFile.h"
 
 #include <QFile>
 #include <algorithm>

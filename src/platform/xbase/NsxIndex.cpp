@@ -6,6 +6,7 @@
 #include "platform/base/ProgramLog.h"
 #include "platform/base/SystemReason.h"
 #include "platform/xbase/FileHandle.h"
+#include "platform/xbase/OpenFile.h"
 #include "platform/xbase/KeyExpr.h"
 #include "platform/xbase/NsxCursor.h"
 #include "platform/xbase/NsxFile.h"
