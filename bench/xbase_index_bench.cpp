@@ -1194,9 +1194,10 @@ void nsxWholeRun(const QString& dir, int n, WholeRunChecks& c)
     qint64 names = 0, namesExpected = 0;
     for (int k = 0; k < kSeeks; ++k) {
         const int r = records.next();
-        found += idx.seek(QString::fromLatin1(codeOf(r).c_str()).leftJustified(10, QLatin1Char(' ')));
+        const std::string code = codeOf(r);
+        found += idx.seek(QString::fromLatin1(code.c_str()).leftJustified(10, QLatin1Char(' ')));
         // The record read whole: its code, its name and its amount.
-        found -= t.getString(0).toLatin1().trimmed() != QByteArray(codeOf(r).c_str());
+        found -= t.getString(0).toLatin1().trimmed() != QByteArray(code.c_str());
         names += t.getString(1).trimmed().size();
         sum += t.getNumber(2);
         expected += amountOf(r);

@@ -40,6 +40,13 @@ QString decode(const char* data, qsizetype size)
     // An empty text needs no buffer of its own.
     if (size <= 0)
         return QString(qsizetype(0), Qt::Uninitialized);
+    // Bytes outside 0x80..0x9F are their own code points (Latin-1), which
+    // Qt converts a block at a time.
+    bool latin1 = true;
+    for (qsizetype i = 0; i < size; ++i)
+        latin1 &= (static_cast<unsigned char>(data[i]) & 0xE0) != 0x80;
+    if (latin1)
+        return QString::fromLatin1(data, size);
     QString out(size, Qt::Uninitialized);
     char16_t* p = reinterpret_cast<char16_t*>(out.data());
     for (qsizetype i = 0; i < size; ++i)

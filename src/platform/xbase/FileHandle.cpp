@@ -1,4 +1,5 @@
 #include "platform/xbase/FileHandle.h"
+#include "platform/xbase/OpenFile.h"
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/SystemReason.h"
@@ -137,6 +138,21 @@ FileHandle::~FileHandle()
     close();
 }
 
+int openFile(const char* path, int flags, int mode)
+{
+    // O_NOATIME is refused (EPERM) on another user's file: opened as usual.
+    for (int tries = 0; tries < 2; ++tries) {
+        const int extra = tries == 0 ? O_NOATIME : 0;
+        int fd;
+        do {
+            fd = ::open(path, flags | extra, mode);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != EPERM)
+            return fd;
+    }
+    return -1;
+}
+
 void FileHandle::open(const QString& path, Mode mode, Accept accept)
 {
     close();
@@ -154,9 +170,7 @@ void FileHandle::open(const QString& path, Mode mode, Accept accept)
     int fd = -1;
     int err = mode != Mode::ReadOnly && openFaultHook() ? openFaultHook()(path) : 0;
     if (err == 0) {
-        do {
-            fd = ::open(native.constData(), flags, 0666);
-        } while (fd < 0 && errno == EINTR);
+        fd = openFile(native.constData(), flags);
         err = fd < 0 ? errno : 0;
     }
     QString reason;

@@ -6,6 +6,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/SystemReason.h"
 #include "platform/xbase/FileHandle.h"
+#include "platform/xbase/OpenFile.h"
 
 #include <QFile>
 #include <algorithm>
@@ -48,7 +49,7 @@ namespace {
 // for; -1 with errno set otherwise.
 int openIndexFile(const QString& path, int flags)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    const int fd = openFile(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NONBLOCK);
     struct stat st {};
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);

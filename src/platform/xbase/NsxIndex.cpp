@@ -6,6 +6,7 @@
 #include "platform/base/ProgramLog.h"
 #include "platform/base/SystemReason.h"
 #include "platform/xbase/FileHandle.h"
+#include "platform/xbase/OpenFile.h"
 #include "platform/xbase/KeyExpr.h"
 #include "platform/xbase/NsxCursor.h"
 #include "platform/xbase/NsxFile.h"
@@ -343,7 +344,7 @@ class BulkReader {
 public:
     BulkReader(const QString& path, qint64 headerLen, int recLen) : headerLen_(headerLen), recLen_(recLen)
     {
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        fd_ = openFile(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     }
     ~BulkReader()
     {

@@ -34,3 +34,20 @@ TEST(Cp1252, CharacterOutsideTableIsRefused)
     EXPECT_EQ(Cp1252::encode(text, &ok), QByteArray("a\xF1o \x80?x"));
     EXPECT_FALSE(ok);
 }
+
+// Text with no byte of 0x80..0x9F is converted a block at a time, other
+// text a byte at a time: each byte in text of either kind decodes as alone.
+TEST(Cp1252, EachByteDecodesAsAloneInAnyText)
+{
+    const QByteArray around("Ventana corredera de aluminio ");
+    for (int b = 0; b < 256; ++b) {
+        for (const QByteArray& other : {QByteArray(), QByteArray("\xF1"), QByteArray("\x80")}) {
+            const QByteArray bytes = around + char(b) + other + around;
+            QString expected;
+            for (const char c : bytes)
+                expected += Cp1252::toUnicode(static_cast<unsigned char>(c));
+            EXPECT_EQ(Cp1252::decode(bytes), expected) << b;
+        }
+    }
+    EXPECT_TRUE(Cp1252::decode(QByteArray()).isEmpty());
+}

@@ -2,12 +2,16 @@
 #include "XbaseTestSupport.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/ProgramLog.h"
+#include "platform/xbase/NsxIndex.h"
 #include "platform/xbase/SmtMemo.h"
 #include "platform/xbase/Table.h"
 
 #include <gtest/gtest.h>
 
 #include <iomanip>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace xbase;
 using namespace xbase_test;
@@ -314,4 +318,46 @@ TEST_F(TableTest, ARepairAtOpenIsToldToTheProgramLog)
     t.close();
     talvex::ProgramLog::setSink(old);
     EXPECT_EQ(sink->lines, QStringList{"Tabla reparada al abrirla: " + path() + " (fin del fichero tras 2 registros)"});
+}
+
+// Reads are system calls, each of which would check the file's access time:
+// reading a table, its memos and its index leaves the three files' times.
+TEST_F(TableTest, ReadsLeaveTheFilesAccessTimes)
+{
+    createDefault();
+    {
+        Table t;
+        open(t);
+        NsxIndex idx(t);
+        for (int i = 0; i < 50; ++i) {
+            t.append();
+            t.setString(0, QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')));
+            t.setMemo(t.fieldIndex("NOTAS"), QStringLiteral("nota %1").arg(i));
+            t.post();
+        }
+        idx.indexTag("", "COD", "CODIGO", 0, false, "");
+    }
+    // Times well in the past, which a relatime mount brings forward at the
+    // next read.
+    const QStringList files = {path(), dir.path() + "/T.SMT", NsxIndex::structuralPath(path())};
+    const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    for (const QString& f : files)
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(f).constData(), past, 0), 0) << f.toStdString();
+    for (const bool exclusive : {true, false}) {
+        Table t;
+        open(t, exclusive);
+        NsxIndex idx(t);
+        idx.setIndexName("COD");
+        ASSERT_TRUE(idx.seek(QStringLiteral("C0017")));
+        EXPECT_EQ(t.getMemo(t.fieldIndex("NOTAS")), QStringLiteral("nota 17"));
+        int read = 0;
+        for (t.first(); !t.eof(); t.next())
+            read += !t.getMemo(t.fieldIndex("NOTAS")).isEmpty();
+        EXPECT_EQ(read, 50);
+    }
+    for (const QString& f : files) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
+        EXPECT_EQ(st.st_atim.tv_sec, past[0].tv_sec) << f.toStdString();
+    }
 }
