@@ -144,12 +144,13 @@ inline FormFitCase DesdeContenidoPerfil(const char* forma, std::function<void(TF
 inline const std::vector<FormFitCase>& FormasDelDisenyo()
 {
     static const std::vector<FormFitCase> formas = {
-        // The cut list's rows, shown from the line editor's cut list.
-        DesdeEstructura("DiarioPresupuestos_Edit_LineaEstructura_DespiecePer_Form", "V2H-PR60",
+        // The cut list's rows, shown from the line editor's cut list (of
+        // structures the probes before leave as the demo has them).
+        DesdeEstructura("DiarioPresupuestos_Edit_LineaEstructura_DespiecePer_Form", "FIJO-MONT",
                         Despiece("Desp_Button_Perfiles"), false),
-        DesdeEstructura("DiarioPresupuestos_Edit_LineaEstructura_DespieceAcc_Form", "V2H-PR60",
+        DesdeEstructura("DiarioPresupuestos_Edit_LineaEstructura_DespieceAcc_Form", "FIJO-MONT",
                         Despiece("Desp_Button_Accesorios"), false),
-        DesdeEstructura("DiarioPresupuestos_Edit_LineaEstructura_DespieceVid_Form", "V2H-PR60",
+        DesdeEstructura("DiarioPresupuestos_Edit_LineaEstructura_DespieceVid_Form", "FIJO-MONT",
                         Despiece("Desp_Button_Paneles"), false),
         DesdeEstructura("DiarioPresupuestos_Edit_LineaEstructura_DespieceCaj_Form", "V2H-CAJON",
                         Despiece("Desp_Button_Cajones"), false),
