@@ -64,4 +64,5 @@ TEST(FormFit, EveryFormOfTheProgram)
     formas::ProgramaDemo programa;
     ASSERT_TRUE(programa.Iniciado);
     test::ExpectFormsFit(formas::FormasDelPrograma());
+    test::ExpectFormsFit(formas::FormasDelDisenyo());
 }

@@ -565,13 +565,19 @@ inline const std::vector<FormFitCase>& DialogosEstandar()
     return casos;
 }
 
+// The structure editor's design and cut-list dialogs and the profile record's (FormasDelPrograma_Diseno.h).
+inline const std::vector<FormFitCase>& FormasDelDisenyo();
+
 // The program's table and the standard dialogs.
 inline std::vector<FormFitCase> Todas()
 {
     std::vector<FormFitCase> r = FormasDelPrograma();
+    r.insert(r.end(), FormasDelDisenyo().begin(), FormasDelDisenyo().end());
     for (const FormFitCase& c : DialogosEstandar())
         r.push_back(c);
     return r;
 }
 
 } // namespace formas
+
+#include "FormasDelPrograma_Diseno.h"

@@ -28,6 +28,10 @@ const QString kCaptionCota = QStringLiteral("Modificar cotas");
 const QString kRelativa = QStringLiteral("Relativa");
 const QString kAbsoluta = QStringLiteral("Absoluta");
 const QString kDescripcion = QStringLiteral("Descripción");
+const QString kFraccion = QStringLiteral("Fracción");
+const QString kNumerador = QStringLiteral("Numerador de la fracción");
+const QString kDenominador = QStringLiteral("Denominador de la fracción");
+const QString kCota = ReglasCota::kEtiquetaCota;
 const QString kHintRelativa = QStringLiteral("Pulse para indicar que es una cota relativa a si mismo");
 const QString kHintAbsoluta = QStringLiteral("Pulse para indicar que es una cota absoluta");
 const QString kHintRel1 = QStringLiteral("Escriba el numerador 'N' de la fracción ( N/frac)");
@@ -65,17 +69,26 @@ TDiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form::TDiarioPresupuestos_E
     EdAbsoluta->SetOnClick([this] { EdRelativaOAbsoluta_OnClick(EdAbsoluta); });
     g->addWidget(radios, 0, 0, 1, 2);
 
+    // The fraction's boxes share one label: each is named by its part of it
+    // when a value is refused.
+    LabFraccion = Etiqueta(this, QStringLiteral("LabFraccion"), kFraccion);
+    LabValorAbs = Etiqueta(this, QStringLiteral("LabValorAbs"), kCota);
     auto* valores = new QHBoxLayout;
     EdValorRel1 = EstructuraEditor::EditEntero(this, QStringLiteral("EdValorRel1"), kHintRel1, 2);
+    EdValorRel1->setAccessibleName(kNumerador);
     LabValorRel12 = Etiqueta(this, QStringLiteral("LabValorRel12"), QStringLiteral("/"));
     EdValorRel2 = EstructuraEditor::EditEntero(this, QStringLiteral("EdValorRel2"), kHintRel2, 2);
+    EdValorRel2->setAccessibleName(kDenominador);
     EdValorAbs = EstructuraEditor::EditEntero(this, QStringLiteral("EdValorAbs"), kHintAbs, 6);
+    LabValorAbs->setBuddy(EdValorAbs);
     valores->addWidget(EdValorRel1);
     valores->addWidget(LabValorRel12);
     valores->addWidget(EdValorRel2);
     valores->addWidget(EdValorAbs);
     valores->addStretch(1);
-    g->addLayout(valores, 1, 0, 1, 2);
+    g->addWidget(LabFraccion, 1, 0);
+    g->addWidget(LabValorAbs, 1, 0);
+    g->addLayout(valores, 1, 1);
 
     g->addWidget(Etiqueta(this, QStringLiteral("LabDescripcion"), kDescripcion), 2, 0);
     EdDescripcion = new QLineEdit(this);
@@ -95,6 +108,8 @@ TDiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form::~TDiarioPresupuestos_
 void TDiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form::visibilidad()
 {
     const bool relativa = EdRelativa->Checked();
+    LabFraccion->setVisible(relativa);
+    LabValorAbs->setVisible(!relativa);
     EdValorRel1->setVisible(relativa);
     LabValorRel12->setVisible(relativa);
     EdValorRel2->setVisible(relativa);
@@ -156,7 +171,7 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form::Form_OnCloseQuer
 {
     if (ModalResult != mrOk)
         return true;
-    const EstructuraEditor::TRechazo r = ReglasCota::Rechazo(pantalla(*this), FMin, FMax);
+    const EstructuraEditor::TRechazo r = ReglasCota::Rechazo(pantalla(*this), FMin, FMax, FAdmitidas);
     if (r.Control.isEmpty())
         return true;
     EstructuraEditor::Enfoca(this, r.Control, r.Motivo);
@@ -177,7 +192,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form::Form_OnHide()
 
 namespace DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota {
 
-bool Abrir(bool& EsRelativa, int& ValorAbs, int& ValorRel1, int& ValorRel2, QString& Descripcion, int Min, int Max)
+bool Abrir(bool& EsRelativa, int& ValorAbs, int& ValorRel1, int& ValorRel2, QString& Descripcion, int Min, int Max,
+           const TAdmitidas& Admitidas)
 {
     return Dlg_Run([&] {
         auto form = Form_Create<TDiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form>(Dlg_Owner());
@@ -188,6 +204,7 @@ bool Abrir(bool& EsRelativa, int& ValorAbs, int& ValorRel1, int& ValorRel2, QStr
         form->FDescripcion = Descripcion;
         form->FMin = Min;
         form->FMax = Max;
+        form->FAdmitidas = Admitidas;
         if (form->ShowModal() != mrOk)
             return false;
         EsRelativa = form->FEsRelativa;

@@ -2,6 +2,7 @@
 // The dimension editor's form; the entry is in
 // DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota.h.
 #include "controls/runtime/FormRuntime.h"
+#include "structure_editor/design/DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Reglas.h"
 
 class QLabel;
 class QLineEdit;
@@ -24,7 +25,9 @@ public:
     TMyRadioButton* EdRelativa = nullptr;
     TMyRadioButton* EdAbsoluta = nullptr;
     QLineEdit* EdValorRel1 = nullptr;
+    QLabel* LabFraccion = nullptr;
     QLabel* LabValorRel12 = nullptr;
+    QLabel* LabValorAbs = nullptr;
     QLineEdit* EdValorRel2 = nullptr;
     QLineEdit* EdValorAbs = nullptr;
     QLineEdit* EdDescripcion = nullptr;
@@ -38,6 +41,7 @@ public:
     QString FDescripcion;
     int FMin = 0;
     int FMax = 0;
+    DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota::TAdmitidas FAdmitidas;
 
 private:
     void EdRelativaOAbsoluta_OnClick(TMyRadioButton* Sender);

@@ -3,6 +3,7 @@
 #include "structure_editor/contents/EstructuraEditor_Campos.h"
 
 #include "foundation/formatos/FileBinary.h"
+#include "foundation/general/General_NumberText.h"
 #include "structure/Estructura_Blob.h"
 
 #include <algorithm>
@@ -55,15 +56,16 @@ QString Comprueba(const TPantalla& P, int Min, int Max)
     return Rechazo(P, Min, Max).Control;
 }
 
-EstructuraEditor::TRechazo Rechazo(const TPantalla& P, int Min, int Max)
+EstructuraEditor::TRechazo Rechazo(const TPantalla& P, int Min, int Max, const TAdmitidas& Admitidas)
 {
     const TCampo rel1{P.ValorRel1, FraccionVisible(P)};
     const TCampo rel2{P.ValorRel2, FraccionVisible(P)};
     const TCampo abs{P.ValorAbs, AbsolutoVisible(P)};
     // A span of no length bounds nothing but the measures the stored
     // structure holds.
-    const long long absMin = Min == Max ? std::min(Min, 0) : Min;
-    const long long absMax = Min == Max ? std::max(Max, EstructuraBlob::kMedidaMaxima) : Max;
+    const bool admitidas = Admitidas.Conocidas && Min != Max;
+    const long long absMin = admitidas ? Admitidas.Desde : Min == Max ? std::min(Min, 0) : Min;
+    const long long absMax = admitidas ? Admitidas.Hasta : Min == Max ? std::max(Max, EstructuraBlob::kMedidaMaxima) : Max;
     const struct {
         const char* Control;
         TCampo Campo;
@@ -75,6 +77,16 @@ EstructuraEditor::TRechazo Rechazo(const TPantalla& P, int Min, int Max)
     if (P.Relativa && EstructuraEditor::ValorEntero(rel1) > EstructuraEditor::ValorEntero(rel2))
         return {QStringLiteral("EdValorRel1"), QStringLiteral("La fracción no puede pasar de 1: el primer número "
                                                               "tiene que ser menor o igual que el segundo.")};
+    if (P.Relativa && admitidas) {
+        const long long n = EstructuraEditor::ValorEntero(rel1), frac = EstructuraEditor::ValorEntero(rel2);
+        const int posicion = PosicionFraccion(Min, Max, n, frac);
+        if (posicion < Admitidas.Desde || posicion > Admitidas.Hasta)
+            return {QStringLiteral("EdValorRel1"),
+                    QStringLiteral("la fracción %1/%2 deja la «%3» en %4: tiene que estar entre %5 y %6.")
+                        .arg(QString::number(n), QString::number(frac), kEtiquetaCota,
+                             General::Int_ToStrGrouped(posicion), General::Int_ToStrGrouped(Admitidas.Desde),
+                             General::Int_ToStrGrouped(Admitidas.Hasta))};
+    }
     // The description goes to the structure's 8-bit record: a character it
     // cannot hold would come back as another one.
     if (const QString m = TFileBinary::Ansi8_Refusal(P.Descripcion); !m.isEmpty())

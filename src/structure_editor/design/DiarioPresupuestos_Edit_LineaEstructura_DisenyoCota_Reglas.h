@@ -25,6 +25,16 @@ struct TPantalla {
     friend bool operator==(const TPantalla&, const TPantalla&) = default;
 };
 
+// The absolute box's label, which the fraction's refusal names too.
+inline const QString kEtiquetaCota = QStringLiteral("Cota (mm.)");
+
+// The positions the structure takes for the separator, Desde … Hasta within
+// the span (its zones keep room for what they hold); unknown, the span.
+struct TAdmitidas {
+    bool Conocidas = false;
+    int Desde = 0, Hasta = 0;
+};
+
 // Min + (Max − Min) × N / Frac, halves to even; 0 when Frac is 0.
 int PosicionFraccion(int Min, int Max, long long N, long long Frac);
 
@@ -47,7 +57,10 @@ TPantalla Cambio(const TPantalla& P, int Min, int Max);
 // edit refused, empty when all pass.
 QString Comprueba(const TPantalla& P, int Min, int Max);
 // The same checks with the reason the dialog gives beside the refused edit.
-EstructuraEditor::TRechazo Rechazo(const TPantalla& P, int Min, int Max);
+// With the positions the structure takes known, the absolute value is
+// checked against them, and the fraction's position too (the numerator is
+// refused, naming the position and its range).
+EstructuraEditor::TRechazo Rechazo(const TPantalla& P, int Min, int Max, const TAdmitidas& Admitidas = {});
 // What Save gives back: the other mode's values are 0.
 TValores Resultado(const TPantalla& P);
 

@@ -298,8 +298,9 @@ void TEstructuraCtrl::DoSizerClick(int SizerId)
     int valorAbs = EstructuraEditor::RedondeaEntero(c.ValorAbs);
     int rel1 = c.ValorRel1, rel2 = c.ValorRel2;
     QString descripcion = c.Descripcion;
-    if (DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota::Abrir(esRelativa, valorAbs, rel1, rel2, descripcion,
-                                                                     min, max))
+    if (DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota::Abrir(
+            esRelativa, valorAbs, rel1, rel2, descripcion, min, max,
+            EstructuraCtrl::CotasAdmitidas(*FEstructura, E, Z, min, max)))
         avisaRechazo(FEstructura->SetCota(E, Z, esRelativa,
                                           EstructuraCtrl::ValorAbsDevuelto(c, esRelativa, valorAbs, rel1, rel2),
                                           rel1, rel2, descripcion));

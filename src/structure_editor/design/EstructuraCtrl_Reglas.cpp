@@ -4,6 +4,7 @@
 #include "structure_display/EstructuraADisplay.h"
 #include "structure_editor/contents/EstructuraEditor_Campos.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace talvex::EstructuraCtrl {
@@ -71,6 +72,45 @@ void LimitesCota(const TEstructura& Estructura, int E, int S, int& Min, int& Max
         Min = EstructuraEditor::RedondeaEntero(Estructura.GetCotaAbsLado(E, 0, 4));
         Max = EstructuraEditor::RedondeaEntero(Estructura.GetCotaAbsLado(E, ultima, 2));
     }
+}
+
+DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota::TAdmitidas CotasAdmitidas(const TEstructura& Estructura, int E,
+                                                                                int Z, int Min, int Max)
+{
+    const int ind = Estructura.Cotas().IndexOf(E, Z);
+    if (ind < 0 || Min >= Max)
+        return {};
+    const TEstructuraCota& c = *Estructura.Cotas().Items(ind);
+    const auto toma = [&](int Posicion) {
+        TEstructura prueba = Estructura;
+        return prueba.SetCota(E, Z, false, Posicion, 0, 0, c.Descripcion).Estado != eeeRechazada;
+    };
+    const int ultima = Estructura.Elementos().Items(E)->ZonasCount - 1;
+    const bool hor = Estructura.Elementos().Items(E)->ZonasHor;
+    const double ahora = Estructura.GetCotaAbsLado(E, Z, hor ? 3 : 2);
+    const int p = std::clamp(EstructuraEditor::RedondeaEntero(ahora), Min, Max);
+    if (ultima < 1 || !toma(p))
+        return {};
+    // The first position taken from p down, the last from p up.
+    int bajo = Min, alto = p;
+    if (!toma(bajo)) {
+        while (alto - bajo > 1) {
+            const int m = bajo + (alto - bajo) / 2;
+            (toma(m) ? alto : bajo) = m;
+        }
+        bajo = alto;
+    }
+    int desde = bajo;
+    bajo = p;
+    alto = Max;
+    if (!toma(alto)) {
+        while (alto - bajo > 1) {
+            const int m = bajo + (alto - bajo) / 2;
+            (toma(m) ? bajo : alto) = m;
+        }
+        alto = bajo;
+    }
+    return {true, desde, alto};
 }
 
 double ValorAbsDevuelto(const TEstructuraCota& Cota, bool EsRelativa, int ValorAbs, int ValorRel1, int ValorRel2)

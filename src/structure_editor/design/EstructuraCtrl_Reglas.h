@@ -4,6 +4,7 @@
 // mode, and the bounds the dimension editor gets.
 #include "foundation/enums/Enums_Structure.h"
 #include "foundation/general/General_Types.h"
+#include "structure_editor/design/DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Reglas.h"
 
 namespace talvex {
 
@@ -32,6 +33,13 @@ General::TRecordEditMode ModoRegistro(Datos::TDatosEstructura_ModoGrafico Modo);
 // last zone, stacked from the bottom of zone 0 to the top of the last;
 // each rounded, halves to even.
 void LimitesCota(const TEstructura& Estructura, int E, int S, int& Min, int& Max);
+
+// The whole positions within Min … Max that the structure takes for the
+// separator of element E after zone Z (its zones keep room for what they
+// hold), found by trying them on a copy: the positions taken are one run
+// around the one it has.  Unknown when it takes not even that one.
+DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota::TAdmitidas CotasAdmitidas(const TEstructura& Estructura, int E,
+                                                                                int Z, int Min, int Max);
 
 // The absolute value to write back for a dimension the editor returned: the
 // stored one, unrounded, when the editor gave back the same position (the

@@ -13,6 +13,8 @@
 #include "structure_editor/design/DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form.h"
 #include "structure_editor/design/DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto.h"
 #include "structure_editor/design/DiarioPresupuestos_Edit_LineaEstructura_Modulos.h"
+#include "structure_editor/design/EstructuraCtrl_Reglas.h"
+#include "foundation/general/General_NumberText.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -226,4 +228,59 @@ TEST(EstructuraCtrlDemo, WalkOnTheFixedLightWithFanlight)
     EXPECT_EQ(e.Modulos(0)->Ancho, 600);
     EXPECT_EQ(e.Modulos(1)->Ancho, 400);
     EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
+}
+
+// The dimension editor offers the transom the positions the structure takes:
+// the ends of the frame's inside are not, since each light keeps room for its
+// bead and glass.  A position beyond them, typed or given by a fraction, is
+// refused in the dialog with the range, instead of closing it for the
+// structure to refuse without a word.
+TEST(EstructuraCtrlDemo, TheDimensionEditorOffersThePositionsTheStructureTakes)
+{
+    namespace Cota = DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota;
+    demotest::CarpetaDemo carpeta;
+    TData& d = *carpeta.D;
+    Modelos modelos(d);
+    TEstructura e;
+    for (d.Estructu.First(); !d.Estructu.Eof(); d.Estructu.Next())
+        if (d.Estructu.FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed() == QLatin1String("FIJO-MONT")) {
+            ASSERT_TRUE(e.LoadFromField(d.Estructu.FieldByName(QStringLiteral("ESTRUCTURA")), false, true));
+        }
+    e.CalcularDibujo();
+    const int t = primeroTipo(e, deetDivisor);
+    ASSERT_GE(t, 0);
+    int min = 0, max = 0;
+    EstructuraCtrl::LimitesCota(e, t, kLadoSeparadorH, min, max);
+    ASSERT_EQ(min, 0);
+    ASSERT_EQ(max, 1500);
+    const Cota::TAdmitidas a = EstructuraCtrl::CotasAdmitidas(e, t, 0, min, max);
+    ASSERT_TRUE(a.Conocidas);
+    EXPECT_GT(a.Desde, min);
+    EXPECT_LT(a.Hasta, max);
+    const auto toma = [&](int Posicion) {
+        TEstructura prueba = e;
+        return prueba.SetCota(t, 0, false, Posicion, 0, 0, QString()).Estado != eeeRechazada;
+    };
+    EXPECT_TRUE(toma(a.Desde));
+    EXPECT_TRUE(toma(a.Hasta));
+    EXPECT_FALSE(toma(a.Desde - 1));
+    EXPECT_FALSE(toma(a.Hasta + 1));
+
+    Cota::TPantalla p;
+    p.ValorAbs = QString::number(min);
+    const QString rango = QStringLiteral("de %1 a %2").arg(General::Int_ToStrGrouped(a.Desde), General::Int_ToStrGrouped(a.Hasta));
+    EstructuraEditor::TRechazo r = Cota::Rechazo(p, min, max, a);
+    EXPECT_EQ(r.Control, QStringLiteral("EdValorAbs"));
+    EXPECT_TRUE(r.Motivo.contains(rango)) << r.Motivo.toStdString();
+    p.ValorAbs = QString::number(a.Hasta);
+    EXPECT_EQ(Cota::Rechazo(p, min, max, a).Control, QString());
+    // A fiftieth of the span leaves the transom 30 mm from the frame's bottom.
+    p.Relativa = true;
+    p.ValorRel1 = QStringLiteral("1");
+    p.ValorRel2 = QStringLiteral("50");
+    r = Cota::Rechazo(p, min, max, a);
+    EXPECT_EQ(r.Control, QStringLiteral("EdValorRel1"));
+    EXPECT_TRUE(r.Motivo.contains(QStringLiteral("«Cota (mm.)» en 30"))) << r.Motivo.toStdString();
+    p.ValorRel2 = QStringLiteral("2");
+    EXPECT_EQ(Cota::Rechazo(p, min, max, a).Control, QString());
 }
