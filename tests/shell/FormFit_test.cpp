@@ -65,3 +65,10 @@ TEST(FormFit, EveryFormOfTheProgram)
     ASSERT_TRUE(programa.Iniciado);
     test::ExpectFormsFit(formas::FormasDelPrograma());
 }
+
+TEST(FormFit, ListingsPrintOptionsAndPreview)
+{
+    formas::ProgramaDemo programa;
+    ASSERT_TRUE(programa.Iniciado);
+    test::ExpectFormsFit(formas::FormasListados());
+}

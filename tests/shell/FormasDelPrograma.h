@@ -565,13 +565,18 @@ inline const std::vector<FormFitCase>& DialogosEstandar()
     return casos;
 }
 
+inline const std::vector<FormFitCase>& FormasListados(); // FormasDelPrograma_Listados.h
+
 // The program's table and the standard dialogs.
 inline std::vector<FormFitCase> Todas()
 {
     std::vector<FormFitCase> r = FormasDelPrograma();
     for (const FormFitCase& c : DialogosEstandar())
         r.push_back(c);
+    r.insert(r.end(), FormasListados().begin(), FormasListados().end());
     return r;
 }
 
 } // namespace formas
+
+#include "FormasDelPrograma_Listados.h"
