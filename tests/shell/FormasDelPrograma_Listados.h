@@ -1,7 +1,8 @@
 #pragma once
-// The listings' filter forms, the supplier order's print options, the print
-// preview and its page setup, as the program opens them on the demo folder
-// (FormasDelPrograma.h appends them to its table).
+// The listings' filter forms, the print options of the supplier order and
+// of the internal printouts, the print preview and its page setup, as the
+// program opens them on the demo folder (FormasDelPrograma.h appends them to
+// its table).
 #include "FormasDelPrograma.h"
 
 #include "report_ui/GlobalFastReport.h"
@@ -61,6 +62,22 @@ inline const std::vector<FormFitCase>& FormasListados()
          Menu("Menu_Dia_Presupuestos"),
          {{QStringLiteral("DiarioPresupuestos_Form"), Boton("Button_UserF4")},
           {QStringLiteral("DiarioPresupuestos_Impreso_Form"), OpcionesDeImpreso("PedidoProveedor")}},
+         false},
+        // The options of the internal printouts, from the same dialog.
+        {"DiarioPresupuestos_Impreso_CostesReagrupa_Form",
+         Menu("Menu_Dia_Presupuestos"),
+         {{QStringLiteral("DiarioPresupuestos_Form"), Boton("Button_UserF4")},
+          {QStringLiteral("DiarioPresupuestos_Impreso_Form"), OpcionesDeImpreso("CostesReagrupa")}},
+         false},
+        {"DiarioPresupuestos_Impreso_CostesElemento_Form",
+         Menu("Menu_Dia_Presupuestos"),
+         {{QStringLiteral("DiarioPresupuestos_Form"), Boton("Button_UserF4")},
+          {QStringLiteral("DiarioPresupuestos_Impreso_Form"), OpcionesDeImpreso("CostesElemento")}},
+         false},
+        {"DiarioPresupuestos_Impreso_Despiece_Form",
+         Menu("Menu_Dia_Presupuestos"),
+         {{QStringLiteral("DiarioPresupuestos_Form"), Boton("Button_UserF4")},
+          {QStringLiteral("DiarioPresupuestos_Impreso_Form"), OpcionesDeImpreso("Despiece")}},
          false},
         // The preview of a listing, and its page setup.
         {"ReportPreview_Form",
