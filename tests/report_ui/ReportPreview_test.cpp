@@ -315,6 +315,43 @@ TEST(ReportPreview, ThePageSetupTakesMarginsFrom0To50Millimetres)
     }
 }
 
+// A margin with more decimals than the page keeps shows, on leaving its box,
+// the tenth of a millimetre the page takes; one outside 0 to 50 is refused
+// there, naming the box and its range.
+TEST(ReportPreview, AMarginShowsOnLeavingItsBoxWhatThePageTakes)
+{
+    const QPageLayout a5(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+    talvex::test::DialogScope dialogos;
+    QStringList dicho;
+    auto oyente = General::Control_SetReasonListener([&](QWidget*, const QString& r) { dicho << r; });
+    QString mostrado;
+    dialogos.Then([&](talvex::TForm& m) {
+        auto* ps = dynamic_cast<TReportPageSetup_Form*>(&m);
+        ASSERT_NE(ps, nullptr);
+        m.show();
+        QApplication::processEvents();
+        ps->EdMargenIzquierdo->setFocus();
+        ps->EdMargenIzquierdo->selectAll();
+        QTest::keyClicks(ps->EdMargenIzquierdo, "60");
+        QTest::keyClick(ps->EdMargenIzquierdo, Qt::Key_Tab);
+        EXPECT_TRUE(ps->EdMargenIzquierdo->hasFocus());
+        ASSERT_EQ(dicho.size(), 1);
+        EXPECT_TRUE(dicho[0].contains(QStringLiteral("«Margen izquierdo (mm)»")) && dicho[0].contains(QStringLiteral("entre 0 y 50")))
+            << dicho[0].toStdString();
+        ps->EdMargenIzquierdo->selectAll();
+        QTest::keyClicks(ps->EdMargenIzquierdo, "12,34");
+        QTest::keyClick(ps->EdMargenIzquierdo, Qt::Key_Tab);
+        EXPECT_FALSE(ps->EdMargenIzquierdo->hasFocus());
+        mostrado = ps->EdMargenIzquierdo->text();
+        ps->SetModalResult(talvex::mrOk);
+    });
+    QPageLayout layout = a5;
+    EXPECT_TRUE(FR_PrepararPagina(layout));
+    EXPECT_EQ(mostrado, QStringLiteral("12,3"));
+    EXPECT_NEAR(layout.margins(QPageLayout::Millimeter).left(), 12.3, 1e-9);
+    General::Control_SetReasonListener(oyente);
+}
+
 TEST(ReportPreview, TheFormNeverOpensLargerThanTheWorkArea)
 {
     for (const QRect area : {QRect(0, 0, 1366, 728), QRect(0, 0, 1280, 984), QRect(100, 50, 640, 400)}) {
