@@ -20,16 +20,22 @@ inline void ImprimeEnPantalla(TForm& f)
     Pulsa(f, "Button_Print");
 }
 
-// The supplier order's options, from a quote's print dialog: the printout
-// chosen, then its "Opciones...".
-inline std::function<void(TForm&)> OpcionesDeImpreso(const char* impreso)
+// A printout's options, from the print dialog of the quote the journal's
+// browse stands on: the printout chosen, then its "Opciones...".
+inline FormFitCase OpcionesDeImpreso(const char* forma, const char* impreso)
 {
-    return [impreso](TForm& f) {
-        const QString sufijo = QLatin1Char('_') + QLatin1String(impreso);
-        if (auto* si = f.findChild<QAbstractButton*>(QStringLiteral("EdSi") + sufijo); si && !si->isChecked())
-            Pulsa(f, (QStringLiteral("EdSi") + sufijo).toLatin1().constData());
-        Pulsa(f, (QStringLiteral("Button_Opciones") + sufijo).toLatin1().constData());
-    };
+    const QString sufijo = QLatin1Char('_') + QLatin1String(impreso);
+    return {forma,
+            Menu("Menu_Dia_Presupuestos"),
+            {{QStringLiteral("DiarioPresupuestos_Form"), Boton("Button_UserF4")},
+             {QStringLiteral("DiarioPresupuestos_Impreso_Form"),
+              [sufijo](TForm& f) {
+                  const QByteArray si = (QStringLiteral("EdSi") + sufijo).toLatin1();
+                  if (auto* b = f.findChild<QAbstractButton*>(QLatin1String(si)); b && !b->isChecked())
+                      Pulsa(f, si.constData());
+                  Pulsa(f, (QStringLiteral("Button_Opciones") + sufijo).toLatin1().constData());
+              }}},
+            false};
 }
 
 inline const std::vector<FormFitCase>& FormasListados()
@@ -57,28 +63,12 @@ inline const std::vector<FormFitCase>& FormasListados()
         {"Listado_Diario_Presupuestos_Form", Menu("Menu_LisDia_Pedidos"), {}, false},
         {"Listado_Diario_Presupuestos_Form", Menu("Menu_LisDia_Albaranes"), {}, false},
         {"Listado_Diario_Presupuestos_Form", Menu("Menu_LisDia_Facturas"), {}, false},
-        // The supplier order's print options, from a quote's print dialog.
-        {"DiarioPresupuestos_Impreso_PedidoProveedor_Form",
-         Menu("Menu_Dia_Presupuestos"),
-         {{QStringLiteral("DiarioPresupuestos_Form"), Boton("Button_UserF4")},
-          {QStringLiteral("DiarioPresupuestos_Impreso_Form"), OpcionesDeImpreso("PedidoProveedor")}},
-         false},
-        // The options of the internal printouts, from the same dialog.
-        {"DiarioPresupuestos_Impreso_CostesReagrupa_Form",
-         Menu("Menu_Dia_Presupuestos"),
-         {{QStringLiteral("DiarioPresupuestos_Form"), Boton("Button_UserF4")},
-          {QStringLiteral("DiarioPresupuestos_Impreso_Form"), OpcionesDeImpreso("CostesReagrupa")}},
-         false},
-        {"DiarioPresupuestos_Impreso_CostesElemento_Form",
-         Menu("Menu_Dia_Presupuestos"),
-         {{QStringLiteral("DiarioPresupuestos_Form"), Boton("Button_UserF4")},
-          {QStringLiteral("DiarioPresupuestos_Impreso_Form"), OpcionesDeImpreso("CostesElemento")}},
-         false},
-        {"DiarioPresupuestos_Impreso_Despiece_Form",
-         Menu("Menu_Dia_Presupuestos"),
-         {{QStringLiteral("DiarioPresupuestos_Form"), Boton("Button_UserF4")},
-          {QStringLiteral("DiarioPresupuestos_Impreso_Form"), OpcionesDeImpreso("Despiece")}},
-         false},
+        // The print options of the supplier order and of the internal
+        // printouts, from a quote's print dialog.
+        OpcionesDeImpreso("DiarioPresupuestos_Impreso_PedidoProveedor_Form", "PedidoProveedor"),
+        OpcionesDeImpreso("DiarioPresupuestos_Impreso_CostesReagrupa_Form", "CostesReagrupa"),
+        OpcionesDeImpreso("DiarioPresupuestos_Impreso_CostesElemento_Form", "CostesElemento"),
+        OpcionesDeImpreso("DiarioPresupuestos_Impreso_Despiece_Form", "Despiece"),
         // The preview of a listing, and its page setup.
         {"ReportPreview_Form",
          Menu("Menu_LisFic_Series"),

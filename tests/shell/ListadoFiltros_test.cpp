@@ -86,18 +86,34 @@ std::vector<test::FormFitCase> Listados()
     return r;
 }
 
+// The program started on the demo folder, the listings run by Guionista and
+// what forms say beside their boxes heard.
+class ListadoFiltros : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(programa.Iniciado);
+        anterior = FormRuntime::SetModalRunner(runner);
+        oyente = General::Control_SetReasonListener([this](QWidget*, const QString& r) { dicho << r; });
+    }
+    void TearDown() override
+    {
+        General::Control_SetReasonListener(oyente);
+        FormRuntime::SetModalRunner(anterior);
+    }
+    formas::ProgramaDemo programa;
+    std::shared_ptr<Guionista> runner = std::make_shared<Guionista>();
+    std::shared_ptr<ModalRunner> anterior;
+    General::TReasonListener oyente;
+    QStringList dicho;
+};
+
 // Every filter box of every listing given a range from the higher value to
 // the lower, as text, as numbers and as dates: "Imprimir" refuses each,
 // naming the box; for each box one of them is refused as a range the wrong
 // way round.
-TEST(ListadoFiltros, UnRangoAlRevesSeRehusaNombrandoElFiltro)
+TEST_F(ListadoFiltros, UnRangoAlRevesSeRehusaNombrandoElFiltro)
 {
-    formas::ProgramaDemo programa;
-    ASSERT_TRUE(programa.Iniciado);
-    auto runner = std::make_shared<Guionista>();
-    auto anterior = FormRuntime::SetModalRunner(runner);
-    QStringList dicho;
-    auto oyente = General::Control_SetReasonListener([&](QWidget*, const QString& r) { dicho << r; });
     const QStringList alReves = {QStringLiteral("ZZ .. AA"), QStringLiteral("9 .. 1"),
                                  QStringLiteral("31/12/2024 .. 01/01/2024")};
     int cajas = 0;
@@ -132,8 +148,6 @@ TEST(ListadoFiltros, UnRangoAlRevesSeRehusaNombrandoElFiltro)
         EXPECT_TRUE(abierta);
     }
     EXPECT_GT(cajas, 50);
-    General::Control_SetReasonListener(oyente);
-    FormRuntime::SetModalRunner(anterior);
 }
 
 // A listing of a master, its code filter and the table it lists.
@@ -187,14 +201,10 @@ QString UltimoPdf(const QString& carpeta)
 }
 
 // Each master's listing printed to PDF with a range of its codes (from the
-// second to the last but one, the second alone when that is all): it lists exactly the codes of the range, every
-// one of them.
-TEST(ListadoFiltros, ElListadoImpresoTieneLosRegistrosDelRango)
+// second to the last but one, the second alone when that is all): it lists
+// exactly the codes of the range, every one of them.
+TEST_F(ListadoFiltros, ElListadoImpresoTieneLosRegistrosDelRango)
 {
-    formas::ProgramaDemo programa;
-    ASSERT_TRUE(programa.Iniciado);
-    auto runner = std::make_shared<Guionista>();
-    auto anterior = FormRuntime::SetModalRunner(runner);
     const ListadoDeCodigos casos[] = {
         {"Menu_LisFic_Series", "Listado_Fichero_Series_Form", "EdFilSerie", TABLA(Series)},
         {"Menu_LisFic_Subutilizaciones", "Listado_Fichero_Subutilizaciones_Form", "EdFilSubutilizacion", TABLA(Subutili)},
@@ -215,8 +225,6 @@ TEST(ListadoFiltros, ElListadoImpresoTieneLosRegistrosDelRango)
         {"Menu_LisFic_Cajones", "Listado_Fichero_Cajones_Form", "EdFilCajon", TABLA(Cajones)},
         {"Menu_LisFic_TabJunquillos", "Listado_Fichero_TablasJunquillos_Form", "EdFilTabla", TABLA(Tabjunqu)},
     };
-    QStringList dicho;
-    auto oyente = General::Control_SetReasonListener([&](QWidget*, const QString& r) { dicho << r; });
     const QString listados = programa.Carpeta.Dir.path();
     QStringList vacios;
     int listados_ = 0;
@@ -267,8 +275,6 @@ TEST(ListadoFiltros, ElListadoImpresoTieneLosRegistrosDelRango)
     std::cout << "[ listados ] " << listados_ << " listed by a range; no record in: "
               << vacios.join(QStringLiteral(", ")).toStdString() << "\n";
     EXPECT_GE(listados_, 12);
-    General::Control_SetReasonListener(oyente);
-    FormRuntime::SetModalRunner(anterior);
 }
 
 } // namespace
