@@ -1,6 +1,8 @@
 #include "report_ui/ReportPageSetup.h"
 
 #include "controls/General_Controls.h"
+#include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/runtime/General_Style.h"
 #include "platform/base/Guard.h"
@@ -18,6 +20,9 @@ namespace GlobalFastReport {
 
 namespace {
 
+// A margin box: millimetres with one decimal, 0 to the largest margin; on
+// leaving it a figure outside is refused and more decimals are rounded off
+// where the user sees them (the page takes what the box shows).
 QLineEdit* margen(QWidget* parent, const char* name)
 {
     auto* e = new QLineEdit(parent);
@@ -25,6 +30,8 @@ QLineEdit* margen(QWidget* parent, const char* name)
     e->setAlignment(Qt::AlignRight);
     e->setMaxLength(6);
     e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+    General::Control_SetRange(e, 0, kFR_MargenMaximo, 1);
+    General::Control_SetExitCheck(e, [e] { General::ControlAbortSiNo_Double(e, false, 0, kFR_MargenMaximo); });
     return e;
 }
 

@@ -1,6 +1,8 @@
 #include "report_ui/ReportPreview.h"
 
 #include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Focus.h"
+#include "foundation/general/General_Typed.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "platform/base/Guard.h"
@@ -14,7 +16,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -402,8 +403,9 @@ TReportPreview_Form::TReportPreview_Form(report::TReport& report, const TFR_Para
     EdPagina = new QLineEdit(Panel_Botones);
     EdPagina->setObjectName(QStringLiteral("EdPagina"));
     EdPagina->setAlignment(Qt::AlignRight);
-    EdPagina->setValidator(new QIntValidator(1, 999999, EdPagina));
     EdPagina->setToolTip(QStringLiteral("Página"));
+    EdPagina->setAccessibleName(QStringLiteral("Página"));
+    General::Control_SetExitCheck(EdPagina, [this] { Pagina_IrEscrita(); });
     EdPagina->setMaximumWidth(EdPagina->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
     row->addWidget(EdPagina);
     LabPaginas = new QLabel(Panel_Botones);
@@ -469,7 +471,7 @@ TReportPreview_Form::TReportPreview_Form(report::TReport& report, const TFR_Para
     connect(BtnUltima, &QToolButton::clicked, this,
             [this] { talvex::Guard::run([this] { Pagina_Ir(Paginas->PageCount()); }); });
     connect(EdPagina, &QLineEdit::returnPressed, this,
-            [this] { talvex::Guard::run([this] { Pagina_Ir(EdPagina->text().toInt()); }); });
+            [this] { talvex::Guard::run([this] { Pagina_IrEscrita(); }); });
     connect(BtnPantallaCompleta, &QToolButton::toggled, this,
             [this](bool on) { talvex::Guard::run([&] { PantallaCompleta(on); }); });
     connect(Paginas, &TReportPreview_View::PageChanged, this, [this](int i) { muestraPagina(i); });
@@ -532,6 +534,26 @@ void TReportPreview_Form::Pagina_Ir(int numero)
 {
     Paginas->GoToPage(numero - 1);
     muestraPagina(Paginas->PageIndex());
+}
+
+// The page the box names, shown; a number that names none is refused,
+// saying the pages there are (never another page shown beside it).  Blank,
+// the box shows the page in view again.
+void TReportPreview_Form::Pagina_IrEscrita()
+{
+    const QString texto = EdPagina->text().trimmed();
+    const int paginas = Paginas->PageCount();
+    if (texto.isEmpty() || paginas == 0) {
+        muestraPagina(Paginas->PageIndex());
+        return;
+    }
+    const QString etiqueta = EdPagina->accessibleName();
+    long long numero = 0;
+    General::Control_RefuseIf(EdPagina, !General::Str_ReadInteger(texto, numero),
+                              General::Motivo_NoEsNumero(etiqueta, texto, true, 1, paginas, 0));
+    General::Control_RefuseIf(EdPagina, numero < 1 || numero > paginas,
+                              General::Motivo_FueraDeRango(etiqueta, 1, paginas, 0));
+    Pagina_Ir(int(numero));
 }
 
 void TReportPreview_Form::PantallaCompleta(bool si)

@@ -119,6 +119,7 @@ public:
     void Zoom_Aumentar();
     void Zoom_Reducir();
     void Pagina_Ir(int numero);   // 1-based, clamped to the pages
+    void Pagina_IrEscrita();      // the page the page box names
     void PantallaCompleta(bool si);
     // Prints the pages with the run's printer settings and the page setup.
     bool Imprimir();

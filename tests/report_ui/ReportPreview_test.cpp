@@ -6,6 +6,7 @@
 #include "ReportUiTestSupport.h"
 #include "TestPdf.h"
 
+#include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/inputs/MyButton.h"
 #include "platform/db/ClientDataSet.h"
@@ -15,6 +16,7 @@
 #include "report_ui/GlobalFastReport.h"
 #include "report_ui/ReportPageSetup.h"
 #include "report_ui/ReportPreview.h"
+#include "controls/runtime/General_Focus.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -87,6 +89,30 @@ TEST(ReportPreview, AUserWalksThroughThePages)
         QTest::keyClicks(f->EdPagina, "2");
         QTest::keyClick(f->EdPagina, Qt::Key_Return);
         EXPECT_EQ(v->PageIndex(), 1);
+        // A number that names no page is refused on leaving the box, naming
+        // it and the pages there are; the page in view stays.
+        QStringList dicho;
+        auto oyente = General::Control_SetReasonListener([&](QWidget*, const QString& r) { dicho << r; });
+        for (const char* t : {"2,6", "4", "0", "x"}) {
+            dicho.clear();
+            f->EdPagina->setFocus();
+            f->EdPagina->selectAll();
+            QTest::keyClicks(f->EdPagina, t);
+            QTest::keyClick(f->EdPagina, Qt::Key_Tab);
+            EXPECT_TRUE(f->EdPagina->hasFocus()) << t;
+            EXPECT_EQ(f->EdPagina->text(), QString::fromLatin1(t));
+            EXPECT_EQ(v->PageIndex(), 1) << t;
+            ASSERT_EQ(dicho.size(), 1) << t;
+            EXPECT_TRUE(dicho[0].contains(QStringLiteral("«Página»")) && dicho[0].contains(QStringLiteral("entre 1 y 3")))
+                << dicho[0].toStdString();
+        }
+        // Left with Tab, the page typed is shown.
+        f->EdPagina->selectAll();
+        QTest::keyClicks(f->EdPagina, "3");
+        QTest::keyClick(f->EdPagina, Qt::Key_Tab);
+        EXPECT_EQ(v->PageIndex(), 2);
+        EXPECT_FALSE(f->EdPagina->hasFocus());
+        General::Control_SetReasonListener(oyente);
         QTest::mouseClick(f->BtnPrimera, Qt::LeftButton);
         EXPECT_EQ(f->EdPagina->text(), "1");
 
@@ -287,6 +313,43 @@ TEST(ReportPreview, ThePageSetupTakesMarginsFrom0To50Millimetres)
                         QString(c.izquierdo).replace(',', '.').toDouble(), 0.01);
         }
     }
+}
+
+// A margin with more decimals than the page keeps shows, on leaving its box,
+// the tenth of a millimetre the page takes; one outside 0 to 50 is refused
+// there, naming the box and its range.
+TEST(ReportPreview, AMarginShowsOnLeavingItsBoxWhatThePageTakes)
+{
+    const QPageLayout a5(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+    talvex::test::DialogScope dialogos;
+    QStringList dicho;
+    auto oyente = General::Control_SetReasonListener([&](QWidget*, const QString& r) { dicho << r; });
+    QString mostrado;
+    dialogos.Then([&](talvex::TForm& m) {
+        auto* ps = dynamic_cast<TReportPageSetup_Form*>(&m);
+        ASSERT_NE(ps, nullptr);
+        m.show();
+        QApplication::processEvents();
+        ps->EdMargenIzquierdo->setFocus();
+        ps->EdMargenIzquierdo->selectAll();
+        QTest::keyClicks(ps->EdMargenIzquierdo, "60");
+        QTest::keyClick(ps->EdMargenIzquierdo, Qt::Key_Tab);
+        EXPECT_TRUE(ps->EdMargenIzquierdo->hasFocus());
+        ASSERT_EQ(dicho.size(), 1);
+        EXPECT_TRUE(dicho[0].contains(QStringLiteral("«Margen izquierdo (mm)»")) && dicho[0].contains(QStringLiteral("entre 0 y 50")))
+            << dicho[0].toStdString();
+        ps->EdMargenIzquierdo->selectAll();
+        QTest::keyClicks(ps->EdMargenIzquierdo, "12,34");
+        QTest::keyClick(ps->EdMargenIzquierdo, Qt::Key_Tab);
+        EXPECT_FALSE(ps->EdMargenIzquierdo->hasFocus());
+        mostrado = ps->EdMargenIzquierdo->text();
+        ps->SetModalResult(talvex::mrOk);
+    });
+    QPageLayout layout = a5;
+    EXPECT_TRUE(FR_PrepararPagina(layout));
+    EXPECT_EQ(mostrado, QStringLiteral("12,3"));
+    EXPECT_NEAR(layout.margins(QPageLayout::Millimeter).left(), 12.3, 1e-9);
+    General::Control_SetReasonListener(oyente);
 }
 
 TEST(ReportPreview, TheFormNeverOpensLargerThanTheWorkArea)

@@ -66,3 +66,10 @@ TEST(FormFit, EveryFormOfTheProgram)
     test::ExpectFormsFit(formas::FormasDelPrograma());
     test::ExpectFormsFit(formas::FormasDelDisenyo());
 }
+
+TEST(FormFit, ListingsPrintOptionsAndPreview)
+{
+    formas::ProgramaDemo programa;
+    ASSERT_TRUE(programa.Iniciado);
+    test::ExpectFormsFit(formas::FormasListados());
+}

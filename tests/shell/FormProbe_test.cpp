@@ -72,7 +72,12 @@ TEST(FormProbe, DocumentEditorAndJournalDialogs)
     Prueba("^DiarioPresupuestos_(?!Edit_LineaEstructura|Edit_EditMaterialExtra|Edit_EditConcepto)");
 }
 
+TEST(FormProbe, ListingsAndPreview)
+{
+    Prueba("^Listado_|^Report");
+}
+
 TEST(FormProbe, OptionsAndOtherForms)
 {
-    Prueba("^(?!Fichero_|Dlg_|DiarioPresupuestos_)");
+    Prueba("^(?!Fichero_|Dlg_|DiarioPresupuestos_|Listado_|Report)");
 }

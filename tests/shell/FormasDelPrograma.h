@@ -567,6 +567,8 @@ inline const std::vector<FormFitCase>& DialogosEstandar()
 
 // The structure editor's design and cut-list dialogs and the profile record's (FormasDelPrograma_Diseno.h).
 inline const std::vector<FormFitCase>& FormasDelDisenyo();
+// The listings' filters, the printouts' options, the preview and page setup (FormasDelPrograma_Listados.h).
+inline const std::vector<FormFitCase>& FormasListados();
 
 // The program's table and the standard dialogs.
 inline std::vector<FormFitCase> Todas()
@@ -575,9 +577,11 @@ inline std::vector<FormFitCase> Todas()
     r.insert(r.end(), FormasDelDisenyo().begin(), FormasDelDisenyo().end());
     for (const FormFitCase& c : DialogosEstandar())
         r.push_back(c);
+    r.insert(r.end(), FormasListados().begin(), FormasListados().end());
     return r;
 }
 
 } // namespace formas
 
 #include "FormasDelPrograma_Diseno.h"
+#include "FormasDelPrograma_Listados.h"
