@@ -301,23 +301,17 @@ void Previos_Aplicar(TDatosDiario Diario, TDiarioPresupuestos_EtosPrevio& Etos)
     Previos_Aplicar(Diario, actual(Diario).Clave, Etos);
 }
 
-void Previos_Aplicar(TDatosDiario Diario, const QString& Clave, TDiarioPresupuestos_EtosPrevio& Etos)
+TDiarioPresupuestos_EtosPrevio Previos_Netos(TDatosDiario Diario, const QString& Clave,
+                                             const TDiarioPresupuestos_EtosPrevio& Etos)
 {
     if (Diario != dd_Pedidos && Diario != dd_Albaranes)
-        return;
-    const TDatosDiario previo = anterior(Diario);
-    GeneralApollo::TApolloTable2* cabPrevia = Global::Diario_TablaCabecera(previo);
-    GeneralApollo::TApolloTable2* linPrevia = Global::Diario_TablaLineas(previo);
+        return Etos;
     db::TApolloTable* lineas = Global::Diario_TablaLineasAux(Diario);
-    General::AbortIf(!cabPrevia || !linPrevia || !lineas || General::Str_IsBlank(Clave));
+    General::AbortIf(!lineas || General::Str_IsBlank(Clave));
     TPosiciones posiciones;
     posiciones.Guarda(lineas);
-    posiciones.Guarda(cabPrevia);
-    posiciones.Guarda(linPrevia);
     // Lines just written through the main table are read through the twin.
     lineas->Refresh();
-
-    // The caller's list changes only with the tables.
     TDiarioPresupuestos_EtosPrevio etos = Etos;
     recorre(lineas, kNum, Clave, [&] {
         const QString numero = texto(lineas, "VIENEDENUM");
@@ -334,10 +328,23 @@ void Previos_Aplicar(TDatosDiario Diario, const QString& Clave, TDiarioPresupues
         etos.push_back({numero, version, linea, c});
         return true;
     });
+    return etos;
+}
 
+void Previos_AplicarNetos(TDatosDiario Diario, const TDiarioPresupuestos_EtosPrevio& Netos)
+{
+    if (Diario != dd_Pedidos && Diario != dd_Albaranes)
+        return;
+    const TDatosDiario previo = anterior(Diario);
+    GeneralApollo::TApolloTable2* cabPrevia = Global::Diario_TablaCabecera(previo);
+    GeneralApollo::TApolloTable2* linPrevia = Global::Diario_TablaLineas(previo);
+    General::AbortIf(!cabPrevia || !linPrevia);
+    TPosiciones posiciones;
+    posiciones.Guarda(cabPrevia);
+    posiciones.Guarda(linPrevia);
     QStringList cabeceras;
     GeneralTable::TUndoScope cambios;
-    for (const TDiarioPresupuestos_EtoPrevio& e : etos) {
+    for (const TDiarioPresupuestos_EtoPrevio& e : Netos) {
         if (e.Cantidad == 0)
             continue;
         const TOrigen o = origen(Diario, e.Numero, e.Version, e.Linea);
@@ -348,6 +355,15 @@ void Previos_Aplicar(TDatosDiario Diario, const QString& Clave, TDiarioPresupues
     }
     reescribeEstados(previo, cabeceras, [&](const QString& clave) { return servidoPorLineas(linPrevia, clave); });
     cambios.Commit();
+}
+
+void Previos_Aplicar(TDatosDiario Diario, const QString& Clave, TDiarioPresupuestos_EtosPrevio& Etos)
+{
+    if (Diario != dd_Pedidos && Diario != dd_Albaranes)
+        return;
+    // The caller's list changes only with the tables.
+    TDiarioPresupuestos_EtosPrevio etos = Previos_Netos(Diario, Clave, Etos);
+    Previos_AplicarNetos(Diario, etos);
     Etos = std::move(etos);
 }
 

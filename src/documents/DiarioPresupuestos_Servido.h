@@ -53,6 +53,14 @@ void Previos_Aplicar(Datos::TDatosDiario Diario, TDiarioPresupuestos_EtosPrevio&
 // The same for the document of header key Clave, wherever the header table
 // stands (the editor's own document, after a cancel or a delete moved it).
 void Previos_Aplicar(Datos::TDatosDiario Diario, const QString& Clave, TDiarioPresupuestos_EtosPrevio& Etos);
+// Its two halves: the net amounts, Etos with the quantities of document
+// Clave's lines as stored now (read while the document is held, so that a
+// workstation that takes it once its header is stored finds the save's part
+// already decided), and their passing on (the lines of the previous journal
+// and their headers' states, all or nothing).
+TDiarioPresupuestos_EtosPrevio Previos_Netos(Datos::TDatosDiario Diario, const QString& Clave,
+                                             const TDiarioPresupuestos_EtosPrevio& Etos);
+void Previos_AplicarNetos(Datos::TDatosDiario Diario, const TDiarioPresupuestos_EtosPrevio& Netos);
 
 // The state of the current header of quotes, orders or delivery notes from
 // its lines: quotes and orders are served when every line is passed on whole

@@ -15,6 +15,7 @@
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyDbEdit.h"
 #include "documents/DiarioPresupuestos_Servido.h"
+#include "foundation/tablas/GeneralTable_Fields.h"
 #include "documents/Documento_Linea.h"
 #include "documents/Global_Configuracion.h"
 #include "foundation/general/UiHooks.h"
@@ -255,6 +256,59 @@ TEST_F(Servido, TheSnapshotIsTakenOnceTheEditorHoldsTheOrder)
     EXPECT_EQ(Cantidad(), 2);
     EXPECT_EQ(PasadoAPedidos(), 2);
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+}
+
+// Another workstation deletes the order the moment this one's "Guardar" has
+// stored its header (its record no longer held), before what the save
+// passes on to the quote: the quote line is left as the delete leaves it, 0
+// passed on. Before, the save read the order's lines after its header was
+// stored, found none and took the order's unit back a second time: -1.
+TEST_F(Servido, AnOrderDeletedOnceItsHeaderIsStoredIsTakenBackOnce)
+{
+    const QString carpeta = c.dir.path();
+    talvex_test::ChildProcess otro([&](const talvex_test::ChildProcess::Channel& ch) {
+        TData d(carpeta);
+        Data = &d;
+        d.AbreTodas();
+        UiHooks::SetProgressFactory(nullptr);
+        ch.send('r');
+        ch.receive();
+        if (!GeneralApollo::Apollo_Busca(&d.Pedidos, QStringLiteral("NUM"),
+                                         Global::Diario_ClaveCabecera(kPedido, 0, dd_Pedidos)))
+            return 5;
+        {
+            const GeneralTable::TRegistroTomado tomado(&d.Pedidos, QStringLiteral("Pedidos"), kPedido);
+            DiarioPresupuestos::BorrarActual(dd_Pedidos);
+        }
+        ch.send('d');
+        ch.receive();
+        return 0;
+    });
+    ASSERT_EQ(otro.receive(), 'r');
+    ASSERT_EQ(PasadoAPedidos(), 1);
+    GeneralApollo::TApolloTable2* cab = c.Cab(dd_Pedidos);
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"),
+                                            Global::Diario_ClaveCabecera(kPedido, 0, dd_Pedidos)));
+    TDiarioPresupuestos_Edit_Cabecera e(dd_Pedidos, General::rem_Edit);
+    Global::Diario_EditReintentando(cab);
+    TDiarioPresupuestos_EtosPrevio previos;
+    DiarioPresupuestos::Previos_Guardar(dd_Pedidos, previos);
+    e.Carga();
+    e.Engancha();
+    // Saved unchanged; the other deletes it as soon as the header is stored.
+    char borrado = 0;
+    cab->SetAfterPost([&](db::TDataSet*) {
+        if (borrado)
+            return;
+        otro.send('b');
+        borrado = otro.receive();
+    });
+    e.Guarda(&previos);
+    cab->SetAfterPost({});
+    EXPECT_EQ(borrado, 'd');
+    otro.send('f');
+    EXPECT_EQ(Cantidad(), -1);   // the order is gone
+    EXPECT_EQ(PasadoAPedidos(), 0);
 }
 
 // A new order's header, stored when the line grid is entered, is taken again

@@ -31,6 +31,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
 namespace talvex {
 
@@ -1062,6 +1063,12 @@ void TDiarioPresupuestos_Edit_Cabecera::PostCabecera()
 
 void TDiarioPresupuestos_Edit_Cabecera::Guarda(TDiarioPresupuestos_EtosPrevio* Previos)
 {
+    const bool pasa = Previos && (FDiario == dd_Pedidos || FDiario == dd_Albaranes);
+    // What a stored document's save passes on to its sources is read while
+    // its header is still held: once the header is stored another
+    // workstation may take the document (delete it, pass it on), and the
+    // lines read then would be what it left.
+    std::optional<TDiarioPresupuestos_EtosPrevio> netos;
     if (editando(FTablaCab)) {
         // A quote's or order's own state follows its lines as saved, as the
         // chain keeps a source's (a line added that nothing passed on makes
@@ -1075,17 +1082,23 @@ void TDiarioPresupuestos_Edit_Cabecera::Guarda(TDiarioPresupuestos_EtosPrevio* P
             if (ahora != antes)
                 pon(FTablaCab, S("ESTADO"), int(ahora));
         }
+        if (pasa && FTablaCab->State() == db::dsEdit)
+            netos = DiarioPresupuestos::Previos_Netos(FDiario, Clave(), *Previos);
         PostCabecera();
     }
     FClaveGuardada = true;
     FClaveDocumento = Clave();
-    if (Previos && (FDiario == dd_Pedidos || FDiario == dd_Albaranes)) {
+    if (pasa) {
         // The served quantities of the source lines are part of the save.
         const TDatosDiario previo = TDatosDiario(int(FDiario) - 1);
         if (FCambios)
             FCambios->Hold({Global::Diario_TablaCabecera(previo), Global::Diario_TablaLineas(previo)});
-        TDiarioPresupuestos_EtosPrevio aplicados = *Previos;
-        DiarioPresupuestos::Previos_Aplicar(FDiario, FClaveDocumento, aplicados);
+        if (netos) {
+            DiarioPresupuestos::Previos_AplicarNetos(FDiario, *netos);
+        } else {
+            TDiarioPresupuestos_EtosPrevio aplicados = *Previos;
+            DiarioPresupuestos::Previos_Aplicar(FDiario, FClaveDocumento, aplicados);
+        }
     }
     // The header, the lines the session wrote and what they passed on are
     // kept as one.
