@@ -23,9 +23,9 @@ bool Completo()
 
 // The forms of the table whose objectName matches Grupo and, when it is set,
 // TALVEX_PROBE_FORMAS (a regular expression).
-std::vector<test::FormFitCase> Formas(const char* Grupo)
+std::vector<test::FormFitCase> Formas(const QString& Grupo)
 {
-    const QRegularExpression grupo{QLatin1String(Grupo)};
+    const QRegularExpression grupo{Grupo};
     const QRegularExpression filtro(qEnvironmentVariable("TALVEX_PROBE_FORMAS"));
     std::vector<test::FormFitCase> r;
     for (const test::FormFitCase& c : formas::Todas())
@@ -35,7 +35,7 @@ std::vector<test::FormFitCase> Formas(const char* Grupo)
 }
 
 // Probes the forms of a group on a new demo folder, the program started.
-void Prueba(const char* Grupo)
+void Prueba(const QString& Grupo)
 {
     QElapsedTimer reloj;
     reloj.start();
@@ -57,27 +57,35 @@ void Prueba(const char* Grupo)
 
 } // namespace
 
+// The masters the program consults, apart: their record forms open to show.
+constexpr const char* kConsultados = "Fichero_(Lamas|Fraileros|TablasJunquillos|Acabados|Reagrupamientos|Subutilizaciones|Paises)_";
+
 TEST(FormProbe, MasterRecordForms)
 {
-    Prueba("^Fichero_|^Dlg_");
+    Prueba(QStringLiteral("^(?!") + QLatin1String(kConsultados) + QStringLiteral(")Fichero_|^Dlg_"));
+}
+
+TEST(FormProbe, ConsultedMasters)
+{
+    Prueba(QLatin1Char('^') + QLatin1String(kConsultados));
 }
 
 TEST(FormProbe, StructureEditorDialogs)
 {
-    Prueba("^DiarioPresupuestos_Edit_LineaEstructura|^DiarioPresupuestos_Edit_Edit(MaterialExtra|Concepto)");
+    Prueba(QStringLiteral("^DiarioPresupuestos_Edit_LineaEstructura|^DiarioPresupuestos_Edit_Edit(MaterialExtra|Concepto)"));
 }
 
 TEST(FormProbe, DocumentEditorAndJournalDialogs)
 {
-    Prueba("^DiarioPresupuestos_(?!Edit_LineaEstructura|Edit_EditMaterialExtra|Edit_EditConcepto)");
+    Prueba(QStringLiteral("^DiarioPresupuestos_(?!Edit_LineaEstructura|Edit_EditMaterialExtra|Edit_EditConcepto)"));
 }
 
 TEST(FormProbe, ListingsAndPreview)
 {
-    Prueba("^Listado_|^Report");
+    Prueba(QStringLiteral("^Listado_|^Report"));
 }
 
 TEST(FormProbe, OptionsAndOtherForms)
 {
-    Prueba("^(?!Fichero_|Dlg_|DiarioPresupuestos_|Listado_|Report)");
+    Prueba(QStringLiteral("^(?!Fichero_|Dlg_|DiarioPresupuestos_|Listado_|Report)"));
 }

@@ -569,6 +569,11 @@ inline const std::vector<FormFitCase>& DialogosEstandar()
 inline const std::vector<FormFitCase>& FormasDelDisenyo();
 // The listings' filters, the printouts' options, the preview and page setup (FormasDelPrograma_Listados.h).
 inline const std::vector<FormFitCase>& FormasListados();
+// The consulted masters, the glass dialogs and the document editor's views
+// (FormasDelPrograma_Maestros.h, _Vidrios.h, _Diarios.h).
+inline const std::vector<FormFitCase>& FormasMaestros();
+inline const std::vector<FormFitCase>& FormasVidrios();
+inline const std::vector<FormFitCase>& FormasDiarios();
 
 // The program's table and the standard dialogs.
 inline std::vector<FormFitCase> Todas()
@@ -578,6 +583,8 @@ inline std::vector<FormFitCase> Todas()
     for (const FormFitCase& c : DialogosEstandar())
         r.push_back(c);
     r.insert(r.end(), FormasListados().begin(), FormasListados().end());
+    for (const auto* t : {&FormasMaestros(), &FormasVidrios(), &FormasDiarios()})
+        r.insert(r.end(), t->begin(), t->end());
     return r;
 }
 
@@ -585,3 +592,6 @@ inline std::vector<FormFitCase> Todas()
 
 #include "FormasDelPrograma_Diseno.h"
 #include "FormasDelPrograma_Listados.h"
+#include "FormasDelPrograma_Maestros.h"
+#include "FormasDelPrograma_Vidrios.h"
+#include "FormasDelPrograma_Diarios.h"
