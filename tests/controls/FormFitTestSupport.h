@@ -43,6 +43,10 @@ struct FormFitCase {
     // condition's type): changed, the form opened again stands on another
     // row, and what was saved is not looked for there.
     QStringList Reorders = {};
+    // A dialog whose values go back to the form on the way that opened it,
+    // which gives them to it when it opens it again: what was saved is
+    // looked for then (the form prober's).
+    bool HandsBack = false;
 };
 
 // Checks the windows it is given against one screen; as the modal runner it

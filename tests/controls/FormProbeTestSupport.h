@@ -5,7 +5,8 @@
 //  - the value is kept as the box shows it: the box shows after Tab what it
 //    keeps (decimals beyond those it keeps may be rounded off before the
 //    user's eyes, but a whole-number box takes no decimals), and the form
-//    opened again after the save shows it the same;
+//    opened again after the save shows it the same (a dialog that hands its
+//    values back to the form that opened it: opened again by that form);
 //  - or it is refused with a word (beside the box, in the status line, in a
 //    message) that names the box by its label; a range the word gives is the
 //    range the box takes (its ends are taken, beyond them is refused);
@@ -68,6 +69,8 @@ struct ProbeFinding {
 struct ProbeReport {
     std::vector<ProbeFinding> Findings;
     int Forms = 0, Boxes = 0, Probes = 0, Openings = 0;
+    // Values a dialog handed back, looked for as its caller opened it again.
+    int HandedBack = 0;
     // Forms not shown, boxes skipped and why (not findings).
     QStringList NotReached;
     // Each form with its boxes, probes and milliseconds.
@@ -214,6 +217,7 @@ public:
             FInTarget = false;
         } else if (const auto* step = wayStep(name); step && !FInTarget) {
             // Walked once: its step again while probes are left.
+            const QPointer<QWidget> llamador = std::exchange(FCaller, &form);
             for (int i = 0; i < 1000 && !done() && form.ModalResult() == mrNone; ++i) {
                 const int antes = FOpenings;
                 Guard::run([&] { (*step)(form); });
@@ -221,6 +225,7 @@ public:
                 if (FOpenings == antes)
                     break;
             }
+            FCaller = llamador;
             closeForm(form);
         } else if (name == QLatin1String("DlgMensaje_Form") || name == QLatin1String("DlgMessageList_Form")
                    || name == QLatin1String("DlgConfirmation_Form")) {
@@ -450,6 +455,13 @@ private:
     // the next opening checks that each box shows it again.
     void onTarget(TForm& form)
     {
+        // What a dialog handed back is looked for only when the same caller
+        // opens it again (the caller gives it what it took).
+        if (FHandedBack && (FVerifyCaller.isNull() || FVerifyCaller != FCaller))
+            FVerify.clear();
+        if (FHandedBack)
+            Report.HandedBack += int(FVerify.size());
+        FHandedBack = false;
         for (const Verify& v : FVerify)
             verifyIn(form, v);
         FVerify.clear();
@@ -513,8 +525,13 @@ private:
             const bool otraFila = std::any_of(tomados.begin(), tomados.end(), [&](const Verify& t) {
                 return FCase->Reorders.contains(FBoxes[t.Box].Name) && t.Shown != FBoxes[t.Box].Original;
             });
-            if (FCase->Keeps && !otraFila)
+            if (FCase->Keeps && !otraFila) {
                 FVerify = tomados;
+            } else if (FCase->HandsBack && FCaller) {
+                FVerify = tomados;
+                FHandedBack = true;
+                FVerifyCaller = FCaller;
+            }
             return;
         }
         if (form.ModalResult() != mrNone)
@@ -962,6 +979,11 @@ private:
     const FormProbeCase* FCase = nullptr;
     QString FTarget;
     bool FInTarget = false;
+    // The form on the way whose step runs (it opened the target).
+    QPointer<QWidget> FCaller;
+    // FVerify holds what a dialog handed back to FVerifyCaller.
+    bool FHandedBack = false;
+    QPointer<QWidget> FVerifyCaller;
     bool FSurveyed = false;
     bool FSavesUntouched = false;
     int FOpenings = 0;
@@ -997,7 +1019,10 @@ inline ProbeReport ProbeForms(const std::vector<FormProbeCase>& cases, const QSe
                                          .arg(r.Boxes - antes.Boxes)
                                          .arg(r.Probes - antes.Probes)
                                          .arg(r.Openings - antes.Openings)
-                                         .arg(reloj.elapsed());
+                                         .arg(reloj.elapsed())
+                                     + (c.HandsBack ? QStringLiteral(", %1 handed back and shown again")
+                                                          .arg(r.HandedBack - antes.HandedBack)
+                                                    : QString());
     }
     prober->Listen(false);
     FormRuntime::SetModalRunner(oldRunner);

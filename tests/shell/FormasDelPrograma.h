@@ -442,7 +442,9 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
         {"Fichero_Clientes_Buscar_Form",
          Menu("Menu_Fic_Clientes"),
          {{QStringLiteral("Fichero_Clientes_Form"), Boton("Button_UserF2")}},
-         false},
+         false,
+         {},
+         true},
         // Masters empty in the demo: a new record.
         Ficha("Fichero_MaterialesLibres_Edit_Form", "Menu_Fic_Libres", "Fichero_MaterialesLibres_Form", "Button_Add"),
         Ficha("Fichero_Barrotillos_Edit_Form", "Menu_Fic_Barrotillos", "Fichero_Barrotillos_Form", "Button_Add"),
@@ -507,7 +509,9 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
          {{QStringLiteral("DiarioPresupuestos_Form"), EditaPresupuesto(talvex::Demo::kPresupuestoNoPendiente)},
           {QStringLiteral("DiarioPresupuestos_Edit_Form"), Lineas("Lineas_ButtonEdit")},
           {QStringLiteral("DiarioPresupuestos_Edit_LineaEstructura_Form"), Boton("Dat1_Button_EditDescripcio")}},
-         false},
+         false,
+         {},
+         true},
     };
     return formas;
 }

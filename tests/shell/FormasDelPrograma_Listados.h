@@ -35,7 +35,9 @@ inline FormFitCase OpcionesDeImpreso(const char* forma, const char* impreso)
                       Pulsa(f, si.constData());
                   Pulsa(f, (QStringLiteral("Button_Opciones") + sufijo).toLatin1().constData());
               }}},
-            false};
+            false,
+            {},
+            true};
 }
 
 inline const std::vector<FormFitCase>& FormasListados()
@@ -78,7 +80,9 @@ inline const std::vector<FormFitCase>& FormasListados()
          Menu("Menu_LisFic_Series"),
          {{QStringLiteral("Listado_Fichero_Series_Form"), ImprimeEnPantalla},
           {QStringLiteral("ReportPreview_Form"), Boton("BtnPrepararPagina")}},
-         false},
+         false,
+         {},
+         true},
     };
     return formas;
 }
