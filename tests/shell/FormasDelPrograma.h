@@ -215,6 +215,27 @@ inline QString TramoEnRejilla(TForm* Caller, const QString&, const QString& Show
     return QStringLiteral("no step of the record form's grids shows it");
 }
 
+// What a dialog made of box Caja on the form that opened it: a row of that
+// form's grid Rejilla that shows, in one of its cells, what the box showed
+// (every box, when Caja is null).
+inline std::function<QString(TForm*, const QString&, const QString&)> FilaEnRejilla(const char* Rejilla,
+                                                                                   const char* Caja = nullptr)
+{
+    return [Rejilla, Caja](TForm* Caller, const QString& Box, const QString& Shown) -> QString {
+        if (!Caller || Shown.trimmed().isEmpty() || (Caja && Box != QLatin1String(Caja)))
+            return {};
+        auto* v = Caller->findChild<QAbstractItemView*>(QLatin1String(Rejilla));
+        if (!v || !v->model())
+            return QStringLiteral("the form that opened it has no grid ") + QLatin1String(Rejilla);
+        const QAbstractItemModel* m = v->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (test::probe::SameShown(m->index(r, c).data().toString(), Shown))
+                    return {};
+        return QStringLiteral("no row of ") + QLatin1String(Rejilla) + QStringLiteral(" shows it");
+    };
+}
+
 // The first row of a grid clicked, then Edit; Add when it has none.
 inline void EditaOAnyade(TForm& f, const char* grid, const char* editar, const char* anyadir)
 {
@@ -378,10 +399,18 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
         {"DiarioPresupuestos_Edit_Form",
          Menu("Menu_Dia_Presupuestos"),
          {{QStringLiteral("DiarioPresupuestos_Form"), EditaPresupuesto(talvex::Demo::kPresupuestoNoPendiente)}}},
-        DesdeDocumento("DiarioPresupuestos_Edit_CopiarLinea_Form", talvex::Demo::kPresupuestoNoPendiente,
-                       Lineas("Lineas_ButtonUserF3"), false),
-        DesdeDocumento("DiarioPresupuestos_Edit_LineaConceptoVisible_Form", talvex::Demo::kPresupuestoNoPendiente,
-                       Lineas("Lineas_ButtonUserF6"), false),
+        [] {
+            FormFitCase c = DesdeDocumento("DiarioPresupuestos_Edit_CopiarLinea_Form",
+                                           talvex::Demo::kPresupuestoNoPendiente, Lineas("Lineas_ButtonUserF3"), false);
+            c.Made = FilaEnRejilla("Lineas_Grid", "EdALinea");
+            return c;
+        }(),
+        [] {
+            FormFitCase c = DesdeDocumento("DiarioPresupuestos_Edit_LineaConceptoVisible_Form",
+                                           talvex::Demo::kPresupuestoNoPendiente, Lineas("Lineas_ButtonUserF6"), false);
+            c.Made = FilaEnRejilla("Lineas_Grid", "EdCantidad");
+            return c;
+        }(),
         // The detailed profit and discounts: the header's mode first.
         DesdeDocumento("DiarioPresupuestos_Edit_BeneficioPorcentajes_Form", talvex::Demo::kPresupuestoNoPendiente,
                        [](TForm& f) {
