@@ -556,8 +556,9 @@ private:
             finding(QString(), tomados.front().Input, QStringLiteral("\"Guardar\" refused in silence"));
     }
 
-    // With TALVEX_PROBE_CAPTURAS naming a folder, the screen as a box's first
-    // refusal leaves it (to look at under a display server), one per box.
+    // With TALVEX_PROBE_CAPTURAS naming a folder, the screen as the form
+    // first opens and as a box's first refusal leaves it (to look at under a
+    // display server), one per box.
     void capture(TForm& form, const Box& b)
     {
         const QString carpeta = qEnvironmentVariable("TALVEX_PROBE_CAPTURAS");
@@ -627,6 +628,9 @@ private:
     void survey(TForm& form)
     {
         FSurveyed = true;
+        Box abierta;
+        abierta.Name = QStringLiteral("abierta");
+        capture(form, abierta);
         FQueued.clear();
         for (QLineEdit* e : form.findChildren<QLineEdit*>())
             if (isBox(e, form))
@@ -836,12 +840,17 @@ private:
     }
 
     // A grid that edits its rows in place (automatic edit): each column it
-    // may write is a box, named by its title.
+    // may write is a box, named by its title.  A grid laid out so that takes
+    // no new row (a master only shown) has no cell to type into.
     void surveyGrids(TForm& form)
     {
         for (TMyDbGrid* g : form.findChildren<TMyDbGrid*>()) {
             if (g->window() != &form || g->objectName().isEmpty() || !g->isVisible() || !g->model() || !g->AutoEdit())
                 continue;
+            if (!g->Allowed(mdgb_Add)) {
+                Report.NotReached << FTarget + QStringLiteral(" · ") + g->objectName() + QStringLiteral(": takes no new row");
+                continue;
+            }
             for (int c = 0; c < g->model()->columnCount(); ++c)
                 if (const db::TField* f = g->ColumnField(c); f && !f->ReadOnly() && !f->Calculated())
                     FBoxes.push_back({g->objectName() + QLatin1Char('.') + QString::number(c),
