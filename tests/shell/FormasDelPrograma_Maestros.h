@@ -29,8 +29,8 @@ inline std::function<void(TForm&)> MuestraFila(const char* pagina, const char* p
     };
 }
 
-// The demo's tables have no reducers: a table of reducers, as the
-// catalogue writes it, written once.
+// The demo's tables have no reducers and no curved beads: a table of them,
+// as the catalogue writes it, written once.
 inline const QString kTablaReductores = QStringLiteral("TJ-RED");
 
 inline void EscribeTablaReductores()
@@ -41,10 +41,14 @@ inline void EscribeTablaReductores()
     t.Codigo = kTablaReductores;
     t.Nombre = QStringLiteral("Reductores");
     t.TiposDisponibles[Datos::dejeReductor] = true;
+    t.TiposDisponibles[Datos::dejeCurvoClipar90] = true;
+    t.TiposDisponibles[Datos::dejeCurvoGrapa45] = true;
     t.EspacioTotal = 30;
     t.EspacioSilicona = 2;
     t.JunquillosReductores_Add(6, Demo::kJunquilloPR, Demo::kTapajuntasPR);
     t.JunquillosReductores_Add(4, Demo::kInversoraPR, QString());
+    t.JunquillosCurvosDeClipar_Add(6, Demo::kJunquilloPR);
+    t.JunquillosCurvosDeGrapa_Add(6, Demo::kJunquilloPR);
     t.Items_Calc();
     t.SaveTo_Database(true);
     Data->TabjunquAUX.Refresh();
@@ -187,6 +191,10 @@ inline const std::vector<FormFitCase>& FormasMaestros()
         FilaDeJunquillos("Fichero_TablasJunquillos_Edit_EditJunquilloRecCli_Form", "PaginaJunquillos1",
                          "RectosDeClipar"),
         FilaDeJunquillos("Fichero_TablasJunquillos_Edit_EditJunquilloReduct_Form", "PaginaJunquillos2", "Reductores",
+                         kTablaReductores),
+        FilaDeJunquillos("Fichero_TablasJunquillos_Edit_EditJunquilloCurCli_Form", "PaginaJunquillos1", "CurvosDeClipar",
+                         kTablaReductores),
+        FilaDeJunquillos("Fichero_TablasJunquillos_Edit_EditJunquilloCurGra_Form", "PaginaJunquillos2", "CurvosDeGrapa",
                          kTablaReductores),
         FilaDeJunquillos("Fichero_TablasJunquillos_Edit_EditElemento_Form", "PaginaElementos", "Elementos"),
         // The countries: a chooser, from a code no country has typed into
