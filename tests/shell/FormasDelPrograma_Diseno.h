@@ -71,6 +71,10 @@ inline void TecleaDesconocido(TForm& f, const char* caja, const char* codigo)
     auto* e = f.findChild<QLineEdit*>(QLatin1String(caja));
     if (!e || !e->isVisible() || !e->isEnabled())
         return;
+    // On a window system the keys go to the active window only.
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
     e->setFocus();
     QApplication::processEvents();
     e->selectAll();
