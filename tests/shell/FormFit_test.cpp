@@ -65,6 +65,7 @@ TEST(FormFit, EveryFormOfTheProgram)
     ASSERT_TRUE(programa.Iniciado);
     test::ExpectFormsFit(formas::FormasDelPrograma());
     test::ExpectFormsFit(formas::FormasDelDisenyo());
+    test::ExpectFormsFit(formas::FormasDiarios());
 }
 
 TEST(FormFit, ListingsPrintOptionsAndPreview)
