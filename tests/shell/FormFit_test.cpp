@@ -65,6 +65,13 @@ TEST(FormFit, EveryFormOfTheProgram)
     ASSERT_TRUE(programa.Iniciado);
     test::ExpectFormsFit(formas::FormasDelPrograma());
     test::ExpectFormsFit(formas::FormasDelDisenyo());
+}
+
+TEST(FormFit, ConsultedMastersAndDocumentEditorViews)
+{
+    formas::ProgramaDemo programa;
+    ASSERT_TRUE(programa.Iniciado);
+    test::ExpectFormsFit(formas::FormasMaestros());
     test::ExpectFormsFit(formas::FormasDiarios());
 }
 
