@@ -335,7 +335,6 @@ private:
         if (FSurveyed)
             return;
         FSurveyed = true;
-        capturaAbierta(w);
         QStringList cajas;
         for (QLineEdit* e : w.findChildren<QLineEdit*>())
             if (isBox(e, w))
@@ -582,7 +581,7 @@ private:
 
     // With TALVEX_PROBE_CAPTURAS naming a folder, the screen as a box's first
     // refusal leaves it (to look at under a display server), one per box, and
-    // as each form first opens ("-abierta").
+    // as each form run modally first opens ("-abierta").
     void capture(QWidget& form, const Box& b)
     {
         const QString carpeta = qEnvironmentVariable("TALVEX_PROBE_CAPTURAS");
@@ -590,6 +589,8 @@ private:
         if (carpeta.isEmpty() || FCapturas.contains(nombre))
             return;
         FCapturas.insert(nombre);
+        // A form just shown is drawn once the display server shows it.
+        static_cast<void>(QTest::qWaitForWindowExposed(&form, 2000));
         QApplication::processEvents();
         if (QScreen* pantalla = form.screen())
             pantalla->grabWindow(0).save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
