@@ -48,6 +48,11 @@ struct FormFitCase {
     // which gives them to it when it opens it again: what was saved is
     // looked for then (the form prober's).
     bool HandsBack = false;
+    // A dialog that makes something of its values (a copy under a new code,
+    // a new row of the form that opened it): after each OK, given that form
+    // (null when none), a box and what it showed, what is wrong with what it
+    // made ("no glass of code «X»"), or nothing (the form prober's).
+    std::function<QString(TForm* Caller, const QString& Box, const QString& Shown)> Made = {};
 };
 
 // Checks the windows it is given against one screen; as the modal runner it

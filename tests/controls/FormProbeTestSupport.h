@@ -71,6 +71,8 @@ struct ProbeReport {
     int Forms = 0, Boxes = 0, Probes = 0, Openings = 0;
     // Values a dialog handed back, looked for as its caller opened it again.
     int HandedBack = 0;
+    // Values whose making was checked after the OK of a dialog that makes something.
+    int Made = 0;
     // Forms not shown, boxes skipped and why (not findings).
     QStringList NotReached;
     // Each form with its boxes, probes and milliseconds.
@@ -178,6 +180,7 @@ public:
         FBoxes.clear();
         FQueue.clear();
         FVerify.clear();
+        FMade.clear();
         FRangeEnds.clear();
         FFound.clear();
         for (int vuelta = 0; vuelta < 1000 && !done(); ++vuelta) {
@@ -222,6 +225,7 @@ public:
                 const int antes = FOpenings;
                 Guard::run([&] { (*step)(form); });
                 QApplication::processEvents();
+                checkMade(&form);
                 if (FOpenings == antes)
                     break;
             }
@@ -323,6 +327,8 @@ private:
             Guard::run(FCase->Open);
         }
         Guard::setReporter(old);
+        QApplication::processEvents();
+        checkMade(nullptr);
     }
 
     // A window the program shows without running it modally (a splash, the
@@ -556,6 +562,8 @@ private:
             const bool otraFila = std::any_of(tomados.begin(), tomados.end(), [&](const Verify& t) {
                 return FCase->Reorders.contains(FBoxes[t.Box].Name) && t.Shown != FBoxes[t.Box].Original;
             });
+            if (FCase->Made)
+                FMade = tomados;
             if (FCase->Keeps && !otraFila) {
                 FVerify = tomados;
             } else if (FCase->HandsBack && FCaller) {
@@ -1008,6 +1016,23 @@ private:
                                    + QStringLiteral("», shows «") + shown + QStringLiteral("»"));
     }
 
+    // What the dialog made of the values it showed at its last OK, once
+    // the form that opened it (Caller) has taken them.
+    void checkMade(TForm* Caller)
+    {
+        if (!FCase || !FCase->Made) {
+            FMade.clear();
+            return;
+        }
+        const std::vector<Verify> hechos = std::exchange(FMade, {});
+        for (const Verify& v : hechos) {
+            ++Report.Made;
+            const QString mal = FCase->Made(Caller, FBoxes[v.Box].Name, v.Shown);
+            if (!mal.isEmpty())
+                finding(FBoxes[v.Box].Id(), v.Input, QStringLiteral("saved as «") + v.Shown + QStringLiteral("»: ") + mal);
+        }
+    }
+
     void verifyIn(TForm& form, const Verify& v)
     {
         const Box& b = FBoxes[v.Box];
@@ -1035,6 +1060,8 @@ private:
     std::deque<Probe> FQueue;
     QSet<QString> FQueued;
     std::vector<Verify> FVerify;
+    // The values shown at the last OK of a dialog that makes something.
+    std::vector<Verify> FMade;
     QSet<QString> FRangeEnds;
     QSet<QString> FFound;
     QSet<QString> FCapturas;
@@ -1065,7 +1092,8 @@ inline ProbeReport ProbeForms(const std::vector<FormProbeCase>& cases, const QSe
                                          .arg(reloj.elapsed())
                                      + (c.HandsBack ? QStringLiteral(", %1 handed back and shown again")
                                                           .arg(r.HandedBack - antes.HandedBack)
-                                                    : QString());
+                                                    : QString())
+                                     + (c.Made ? QStringLiteral(", %1 made and looked for").arg(r.Made - antes.Made) : QString());
     }
     prober->Listen(false);
     FormRuntime::SetModalRunner(oldRunner);

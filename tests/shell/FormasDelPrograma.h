@@ -5,6 +5,7 @@
 // document's line, a line editor's button).  The fit check and the form
 // prober both run this one table.
 #include "../controls/FormFitTestSupport.h"
+#include "../controls/FormProbeTestSupport.h"
 #include "DemoTestSupport.h"
 #include "ShellTestSupport.h"
 
@@ -27,6 +28,7 @@
 #include "demo/Demo_Diarios.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/general/General_Text.h"
+#include "masters_common/Maestro.h"
 #include "shell/Main.h"
 #include "store/Data.h"
 #include "store/Global_Carpetas.h"
@@ -174,6 +176,43 @@ inline void PulsaAnyadirTramo(TForm& f)
                 QApplication::processEvents();
                 return;
             }
+}
+
+// What a copy or change-of-code dialog made: a record of master Fichero
+// under the code box Caja showed, looked for as every search looks (in the
+// master's twin table, the browse left where it stands).
+inline std::function<QString(TForm*, const QString&, const QString&)> CodigoGuardado(Global::TFicheroMaestro Fichero,
+                                                                                    const char* Caja)
+{
+    return [Fichero, Caja](TForm*, const QString& Box, const QString& Shown) -> QString {
+        if (Box != QLatin1String(Caja) || Shown.trimmed().isEmpty())
+            return {};
+        const TMaestro& m = Maestro_Basico(Fichero);
+        db::TApolloTable* t = m.TablaGemela();
+        if (!t)
+            return QStringLiteral("no twin table to look in");
+        t->Refresh();
+        if (!GeneralApollo::Apollo_Busca(t, QStringLiteral("COD"), m.Clave(Shown.trimmed())))
+            return QStringLiteral("no record of code «") + Shown.trimmed() + QStringLiteral("» is found");
+        return {};
+    };
+}
+
+// What a step dialog of a glass or family made: a row of the record form's
+// step grids that shows, in one of its cells, what the box showed.
+inline QString TramoEnRejilla(TForm* Caller, const QString&, const QString& Shown)
+{
+    if (!Caller || Shown.trimmed().isEmpty())
+        return {};
+    auto* panel = Caller->findChild<QWidget*>(QStringLiteral("PanelTramos"));
+    if (!panel)
+        return QStringLiteral("the record form has no step grids");
+    for (TMyDrawGrid* g : panel->findChildren<TMyDrawGrid*>())
+        for (int l = 0; l < g->LinesCount(); ++l)
+            for (int c = 0; c < g->Columns_Count(); ++c)
+                if (test::probe::SameShown(g->CellText(l, c), Shown))
+                    return {};
+    return QStringLiteral("no step of the record form's grids shows it");
 }
 
 // The first row of a grid clicked, then Edit; Add when it has none.
@@ -409,8 +448,12 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
         Ficha("Fichero_Usuarios_Edit_Form", "Menu_Fic_Usuarios", "Fichero_Usuarios_Form", "ButtonEdit"),
         Ficha("Fichero_Vidrios_Edit_Form", "Menu_Fic_Vidrios", "Fichero_Vidrios_Form"),
         Ficha("Fichero_VidriosFam_Edit_Form", "Menu_Fic_VidriosFam", "Fichero_VidriosFam_Form"),
-        {"Dlg_CopiarEnFichero_Form", Menu("Menu_Fic_Cajones"), {{QStringLiteral("Fichero_Cajones_Form"), Boton("Button_UserF3")}}, false},
-        {"Dlg_ModificarCodigo_Form", Menu("Menu_Fic_Cajones"), {{QStringLiteral("Fichero_Cajones_Form"), Boton("Button_UserF4")}}, false},
+        {"Dlg_CopiarEnFichero_Form", Menu("Menu_Fic_Cajones"), {{QStringLiteral("Fichero_Cajones_Form"), Boton("Button_UserF3")}}, false,
+         {}, false, CodigoGuardado(Global::fm_Cajones, "EdCodigoA")},
+        // The change of code on another master than the copy's: each probe's
+        // code is new there.
+        {"Dlg_ModificarCodigo_Form", Menu("Menu_Fic_Paneles"), {{QStringLiteral("Fichero_Paneles_Form"), Boton("Button_UserF4")}}, false,
+         {}, false, CodigoGuardado(Global::fm_Paneles, "EdCodigoA")},
         {"Opciones_Usuario_Form", Menu("Menu_Opc_Usuario")},
         {"Opciones_Programa_Form", Menu("Menu_Opc_Programa")},
         {"Opciones_Clave_Form", Menu("Menu_Opc_Clave")},
@@ -449,8 +492,12 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
         Ficha("Fichero_MaterialesLibres_Edit_Form", "Menu_Fic_Libres", "Fichero_MaterialesLibres_Form", "Button_Add"),
         Ficha("Fichero_Barrotillos_Edit_Form", "Menu_Fic_Barrotillos", "Fichero_Barrotillos_Form", "Button_Add"),
         // The glass masters' dialogs.
-        {"Fichero_Vidrios_Copy_Form", Menu("Menu_Fic_Vidrios"), {{QStringLiteral("Fichero_Vidrios_Form"), Boton("Button_UserF3")}}, false},
-        {"Fichero_Vidrios_Rename_Form", Menu("Menu_Fic_Vidrios"), {{QStringLiteral("Fichero_Vidrios_Form"), Boton("Button_UserF4")}}, false},
+        // The change of code before the copy: the copies would hold each
+        // code the probes give.
+        {"Fichero_Vidrios_Rename_Form", Menu("Menu_Fic_Vidrios"), {{QStringLiteral("Fichero_Vidrios_Form"), Boton("Button_UserF4")}}, false,
+         {}, false, CodigoGuardado(Global::fm_Vidrios, "EdCodigoA")},
+        {"Fichero_Vidrios_Copy_Form", Menu("Menu_Fic_Vidrios"), {{QStringLiteral("Fichero_Vidrios_Form"), Boton("Button_UserF3")}}, false,
+         {}, false, CodigoGuardado(Global::fm_Vidrios, "EdCodigoA")},
         {"Fichero_Vidrios_Calc_Form", Menu("Menu_Fic_Vidrios"), {{QStringLiteral("Fichero_Vidrios_Form"), Boton("Button_UserF5")}}, false},
         {"Fichero_VidriosFam_Calc_Form", Menu("Menu_Fic_VidriosFam"), {{QStringLiteral("Fichero_VidriosFam_Form"), Boton("Button_UserF5")}}, false},
         // Listings: their filters go to the listing made at once.
@@ -481,12 +528,18 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
          Menu("Menu_Fic_Vidrios"),
          {{QStringLiteral("Fichero_Vidrios_Form"), Boton("Button_Edit")},
           {QStringLiteral("Fichero_Vidrios_Edit_Form"), [](TForm& f) { PulsaAnyadirTramo(f); }}},
-         false},
+         false,
+         {},
+         false,
+         TramoEnRejilla},
         {"Fichero_VidriosFam_Edit_EditTramo_Form",
          Menu("Menu_Fic_VidriosFam"),
          {{QStringLiteral("Fichero_VidriosFam_Form"), Boton("Button_Edit")},
           {QStringLiteral("Fichero_VidriosFam_Edit_Form"), [](TForm& f) { PulsaAnyadirTramo(f); }}},
-         false},
+         false,
+         {},
+         false,
+         TramoEnRejilla},
         // The log-in and the first start's questions.
         {"Dlg_Entrada_Form",
          [] {
