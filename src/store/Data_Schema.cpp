@@ -245,7 +245,7 @@ void calcCabecera(Constructor& c, bool prioridad)
 
 void calcLineas(Constructor& c, const char* pendientes, const char* tituloPendientes)
 {
-    c.Calc("CantidadStr", 9, "Canti")
+    c.Calc("CantidadStr", 10, "Canti")
         .Calc("OkCalcStr", 1, "O")
         .Calc("FijadoStr", 1, "F")
         .Calc("NoCalcularStr", 1, "N")
@@ -607,7 +607,7 @@ std::vector<TTabla> construir()
             default:
                 c.Tag("NUM", "NUMERO+STR(LINEA,4)").Tag("DE", "VIENEDENUM");
                 c.Calc("TipoStr", 3, "Tip")
-                    .Calc("CantidadStr", 9, "Canti")
+                    .Calc("CantidadStr", 10, "Canti")
                     .Calc("NoCalcularStr", 1, "N")
                     .Calc("SelectedStr", 1, "")
                     .Calc("CantidadSelStr", 0, "Seleccions")

@@ -18,13 +18,17 @@ using namespace talvex::Datos;
 namespace LR = talvex::DiarioPresupuestos_Edit_Lineas_Reglas;
 namespace ER = talvex::DiarioPresupuestos_Edit_Reglas;
 
-TEST(LineasReglas, QuantityIsRoundedHalfToEvenGroupedAndRightAligned)
+// A quantity shows as the line stores it: a line of 2,6 units is no line of 3.
+TEST(LineasReglas, QuantityShowsItsStoredDecimalsGroupedAndRightAligned)
 {
     const struct {
         double Cantidad;
         const char* Texto;
-    } casos[] = {{1, "        1"}, {2.5, "        2"}, {3.5, "        4"}, {1234, "    1.234"}, {-2, "       -2"},
-                 {12345, "   12.345"}, {999999, "  999.999"}, {999999.99, "1.000.000"}};
+    } casos[] = {{1, "         1"},          {2.5, "       2,5"},         {2.6, "       2,6"},
+                 {3.25, "      3,25"},       {0.90000000000000013, "       0,9"}, {1234, "     1.234"},
+                 {-2, "        -2"},         {-0.5, "      -0,5"},        {12345, "    12.345"},
+                 {999999, "   999.999"},     {999999.99, "999.999,99"}, {-99999.99, "-99.999,99"},
+                 {0, "         0"},          {1.001, "         1"}};
     for (const auto& c : casos)
         EXPECT_EQ(LR::CantidadStr(c.Cantidad), QString::fromUtf8(c.Texto)) << c.Cantidad;
 }

@@ -215,6 +215,65 @@ inline QString TramoEnRejilla(TForm* Caller, const QString&, const QString& Show
     return QStringLiteral("no step of the record form's grids shows it");
 }
 
+// What a dialog made of box Caja on the form that opened it: a row of that
+// form's grid Rejilla that shows, in one of its cells, what the box showed
+// (every box, when Caja is null).
+inline std::function<QString(TForm*, const QString&, const QString&)> FilaEnRejilla(const char* Rejilla,
+                                                                                   const char* Caja = nullptr)
+{
+    return [Rejilla, Caja](TForm* Caller, const QString& Box, const QString& Shown) -> QString {
+        if (!Caller || Shown.trimmed().isEmpty() || (Caja && Box != QLatin1String(Caja)))
+            return {};
+        if (auto* g = Caller->findChild<TMyDrawGrid*>(QLatin1String(Rejilla))) {
+            for (int l = 0; l < g->LinesCount(); ++l)
+                for (int c = 0; c < g->Columns_Count(); ++c)
+                    if (test::probe::SameShown(g->CellText(l, c), Shown))
+                        return {};
+        } else if (auto* v = Caller->findChild<QAbstractItemView*>(QLatin1String(Rejilla)); v && v->model()) {
+            const QAbstractItemModel* m = v->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    if (test::probe::SameShown(m->index(r, c).data().toString(), Shown))
+                        return {};
+        } else {
+            return QStringLiteral("the form that opened it has no grid ") + QLatin1String(Rejilla);
+        }
+        return QStringLiteral("no row of ") + QLatin1String(Rejilla) + QStringLiteral(" shows it");
+    };
+}
+
+// What the invoicing dialog made: an invoice of the number box Caja showed.
+inline QString FacturaGuardada(TForm*, const QString& Box, const QString& Shown)
+{
+    if (Box != QLatin1String("EdNumero") || Shown.trimmed().isEmpty())
+        return {};
+    GeneralApollo::TApolloTable2* t = Global::Diario_TablaCabecera(Datos::dd_Facturas);
+    t->Refresh();
+    if (!GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), Global::Diario_ClaveCabecera(Shown, 0, Datos::dd_Facturas)))
+        return QStringLiteral("no invoice of number «") + Shown + QStringLiteral("» is found");
+    return {};
+}
+
+// A list grid's Add, its page shown first.
+inline std::function<void(TForm&)> AnyadeEnRejilla(const char* Rejilla)
+{
+    return [Rejilla](TForm& f) {
+        auto* g = f.findChild<TMyDrawGrid*>(QLatin1String(Rejilla));
+        if (!g)
+            return;
+        for (QWidget* w = g; w && w->parentWidget(); w = w->parentWidget())
+            if (auto* t = w->parentWidget()->parentWidget() ? qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget())
+                                                             : nullptr;
+                t && t->indexOf(w) >= 0) {
+                t->setCurrentWidget(w);
+                QApplication::processEvents();
+                break;
+            }
+        g->RunOperation(dgeoAdd);
+        QApplication::processEvents();
+    };
+}
+
 // The first row of a grid clicked, then Edit; Add when it has none.
 inline void EditaOAnyade(TForm& f, const char* grid, const char* editar, const char* anyadir)
 {
@@ -378,10 +437,18 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
         {"DiarioPresupuestos_Edit_Form",
          Menu("Menu_Dia_Presupuestos"),
          {{QStringLiteral("DiarioPresupuestos_Form"), EditaPresupuesto(talvex::Demo::kPresupuestoNoPendiente)}}},
-        DesdeDocumento("DiarioPresupuestos_Edit_CopiarLinea_Form", talvex::Demo::kPresupuestoNoPendiente,
-                       Lineas("Lineas_ButtonUserF3"), false),
-        DesdeDocumento("DiarioPresupuestos_Edit_LineaConceptoVisible_Form", talvex::Demo::kPresupuestoNoPendiente,
-                       Lineas("Lineas_ButtonUserF6"), false),
+        [] {
+            FormFitCase c = DesdeDocumento("DiarioPresupuestos_Edit_CopiarLinea_Form",
+                                           talvex::Demo::kPresupuestoNoPendiente, Lineas("Lineas_ButtonUserF3"), false);
+            c.Made = FilaEnRejilla("Lineas_Grid", "EdALinea");
+            return c;
+        }(),
+        [] {
+            FormFitCase c = DesdeDocumento("DiarioPresupuestos_Edit_LineaConceptoVisible_Form",
+                                           talvex::Demo::kPresupuestoNoPendiente, Lineas("Lineas_ButtonUserF6"), false);
+            c.Made = FilaEnRejilla("Lineas_Grid", "EdCantidad");
+            return c;
+        }(),
         // The detailed profit and discounts: the header's mode first.
         DesdeDocumento("DiarioPresupuestos_Edit_BeneficioPorcentajes_Form", talvex::Demo::kPresupuestoNoPendiente,
                        [](TForm& f) {
@@ -443,7 +510,11 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
            }}},
          false},
         DesdeDiario("DiarioPresupuestos_ChangeColor_Form", "Menu_Dia_Presupuestos", "Button_UserF6"),
-        DesdeDiario("DiarioPresupuestos_Facturar_Form", "Menu_Dia_Albaranes", "Button_UserF8"),
+        [] {
+            FormFitCase c = DesdeDiario("DiarioPresupuestos_Facturar_Form", "Menu_Dia_Albaranes", "Button_UserF8");
+            c.Made = FacturaGuardada;
+            return c;
+        }(),
         DesdeDiario("DiarioPresupuestos_Pagar_Form", "Menu_Dia_Facturas", "Button_UserF11", true),
         Ficha("Fichero_Usuarios_Edit_Form", "Menu_Fic_Usuarios", "Fichero_Usuarios_Form", "ButtonEdit"),
         Ficha("Fichero_Vidrios_Edit_Form", "Menu_Fic_Vidrios", "Fichero_Vidrios_Form"),
@@ -457,14 +528,14 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
         {"Opciones_Usuario_Form", Menu("Menu_Opc_Usuario")},
         {"Opciones_Programa_Form", Menu("Menu_Opc_Programa")},
         {"Opciones_Clave_Form", Menu("Menu_Opc_Clave")},
+        // A row of the program's glass and panel distances, added from its grid.
         {"Opciones_Programa_EditDistanciaVidrio_Form",
-         [] {
-             TDatos_DistanciasVidrios distancias;
-             int item = -1;
-             Opciones_Programa_EditDistanciaVidrio::Abrir(distancias, 2, item);
-         },
+         Menu("Menu_Opc_Programa"),
+         {{QStringLiteral("Opciones_Programa_Form"), AnyadeEnRejilla("Distancias_Grid")}},
+         false,
          {},
-         false},
+         false,
+         FilaEnRejilla("Distancias_Grid")},
         {"Dlg_About_Form", Menu("Menu_Ayu_Acercade")},
         {"Dlg_UltimosCambios_Form", Menu("Menu_Ayu_UltimosCambios")},
         {"Utilidad_Chequeo_Form", Menu("Menu_Uti_Indexar"), {}, false},

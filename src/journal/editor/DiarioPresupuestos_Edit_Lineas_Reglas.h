@@ -23,10 +23,10 @@ namespace talvex::DiarioPresupuestos_Edit_Lineas_Reglas {
 using Datos::TDatosDiario;
 
 // ---- Calculated fields of the line grid ----
-// The quantity rounded to the nearest whole number (halves to even), with
+// The quantity as the line stores it (its decimals, none when whole), with
 // thousands separators, right-aligned in kAnchoCantidadStr: every quantity a
 // line stores (CANTIDAD, 9 digits with 2 decimals) shows its number.
-constexpr int kAnchoCantidadStr = 9;
+constexpr int kAnchoCantidadStr = 10;
 QString CantidadStr(double Cantidad);
 QString NoCalcularStr(bool NoCalcular);
 // Whether a line's amount is shown after its discount: the header hides the
