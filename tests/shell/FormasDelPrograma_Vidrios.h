@@ -55,7 +55,9 @@ inline bool ActualizaComoElPrograma(const QString& Carpeta)
 }
 
 // The version of the older folder the upgrade window's row upgrades: the
-// steps of 3.07 and 3.16 convert its tables.
+// steps of 3.07 and 3.16 convert its tables.  (Below 2.76 a step reads the
+// profiles through the data module, pointing it at the folder: the program
+// running on the demo would be left on it.)
 inline const QString kVersionVieja = QStringLiteral("3.02");
 
 inline const std::vector<FormFitCase>& FormasVidrios()
