@@ -12,6 +12,7 @@
 #include "controls/inputs/MyButton.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QScrollArea>
 #include <functional>
 #include <utility>
@@ -144,6 +145,36 @@ inline void CheckShownWindow(QWidget* w)
     CurrentFitCheck()->Check(*w);
 }
 
+// A window the program shows without running it modally (a splash, the
+// window of a long operation), seen as it is shown while Open runs: Seen is
+// called with each top-level window named Name.  Modal forms are left to the
+// runner.
+class ShownWindowWatch : public QObject {
+public:
+    ShownWindowWatch(const QString& name, std::function<void(QWidget&)> seen) : FName(name), FSeen(std::move(seen))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~ShownWindowWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    ShownWindowWatch(const ShownWindowWatch&) = delete;
+    ShownWindowWatch& operator=(const ShownWindowWatch&) = delete;
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show || !o->isWidgetType() || o->objectName() != FName)
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        const auto* modal = qobject_cast<TForm*>(w);
+        if (w->isWindow() && !(modal && modal->IsRunningModal()))
+            FSeen(*w);
+        return false;
+    }
+
+private:
+    QString FName;
+    std::function<void(QWidget&)> FSeen;
+};
+
 // Every case on every screen.
 inline void ExpectFormsFit(const std::vector<FormFitCase>& cases)
 {
@@ -156,7 +187,10 @@ inline void ExpectFormsFit(const std::vector<FormFitCase>& cases)
             auto oldRunner = FormRuntime::SetModalRunner(check);
             auto oldReporter = Guard::setReporter(reporter);
             CurrentFitCheck() = check.get();
-            Guard::run(c.Open);
+            {
+                const ShownWindowWatch shown(QLatin1String(c.Name), [&](QWidget& w) { check->Check(w); });
+                Guard::run(c.Open);
+            }
             CurrentFitCheck() = nullptr;
             FormRuntime::SetModalRunner(oldRunner);
             Guard::setReporter(oldReporter);

@@ -322,10 +322,41 @@ private:
     void open()
     {
         const auto old = Guard::setReporter(std::make_shared<Oido>(FWords));
-        Guard::run(FCase->Open);
+        {
+            const ShownWindowWatch shown(FTarget, [this](QWidget& w) { onShown(w); });
+            Guard::run(FCase->Open);
+        }
         Guard::setReporter(old);
         QApplication::processEvents();
         checkMade(nullptr);
+    }
+
+    // A window the program shows without running it modally (a splash, the
+    // window of a long operation): an opening, its boxes listed.  What is
+    // typed into it has no save and no opening again to be seen in, so its
+    // boxes are not probed: they are listed among what was not reached.
+    void onShown(QWidget& w)
+    {
+        ++FOpenings;
+        if (FSurveyed)
+            return;
+        FSurveyed = true;
+        QStringList cajas;
+        for (QLineEdit* e : w.findChildren<QLineEdit*>())
+            if (isBox(e, w))
+                cajas << e->objectName();
+        for (QComboBox* c : w.findChildren<QComboBox*>())
+            if (isCombo(c, w))
+                cajas << c->objectName();
+        const size_t antes = FBoxes.size();
+        surveyGrids(w);
+        for (size_t b = antes; b < FBoxes.size(); ++b)
+            cajas << FBoxes[b].Name;
+        FBoxes.resize(antes);
+        Report.Boxes += int(cajas.size());
+        if (!cajas.isEmpty())
+            Report.NotReached << FTarget + QStringLiteral(": shown without being run modally, its boxes not probed: ")
+                                     + cajas.join(QStringLiteral(", "));
     }
 
     const std::function<void(TForm&)>* wayStep(const QString& name) const
@@ -556,19 +587,29 @@ private:
             finding(QString(), tomados.front().Input, QStringLiteral("\"Guardar\" refused in silence"));
     }
 
-    // With TALVEX_PROBE_CAPTURAS naming a folder, the screen as the form
-    // first opens and as a box's first refusal leaves it (to look at under a
-    // display server), one per box.
-    void capture(TForm& form, const Box& b)
+    // With TALVEX_PROBE_CAPTURAS naming a folder, the screen as a box's first
+    // refusal leaves it (to look at under a display server), one per box, and
+    // as each form run modally first opens ("-abierta").
+    void capture(QWidget& form, const Box& b)
     {
         const QString carpeta = qEnvironmentVariable("TALVEX_PROBE_CAPTURAS");
         const QString nombre = FTarget + QLatin1Char('-') + b.Name;
         if (carpeta.isEmpty() || FCapturas.contains(nombre))
             return;
         FCapturas.insert(nombre);
+        // A form just shown is drawn once the display server shows it.
+        static_cast<void>(QTest::qWaitForWindowExposed(&form, 2000));
         QApplication::processEvents();
         if (QScreen* pantalla = form.screen())
             pantalla->grabWindow(0).save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
+    }
+
+    // The screen as the form first opens (TALVEX_PROBE_CAPTURAS).
+    void capturaAbierta(QWidget& form)
+    {
+        Box abierta;
+        abierta.Name = QStringLiteral("abierta");
+        capture(form, abierta);
     }
 
     // The box's first text typed back; false when the form does not take it.
@@ -628,10 +669,8 @@ private:
     void survey(TForm& form)
     {
         FSurveyed = true;
-        Box abierta;
-        abierta.Name = QStringLiteral("abierta");
-        capture(form, abierta);
         FQueued.clear();
+        capturaAbierta(form);
         for (QLineEdit* e : form.findChildren<QLineEdit*>())
             if (isBox(e, form))
                 FBoxes.push_back({e->objectName(), General::Control_Label(e), e->maxLength(), e->text()});
@@ -842,7 +881,7 @@ private:
     // A grid that edits its rows in place (automatic edit): each column it
     // may write is a box, named by its title.  A grid laid out so that takes
     // no new row (a master only shown) has no cell to type into.
-    void surveyGrids(TForm& form)
+    void surveyGrids(QWidget& form)
     {
         for (TMyDbGrid* g : form.findChildren<TMyDbGrid*>()) {
             if (g->window() != &form || g->objectName().isEmpty() || !g->isVisible() || !g->model() || !g->AutoEdit())

@@ -81,3 +81,11 @@ TEST(FormFit, ListingsPrintOptionsAndPreview)
     ASSERT_TRUE(programa.Iniciado);
     test::ExpectFormsFit(formas::FormasListados());
 }
+
+// The glass dialogs, the splash and the data upgrade's window.
+TEST(FormFit, GlassDialogsSplashAndUpgrade)
+{
+    formas::ProgramaDemo programa;
+    ASSERT_TRUE(programa.Iniciado);
+    test::ExpectFormsFit(formas::FormasVidrios());
+}
