@@ -52,6 +52,9 @@ void Prueba(const QString& Grupo)
     for (const QString& n : r.NotReached)
         std::cout << "[ not reached ] " << n.toStdString() << "\n";
     EXPECT_EQ(r.Forms, int(formas.size()));
+    // Every form is reached, and opened again while probes are left.
+    for (const QString& n : r.NotReached)
+        EXPECT_FALSE(n.contains(QLatin1String(": not shown"))) << n.toStdString();
     EXPECT_TRUE(r.Findings.empty()) << r.Findings_Text().join(QLatin1Char('\n')).toStdString();
 }
 

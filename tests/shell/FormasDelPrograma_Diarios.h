@@ -107,8 +107,10 @@ inline const std::vector<FormFitCase>& FormasDiarios()
           {QStringLiteral("DiarioPresupuestos_Edit_Form"), Lineas("Lineas_ButtonEdit")},
           {QStringLiteral("DiarioPresupuestos_Edit_LineaEstructura_Form"), Boton("Dat1_Button_Importes")}},
          false},
-        // The views of the editor's optimisation and offers pages.
-        DesdeDocumento("DiarioPresupuestos_Edit_EditOptimizacionBarra_Form", talvex::Demo::kPresupuestoNoPendiente,
+        // The views of the editor's optimisation and offers pages (the bars
+        // of a quote no probe before changes: the concept lines added to
+        // 2026/00003 leave it to calculate, its bars gone).
+        DesdeDocumento("DiarioPresupuestos_Edit_EditOptimizacionBarra_Form", talvex::Demo::kPresupuestoServido,
                        MuestraFila("PagOptimizacion", "Optimizacion_Grid", "Optimizacion_Button_Show"), false),
         // No accessory of the demo has an offer: the frame's square ESC-M
         // given one (ESC-H from one unit) in its record form, then the quote
