@@ -121,6 +121,24 @@ private:
     GeneralTable::TTablesSaved FGuardadas;
 };
 
+// The previous journal of a source journal J, and its header and line
+// tables, their places kept by Posiciones.
+struct TPrevio {
+    TDatosDiario Diario;
+    GeneralApollo::TApolloTable2* Cabecera;
+    GeneralApollo::TApolloTable2* Lineas;
+};
+
+TPrevio tablasPrevias(TDatosDiario J, TPosiciones& Posiciones)
+{
+    const TDatosDiario d = anterior(J);
+    TPrevio p{d, Global::Diario_TablaCabecera(d), Global::Diario_TablaLineas(d)};
+    General::AbortIf(!p.Cabecera || !p.Lineas);
+    Posiciones.Guarda(p.Cabecera);
+    Posiciones.Guarda(p.Lineas);
+    return p;
+}
+
 // The header key of the current document of J, and its line twin.
 struct TActual {
     QString Numero;
@@ -205,15 +223,10 @@ void ActualizarServido(TDatosDiario Diario, bool Sumar)
 {
     if (!esFuente(Diario))
         return;
-    const TDatosDiario previo = anterior(Diario);
-    GeneralApollo::TApolloTable2* cabPrevia = Global::Diario_TablaCabecera(previo);
-    GeneralApollo::TApolloTable2* linPrevia = Global::Diario_TablaLineas(previo);
-    General::AbortIf(!cabPrevia || !linPrevia);
     TPosiciones posiciones;
     const TActual doc = actual(Diario);
     posiciones.Guarda(doc.Lineas);
-    posiciones.Guarda(cabPrevia);
-    posiciones.Guarda(linPrevia);
+    const TPrevio p = tablasPrevias(Diario, posiciones);
 
     // The lines first (the walk reads the twin, the writes go to the
     // previous journal), then the states of the sources they named.
@@ -236,12 +249,12 @@ void ActualizarServido(TDatosDiario Diario, bool Sumar)
     // Every write from here on, or none.
     GeneralTable::TUndoScope cambios;
     for (const TMovimiento& m : movimientos)
-        if (buscaLinea(linPrevia, m.Linea))
-            sumaServido(linPrevia, m.Cantidad);
+        if (buscaLinea(p.Lineas, m.Linea))
+            sumaServido(p.Lineas, m.Cantidad);
 
-    reescribeEstados(previo, cabeceras, [&](const QString& clave) {
+    reescribeEstados(p.Diario, cabeceras, [&](const QString& clave) {
         if (Diario != dd_Facturas)
-            return servidoPorLineas(linPrevia, clave);
+            return servidoPorLineas(p.Lineas, clave);
         if (Sumar)
             return true;
         // Taking an invoice back: the delivery note stays served while
@@ -335,25 +348,20 @@ void Previos_AplicarNetos(TDatosDiario Diario, const TDiarioPresupuestos_EtosPre
 {
     if (Diario != dd_Pedidos && Diario != dd_Albaranes)
         return;
-    const TDatosDiario previo = anterior(Diario);
-    GeneralApollo::TApolloTable2* cabPrevia = Global::Diario_TablaCabecera(previo);
-    GeneralApollo::TApolloTable2* linPrevia = Global::Diario_TablaLineas(previo);
-    General::AbortIf(!cabPrevia || !linPrevia);
     TPosiciones posiciones;
-    posiciones.Guarda(cabPrevia);
-    posiciones.Guarda(linPrevia);
+    const TPrevio p = tablasPrevias(Diario, posiciones);
     QStringList cabeceras;
     GeneralTable::TUndoScope cambios;
     for (const TDiarioPresupuestos_EtoPrevio& e : Netos) {
         if (e.Cantidad == 0)
             continue;
         const TOrigen o = origen(Diario, e.Numero, e.Version, e.Linea);
-        if (!buscaLinea(linPrevia, o.Linea))
+        if (!buscaLinea(p.Lineas, o.Linea))
             continue;
-        sumaServido(linPrevia, e.Cantidad);
+        sumaServido(p.Lineas, e.Cantidad);
         anyadeDistinta(cabeceras, o.Cabecera);
     }
-    reescribeEstados(previo, cabeceras, [&](const QString& clave) { return servidoPorLineas(linPrevia, clave); });
+    reescribeEstados(p.Diario, cabeceras, [&](const QString& clave) { return servidoPorLineas(p.Lineas, clave); });
     cambios.Commit();
 }
 
