@@ -1,5 +1,6 @@
 #include "masters_common/Maestro_Reglas.h"
 
+#include "foundation/general/General_NumberText.h"
 #include "foundation/general/General_Text.h"
 #include "foundation/general/General_Typed.h"
 #include "masters_common/Maestro.h"
@@ -216,13 +217,7 @@ bool Maestro_LeeNumero(const QString& Texto, double& Valor)
 
 QString Maestro_TextoNumero(double Valor, int Decimales)
 {
-    QString t = QString::number(Valor, 'f', std::max(0, Decimales));
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-    }
+    QString t = General::Float_TrimDecimalZeros(QString::number(Valor, 'f', std::max(0, Decimales)), u'.');
     if (t == QLatin1String("-0"))
         t = QStringLiteral("0");
     return t.replace(QLatin1Char('.'), QLatin1Char(','));

@@ -201,14 +201,7 @@ QString numberQuery(double x)
     if (!s.contains(QLatin1Char('E')))
         return s;
     const int exponent = x == 0 ? 0 : int(std::floor(std::log10(std::fabs(x))));
-    s = QString::number(x, 'f', std::clamp(14 - exponent, 0, 340));
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    return s;
+    return General::Float_TrimDecimalZeros(QString::number(x, 'f', std::clamp(14 - exponent, 0, 340)), u'.');
 }
 
 // The character of the highest key order of the table engine: the filling of

@@ -272,6 +272,17 @@ QString Float_ToStrFmt(int intDigits, int decimals, bool blankIfZero, double x, 
     return text;
 }
 
+QString Float_TrimDecimalZeros(QString text, QChar decimalSeparator)
+{
+    if (!text.contains(decimalSeparator))
+        return text;
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(decimalSeparator))
+        text.chop(1);
+    return text;
+}
+
 QString Float_ToStrShort(int intDigits, int decimals, double x)
 {
     return Float_ToStrFmt(intDigits, decimals, true, x, true);

@@ -51,6 +51,10 @@ constexpr int kCifrasMostradas = 18;
 QString Float_FormatNumber(long double x, int precision, int decimals, bool grouped);
 // General format: up to precision significant digits, no grouping, no trailing zeros.
 QString Float_FormatGeneral(long double x, int precision = 15);
+// A number's text without the zeros that end its decimals, nor its decimal
+// separator when no decimal is left ("2,50" 2,5; "3,00" 3); a text without
+// the separator is left whole ("300").
+QString Float_TrimDecimalZeros(QString text, QChar decimalSeparator);
 
 // While alive, this thread's numbers are cut to their significant digits by
 // the C library's long double printing instead of the faster std::to_chars

@@ -20,14 +20,8 @@ QString CantidadStr(double Cantidad)
         return QString(kAnchoCantidadStr, u'*');
     // The two decimals the line stores, none for a whole quantity and no
     // trailing zero: a line of 2,6 units shows 2,6, not 3.
-    QString texto = General::Float_ToStrFmt(0, 2, false, Cantidad, true);
-    if (texto.contains(u',')) {
-        while (texto.endsWith(u'0'))
-            texto.chop(1);
-        if (texto.endsWith(u','))
-            texto.chop(1);
-    }
-    return texto.rightJustified(kAnchoCantidadStr, u' ');
+    return General::Float_TrimDecimalZeros(General::Float_ToStrFmt(0, 2, false, Cantidad, true), u',')
+        .rightJustified(kAnchoCantidadStr, u' ');
 }
 
 QString NoCalcularStr(bool NoCalcular)

@@ -355,3 +355,18 @@ TEST(GeneralNumberText, RoundingOfHalves)
                 << c.x << " to " << c.decimals << (reference ? " (printf)" : " (to_chars)");
     }
 }
+
+TEST(GeneralNumberText, TrimDecimalZerosDropsOnlyTheZerosAfterTheSeparator)
+{
+    const struct {
+        const char* Texto;
+        char16_t Separador;
+        const char* Queda;
+    } casos[] = {{"2,50", u',', "2,5"},       {"3,00", u',', "3"},   {"300", u',', "300"},
+                 {"1.000", u',', "1.000"},     {"0,000", u',', "0"},  {"999.999,99", u',', "999.999,99"},
+                 {"-0,50", u',', "-0,5"},      {"12.500", u'.', "12.5"}, {"100", u'.', "100"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(General::Float_TrimDecimalZeros(QString::fromUtf8(c.Texto), QChar(c.Separador)),
+                  QString::fromUtf8(c.Queda))
+            << c.Texto;
+}
