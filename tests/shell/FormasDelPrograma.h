@@ -143,16 +143,22 @@ inline FormFitCase Ficha(const char* forma, const char* entrada, const char* bro
     return {forma, Menu(entrada), {{QLatin1String(browse), Boton(editar)}}};
 }
 
-// A page of a tab widget shown, as a click on its tab shows it.
+// The page of a tab widget that holds W (or is W) shown, as a click on its
+// tab shows it.
+inline void MuestraPagina(QWidget* W)
+{
+    for (QWidget* w = W; w; w = w->parentWidget())
+        for (QWidget* t = w->parentWidget(); t; t = t->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(t); tabs && tabs->indexOf(w) >= 0) {
+                tabs->setCurrentWidget(w);
+                QApplication::processEvents();
+                return;
+            }
+}
+
 inline void Pagina(TForm& f, const char* pagina)
 {
-    if (auto* p = f.findChild<QWidget*>(QLatin1String(pagina)))
-        for (QWidget* w = p->parentWidget(); w; w = w->parentWidget())
-            if (auto* t = qobject_cast<QTabWidget*>(w)) {
-                t->setCurrentWidget(p);
-                QApplication::processEvents();
-                break;
-            }
+    MuestraPagina(f.findChild<QWidget*>(QLatin1String(pagina)));
 }
 
 // The first button of the list that can be pressed.
@@ -198,6 +204,24 @@ inline std::function<QString(TForm*, const QString&, const QString&)> CodigoGuar
     };
 }
 
+// Whether a cell of grid G (a list grid or a table's) shows Shown.
+inline bool RejillaMuestra(QWidget& G, const QString& Shown)
+{
+    if (auto* g = qobject_cast<TMyDrawGrid*>(&G)) {
+        for (int l = 0; l < g->LinesCount(); ++l)
+            for (int c = 0; c < g->Columns_Count(); ++c)
+                if (test::probe::SameShown(g->CellText(l, c), Shown))
+                    return true;
+    } else if (auto* v = qobject_cast<QAbstractItemView*>(&G); v && v->model()) {
+        const QAbstractItemModel* m = v->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (test::probe::SameShown(m->index(r, c).data().toString(), Shown))
+                    return true;
+    }
+    return false;
+}
+
 // What a step dialog of a glass or family made: a row of the record form's
 // step grids that shows, in one of its cells, what the box showed.
 inline QString TramoEnRejilla(TForm* Caller, const QString&, const QString& Shown)
@@ -208,10 +232,8 @@ inline QString TramoEnRejilla(TForm* Caller, const QString&, const QString& Show
     if (!panel)
         return QStringLiteral("the record form has no step grids");
     for (TMyDrawGrid* g : panel->findChildren<TMyDrawGrid*>())
-        for (int l = 0; l < g->LinesCount(); ++l)
-            for (int c = 0; c < g->Columns_Count(); ++c)
-                if (test::probe::SameShown(g->CellText(l, c), Shown))
-                    return {};
+        if (RejillaMuestra(*g, Shown))
+            return {};
     return QStringLiteral("no step of the record form's grids shows it");
 }
 
@@ -224,20 +246,11 @@ inline std::function<QString(TForm*, const QString&, const QString&)> FilaEnReji
     return [Rejilla, Caja](TForm* Caller, const QString& Box, const QString& Shown) -> QString {
         if (!Caller || Shown.trimmed().isEmpty() || (Caja && Box != QLatin1String(Caja)))
             return {};
-        if (auto* g = Caller->findChild<TMyDrawGrid*>(QLatin1String(Rejilla))) {
-            for (int l = 0; l < g->LinesCount(); ++l)
-                for (int c = 0; c < g->Columns_Count(); ++c)
-                    if (test::probe::SameShown(g->CellText(l, c), Shown))
-                        return {};
-        } else if (auto* v = Caller->findChild<QAbstractItemView*>(QLatin1String(Rejilla)); v && v->model()) {
-            const QAbstractItemModel* m = v->model();
-            for (int r = 0; r < m->rowCount(); ++r)
-                for (int c = 0; c < m->columnCount(); ++c)
-                    if (test::probe::SameShown(m->index(r, c).data().toString(), Shown))
-                        return {};
-        } else {
+        auto* g = Caller->findChild<QWidget*>(QLatin1String(Rejilla));
+        if (!g)
             return QStringLiteral("the form that opened it has no grid ") + QLatin1String(Rejilla);
-        }
+        if (RejillaMuestra(*g, Shown))
+            return {};
         return QStringLiteral("no row of ") + QLatin1String(Rejilla) + QStringLiteral(" shows it");
     };
 }
@@ -247,7 +260,10 @@ inline QString FacturaGuardada(TForm*, const QString& Box, const QString& Shown)
 {
     if (Box != QLatin1String("EdNumero") || Shown.trimmed().isEmpty())
         return {};
-    GeneralApollo::TApolloTable2* t = Global::Diario_TablaCabecera(Datos::dd_Facturas);
+    // The header twin: the journal's table is left where it stands.
+    db::TApolloTable* t = Global::Diario_TablaCabeceraAux(Datos::dd_Facturas);
+    if (!t)
+        return QStringLiteral("no invoice header twin to look in");
     t->Refresh();
     if (!GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), Global::Diario_ClaveCabecera(Shown, 0, Datos::dd_Facturas)))
         return QStringLiteral("no invoice of number «") + Shown + QStringLiteral("» is found");
@@ -261,14 +277,7 @@ inline std::function<void(TForm&)> AnyadeEnRejilla(const char* Rejilla)
         auto* g = f.findChild<TMyDrawGrid*>(QLatin1String(Rejilla));
         if (!g)
             return;
-        for (QWidget* w = g; w && w->parentWidget(); w = w->parentWidget())
-            if (auto* t = w->parentWidget()->parentWidget() ? qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget())
-                                                             : nullptr;
-                t && t->indexOf(w) >= 0) {
-                t->setCurrentWidget(w);
-                QApplication::processEvents();
-                break;
-            }
+        MuestraPagina(g);
         g->RunOperation(dgeoAdd);
         QApplication::processEvents();
     };
@@ -359,13 +368,20 @@ inline FormFitCase DesdeDiario(const char* forma, const char* entrada, const cha
     return {forma, Menu(entrada), {{QStringLiteral("DiarioPresupuestos_Form"), Boton(boton)}}, guarda};
 }
 
+// A page of a form, the first row of its grid Grid taken by button Boton
+// (the row added by it when there is none).
+inline std::function<void(TForm&)> MuestraFila(const char* pagina, const char* grid, const char* boton)
+{
+    return [pagina, grid, boton](TForm& f) {
+        Pagina(f, pagina);
+        EditaOAnyade(f, grid, boton, boton);
+    };
+}
+
 // The lines page of the document editor, its first line taken by Boton.
 inline std::function<void(TForm&)> Lineas(const char* boton)
 {
-    return [boton](TForm& f) {
-        Pagina(f, "PagLineas");
-        EditaOAnyade(f, "Lineas_Grid", boton, boton);
-    };
+    return MuestraFila("PagLineas", "Lineas_Grid", boton);
 }
 
 inline const std::vector<FormFitCase>& FormasDelPrograma()

@@ -8,15 +8,6 @@
 
 namespace formas {
 
-// A page of the document editor, the first row of its grid shown.
-inline std::function<void(TForm&)> MuestraFila(const char* pagina, const char* grid, const char* mostrar)
-{
-    return [pagina, grid, mostrar](TForm& f) {
-        Pagina(f, pagina);
-        EditaOAnyade(f, grid, mostrar, mostrar);
-    };
-}
-
 // A click at (X, Y) mm of the structure on the drawing the line editor's
 // widget Panel holds, as the user clicks it.
 inline void PulsaDibujo(TForm& f, const char* panel, double x, double y)

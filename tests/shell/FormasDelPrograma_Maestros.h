@@ -23,9 +23,8 @@ namespace formas {
 inline std::function<void(TForm&)> MuestraFila(const char* pagina, const char* prefijo)
 {
     return [pagina, prefijo](TForm& f) {
-        Pagina(f, pagina);
         const QByteArray p = prefijo;
-        EditaOAnyade(f, (p + "_Grid").constData(), (p + "_Button_Show").constData(), (p + "_Button_Show").constData());
+        MuestraFila(pagina, (p + "_Grid").constData(), (p + "_Button_Show").constData())(f);
     };
 }
 
