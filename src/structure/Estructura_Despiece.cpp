@@ -55,6 +55,25 @@ int indiceDeLinea(const std::vector<Linea>& items, const Linea& buscada, Clave c
     return -1;
 }
 
+// Adds Linea to Items kept in Clave order, one line per key: a line of a key
+// already there adds its quantity to that line; a new one is described by
+// Describe and inserted at its place.  The line's index.
+template <class Linea, class Clave, class Describe>
+int anyadeOrdenada(std::vector<Linea>& items, Linea nueva, Clave clave, Describe describe)
+{
+    int at = int(items.size());
+    if (!vaAlFinal(items, nueva, clave)) {
+        if (const int i = indiceDeLinea(items, nueva, clave); i >= 0) {
+            items[size_t(i)].Cantidad += nueva.Cantidad;
+            return i;
+        }
+        at = posicionDeLinea(items, nueva, clave);
+    }
+    describe(nueva);
+    items.insert(items.begin() + at, std::move(nueva));
+    return at;
+}
+
 // The first candidate with the quantity that is marked, else the last
 // candidate with the quantity, else the last candidate, else -1.
 template <class Linea, class EsCandidata, class Cantidad, class Marcada>
@@ -192,17 +211,9 @@ int TEstructuraDesPerfiles::Add(TEstructuraDesPerfil Linea, bool Loadeds)
 {
     Linea.CorteI = Estructura::CorteRectoA0(Linea.CorteI);
     Linea.CorteD = Estructura::CorteRectoA0(Linea.CorteD);
-    int at = Count();
-    if (!vaAlFinal(FItems, Linea, clavePerfil)) {
-        if (const int i = indiceDeLinea(FItems, Linea, clavePerfil); i >= 0) {
-            FItems[size_t(i)].Cantidad += Linea.Cantidad;
-            return i;
-        }
-        at = posicionDeLinea(FItems, Linea, clavePerfil);
-    }
-    Linea.LoadedDescripcion = Estructura::Descripcion(datePerfil, Linea.Codigo, Loadeds);
-    FItems.insert(FItems.begin() + at, std::move(Linea));
-    return at;
+    return anyadeOrdenada(FItems, std::move(Linea), clavePerfil, [Loadeds](TEstructuraDesPerfil& l) {
+        l.LoadedDescripcion = Estructura::Descripcion(datePerfil, l.Codigo, Loadeds);
+    });
 }
 
 int TEstructuraDesPerfiles::IndexOf(const QString& Codigo, TDatosPerfil_Corte CorteI, TDatosPerfil_Corte CorteD,
@@ -300,18 +311,10 @@ int TEstructuraDesAccesorios::IndexOfOldPresup(const QString& Codigo, double Uni
 
 int TEstructuraDesPaneles::Add(TEstructuraDesPanel Linea, bool Loadeds)
 {
-    int at = Count();
-    if (!vaAlFinal(FItems, Linea, clavePanel)) {
-        if (const int i = indiceDeLinea(FItems, Linea, clavePanel); i >= 0) {
-            FItems[size_t(i)].Cantidad += Linea.Cantidad;
-            return i;
-        }
-        at = posicionDeLinea(FItems, Linea, clavePanel);
-    }
-    Linea.LoadedDescripcion = Estructura::Descripcion(Estructura::DesPanelTipo_ATipoExtendido(Linea.DesPanelTipo),
-                                                      Linea.PanelCodigo, Loadeds);
-    FItems.insert(FItems.begin() + at, std::move(Linea));
-    return at;
+    return anyadeOrdenada(FItems, std::move(Linea), clavePanel, [Loadeds](TEstructuraDesPanel& l) {
+        l.LoadedDescripcion =
+            Estructura::Descripcion(Estructura::DesPanelTipo_ATipoExtendido(l.DesPanelTipo), l.PanelCodigo, Loadeds);
+    });
 }
 
 int TEstructuraDesPaneles::Add(TDatosEstructura_DesPanelTipo DesPanelTipo, const QString& PanelCodigo,
@@ -380,17 +383,9 @@ int TEstructuraDesCajones::Add(const QString& Codigo, int Ancho, int Alto, int H
 
 int TEstructuraDesCajones::Add(TEstructuraDesCajon Linea, bool Loadeds)
 {
-    int at = Count();
-    if (!vaAlFinal(FItems, Linea, claveCajon)) {
-        if (const int i = indiceDeLinea(FItems, Linea, claveCajon); i >= 0) {
-            FItems[size_t(i)].Cantidad += Linea.Cantidad;
-            return i;
-        }
-        at = posicionDeLinea(FItems, Linea, claveCajon);
-    }
-    Linea.LoadedDescripcion = Estructura::Descripcion(dateCajon, Linea.Codigo, Loadeds);
-    FItems.insert(FItems.begin() + at, std::move(Linea));
-    return at;
+    return anyadeOrdenada(FItems, std::move(Linea), claveCajon, [Loadeds](TEstructuraDesCajon& l) {
+        l.LoadedDescripcion = Estructura::Descripcion(dateCajon, l.Codigo, Loadeds);
+    });
 }
 
 int TEstructuraDesCajones::IndexOf(const QString& Codigo, int Ancho, int Alto, int HueAncho, int HueAlto) const
