@@ -1,4 +1,5 @@
 #include "store/Global_Carpetas.h"
+#include <cmath>
 #include "store/StoreText.h"
 
 #include "foundation/formatos/FileBinary.h"
@@ -322,8 +323,13 @@ bool InfoDibujo_Lee(TInfoDibujo& Info, const db::TDataSet* Tabla)
             v = f.Read_Double();
             General::AbortIf(!medidaValida(v));
         };
-        Info.OriginalExtents.x = f.Read_Double();
-        Info.OriginalExtents.y = f.Read_Double();
+        // The origin takes any place, but not a value that is no number.
+        auto lugar = [&](double& v) {
+            v = f.Read_Double();
+            General::AbortIf(!std::isfinite(v));
+        };
+        lugar(Info.OriginalExtents.x);
+        lugar(Info.OriginalExtents.y);
         medida(Info.OriginalExtents.w);
         medida(Info.OriginalExtents.h);
         Info.Rotated.Rotation = TDwgRotation(f.Read_Shortint());

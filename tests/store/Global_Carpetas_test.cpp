@@ -45,10 +45,10 @@ protected:
         t.FieldByName("DIBINFO")->SetAsBytes(bytes);
         t.Post();
     }
-    static QByteArray registro(double ow, double vx, double vw)
+    static QByteArray registro(double ow, double vx, double vw, double ox = 1.5)
     {
         TFileBinary f;
-        for (double v : {1.5, -2.0, ow, 20.0})
+        for (double v : {ox, -2.0, ow, 20.0})
             f.Write_Double(v);
         f.Write_Shortint(3);
         for (double v : {30.0, 40.0, vx, 0.0, vw, 60.0})
@@ -219,6 +219,14 @@ TEST_F(DibInfo, DamagedRecordsAreRefused)
     EXPECT_FALSE(InfoDibujo_Lee(i, &t));
     pon(registro(std::nan(""), 0, 50));
     EXPECT_FALSE(InfoDibujo_Lee(i, &t));
+    // The origin may be any place, but a number: a NaN or infinite one would
+    // place the drawing nowhere.
+    for (double origen : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        pon(registro(10, 0, 50, origen));
+        EXPECT_FALSE(InfoDibujo_Lee(i, &t)) << origen;
+    }
+    pon(registro(10, 0, 50, -1e300));
+    EXPECT_TRUE(InfoDibujo_Lee(i, &t));
     pon(registro(0, 0, 1000));
     EXPECT_TRUE(InfoDibujo_Lee(i, &t));
     pon(QByteArray());
