@@ -10,9 +10,11 @@
 // waits for the first and is asked or refused as it would be alone.
 #include "JournalTestSupport.h"
 #include "TestDosPuestos.h"
+#include "TestInvariantesDiarios.h"
 #include "TestPrint.h"
 #include "controls/runtime/FormRuntime.h"
 #include "documents/Datos_DiarioSeleccion.h"
+#include "documents/DiarioPresupuestos_Servido.h"
 #include "documents/Documento_Copiar.h"
 #include "documents/FacturarProceso.h"
 #include "documents/Global_Configuracion.h"
@@ -22,6 +24,7 @@
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
 #include "journal/dialogs/DiarioPresupuestos_Facturar.h"
+#include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 #include "platform/base/Guard.h"
 #include "platform/db/TableUndo.h"
 
@@ -651,6 +654,152 @@ TEST_F(DosPuestosCadena, F7OnOneDocumentOnTwoWorkstationsAsksTheSecondAboutWhatT
         EXPECT_EQ(s(despues.Incoherencias.join(u'|')), "");
         EXPECT_EQ(a.wait(), 0);
         EXPECT_EQ(b.wait(), 0);
+    }
+}
+
+// ---- A document's neighbours up and down the chain ---------------------------------
+
+enum class TVecina { F7, Borra, GuardaSinUltimaLinea };
+
+// A workstation: once told, F7 of the document (stopped at its first
+// question until the test says so, with Para), its delete, or the editor on
+// it with its last line deleted and "Guardar"; its retry boxes wait for the
+// test's word. Ends with what it did, the questions, the retry boxes and
+// what it was told.
+int PuestoVecino(const QString& carpeta, TVecina que, const TDocumento& doc, bool Para, const Canal& ch)
+{
+    Programa p(carpeta);
+    auto espera = std::make_shared<Espera>(ch);
+    UiHooks::SetRetryAsker(espera);
+    auto respuestas = std::make_shared<Respuestas>(ch, Para);
+    FormRuntime::SetModalRunner(respuestas);
+    if (ch.receive() != 'g' || !p.Ve(doc.Diario, doc.Numero, doc.Version))
+        return 5;
+    QString r;
+    try {
+        switch (que) {
+        case TVecina::F7:
+            r = DiarioPresupuestos_Facturar::PasarActual(doc.Diario) ? QStringLiteral("pasado") : QStringLiteral("no");
+            break;
+        case TVecina::Borra:
+            r = DiarioPresupuestos::Borrar(doc.Diario) ? QStringLiteral("borrado") : QStringLiteral("no");
+            break;
+        case TVecina::GuardaSinUltimaLinea: {
+            // The editor as the form opens it: the header taken, the chain's
+            // snapshot; the line deleted, "Guardar".
+            GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(doc.Diario);
+            TDiarioPresupuestos_Edit_Cabecera e(doc.Diario, General::rem_Edit);
+            Global::Diario_EditReintentando(cab);
+            TDiarioPresupuestos_EtosPrevio previos;
+            DiarioPresupuestos::Previos_Guardar(doc.Diario, previos);
+            e.Carga();
+            e.Engancha();
+            try {
+                const QStringList lineas = Lineas(doc.Diario, doc.Numero, doc.Version);
+                GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(doc.Diario);
+                if (lineas.isEmpty() ||
+                    !GeneralApollo::Apollo_Busca(
+                        lin, kNum, Global::Diario_ClaveLinea(doc.Numero, doc.Version, lineas.last().toInt(), doc.Diario)))
+                    throw EMessageAbort(QStringLiteral("sin líneas"));
+                Global::Diario_BorraReintentando(lin);
+                e.MarcaSinCalcular();
+                e.Guarda(&previos);
+            } catch (...) {
+                if (cab->State() != db::dsBrowse)
+                    cab->Cancel();
+                throw;
+            }
+            r = QStringLiteral("guardado");
+            break;
+        }
+        }
+    } catch (const Exception& e) {
+        r = QStringLiteral("!") + e.message();
+    }
+    talvex_test::EnviaFin(ch, Campos({r, respuestas->Textos.join(u'|'), espera->Textos.join(u'|'),
+                                      p.Mensajes->messages.join(u'|')}));
+    return 0;
+}
+
+// Reads a child until it stops at a question ('q') or a retry box ('b')
+// and answers that, or until it ends ('=' and its line, or '!').
+char HastaParada(ChildProcess& h, QString& Linea)
+{
+    for (;;) {
+        const char c = h.receive();
+        if (c == 'q' || c == 'b')
+            return c;
+        if (c == '=') {
+            QByteArray linea;
+            for (char x = h.receive(); x != '\n' && x != '\0'; x = h.receive())
+                linea += x;
+            Linea = QString::fromUtf8(linea);
+            return '=';
+        }
+        if (c != 'w') {
+            Linea = QStringLiteral("!");
+            return '!';
+        }
+    }
+}
+
+struct TVecinos {
+    const char* Que;
+    TDocumento Fuente;     // passed on (F7) while its user answers
+    TVecina Accion;        // what the other workstation does meanwhile
+    TDocumento Vecino;     // to the document made from it
+    const char* Hecho;     // what that one ends with
+};
+
+// A source's state is worked out from its lines once its header is held.
+// Workstation A passes a document on (F7) and holds it while its user
+// answers; B deletes or changes a document made from it, takes back from
+// the source's lines what that one took and waits for the source's header.
+// A then passes the source on and marks it as its lines are; B, let go,
+// must mark it as the lines are then. Before, B wrote the state it had
+// worked out before its wait: the quote or order left pending with every
+// line served, the delivery note pending while the new invoice names it.
+TEST_F(DosPuestosCadena, ASourcesStateIsWorkedOutFromItsLinesOnceItsHeaderIsHeld)
+{
+    const TDocumento p1{"presupuesto 1", dd_Presupuestos, Demo::kPresupuestoServido, 0};
+    const TDocumento a1{"pedido 1", dd_Pedidos, Demo::kPedidoServido, 0};
+    const TDocumento d1{"albarán 1", dd_Albaranes, Demo::kAlbaranFacturado, 0};
+    const TDocumento f1{"factura 1", dd_Facturas, Demo::kFacturaPagada, 0};
+    const std::vector<TVecinos> casos = {
+        {"F7 de un presupuesto, su pedido borrado", p1, TVecina::Borra, a1, "borrado"},
+        {"F7 de un pedido, su albarán borrado", a1, TVecina::Borra, d1, "borrado"},
+        {"F7 de un presupuesto, su pedido guardado sin una línea", p1, TVecina::GuardaSinUltimaLinea, a1, "guardado"},
+        {"F7 de un albarán, su factura borrada", d1, TVecina::Borra, f1, "borrado"},
+    };
+    for (const TVecinos& caso : casos) {
+        SCOPED_TRACE(caso.Que);
+        const Ronda ronda(c.dir.path());
+        const QString carpeta = ronda.Carpeta();
+        ChildProcess a([&](const Canal& ch) { return PuestoVecino(carpeta, TVecina::F7, caso.Fuente, true, ch); });
+        ChildProcess b([&](const Canal& ch) { return PuestoVecino(carpeta, caso.Accion, caso.Vecino, false, ch); });
+        QString x, y;
+        a.send('g');
+        ASSERT_EQ(HastaParada(a, x), 'q') << s(x);
+        b.send('g');
+        ASSERT_EQ(HastaParada(b, y), 'b') << s(y);
+        a.send('c');
+        x = Fin(a);
+        EXPECT_EQ(a.wait(), 0);
+        b.send('c');
+        y = Fin(b);
+        EXPECT_EQ(b.wait(), 0);
+        const QStringList ra = x.split(u'\t'), rb = y.split(u'\t');
+        ASSERT_EQ(ra.size(), 4) << s(x);
+        ASSERT_EQ(rb.size(), 4) << s(y);
+        EXPECT_EQ(s(ra[0]), "pasado");
+        EXPECT_EQ(s(rb[0]), caso.Hecho);
+        EXPECT_EQ(s(rb[2]), s(bloqueado(caso.Fuente)));
+        EXPECT_EQ(s(ra[3]), "");
+        EXPECT_EQ(s(rb[3]), "");
+        EXPECT_EQ(s(talvex_test::Incoherencias(talvex_test::LeeDiarios(carpeta)).join(u'\n')), "");
+        EXPECT_EQ(s(ronda.IncoherenciasTrasArrancar().join(u'|')), "") << "tras arrancar de nuevo";
+        EXPECT_EQ(s(talvex_test::Incoherencias(talvex_test::LeeDiarios(carpeta)).join(u'\n')), "")
+            << "tras arrancar de nuevo";
     }
 }
 
