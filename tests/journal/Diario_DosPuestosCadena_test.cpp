@@ -803,4 +803,120 @@ TEST_F(DosPuestosCadena, ASourcesStateIsWorkedOutFromItsLinesOnceItsHeaderIsHeld
     }
 }
 
+// ---- Two F8 on one choice ------------------------------------------------------
+
+struct TEleccion {
+    TDocumento Doc;
+    int Linea;           // 0: the document's pending lines, or a delivery note whole
+    double Cantidad;     // typed for Linea
+};
+
+// A workstation with F8's dialog open: its choice made once told ('g'),
+// then it says so ('q') and waits for its OK ('c'): the conversion to the
+// number given, what it was told of the choice asked (and answered "Sí").
+// Ends with the new document or the refusal and what it was told.
+int PuestoF8(const QString& carpeta, const TEleccion& e, const QString& numero, const Canal& ch)
+{
+    Programa p(carpeta);
+    auto espera = std::make_shared<Espera>(ch);
+    UiHooks::SetRetryAsker(espera);
+    if (ch.receive() != 'g')
+        return 5;
+    TDatos_DiarioSeleccion s(e.Doc.Diario);
+    s.CabeceraAdd(e.Doc.Numero, e.Doc.Version, false);
+    if (e.Linea > 0) {
+        for (const QString& l : Lineas(e.Doc.Diario, e.Doc.Numero, e.Doc.Version))
+            s.LineaSetCantidad(e.Doc.Numero, e.Doc.Version, l.toInt(), 0);
+        s.LineaSetCantidad(e.Doc.Numero, e.Doc.Version, e.Linea, e.Cantidad);
+    }
+    ch.send('q');
+    ch.receive();
+    QString r, dicho;
+    try {
+        r = FacturarProceso_Ejecutar(numero, true, s, [&](const QString& t) {
+            dicho = t;
+            return true;
+        });
+    } catch (const Exception& x) {
+        r = QStringLiteral("!") + x.message();
+    }
+    talvex_test::EnviaFin(ch, Campos({r, dicho, p.Mensajes->messages.join(u'|')}));
+    return 0;
+}
+
+struct TDosF8 {
+    const char* Que;
+    TEleccion A, B;
+    const char* Quitado;   // what B is told was taken off its choice
+    bool Resto;            // B still converts the rest
+    double Servido;        // the source line's served quantity at the end
+};
+
+// Both workstations open F8's dialog on one document and choose what is
+// pending; A presses OK, then B. B's choice is judged again once it holds
+// the source: what A took is taken off and told, the rest passed on (asked)
+// or, with nothing left, the conversion refused naming it; never passed on
+// twice. Before, B converted what its dialog showed: the quote's line of 1
+// unit read 2 served, the delivery note invoiced twice.
+TEST_F(DosPuestosCadena, TwoF8OnOneDocumentTakeOffWhatTheOtherPassedOnAndSayIt)
+{
+    const TDocumento p5{"presupuesto 5", dd_Presupuestos, Demo::kPresupuestoFijado, 0};
+    const TDocumento p2{"presupuesto 2", dd_Presupuestos, Demo::kPresupuestoPendiente, 0};
+    const TDocumento d2{"albarán 2", dd_Albaranes, Demo::kAlbaranPendiente, 0};
+    const std::vector<TDosF8> casos = {
+        {"una línea de 1 unidad en los dos", {p5, 0, 0}, {p5, 0, 0},
+         "Presupuesto 2026/00005, línea 1: 1", false, 1},
+        {"1 de 2 pendientes en uno, las 2 en el otro", {p2, 1, 1}, {p2, 0, 0},
+         "Presupuesto 2026/00002, línea 1: 1", true, 3},
+        {"un albarán en los dos", {d2, 0, 0}, {d2, 0, 0}, "Albarán 2026/00002", false, -1},
+    };
+    for (const TDosF8& caso : casos) {
+        SCOPED_TRACE(caso.Que);
+        const Ronda ronda(c.dir.path());
+        const QString carpeta = ronda.Carpeta();
+        const TDatosDiario k = siguiente(caso.A.Doc.Diario);
+        const TTrasArrancar antes = TrasArrancar(ronda, k, QString());
+        ChildProcess a([&](const Canal& ch) { return PuestoF8(carpeta, caso.A, QStringLiteral("2026/00101"), ch); });
+        ChildProcess b([&](const Canal& ch) { return PuestoF8(carpeta, caso.B, QStringLiteral("2026/00102"), ch); });
+        QString x, y;
+        a.send('g');
+        ASSERT_EQ(HastaParada(a, x), 'q') << s(x);
+        b.send('g');
+        ASSERT_EQ(HastaParada(b, y), 'q') << s(y);
+        a.send('c');
+        x = Fin(a);
+        EXPECT_EQ(a.wait(), 0);
+        b.send('c');
+        y = Fin(b);
+        EXPECT_EQ(b.wait(), 0);
+        const QStringList ra = x.split(u'\t'), rb = y.split(u'\t');
+        ASSERT_EQ(ra.size(), 3) << s(x);
+        ASSERT_EQ(rb.size(), 3) << s(y);
+        EXPECT_EQ(s(ra[0]), "2026/00101");
+        EXPECT_EQ(s(ra[1]), "");
+        // What the child ends with has its line breaks as blanks.
+        const QString quitado = QStringLiteral("Otro puesto ha pasado ya parte de lo elegido, que se quita: ") +
+                                QString::fromUtf8(caso.Quitado);
+        if (caso.Resto) {
+            EXPECT_EQ(s(rb[0]), "2026/00102");
+            EXPECT_EQ(s(rb[1]), s(quitado));
+        } else {
+            EXPECT_EQ(s(rb[0]), s(u'!' + quitado + QStringLiteral(" No queda nada que pasar.")));
+            EXPECT_EQ(s(rb[1]), "");
+        }
+        EXPECT_EQ(s(ra[2]), "");
+        EXPECT_EQ(s(rb[2]), "");
+        const TTrasArrancar despues = TrasArrancar(ronda, k, QString());
+        EXPECT_EQ(despues.Documentos, antes.Documentos + (caso.Resto ? 2 : 1));
+        const talvex_test::TDiarios d = talvex_test::LeeDiarios(carpeta);
+        EXPECT_EQ(s(talvex_test::Incoherencias(d).join(u'\n')), "");
+        if (caso.Servido >= 0) {
+            const std::vector<talvex_test::TLineaLeida> l =
+                talvex_test::LineasDe(d, int(caso.A.Doc.Diario) - 1, caso.A.Doc.Numero, caso.A.Doc.Version);
+            ASSERT_FALSE(l.empty());
+            EXPECT_DOUBLE_EQ(l[0].CantidadSe, caso.Servido);
+        }
+    }
+}
+
 } // namespace
