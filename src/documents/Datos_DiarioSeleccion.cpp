@@ -130,9 +130,10 @@ void TDatos_DiarioSeleccion::CabeceraAdd(const QString& Numero, int Version, boo
             if (!conLineas())
                 return false;
             const double total = campo(FTablaLinAux, "CANTIDAD");
-            const double c = Integra ? total : Pendiente(total, campo(FTablaLinAux, "CANTIDADSE"));
+            const double servida = campo(FTablaLinAux, "CANTIDADSE");
+            const double c = Integra ? total : Pendiente(total, servida);
             if (c > 0) {
-                lineaInserta(Numero, v, entero(FTablaLinAux, "LINEA"), c);
+                lineaInserta(Numero, v, entero(FTablaLinAux, "LINEA"), c, servida);
                 estado = sdelTodas;
             }
             return true;
@@ -141,6 +142,54 @@ void TDatos_DiarioSeleccion::CabeceraAdd(const QString& Numero, int Version, boo
             estado = sdelTodas;
     }
     cabeceraInserta(Numero, v, estado);
+    if (FDiario == dd_Albaranes && estado != sdelNinguna)
+        FCabeceras[size_t(cabeceraIndice(Numero, v))].Facturado = facturado(Numero);
+}
+
+bool TDatos_DiarioSeleccion::facturado(const QString& Numero) const
+{
+    db::TApolloTable* facturas = FTablaLinSiguienteAux;
+    if (FDiario != dd_Albaranes || !facturas)
+        return false;
+    facturas->Refresh();
+    return GeneralApollo::Apollo_Busca(facturas, QStringLiteral("DE"), Global::Diario_ClaveNumero(Numero));
+}
+
+std::vector<TDatos_DiarioSeleccion_Quitado> TDatos_DiarioSeleccion::QuitaTomado()
+{
+    std::vector<TDatos_DiarioSeleccion_Quitado> quitado;
+    if (FDiario == dd_Albaranes) {
+        const std::vector<TDatos_DiarioSeleccion_EtoCabecera> cabeceras = FCabeceras;
+        for (const TDatos_DiarioSeleccion_EtoCabecera& c : cabeceras)
+            if (c.EstadoLineas != sdelNinguna && !c.Facturado && facturado(c.Numero)) {
+                CabeceraSup(c.Numero, c.Version);
+                quitado.push_back({c.Numero, c.Version, 0, 0});
+            }
+        return quitado;
+    }
+    if (!conLineas() || !FTablaLinAux)
+        return quitado;
+    FTablaLinAux->Refresh();
+    const std::vector<TDatos_DiarioSeleccion_EtoLinea> lineas = FLineas;
+    for (const TDatos_DiarioSeleccion_EtoLinea& e : lineas) {
+        // A line gone is no longer passed on (the conversion walks the
+        // source's lines).
+        if (!GeneralApollo::Apollo_Busca(FTablaLinAux, kNum,
+                                         Global::Diario_ClaveLinea(e.Numero, e.Version, e.Linea, FDiario)))
+            continue;
+        const double total = campo(FTablaLinAux, "CANTIDAD");
+        const double servida = campo(FTablaLinAux, "CANTIDADSE");
+        const double encima = std::max(General::Float_Round(e.Cantidad - Pendiente(total, e.Servida), kDecimalesCantidad), 0.0);
+        const double cabe = General::Float_Round(Pendiente(total, servida) + encima, kDecimalesCantidad);
+        const int i = lineaIndice(e.Numero, e.Version, e.Linea);
+        if (i >= 0)
+            FLineas[size_t(i)].Servida = servida;
+        if (ComparaCantidades(e.Cantidad, cabe) <= 0)
+            continue;
+        quitado.push_back({e.Numero, e.Version, e.Linea, General::Float_Round(e.Cantidad - cabe, kDecimalesCantidad)});
+        LineaSetCantidad(e.Numero, e.Version, e.Linea, cabe);
+    }
+    return quitado;
 }
 
 void TDatos_DiarioSeleccion::CabeceraSup(const QString& Numero, int Version)
@@ -168,10 +217,18 @@ void TDatos_DiarioSeleccion::LineaSetCantidad(const QString& Numero, int Version
         lineaQuita(Numero, v, Linea);
     } else {
         const int i = lineaIndice(Numero, v, Linea);
-        if (i >= 0)
+        if (i >= 0) {
             FLineas[size_t(i)].Cantidad = Cantidad;
-        else
-            lineaInserta(Numero, v, Linea, Cantidad);
+        } else {
+            // What the line had served when it is chosen.
+            double servida = 0;
+            if (FTablaLinAux) {
+                FTablaLinAux->Refresh();
+                if (GeneralApollo::Apollo_Busca(FTablaLinAux, kNum, Global::Diario_ClaveLinea(Numero, v, Linea, FDiario)))
+                    servida = campo(FTablaLinAux, "CANTIDADSE");
+            }
+            lineaInserta(Numero, v, Linea, Cantidad, servida);
+        }
     }
     cabeceraRecalculaEstado(Numero, v);
 }
@@ -249,7 +306,8 @@ int TDatos_DiarioSeleccion::lineaIndice(const QString& Numero, int Version, int 
     return -1;
 }
 
-int TDatos_DiarioSeleccion::lineaInserta(const QString& Numero, int Version, int Linea, double Cantidad)
+int TDatos_DiarioSeleccion::lineaInserta(const QString& Numero, int Version, int Linea, double Cantidad,
+                                         double Servida)
 {
     lineaQuita(Numero, Version, Linea);
     if (!(Cantidad > 0))
@@ -259,7 +317,7 @@ int TDatos_DiarioSeleccion::lineaInserta(const QString& Numero, int Version, int
         return c > 0 || (c == 0 && e.Linea > Linea);
     });
     const auto pos = donde - FLineas.begin();
-    FLineas.insert(donde, {Numero, Version, Linea, Cantidad});
+    FLineas.insert(donde, {Numero, Version, Linea, Cantidad, Servida});
     return int(pos);
 }
 

@@ -28,9 +28,22 @@ struct TDatos_DiarioSeleccion_EtoCabecera {
     QString Numero;
     int Version = 0;
     TDatos_DiarioSeleccion_EstadoLineas EstadoLineas = sdelNinguna;
+    // A delivery note: an invoice named it when it was chosen.
+    bool Facturado = false;
 };
 
 struct TDatos_DiarioSeleccion_EtoLinea {
+    QString Numero;
+    int Version = 0;
+    int Linea = 0;
+    double Cantidad = 0;
+    // The line's served quantity when it was chosen.
+    double Servida = 0;
+};
+
+// What QuitaTomado took off the choice: a line's quantity (Linea 0: a
+// delivery note, whole).
+struct TDatos_DiarioSeleccion_Quitado {
     QString Numero;
     int Version = 0;
     int Linea = 0;
@@ -78,6 +91,13 @@ public:
     // follows (a header left with no chosen line goes).
     void LineaSetCantidad(const QString& Numero, int Version, int Linea, double Cantidad);
 
+    // The choice judged again against the tables as they are now (with the
+    // sources held): what was passed on since it was chosen is taken off.
+    // A line keeps at most what is pending now plus what the user chose
+    // above what was pending then; a delivery note an invoice names now,
+    // and did not then, goes. What was taken off, in the choice's order.
+    std::vector<TDatos_DiarioSeleccion_Quitado> QuitaTomado();
+
     // Decimals of a line's CANTIDAD and CANTIDADSE as the line tables store
     // them: quantities are compared and formed at these.
     static constexpr int kDecimalesCantidad = 2;
@@ -97,7 +117,8 @@ private:
     void cabeceraRecalculaEstado(const QString& Numero, int Version);
     bool cabeceraTieneLineas(const QString& Numero, int Version) const;
     int lineaIndice(const QString& Numero, int Version, int Linea) const;
-    int lineaInserta(const QString& Numero, int Version, int Linea, double Cantidad);
+    int lineaInserta(const QString& Numero, int Version, int Linea, double Cantidad, double Servida);
+    bool facturado(const QString& Numero) const;
     void lineaQuita(const QString& Numero, int Version, int Linea);
     void lineasQuita(const QString& Numero, int Version);
 

@@ -174,7 +174,11 @@ bool servidoPorLineas(db::TApolloTable* Lineas, const QString& Clave)
     return servido;
 }
 
-// Rewrites the state of each listed source header that is pending or served.
+// Rewrites the state of each listed source header that is pending or
+// served. The state is worked out from the lines once the header is held
+// (Edit reads it again): another workstation may hold it meanwhile, change
+// the lines and write a state of its own, and what was read before the wait
+// would undo that.
 template <class F>
 void reescribeEstados(TDatosDiario Previo, const QStringList& Claves, F Servido)
 {
@@ -182,16 +186,24 @@ void reescribeEstados(TDatosDiario Previo, const QStringList& Claves, F Servido)
     for (const QString& clave : Claves) {
         if (!GeneralApollo::Apollo_Busca(cab, kNum, clave))
             continue;
-        const TDatosDocumentoEstado antes = estado(cab);
-        if (antes != dedPendiente && antes != dedServido)
-            continue;
-        const TDatosDocumentoEstado nuevo = EstadoEncadenado(antes, Servido(clave));
-        if (nuevo == antes)
-            continue;
         // A source this workstation holds (its conversion) is let go for
         // the change and held again.
         const Documento::TRetenidoSuelto suelto(Previo, clave);
-        modifica(cab, [&] { GeneralTable::TablaCampo_SetAsInteger(cab, QStringLiteral("ESTADO"), int(nuevo)); });
+        Global::Diario_EditReintentando(cab);
+        try {
+            const TDatosDocumentoEstado antes = estado(cab);
+            const TDatosDocumentoEstado nuevo = EstadoEncadenado(antes, Servido(clave));
+            if (nuevo != antes) {
+                GeneralTable::TablaCampo_SetAsInteger(cab, QStringLiteral("ESTADO"), int(nuevo));
+                cab->Post();
+            } else {
+                cab->Cancel();
+            }
+        } catch (...) {
+            if (cab->State() != db::dsBrowse)
+                cab->Cancel();
+            throw;
+        }
     }
 }
 
@@ -258,7 +270,9 @@ void ActualizarServido(TDatosDiario Diario, bool Sumar)
         if (Sumar)
             return true;
         // Taking an invoice back: the delivery note stays served while
-        // another invoice's line points to it.
+        // another invoice's line points to it (one stored while this
+        // workstation waited among them).
+        doc.Lineas->Refresh();
         bool otra = false;
         recorre(doc.Lineas, kDe, clave, [&] {
             otra = texto(doc.Lineas, "NUMERO") != doc.Numero;

@@ -20,6 +20,7 @@
 #include "foundation/tablas/GeneralTable_Saved.h"
 #include "foundation/tablas/GeneralTable_Undo.h"
 #include "foundation/general/General_Dates.h"
+#include "foundation/general/General_NumberText.h"
 #include "foundation/general/General_Numbers.h"
 #include "foundation/general/General_Text.h"
 #include "foundation/idioma/Global_Idioma.h"
@@ -249,12 +250,27 @@ private:
     std::vector<db::TApolloTable*> FTablas;
 };
 
+// What was taken off a choice, one line each: "Presupuesto 2026/00005,
+// línea 1: 1".
+QString textoTomado(TDatosDiario J, const std::vector<TDatos_DiarioSeleccion_Quitado>& Quitado)
+{
+    static const char* const kNombres[] = {"Presupuesto", "Pedido", "Albarán"};
+    QString r = QStringLiteral("Otro puesto ha pasado ya parte de lo elegido, que se quita:");
+    for (const TDatos_DiarioSeleccion_Quitado& q : Quitado) {
+        r += u'\n' + QString::fromUtf8(kNombres[int(J) - 1]) + u' ' + Global::Diario_NumeroYVersion(q.Numero, q.Version);
+        if (q.Linea > 0)
+            r += QStringLiteral(", línea %1: %2").arg(q.Linea).arg(General::Float_ToStrFmt(0, 2, true, q.Cantidad, true));
+    }
+    return r;
+}
+
 class TConversion {
 public:
     // Numero empty when Siguiente: the next free number is taken.
-    TConversion(const QString& Numero, bool Siguiente, bool DarValidez, const TDatos_DiarioSeleccion& Sel)
-        : FNumero(Numero), FSiguiente(Siguiente), FDarValidez(DarValidez), FSel(Sel), J(Sel.Diario()),
-          K(TDatosDiario(int(J) + 1))
+    TConversion(const QString& Numero, bool Siguiente, bool DarValidez, const TDatos_DiarioSeleccion& Sel,
+                const TFacturarProceso_Tomado& Tomado)
+        : FNumero(Numero), FSiguiente(Siguiente), FDarValidez(DarValidez), FSel(Sel), FTomado(Tomado),
+          J(Sel.Diario()), K(TDatosDiario(int(J) + 1))
     {
     }
     QString Ejecuta();
@@ -269,7 +285,9 @@ private:
     QString FNumero;
     bool FSiguiente;
     bool FDarValidez;
-    const TDatos_DiarioSeleccion& FSel;
+    // The caller's choice, judged again once the sources are held.
+    TDatos_DiarioSeleccion FSel;
+    const TFacturarProceso_Tomado& FTomado;
     TDatosDiario J, K;
     GeneralApollo::TApolloTable2* FCabK = nullptr;
     GeneralApollo::TApolloTable2* FLinK = nullptr;
@@ -598,6 +616,15 @@ QString TConversion::Ejecuta()
     for (const QString& clave : claves)
         if (!fuentes.Retiene(clave))
             throw EMessageAbort(Global::Texto(14, 204, int(J)));
+    // What another workstation passed on since the choice was made (its
+    // dialog open meanwhile) is taken off it and told.
+    if (const std::vector<TDatos_DiarioSeleccion_Quitado> quitado = FSel.QuitaTomado(); !quitado.empty()) {
+        const QString texto = textoTomado(J, quitado);
+        if (FSel.CabecerasElegidas() == 0)
+            throw EMessageAbort(texto + QStringLiteral("\nNo queda nada que pasar."));
+        if (FTomado && !FTomado(texto))
+            throw EAbort();
+    }
 
     GeneralTable::TTableSaved posicion(FSel.TablaCab(), GeneralTable::tso_DisableControls |
                                                             GeneralTable::tso_RestoreIndexAndFilter |
@@ -720,14 +747,16 @@ double FacturarProceso_DescuentoCombinado(TDatosPtjDescuento_QueLin Que, double 
     }
 }
 
-QString FacturarProceso_Ejecutar(const QString& Numero, bool DarValidez, const TDatos_DiarioSeleccion& Seleccion)
+QString FacturarProceso_Ejecutar(const QString& Numero, bool DarValidez, const TDatos_DiarioSeleccion& Seleccion,
+                                 const TFacturarProceso_Tomado& Tomado)
 {
-    return TConversion(Numero, false, DarValidez, Seleccion).Ejecuta();
+    return TConversion(Numero, false, DarValidez, Seleccion, Tomado).Ejecuta();
 }
 
-QString FacturarProceso_EjecutarSiguiente(bool DarValidez, const TDatos_DiarioSeleccion& Seleccion)
+QString FacturarProceso_EjecutarSiguiente(bool DarValidez, const TDatos_DiarioSeleccion& Seleccion,
+                                          const TFacturarProceso_Tomado& Tomado)
 {
-    return TConversion(QString(), true, DarValidez, Seleccion).Ejecuta();
+    return TConversion(QString(), true, DarValidez, Seleccion, Tomado).Ejecuta();
 }
 
 } // namespace talvex

@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace talvex {
 
 class TDatos_DiarioSeleccion;
@@ -39,9 +41,19 @@ double FacturarProceso_DescuentoCombinado(Datos::TDatosPtjDescuento_QueLin Que, 
 // record of the next journal's header table; the selection journal's
 // header table keeps its index and record. Raises on any failure, leaving
 // no trace. Returns the new document's number.
-QString FacturarProceso_Ejecutar(const QString& Numero, bool DarValidez, const TDatos_DiarioSeleccion& Seleccion);
+//
+// Once the sources are held the choice is judged again
+// (TDatos_DiarioSeleccion::QuitaTomado): what another workstation passed on
+// since it was made is taken off, never passed on twice. With nothing left
+// the conversion is refused naming what was taken off; otherwise Tomado is
+// told that text and the rest is converted when it answers True (no Tomado:
+// converted).
+using TFacturarProceso_Tomado = std::function<bool(const QString& Texto)>;
+QString FacturarProceso_Ejecutar(const QString& Numero, bool DarValidez, const TDatos_DiarioSeleccion& Seleccion,
+                                 const TFacturarProceso_Tomado& Tomado = {});
 // The same with the next free number of that journal in the current year,
 // taken under its turn (F7); refused when the year has none left.
-QString FacturarProceso_EjecutarSiguiente(bool DarValidez, const TDatos_DiarioSeleccion& Seleccion);
+QString FacturarProceso_EjecutarSiguiente(bool DarValidez, const TDatos_DiarioSeleccion& Seleccion,
+                                          const TFacturarProceso_Tomado& Tomado = {});
 
 } // namespace talvex

@@ -10,9 +10,11 @@
 // waits for the first and is asked or refused as it would be alone.
 #include "JournalTestSupport.h"
 #include "TestDosPuestos.h"
+#include "TestInvariantesDiarios.h"
 #include "TestPrint.h"
 #include "controls/runtime/FormRuntime.h"
 #include "documents/Datos_DiarioSeleccion.h"
+#include "documents/DiarioPresupuestos_Servido.h"
 #include "documents/Documento_Copiar.h"
 #include "documents/FacturarProceso.h"
 #include "documents/Global_Configuracion.h"
@@ -22,6 +24,7 @@
 #include "journal/browser/DiarioPresupuestos.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
 #include "journal/dialogs/DiarioPresupuestos_Facturar.h"
+#include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 #include "platform/base/Guard.h"
 #include "platform/db/TableUndo.h"
 
@@ -651,6 +654,268 @@ TEST_F(DosPuestosCadena, F7OnOneDocumentOnTwoWorkstationsAsksTheSecondAboutWhatT
         EXPECT_EQ(s(despues.Incoherencias.join(u'|')), "");
         EXPECT_EQ(a.wait(), 0);
         EXPECT_EQ(b.wait(), 0);
+    }
+}
+
+// ---- A document's neighbours up and down the chain ---------------------------------
+
+enum class TVecina { F7, Borra, GuardaSinUltimaLinea };
+
+// A workstation: once told, F7 of the document (stopped at its first
+// question until the test says so, with Para), its delete, or the editor on
+// it with its last line deleted and "Guardar"; its retry boxes wait for the
+// test's word. Ends with what it did, the questions, the retry boxes and
+// what it was told.
+int PuestoVecino(const QString& carpeta, TVecina que, const TDocumento& doc, bool Para, const Canal& ch)
+{
+    Programa p(carpeta);
+    auto espera = std::make_shared<Espera>(ch);
+    UiHooks::SetRetryAsker(espera);
+    auto respuestas = std::make_shared<Respuestas>(ch, Para);
+    FormRuntime::SetModalRunner(respuestas);
+    if (ch.receive() != 'g' || !p.Ve(doc.Diario, doc.Numero, doc.Version))
+        return 5;
+    QString r;
+    try {
+        switch (que) {
+        case TVecina::F7:
+            r = DiarioPresupuestos_Facturar::PasarActual(doc.Diario) ? QStringLiteral("pasado") : QStringLiteral("no");
+            break;
+        case TVecina::Borra:
+            r = DiarioPresupuestos::Borrar(doc.Diario) ? QStringLiteral("borrado") : QStringLiteral("no");
+            break;
+        case TVecina::GuardaSinUltimaLinea: {
+            // The editor as the form opens it: the header taken, the chain's
+            // snapshot; the line deleted, "Guardar".
+            GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(doc.Diario);
+            TDiarioPresupuestos_Edit_Cabecera e(doc.Diario, General::rem_Edit);
+            Global::Diario_EditReintentando(cab);
+            TDiarioPresupuestos_EtosPrevio previos;
+            DiarioPresupuestos::Previos_Guardar(doc.Diario, previos);
+            e.Carga();
+            e.Engancha();
+            try {
+                const QStringList lineas = Lineas(doc.Diario, doc.Numero, doc.Version);
+                GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(doc.Diario);
+                if (lineas.isEmpty() ||
+                    !GeneralApollo::Apollo_Busca(
+                        lin, kNum, Global::Diario_ClaveLinea(doc.Numero, doc.Version, lineas.last().toInt(), doc.Diario)))
+                    throw EMessageAbort(QStringLiteral("sin líneas"));
+                Global::Diario_BorraReintentando(lin);
+                e.MarcaSinCalcular();
+                e.Guarda(&previos);
+            } catch (...) {
+                if (cab->State() != db::dsBrowse)
+                    cab->Cancel();
+                throw;
+            }
+            r = QStringLiteral("guardado");
+            break;
+        }
+        }
+    } catch (const Exception& e) {
+        r = QStringLiteral("!") + e.message();
+    }
+    talvex_test::EnviaFin(ch, Campos({r, respuestas->Textos.join(u'|'), espera->Textos.join(u'|'),
+                                      p.Mensajes->messages.join(u'|')}));
+    return 0;
+}
+
+// Reads a child until it stops at a question ('q') or a retry box ('b')
+// and answers that, or until it ends ('=' and its line, or '!').
+char HastaParada(ChildProcess& h, QString& Linea)
+{
+    for (;;) {
+        const char c = h.receive();
+        if (c == 'q' || c == 'b')
+            return c;
+        if (c == '=') {
+            QByteArray linea;
+            for (char x = h.receive(); x != '\n' && x != '\0'; x = h.receive())
+                linea += x;
+            Linea = QString::fromUtf8(linea);
+            return '=';
+        }
+        if (c != 'w') {
+            Linea = QStringLiteral("!");
+            return '!';
+        }
+    }
+}
+
+struct TVecinos {
+    const char* Que;
+    TDocumento Fuente;     // passed on (F7) while its user answers
+    TVecina Accion;        // what the other workstation does meanwhile
+    TDocumento Vecino;     // to the document made from it
+    const char* Hecho;     // what that one ends with
+};
+
+// A source's state is worked out from its lines once its header is held.
+// Workstation A passes a document on (F7) and holds it while its user
+// answers; B deletes or changes a document made from it, takes back from
+// the source's lines what that one took and waits for the source's header.
+// A then passes the source on and marks it as its lines are; B, let go,
+// must mark it as the lines are then. Before, B wrote the state it had
+// worked out before its wait: the quote or order left pending with every
+// line served, the delivery note pending while the new invoice names it.
+TEST_F(DosPuestosCadena, ASourcesStateIsWorkedOutFromItsLinesOnceItsHeaderIsHeld)
+{
+    const TDocumento p1{"presupuesto 1", dd_Presupuestos, Demo::kPresupuestoServido, 0};
+    const TDocumento a1{"pedido 1", dd_Pedidos, Demo::kPedidoServido, 0};
+    const TDocumento d1{"albarán 1", dd_Albaranes, Demo::kAlbaranFacturado, 0};
+    const TDocumento f1{"factura 1", dd_Facturas, Demo::kFacturaPagada, 0};
+    const std::vector<TVecinos> casos = {
+        {"F7 de un presupuesto, su pedido borrado", p1, TVecina::Borra, a1, "borrado"},
+        {"F7 de un pedido, su albarán borrado", a1, TVecina::Borra, d1, "borrado"},
+        {"F7 de un presupuesto, su pedido guardado sin una línea", p1, TVecina::GuardaSinUltimaLinea, a1, "guardado"},
+        {"F7 de un albarán, su factura borrada", d1, TVecina::Borra, f1, "borrado"},
+    };
+    for (const TVecinos& caso : casos) {
+        SCOPED_TRACE(caso.Que);
+        const Ronda ronda(c.dir.path());
+        const QString carpeta = ronda.Carpeta();
+        ChildProcess a([&](const Canal& ch) { return PuestoVecino(carpeta, TVecina::F7, caso.Fuente, true, ch); });
+        ChildProcess b([&](const Canal& ch) { return PuestoVecino(carpeta, caso.Accion, caso.Vecino, false, ch); });
+        QString x, y;
+        a.send('g');
+        ASSERT_EQ(HastaParada(a, x), 'q') << s(x);
+        b.send('g');
+        ASSERT_EQ(HastaParada(b, y), 'b') << s(y);
+        a.send('c');
+        x = Fin(a);
+        EXPECT_EQ(a.wait(), 0);
+        b.send('c');
+        y = Fin(b);
+        EXPECT_EQ(b.wait(), 0);
+        const QStringList ra = x.split(u'\t'), rb = y.split(u'\t');
+        ASSERT_EQ(ra.size(), 4) << s(x);
+        ASSERT_EQ(rb.size(), 4) << s(y);
+        EXPECT_EQ(s(ra[0]), "pasado");
+        EXPECT_EQ(s(rb[0]), caso.Hecho);
+        EXPECT_EQ(s(rb[2]), s(bloqueado(caso.Fuente)));
+        EXPECT_EQ(s(ra[3]), "");
+        EXPECT_EQ(s(rb[3]), "");
+        EXPECT_EQ(s(talvex_test::Incoherencias(talvex_test::LeeDiarios(carpeta)).join(u'\n')), "");
+        EXPECT_EQ(s(ronda.IncoherenciasTrasArrancar().join(u'|')), "") << "tras arrancar de nuevo";
+        EXPECT_EQ(s(talvex_test::Incoherencias(talvex_test::LeeDiarios(carpeta)).join(u'\n')), "")
+            << "tras arrancar de nuevo";
+    }
+}
+
+// ---- Two F8 on one choice ------------------------------------------------------
+
+struct TEleccion {
+    TDocumento Doc;
+    int Linea;           // 0: the document's pending lines, or a delivery note whole
+    double Cantidad;     // typed for Linea
+};
+
+// A workstation with F8's dialog open: its choice made once told ('g'),
+// then it says so ('q') and waits for its OK ('c'): the conversion to the
+// number given, what it was told of the choice asked (and answered "Sí").
+// Ends with the new document or the refusal and what it was told.
+int PuestoF8(const QString& carpeta, const TEleccion& e, const QString& numero, const Canal& ch)
+{
+    Programa p(carpeta);
+    auto espera = std::make_shared<Espera>(ch);
+    UiHooks::SetRetryAsker(espera);
+    if (ch.receive() != 'g')
+        return 5;
+    TDatos_DiarioSeleccion s(e.Doc.Diario);
+    s.CabeceraAdd(e.Doc.Numero, e.Doc.Version, false);
+    if (e.Linea > 0) {
+        for (const QString& l : Lineas(e.Doc.Diario, e.Doc.Numero, e.Doc.Version))
+            s.LineaSetCantidad(e.Doc.Numero, e.Doc.Version, l.toInt(), 0);
+        s.LineaSetCantidad(e.Doc.Numero, e.Doc.Version, e.Linea, e.Cantidad);
+    }
+    ch.send('q');
+    ch.receive();
+    QString r, dicho;
+    try {
+        r = FacturarProceso_Ejecutar(numero, true, s, [&](const QString& t) {
+            dicho = t;
+            return true;
+        });
+    } catch (const Exception& x) {
+        r = QStringLiteral("!") + x.message();
+    }
+    talvex_test::EnviaFin(ch, Campos({r, dicho, p.Mensajes->messages.join(u'|')}));
+    return 0;
+}
+
+struct TDosF8 {
+    const char* Que;
+    TEleccion A, B;
+    const char* Quitado;   // what B is told was taken off its choice
+    bool Resto;            // B still converts the rest
+    double Servido;        // the source line's served quantity at the end
+};
+
+// Both workstations open F8's dialog on one document and choose what is
+// pending; A presses OK, then B. B's choice is judged again once it holds
+// the source: what A took is taken off and told, the rest passed on (asked)
+// or, with nothing left, the conversion refused naming it; never passed on
+// twice. Before, B converted what its dialog showed: the quote's line of 1
+// unit read 2 served, the delivery note invoiced twice.
+TEST_F(DosPuestosCadena, TwoF8OnOneDocumentTakeOffWhatTheOtherPassedOnAndSayIt)
+{
+    const TDocumento p5{"presupuesto 5", dd_Presupuestos, Demo::kPresupuestoFijado, 0};
+    const TDocumento p2{"presupuesto 2", dd_Presupuestos, Demo::kPresupuestoPendiente, 0};
+    const TDocumento d2{"albarán 2", dd_Albaranes, Demo::kAlbaranPendiente, 0};
+    const std::vector<TDosF8> casos = {
+        {"una línea de 1 unidad en los dos", {p5, 0, 0}, {p5, 0, 0},
+         "Presupuesto 2026/00005, línea 1: 1", false, 1},
+        {"1 de 2 pendientes en uno, las 2 en el otro", {p2, 1, 1}, {p2, 0, 0},
+         "Presupuesto 2026/00002, línea 1: 1", true, 3},
+        {"un albarán en los dos", {d2, 0, 0}, {d2, 0, 0}, "Albarán 2026/00002", false, -1},
+    };
+    for (const TDosF8& caso : casos) {
+        SCOPED_TRACE(caso.Que);
+        const Ronda ronda(c.dir.path());
+        const QString carpeta = ronda.Carpeta();
+        const TDatosDiario k = siguiente(caso.A.Doc.Diario);
+        const TTrasArrancar antes = TrasArrancar(ronda, k, QString());
+        ChildProcess a([&](const Canal& ch) { return PuestoF8(carpeta, caso.A, QStringLiteral("2026/00101"), ch); });
+        ChildProcess b([&](const Canal& ch) { return PuestoF8(carpeta, caso.B, QStringLiteral("2026/00102"), ch); });
+        QString x, y;
+        a.send('g');
+        ASSERT_EQ(HastaParada(a, x), 'q') << s(x);
+        b.send('g');
+        ASSERT_EQ(HastaParada(b, y), 'q') << s(y);
+        a.send('c');
+        x = Fin(a);
+        EXPECT_EQ(a.wait(), 0);
+        b.send('c');
+        y = Fin(b);
+        EXPECT_EQ(b.wait(), 0);
+        const QStringList ra = x.split(u'\t'), rb = y.split(u'\t');
+        ASSERT_EQ(ra.size(), 3) << s(x);
+        ASSERT_EQ(rb.size(), 3) << s(y);
+        EXPECT_EQ(s(ra[0]), "2026/00101");
+        EXPECT_EQ(s(ra[1]), "");
+        // What the child ends with has its line breaks as blanks.
+        const QString quitado = QStringLiteral("Otro puesto ha pasado ya parte de lo elegido, que se quita: ") +
+                                QString::fromUtf8(caso.Quitado);
+        if (caso.Resto) {
+            EXPECT_EQ(s(rb[0]), "2026/00102");
+            EXPECT_EQ(s(rb[1]), s(quitado));
+        } else {
+            EXPECT_EQ(s(rb[0]), s(u'!' + quitado + QStringLiteral(" No queda nada que pasar.")));
+            EXPECT_EQ(s(rb[1]), "");
+        }
+        EXPECT_EQ(s(ra[2]), "");
+        EXPECT_EQ(s(rb[2]), "");
+        const TTrasArrancar despues = TrasArrancar(ronda, k, QString());
+        EXPECT_EQ(despues.Documentos, antes.Documentos + (caso.Resto ? 2 : 1));
+        const talvex_test::TDiarios d = talvex_test::LeeDiarios(carpeta);
+        EXPECT_EQ(s(talvex_test::Incoherencias(d).join(u'\n')), "");
+        if (caso.Servido >= 0) {
+            const std::vector<talvex_test::TLineaLeida> l =
+                talvex_test::LineasDe(d, int(caso.A.Doc.Diario) - 1, caso.A.Doc.Numero, caso.A.Doc.Version);
+            ASSERT_FALSE(l.empty());
+            EXPECT_DOUBLE_EQ(l[0].CantidadSe, caso.Servido);
+        }
     }
 }
 

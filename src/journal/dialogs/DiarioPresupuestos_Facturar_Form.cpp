@@ -793,7 +793,11 @@ bool Abrir(TDatosDiario Diario)
                     Global::CompruebaPermisoSiAjeno(R::Constantes(Diario)->PermisoAjeno, aux);
         }
         const GeneralApollo::TCursorEspera cursor;
-        FacturarProceso_Ejecutar(form->FParametros.Numero, form->FParametros.DarValidez, sel);
+        // What another workstation passed on while the dialog was open is
+        // taken off the choice: the rest is passed on if the user says so.
+        FacturarProceso_Ejecutar(form->FParametros.Numero, form->FParametros.DarValidez, sel, [](const QString& Texto) {
+            return General::Msg_Confirm(Texto + QStringLiteral("\n¿ Está seguro de pasar el resto ?"));
+        });
         return true;
     });
 }
