@@ -7,6 +7,14 @@
 
 namespace talvex::Maestros {
 
+namespace {
+std::array<const TMaestro*, Global::fm_Cuantos>& instalados()
+{
+    static std::array<const TMaestro*, Global::fm_Cuantos> r{};
+    return r;
+}
+} // namespace
+
 const TMaestro& Plano(Global::TFicheroMaestro Fichero)
 {
     static const std::array<TMaestro, Global::fm_Cuantos> planos = [] {
@@ -28,14 +36,18 @@ void InstalaPlanos()
         if (f == Global::fm_Usuarios)
             continue;
         const TMaestro& m = Plano(f);
+        instalados().at(size_t(f)) = &m;
         Global::SetAbrirFichero(f, [&m](General::TTableEditMode Modo) { return Fichero::Abrir(m, Modo); });
     }
 }
 
 void Instala(const TMaestro& Maestro)
 {
+    instalados().at(size_t(Maestro.Fichero)) = &Maestro;
     Global::SetAbrirFichero(Maestro.Fichero,
                             [&Maestro](General::TTableEditMode Modo) { return Fichero::Abrir(Maestro, Modo); });
 }
+
+const TMaestro* Instalado(Global::TFicheroMaestro Fichero) { return instalados().at(size_t(Fichero)); }
 
 } // namespace talvex::Maestros

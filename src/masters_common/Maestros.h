@@ -16,6 +16,9 @@ const TMaestro& Plano(Global::TFicheroMaestro Fichero);
 void InstalaPlanos();
 // Installs a master's own browse entry for its chooser.
 void Instala(const TMaestro& Maestro);
+// The master installed for a chooser (its own, else its plain one);
+// nullptr before any is.
+const TMaestro* Instalado(Global::TFicheroMaestro Fichero);
 } // namespace Maestros
 
 } // namespace talvex
