@@ -81,9 +81,9 @@ inline QString TextoLargo(int Largo, int Semilla)
 }
 
 // The words of Texto the PDF prints in order from its first (the indices
-// into Palabras of the longest such run), each one within a few words of
-// the one before (a text wrapped in a cell beside others is read with their
-// words between its lines).
+// into Palabras of the longest such run), each one within a few words and
+// two lines of the one before (a text wrapped in a cell beside others is
+// read with their words between its lines).
 inline std::vector<std::size_t> PalabrasEnOrden(const TLectura& L, const QStringList& Palabras, bool Exacta = true)
 {
     std::vector<std::size_t> mejor;
@@ -94,9 +94,10 @@ inline std::vector<std::size_t> PalabrasEnOrden(const TLectura& L, const QString
         while (run.size() < std::size_t(Palabras.size())) {
             std::size_t k = run.back() + 1;
             const QString& w = Palabras[qsizetype(run.size())];
-            while (k < L.Palabras.size() && k < run.back() + 25 && !L.Es(k, w))
+            const std::size_t linea = L.Renglon[run.back()];
+            while (k < L.Palabras.size() && k < run.back() + 25 && L.Renglon[k] <= linea + 2 && !L.Es(k, w))
                 ++k;
-            if (k >= L.Palabras.size() || k >= run.back() + 25)
+            if (k >= L.Palabras.size() || k >= run.back() + 25 || L.Renglon[k] > linea + 2)
                 break;
             run.push_back(k);
         }

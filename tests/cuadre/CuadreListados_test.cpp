@@ -45,6 +45,16 @@ const QStringList kNombres = {QStringLiteral("alba"),   QStringLiteral("Álvarez
                               QStringLiteral("Navarro"), QStringLiteral("Nuñez"),  QStringLiteral("Ñandú"),
                               QStringLiteral("Zamora")};
 
+QString NombreDiario(TDatosDiario d)
+{
+    switch (d) {
+    case dd_Presupuestos: return QStringLiteral("presupuestos");
+    case dd_Pedidos: return QStringLiteral("pedidos");
+    case dd_Albaranes: return QStringLiteral("albaranes");
+    default: return QStringLiteral("facturas");
+    }
+}
+
 // Findings left for the lead, each with its reason.
 std::vector<TConocido> Conocidos()
 {
@@ -407,51 +417,81 @@ TEST_F(CuadreListados, Catalogo)
 // counted, the line description prints whole where the lines are
 // detailed, the customers come in the Spanish order. And every printout of
 // the long document of each journal prints its description whole.
-TEST_F(CuadreListados, Diarios)
-{
-    Demo::LlenaDiarios(p.D);
-    const QString descripcion = TextoLargo(4000, 7);
-    QStringList clientes;
-    for (int i = 0; i < kNombres.size(); ++i) {
-        const QString codigo = QStringLiteral("9000000%1").arg(kNombres.size() - i, 2, 10, QLatin1Char('0'));
-        Demo::Alta(p.D.Clientes, {{"CODIGO", codigo}, {"NOMBRE", kNombres[i]}});
-        clientes << codigo;
+class CuadreDiarios : public CuadreListados {
+protected:
+    static constexpr TDatosDiario diarios[] = {dd_Presupuestos, dd_Pedidos, dd_Albaranes, dd_Facturas};
+    static constexpr int largoI = 99;
+    static QString numero(TDatosDiario d, int i)
+    {
+        return QStringLiteral("2026/%1").arg(700 + 100 * int(d) + i, 5, 10, QLatin1Char('0'));
     }
-    const QString largo = TextoLargo(p.D.Clientes.FieldByName(QStringLiteral("NOMBRE"))->Size(), 5);
-    Demo::Alta(p.D.Clientes, {{"CODIGO", QStringLiteral("900000000")}, {"NOMBRE", largo}});
-    const TDatosDiario diarios[] = {dd_Presupuestos, dd_Pedidos, dd_Albaranes, dd_Facturas};
-    std::map<TDatosDiario, QString> largos;
-    for (TDatosDiario d : diarios) {
-        const int base = 700 + 100 * int(d);
-        for (int i = 0; i < clientes.size(); ++i) {
-            TDocumento doc{.Nombre = "Nombre", .Diario = d, .Numero = QStringLiteral("2026/%1").arg(base + i, 5, 10, QLatin1Char('0')),
-                           .Cliente = clientes[i], .Lineas = {{"=COLO", double(i + 1)}}};
-            Escribe(p, doc);
+    void SetUp() override
+    {
+        CuadreListados::SetUp();
+        Demo::LlenaDiarios(p.D);
+        descripcion = TextoLargo(4000, 7);
+        QStringList clientes;
+        for (int i = 0; i < kNombres.size(); ++i) {
+            const QString codigo = QStringLiteral("9000000%1").arg(kNombres.size() - i, 2, 10, QLatin1Char('0'));
+            Demo::Alta(p.D.Clientes, {{"CODIGO", codigo}, {"NOMBRE", kNombres[i]}});
+            clientes << codigo;
         }
-        // The longest texts and the largest figures: a line of 8.263.000,005, the
-        // total with VAT near the 9.999.999,999 a header holds.
-        const QString numero = QStringLiteral("2026/%1").arg(base + 99, 5, 10, QLatin1Char('0'));
-        TDocumento doc{.Nombre = "Largo", .Diario = d, .Numero = numero, .Cliente = QStringLiteral("900000000"),
-                       .Lineas = {{"=COLO", 1, 8263000.005}, {"V2H-PR60", 2}}};
-        Escribe(p, doc);
-        GeneralApollo::TApolloTable2* t = Global::Diario_TablaLineas(d);
-        ASSERT_TRUE(GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), Global::Diario_ClaveCabecera(numero, 0, d)));
-        t->Edit();
-        t->FieldByName(QStringLiteral("DESCRIPCIO"))->SetAsString(descripcion);
-        t->Post();
-        largos[d] = numero;
+        largo = TextoLargo(p.D.Clientes.FieldByName(QStringLiteral("NOMBRE"))->Size(), 5);
+        Demo::Alta(p.D.Clientes, {{"CODIGO", QStringLiteral("900000000")}, {"NOMBRE", largo}});
+        // A quote of each customer, and one of the longest texts and the largest
+        // figures (a line of 8.263.000,005, the total with VAT near the
+        // 9.999.999,999 a header holds; a description of 4.000 characters on its
+        // concept line and on its structure's), each passed on whole down the
+        // chain to an invoice.
+        descripcionEstructura = TextoLargo(4000, 8);
+        for (int i = 0; i <= clientes.size(); ++i) {
+            const int n = i < clientes.size() ? i : largoI;
+            TDocumento doc{.Nombre = "Nombre", .Numero = numero(dd_Presupuestos, n),
+                           .Cliente = i < clientes.size() ? clientes[i] : QStringLiteral("900000000"),
+                           .Lineas = {{"=COLO", double(i + 1)}}};
+            if (n == largoI)
+                doc.Lineas = {{"=COLO", 1, 8263000.005}, {"V2H-PR60", 2}};
+            Escribe(p, doc);
+            if (n == largoI) {
+                GeneralApollo::TApolloTable2* t = Global::Diario_TablaLineas(dd_Presupuestos);
+                ASSERT_TRUE(GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"),
+                                                        Global::Diario_ClaveCabecera(doc.Numero, 0, dd_Presupuestos)));
+                for (const QString& texto : {descripcion, descripcionEstructura}) {
+                    t->Edit();
+                    t->FieldByName(QStringLiteral("DESCRIPCIO"))->SetAsString(texto);
+                    t->Post();
+                    t->Next();
+                }
+            }
+            for (int k = 1; k < 4; ++k)
+                Pasa(diarios[k - 1], numero(diarios[k - 1], n), 1, numero(diarios[k], n));
+        }
     }
+    QString descripcion, descripcionEstructura, largo;
+};
 
+// Every printout of the long document of each journal.
+TEST_F(CuadreDiarios, Impresos)
+{
     for (TDatosDiario d : diarios) {
-        for (const TImpreso& i : ImprimeTodos(p, d, largos[d])) {
-            h.Donde = QStringLiteral("diario %1 %2 %3").arg(int(d)).arg(largos[d], i.Nombre);
+        for (const TImpreso& i : ImprimeTodos(p, d, numero(d, largoI))) {
+            h.Donde = QStringLiteral("diario de %1, %2, %3").arg(NombreDiario(d), numero(d, largoI), i.Nombre);
             const TLectura L(i.Ruta);
             Entero(L, QStringLiteral("la descripción de la línea 1"), descripcion, false);
+            Entero(L, QStringLiteral("la descripción de la línea 2"), descripcionEstructura, false);
             // The internal printouts give the customer's name 40 characters.
             const bool interno = !i.Nombre.startsWith(QLatin1String("OfertaCliente")) &&
                                  !i.Nombre.startsWith(QLatin1String("PedidoProveedor"));
             Entero(L, QStringLiteral("el cliente"), largo, false, interno ? 40 : 0);
         }
+    }
+}
+
+// Each journal's listing plain and detailed, with and without lines, by
+// number and by customer name.
+TEST_F(CuadreDiarios, Listados)
+{
+    for (TDatosDiario d : diarios) {
         for (bool detallado : {false, true})
             for (bool conLineas : {false, true})
                 for (int orden : {0, 2}) {
@@ -459,8 +499,8 @@ TEST_F(CuadreListados, Diarios)
                     f->PonDiario(d);
                     f->FParametrosDiario.Detallado = detallado;
                     f->FParametrosDiario.ConLineas = conLineas;
-                    h.Donde = QStringLiteral("listado del diario %1%2%3%4")
-                                  .arg(int(d))
+                    h.Donde = QStringLiteral("listado del diario de %1%2%3%4")
+                                  .arg(NombreDiario(d))
                                   .arg(detallado ? QStringLiteral(" detallado") : QString(),
                                        conLineas ? QStringLiteral(" con líneas") : QString(),
                                        orden ? QStringLiteral(" por cliente") : QString());
@@ -473,8 +513,10 @@ TEST_F(CuadreListados, Diarios)
                         EnOrden(h, L, kNombres);
                     Entero(L, QStringLiteral("el cliente"), largo);
                     // The plain form gives each line one row: its description is cut there.
-                    if (conLineas && detallado)
+                    if (conLineas && detallado) {
                         Entero(L, QStringLiteral("la descripción de la línea 1"), descripcion);
+                        Entero(L, QStringLiteral("la descripción de la línea 2"), descripcionEstructura);
+                    }
                 }
     }
 }
