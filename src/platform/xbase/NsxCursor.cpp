@@ -124,6 +124,14 @@ void NsxCursor::beginStep(bool forward)
 
 void NsxCursor::walked(quint32 offset, bool leaf)
 {
+    // A leaf at another depth than the first and the last leaf's (a leaf
+    // copied over a branch page, a branch page over a leaf), also on the
+    // way to an end or from a seek to the entry before: the subtree it
+    // stands for is missing.
+    if (leaf && stack_.size() != size_t(file_.leafDepth(tag_)))
+        file_.damaged(QStringLiteral("etiqueta %1: hojas a distinta profundidad (página %2)")
+                          .arg(file_.tagRef(tag_).name)
+                          .arg(offset));
     if (stepping_ == 0)
         return;
     const size_t slot = offset / NsxFile::kPageSize;

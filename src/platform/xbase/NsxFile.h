@@ -335,8 +335,10 @@ public:
     int depth(int tag);
     // The pages on the path from the root to the tag's first leaf, which
     // every leaf of a sound tree is as deep as (kept while the root is the
-    // same page).
+    // same page); damage when the path to the last leaf is not as long.
     int leafDepth(int tag);
+    // The pages on the path from the root to the tag's last leaf.
+    int lastLeafDepth(int tag);
 
     // Checks the whole tree of a tag: page bounds, key order, depth.  Throws
     // on damage.

@@ -133,12 +133,71 @@ int NsxFile::leafDepth(int tag)
     const quint32 root = tags_.at(size_t(tag)).rootPage;
     if (leafDepths_.size() <= size_t(tag))
         leafDepths_.resize(size_t(tag) + 1, {0, 0});
-    std::pair<quint32, int>& known = leafDepths_[size_t(tag)];
-    if (known.first != root || known.second == 0)
-        known = {root, depth(tag)};
-    return known.second;
+    const std::pair<quint32, int> known = leafDepths_[size_t(tag)];
+    if (known.first != root || known.second == 0) {
+        // The first leaf's depth is the one every leaf is judged by, and
+        // the last leaf's must agree: a page copied over a branch page on
+        // the path to the first leaf (a leaf, or a branch page of a lower
+        // level) would otherwise set that depth, and the seeks through it
+        // would find their leaves as deep as it.
+        const int first = depth(tag);
+        if (lastLeafDepth(tag) != first)
+            damaged(QStringLiteral("etiqueta %1: hojas a distinta profundidad").arg(tags_.at(size_t(tag)).name));
+        if (leafDepths_.size() <= size_t(tag)) // (a reread header drops what is known)
+            leafDepths_.resize(size_t(tag) + 1, {0, 0});
+        leafDepths_[size_t(tag)] = {root, first};
+    }
+    return leafDepths_[size_t(tag)].second;
 }
 
+int NsxFile::lastLeafDepth(int tag)
+{
+    Lock lock(*this, false);
+    const int ks = tags_.at(size_t(tag)).keySize;
+    quint32 off = tags_.at(size_t(tag)).rootPage;
+    unsigned char buf[kPageSize];
+    for (int d = 1;; ++d) {
+        if (d > kMaxDepth)
+            damaged(QStringLiteral("árbol demasiado profundo"));
+        // The page's kind and last child from its bytes, as the file or this
+        // level holds them, not decoded: the path is not kept in the caches
+        // (a seek there later reads it under the lock like any other).
+        const unsigned char* p = nullptr;
+        if (const auto it = cache_.find(off); it != cache_.end()) {
+            const Page& page = *it->second;
+            if (page.tag != tag)
+                damaged(QStringLiteral("etiqueta %1: página %2 de otra etiqueta").arg(tags_.at(size_t(tag)).name).arg(off));
+            if (page.leaf)
+                return d;
+            off = page.children[size_t(page.count())];
+            continue;
+        }
+        if (off == 0 || off % kPageSize || quint64(off) + kPageSize > std::min<quint64>(actualSize_, fileSize_)) {
+            page(tag, off, nullptr); // reports the damage
+        } else if (const PendingPage* pending = pendingOf(off)) {
+            p = pending->bytes.data();
+        } else if (rawInto(off, buf)) {
+            p = buf;
+        } else {
+            if (optimistic_)
+                confirmRead();
+            readRawInto(off, buf);
+            p = buf;
+        }
+        const int n = p ? le16(p + 2) : -1;
+        if (!p || (p[0] != 0 && p[0] != 1 && p[0] != 2 && p[0] != 3)
+            || (p[0] <= 1 && kBranchHeader + qint64(n) * (ks + 8) > kPageSize)) {
+            const Page& page = this->page(tag, off, nullptr); // reports the damage
+            if (page.leaf)
+                return d;
+            off = page.children[size_t(page.count())];
+            continue;
+        }
+        if (p[0] >= 2)
+            return d;
+        off = n > 0 ? le32(p + kBranchHeader + (n - 1) * (ks + 8)) : le32(p + 4);
+    }
+}
 void NsxFile::verify(int tag)
 {
     Lock lock(*this, false);

@@ -269,21 +269,22 @@ namespace {
 
 // A tag of three levels, 30,000 keys of 8 bytes, in a file of its own:
 // character keys (8 random letters, ordered by the collation) or numeric
-// ones (ordered by their bytes).
+// ones (ordered by their bytes); of four levels with keys of 48 bytes.
 struct ThreeLevels {
     QString path;
     std::vector<NsxEntry> entries;
     quint32 root = 0;
 };
 
-ThreeLevels threeLevels(const QTemporaryDir& dir, quint16 keyType)
+ThreeLevels threeLevels(const QTemporaryDir& dir, quint16 keyType, int levels = 3)
 {
     ThreeLevels t;
     t.path = dir.filePath("DEEP.NSX");
+    const int keySize = levels == 3 ? 8 : 48;
     std::set<QByteArray> keys;
     quint32 seed = 12345;
     while (keys.size() < 30000) {
-        QByteArray k(8, ' ');
+        QByteArray k(keySize, ' ');
         for (char& ch : k) {
             seed = seed * 1103515245u + 12345u;
             ch = keyType == 0x0400 ? char('A' + (seed >> 16) % 26) : char(seed >> 16);
@@ -299,22 +300,23 @@ ThreeLevels threeLevels(const QTemporaryDir& dir, quint16 keyType)
     info.name = QStringLiteral("COD");
     info.expression = QStringLiteral("COD");
     info.keyType = keyType;
-    info.keySize = 8;
+    info.keySize = quint16(keySize);
     f->addTag(info, t.entries);
     t.root = f->rootPage(0);
-    EXPECT_EQ(f->depth(0), 3);
+    EXPECT_EQ(f->depth(0), levels);
     return t;
 }
 
-// Where a branch page holds the pointer to its i-th child (key size 8).
-int childAt(int i)
+// Where a branch page holds the pointer to its i-th child (key size 8, or
+// the size given).
+int childAt(int i, int keySize = 8)
 {
-    return i == 0 ? 4 : 8 + (i - 1) * 16;
+    return i == 0 ? 4 : 8 + (i - 1) * (keySize + 8);
 }
 
-quint32 childOf(const QByteArray& bytes, quint32 page, int i)
+quint32 childOf(const QByteArray& bytes, quint32 page, int i, int keySize = 8)
 {
-    return qFromLittleEndian<quint32>(bytes.constData() + page + childAt(i));
+    return qFromLittleEndian<quint32>(bytes.constData() + page + childAt(i, keySize));
 }
 
 void setChild(QByteArray& bytes, quint32 page, int i, quint32 child)
@@ -339,13 +341,16 @@ void copyPage(QByteArray& bytes, quint32 from, quint32 to)
 // jumped to the entry's first copy and left out what lay between).  A seek,
 // by key (in the pages' bytes) or by key and record (decoded), finds its own
 // entry or refuses the index: every key it compares lies between the keys
-// its path gives it, every leaf is as deep as the first and its entries in
-// order, each after the key before the leaf and before the key after it.
+// its path gives it, every leaf is as deep as the first and the last (whose
+// paths agree) and its entries in order, each after the key before the leaf
+// and before the key after it.
 // Before, a branch page copied over another made a third of the seeks miss
 // in silence, and a leaf copied over the tree's first leaf (its entries
 // taking their leading bytes from the key before their new place, so in
 // order) was walked whole with a hundred records twice and a hundred
-// missing.
+// missing. A page copied over a branch page on the path to the first leaf
+// set the depth the seeks judged by: seeks through it missed in silence (a
+// thousand of 4,286), and a forward walk ended early with no error.
 TEST(DamagedIndex, TreesWithPagesRepeatedOrMisplacedAreRefusedNotWalked)
 {
     struct Case {
@@ -355,6 +360,7 @@ TEST(DamagedIndex, TreesWithPagesRepeatedOrMisplacedAreRefusedNotWalked)
         // entries took the leading bytes of the key before it): the walks
         // refuse it (a record met twice), the seeks are not judged.
         bool characterSeeksBlind = false;
+        int levels = 3; // 4: keys of 48 bytes
     };
     auto leafOf = [](const QByteArray& b, quint32 root, int branch, int leaf) {
         return childOf(b, childOf(b, root, branch), leaf);
@@ -384,12 +390,29 @@ TEST(DamagedIndex, TreesWithPagesRepeatedOrMisplacedAreRefusedNotWalked)
          [&](QByteArray& b, quint32 root) { copyPage(b, leafOf(b, root, 0, 4), leafOf(b, root, 2, 7)); }},
         {"a leaf copied over the first",
          [&](QByteArray& b, quint32 root) { copyPage(b, leafOf(b, root, 0, 1), leafOf(b, root, 0, 0)); }, true},
+        // On the path to the first leaf, which gives the depth every leaf
+        // is judged by: a seek that lands in the copy found its leaf as
+        // deep as the first, and missed the keys of the subtree it replaced.
+        {"a leaf copied over the first branch page",
+         [&](QByteArray& b, quint32 root) { copyPage(b, leafOf(b, root, 0, 1), childOf(b, root, 0)); }},
+        {"a branch page copied over the first branch page above it",
+         [](QByteArray& b, quint32 root) {
+             const quint32 first = childOf(b, root, 0, 48);
+             copyPage(b, childOf(b, first, 1, 48), first);
+         },
+         false, 4},
+        {"a leaf copied over the first branch page of the lowest branches",
+         [](QByteArray& b, quint32 root) {
+             const quint32 lowest = childOf(b, childOf(b, root, 0, 48), 0, 48);
+             copyPage(b, childOf(b, lowest, 1, 48), lowest);
+         },
+         false, 4},
     };
     for (const quint16 keyType : { quint16(0x0400), quint16(0x0008) }) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (keyType == 0x0400 ? ", character keys" : ", numeric keys"));
             QTemporaryDir dir;
-            const ThreeLevels tree = threeLevels(dir, keyType);
+            const ThreeLevels tree = threeLevels(dir, keyType, c.levels);
             QByteArray bytes = ReadFile(tree.path);
             c.damage(bytes, tree.root);
             writeFile(tree.path, bytes);
