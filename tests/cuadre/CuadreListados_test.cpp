@@ -7,8 +7,8 @@
 // counts the rows printed or adds up its column, every text a record holds
 // prints whole (or cut to its column where the layout gives it less room),
 // and a listing ordered by name prints those names in that order. The
-// document printouts of a document of each journal holding a line
-// description of 4.000 characters print it whole.
+// printouts of a document of each journal holding line descriptions of
+// 4.000 characters print them whole, and add up with its largest figures.
 #include "CuadreListados.h"
 #include "CuadreTestSupport.h"
 
@@ -72,7 +72,7 @@ std::vector<TConocido> Conocidos()
     // the by-columns offer the end of the description, the normal and the
     // construction offers the row of units, price and amount under it.
     const QString banda = QStringLiteral("una banda más alta que una página pasa a la siguiente sin partirse y pierde "
-                                         "su final (el motor de informes; se parte en la rama h140e)");
+                                         "su final, hasta que el motor de informes parta las bandas");
     return {
         {QRegularExpression(QStringLiteral("OfertaClienteColu: la descripción de la línea 1 cortado")), banda},
         {QRegularExpression(QStringLiteral("OfertaClienteNorm: sin líneas legibles$")), banda},
@@ -151,10 +151,9 @@ protected:
         return r;
     }
 
-    // The rows printed: the codes of the table that start a printed line (or
-    // stand anywhere, for the listings of codes side by side).
-    // A line's first word at the left margin of the rows: a master's row, not
-    // a detail's under it.
+    // The rows printed: the codes of the table that start a printed line at
+    // the rows' left margin (a master's row, not a detail's under it), or
+    // stand anywhere for the listings of codes side by side or on cards.
     static int Filas(const TLectura& L, const std::vector<std::pair<QString, QString>>& Registros, bool Donde = false)
     {
         QSet<QString> codigos, vistos;
@@ -224,6 +223,10 @@ protected:
                     if (std::abs(w.box.right() - b->second) < 6)
                         if (const auto c = Cifra(w.text))
                             return *c;
+                // Nothing pending prints blank; an amount always prints.
+                if (Columna == QLatin1String("Importe"))
+                    h.Pon(r.Palabras.front().text + QStringLiteral(": sin cifra bajo «") + Columna + QStringLiteral("» («") +
+                          r.Texto().left(160) + QStringLiteral("»)"));
                 return 0;
             };
             importes.push_back(valor(QStringLiteral("Importe")));
