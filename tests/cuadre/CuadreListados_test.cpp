@@ -7,8 +7,8 @@
 // counts the rows printed or adds up its column, every text a record holds
 // prints whole (or cut to its column where the layout gives it less room),
 // and a listing ordered by name prints those names in that order. The
-// document printouts of a document of each journal holding a line
-// description of 4.000 characters print it whole.
+// printouts of a document of each journal holding line descriptions of
+// 4.000 characters print them whole, and add up with its largest figures.
 #include "CuadreListados.h"
 #include "CuadreTestSupport.h"
 
@@ -55,13 +55,30 @@ QString NombreDiario(TDatosDiario d)
     }
 }
 
+QString NombreDocumento(TDatosDiario d)
+{
+    switch (d) {
+    case dd_Presupuestos: return QStringLiteral("Presupuesto");
+    case dd_Pedidos: return QStringLiteral("Pedido");
+    case dd_Albaranes: return QStringLiteral("Albarán");
+    default: return QStringLiteral("Factura");
+    }
+}
+
 // Findings left for the lead, each with its reason.
 std::vector<TConocido> Conocidos()
 {
+    // A band taller than a page goes to the next one whole and loses its end:
+    // the by-columns offer the end of the description, the normal and the
+    // construction offers the row of units, price and amount under it.
+    const QString banda = QStringLiteral("una banda más alta que una página pasa a la siguiente sin partirse y pierde "
+                                         "su final, hasta que el motor de informes parta las bandas");
     return {
-        {QRegularExpression(QStringLiteral("OfertaClienteColu: la descripción de la línea 1 cortado")),
-         QStringLiteral("una banda más alta que una página pasa a la siguiente sin partirse y pierde su final "
-                        "(el motor de informes; se parte en la rama h140e)")},
+        {QRegularExpression(QStringLiteral("OfertaClienteColu: la descripción de la línea 1 cortado")), banda},
+        {QRegularExpression(QStringLiteral("OfertaClienteNorm: sin líneas legibles$")), banda},
+        {QRegularExpression(QStringLiteral("OfertaClienteCons: los importes de las líneas: 8\\.263\\.000,005 = "
+                                           "8\\.263\\.000,005 frente a 8\\.263\\.612,53$")),
+         banda},
     };
 }
 
@@ -134,10 +151,9 @@ protected:
         return r;
     }
 
-    // The rows printed: the codes of the table that start a printed line (or
-    // stand anywhere, for the listings of codes side by side).
-    // A line's first word at the left margin of the rows: a master's row, not
-    // a detail's under it.
+    // The rows printed: the codes of the table that start a printed line at
+    // the rows' left margin (a master's row, not a detail's under it), or
+    // stand anywhere for the listings of codes side by side or on cards.
     static int Filas(const TLectura& L, const std::vector<std::pair<QString, QString>>& Registros, bool Donde = false)
     {
         QSet<QString> codigos, vistos;
@@ -207,6 +223,10 @@ protected:
                     if (std::abs(w.box.right() - b->second) < 6)
                         if (const auto c = Cifra(w.text))
                             return *c;
+                // Nothing pending prints blank; an amount always prints.
+                if (Columna == QLatin1String("Importe"))
+                    h.Pon(r.Palabras.front().text + QStringLiteral(": sin cifra bajo «") + Columna + QStringLiteral("» («") +
+                          r.Texto().left(160) + QStringLiteral("»)"));
                 return 0;
             };
             importes.push_back(valor(QStringLiteral("Importe")));
@@ -420,7 +440,7 @@ TEST_F(CuadreListados, Catalogo)
 class CuadreDiarios : public CuadreListados {
 protected:
     static constexpr TDatosDiario diarios[] = {dd_Presupuestos, dd_Pedidos, dd_Albaranes, dd_Facturas};
-    static constexpr int largoI = 99;
+    static constexpr int largoI = 99, cifrasI = 98;
     static QString numero(TDatosDiario d, int i)
     {
         return QStringLiteral("2026/%1").arg(700 + 100 * int(d) + i, 5, 10, QLatin1Char('0'));
@@ -466,16 +486,23 @@ protected:
             for (int k = 1; k < 4; ++k)
                 Pasa(diarios[k - 1], numero(diarios[k - 1], n), 1, numero(diarios[k], n));
         }
+        // The largest figures with the lines' own descriptions, each line's
+        // figures on the page of its band.
+        Escribe(p, {.Nombre = "Cifras", .Numero = numero(dd_Presupuestos, cifrasI), .Cliente = clientes.front(),
+                    .Lineas = {{"=COLO", 1, 8263000.005}, {"V2H-PR60", 2}}});
     }
     QString descripcion, descripcionEstructura, largo;
 };
 
-// Every printout of the long document of each journal.
+// Every printout of the long document of each journal: its texts whole, its
+// columns adding up to their totals with the largest figures.
 TEST_F(CuadreDiarios, Impresos)
 {
     for (TDatosDiario d : diarios) {
         for (const TImpreso& i : ImprimeTodos(p, d, numero(d, largoI))) {
             h.Donde = QStringLiteral("diario de %1, %2, %3").arg(NombreDiario(d), numero(d, largoI), i.Nombre);
+            // Its sums and products as the checker reads them of every document.
+            CompruebaImpreso(h, i, NombreDocumento(d), nullptr);
             const TLectura L(i.Ruta);
             Entero(L, QStringLiteral("la descripción de la línea 1"), descripcion, false);
             Entero(L, QStringLiteral("la descripción de la línea 2"), descripcionEstructura, false);
@@ -484,6 +511,10 @@ TEST_F(CuadreDiarios, Impresos)
                                  !i.Nombre.startsWith(QLatin1String("PedidoProveedor"));
             Entero(L, QStringLiteral("el cliente"), largo, false, interno ? 40 : 0);
         }
+    }
+    for (const TImpreso& i : ImprimeTodos(p, dd_Presupuestos, numero(dd_Presupuestos, cifrasI))) {
+        h.Donde = QStringLiteral("diario de presupuestos, %1, %2").arg(numero(dd_Presupuestos, cifrasI), i.Nombre);
+        CompruebaImpreso(h, i, NombreDocumento(dd_Presupuestos), nullptr);
     }
 }
 

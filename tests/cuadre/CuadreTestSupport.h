@@ -6,6 +6,7 @@
 // stated in the lines, regrouped concepts, a visible trim and offers), the
 // conversions down the chain (a part of each line, or the whole), and every
 // printout serving a document's journal printed to PDF and read back.
+#include "CuadreComprobaciones.h"
 #include "PresupuestoDemo.h"
 #include "TestPdf.h"
 
@@ -201,6 +202,60 @@ inline std::vector<TImpreso> ImprimeTodos(printoutstest::CarpetaPrograma& p, TDa
         }
     }
     return r;
+}
+
+// A printout of a document read back and checked as its kind asks: the amount
+// row against the editor's figures R (its own sums alone without them), the
+// columns against their totals, the printed products. Documento: the
+// document's name as the regrouped costs print it ("Presupuesto").
+inline void CompruebaImpreso(THallazgos& H, const TImpreso& i, const QString& Documento, const TReferencia* R)
+{
+    const QString& n = i.Nombre;
+    const TPie pie = LeePie(i.Texto);
+    if (n.startsWith(QLatin1String("OfertaCliente"))) {
+        CompruebaPie(H, pie, R ? vCliente : vPropia, R ? *R : TReferencia{});
+        CompruebaOferta(H, n, i.Texto, pie);
+    } else if (n == QLatin1String("UsoInterno")) {
+        CompruebaPie(H, pie, R ? vInterna : vPropia, R ? *R : TReferencia{});
+        CompruebaUsoInterno(H, Renglones(talvex_test::PdfWords(i.Ruta)), pie, UnidadesUsoInterno(i.Texto));
+    } else if (n == QLatin1String("CostesElemento") || n == QLatin1String("Despiece")) {
+        CompruebaPie(H, pie, R ? vInterna : vPropia, R ? *R : TReferencia{});
+        CompruebaTotales(H, i.Texto, pie);
+        if (n == QLatin1String("CostesElemento"))
+            CompruebaGrupos(
+                H, i.Texto,
+                [](const QString& l) {
+                    static const QStringList g = {"PERFILES", "ACCESORIOS", "VIDRIOS/PANELES", "CAJONES",
+                                                  "MATERIALES LIBRES", "ACCESORIOS EN OFERTAS POR PACK"};
+                    return g.contains(l.trimmed());
+                },
+                QStringLiteral("Total coste ="), QStringLiteral("el grupo"));
+    } else if (n == QLatin1String("CostesReagrupa")) {
+        CompruebaPie(H, pie, R ? vInterna : vPropia, R ? *R : TReferencia{});
+        CompruebaTotales(H, i.Texto, pie);
+        const QString& documento = Documento;
+        std::vector<Milesimas> t = CompruebaGrupos(
+            H, i.Texto,
+            [&](const QString& l) {
+                const QString x = l.trimmed();
+                return (l.startsWith(QLatin1String("Linea ")) && !x.contains(QStringLiteral("Artículo"))) ||
+                       x == documento || x == QLatin1String("Ofertas de accesorios en cajas");
+            },
+            QStringLiteral("Total:"), QStringLiteral("el grupo"));
+        if (!t.empty()) {
+            const Milesimas total = t.back();
+            t.pop_back();
+            if (!t.empty())
+                Suma(H, QStringLiteral("los grupos frente al total del documento"), t, total, 2);
+        }
+    } else if (n.startsWith(QLatin1String("PedidoProveedor Valorado"))) {
+        CompruebaPie(H, pie, vPropia, R ? *R : TReferencia{});
+        CompruebaPedido(H, i.Texto, pie);
+    } else if (n == QLatin1String("HojaTaller")) {
+        CompruebaProductos(H, i.Texto);
+    } else if (n == QLatin1String("HojaCortes")) {
+        CompruebaCortes(H, i.Texto);
+    }
 }
 
 } // namespace cuadretest

@@ -145,52 +145,7 @@ protected:
         const QString doc = Nombre(Diario) + u' ' + Numero + u' ';
         for (const TImpreso& i : ImprimeTodos(p, Diario, Numero)) {
             h.Donde = doc + i.Nombre;
-            const QString& n = i.Nombre;
-            const TPie pie = LeePie(i.Texto);
-            if (n.startsWith(QLatin1String("OfertaCliente"))) {
-                CompruebaPie(h, pie, vCliente, R);
-                CompruebaOferta(h, n, i.Texto, pie);
-            } else if (n == QLatin1String("UsoInterno")) {
-                CompruebaPie(h, pie, vInterna, R);
-                CompruebaUsoInterno(h, Renglones(talvex_test::PdfWords(i.Ruta)), pie, UnidadesUsoInterno(i.Texto));
-            } else if (n == QLatin1String("CostesElemento") || n == QLatin1String("Despiece")) {
-                CompruebaPie(h, pie, vInterna, R);
-                CompruebaTotales(h, i.Texto, pie);
-                if (n == QLatin1String("CostesElemento"))
-                    CompruebaGrupos(
-                        h, i.Texto,
-                        [](const QString& l) {
-                            static const QStringList g = {"PERFILES", "ACCESORIOS", "VIDRIOS/PANELES", "CAJONES",
-                                                          "MATERIALES LIBRES", "ACCESORIOS EN OFERTAS POR PACK"};
-                            return g.contains(l.trimmed());
-                        },
-                        QStringLiteral("Total coste ="), QStringLiteral("el grupo"));
-            } else if (n == QLatin1String("CostesReagrupa")) {
-                CompruebaPie(h, pie, vInterna, R);
-                CompruebaTotales(h, i.Texto, pie);
-                const QString documento = Nombre(Diario);
-                std::vector<Milesimas> t = CompruebaGrupos(
-                    h, i.Texto,
-                    [&](const QString& l) {
-                        const QString x = l.trimmed();
-                        return (l.startsWith(QLatin1String("Linea ")) && !x.contains(QStringLiteral("Artículo"))) ||
-                               x == documento || x == QLatin1String("Ofertas de accesorios en cajas");
-                    },
-                    QStringLiteral("Total:"), QStringLiteral("el grupo"));
-                if (!t.empty()) {
-                    const Milesimas total = t.back();
-                    t.pop_back();
-                    if (!t.empty())
-                        Suma(h, QStringLiteral("los grupos frente al total del documento"), t, total, 2);
-                }
-            } else if (n.startsWith(QLatin1String("PedidoProveedor Valorado"))) {
-                CompruebaPie(h, pie, vPropia, R);
-                CompruebaPedido(h, i.Texto, pie);
-            } else if (n == QLatin1String("HojaTaller")) {
-                CompruebaProductos(h, i.Texto);
-            } else if (n == QLatin1String("HojaCortes")) {
-                CompruebaCortes(h, i.Texto);
-            }
+            CompruebaImpreso(h, i, Nombre(Diario), &R);
         }
     }
 
