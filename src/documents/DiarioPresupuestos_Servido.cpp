@@ -9,6 +9,7 @@
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Numbers.h"
 #include "foundation/general/General_Text.h"
+#include "platform/db/DbErrors.h"
 #include "store/Global_Carpetas.h"
 
 #include <memory>
@@ -189,7 +190,14 @@ void reescribeEstados(TDatosDiario Previo, const QStringList& Claves, F Servido)
         // A source this workstation holds (its conversion) is let go for
         // the change and held again.
         const Documento::TRetenidoSuelto suelto(Previo, clave);
-        Global::Diario_EditReintentando(cab);
+        try {
+            Global::Diario_EditReintentando(cab);
+        } catch (const db::ERecordChanged&) {
+            // Deleted while this workstation waited for it: nothing to mark.
+            if (!GeneralApollo::Apollo_Busca(cab, kNum, clave))
+                continue;
+            Global::Diario_EditReintentando(cab);
+        }
         try {
             const TDatosDocumentoEstado antes = estado(cab);
             const TDatosDocumentoEstado nuevo = EstadoEncadenado(antes, Servido(clave));
