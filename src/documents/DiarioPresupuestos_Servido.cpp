@@ -9,6 +9,7 @@
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Numbers.h"
 #include "foundation/general/General_Text.h"
+#include "platform/db/DbErrors.h"
 #include "store/Global_Carpetas.h"
 
 #include <memory>
@@ -189,7 +190,14 @@ void reescribeEstados(TDatosDiario Previo, const QStringList& Claves, F Servido)
         // A source this workstation holds (its conversion) is let go for
         // the change and held again.
         const Documento::TRetenidoSuelto suelto(Previo, clave);
-        Global::Diario_EditReintentando(cab);
+        try {
+            Global::Diario_EditReintentando(cab);
+        } catch (const db::ERecordChanged&) {
+            // Deleted while this workstation waited for it: nothing to mark.
+            if (!GeneralApollo::Apollo_Busca(cab, kNum, clave))
+                continue;
+            Global::Diario_EditReintentando(cab);
+        }
         try {
             const TDatosDocumentoEstado antes = estado(cab);
             const TDatosDocumentoEstado nuevo = EstadoEncadenado(antes, Servido(clave));
@@ -215,8 +223,17 @@ bool buscaLinea(GeneralApollo::TApolloTable2* Lineas, const QString& Clave)
     return GeneralApollo::Apollo_Busca(Lineas, kNum, Clave);
 }
 
-void sumaServido(GeneralApollo::TApolloTable2* Lineas, double Cantidad)
+// Adds to the served quantity of the source line Clave, current on Lineas,
+// as the record reads once held; a line deleted while this workstation
+// waited for it is skipped, as a vanished one is.
+void sumaServido(GeneralApollo::TApolloTable2* Lineas, const QString& Clave, double Cantidad)
 {
+    try {
+        Global::Diario_EditReintentando(Lineas);
+    } catch (const db::ERecordChanged&) {
+        if (!buscaLinea(Lineas, Clave))
+            return;
+    }
     modifica(Lineas, [&] {
         GeneralTable::TablaCampo_AddAsFloat(Lineas, QStringLiteral("CANTIDADSE"), Cantidad);
     });
@@ -262,7 +279,7 @@ void ActualizarServido(TDatosDiario Diario, bool Sumar)
     GeneralTable::TUndoScope cambios;
     for (const TMovimiento& m : movimientos)
         if (buscaLinea(p.Lineas, m.Linea))
-            sumaServido(p.Lineas, m.Cantidad);
+            sumaServido(p.Lineas, m.Linea, m.Cantidad);
 
     reescribeEstados(p.Diario, cabeceras, [&](const QString& clave) {
         if (Diario != dd_Facturas)
@@ -372,7 +389,7 @@ void Previos_AplicarNetos(TDatosDiario Diario, const TDiarioPresupuestos_EtosPre
         const TOrigen o = origen(Diario, e.Numero, e.Version, e.Linea);
         if (!buscaLinea(p.Lineas, o.Linea))
             continue;
-        sumaServido(p.Lineas, e.Cantidad);
+        sumaServido(p.Lineas, o.Linea, e.Cantidad);
         anyadeDistinta(cabeceras, o.Cabecera);
     }
     reescribeEstados(p.Diario, cabeceras, [&](const QString& clave) { return servidoPorLineas(p.Lineas, clave); });

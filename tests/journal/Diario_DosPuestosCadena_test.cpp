@@ -749,6 +749,8 @@ struct TVecinos {
     TVecina Accion;        // what the other workstation does meanwhile
     TDocumento Vecino;     // to the document made from it
     const char* Hecho;     // what that one ends with
+    TVecina AccionFuente = TVecina::F7;
+    const char* HechoFuente = "pasado";
 };
 
 // A source's state is worked out from its lines once its header is held.
@@ -759,6 +761,7 @@ struct TVecinos {
 // must mark it as the lines are then. Before, B wrote the state it had
 // worked out before its wait: the quote or order left pending with every
 // line served, the delivery note pending while the new invoice names it.
+// A source A deleted meanwhile is left alone: B's delete goes on.
 TEST_F(DosPuestosCadena, ASourcesStateIsWorkedOutFromItsLinesOnceItsHeaderIsHeld)
 {
     const TDocumento p1{"presupuesto 1", dd_Presupuestos, Demo::kPresupuestoServido, 0};
@@ -770,12 +773,16 @@ TEST_F(DosPuestosCadena, ASourcesStateIsWorkedOutFromItsLinesOnceItsHeaderIsHeld
         {"F7 de un pedido, su albarán borrado", a1, TVecina::Borra, d1, "borrado"},
         {"F7 de un presupuesto, su pedido guardado sin una línea", p1, TVecina::GuardaSinUltimaLinea, a1, "guardado"},
         {"F7 de un albarán, su factura borrada", d1, TVecina::Borra, f1, "borrado"},
+        // The source deleted meanwhile: nothing of it to mark, the delete
+        // of the order goes on.
+        {"presupuesto borrado, su pedido borrado", {"presupuesto 2", dd_Presupuestos, Demo::kPresupuestoPendiente, 0},
+         TVecina::Borra, {"pedido 2", dd_Pedidos, Demo::kPedidoPendiente, 0}, "borrado", TVecina::Borra, "borrado"},
     };
     for (const TVecinos& caso : casos) {
         SCOPED_TRACE(caso.Que);
         const Ronda ronda(c.dir.path());
         const QString carpeta = ronda.Carpeta();
-        ChildProcess a([&](const Canal& ch) { return PuestoVecino(carpeta, TVecina::F7, caso.Fuente, true, ch); });
+        ChildProcess a([&](const Canal& ch) { return PuestoVecino(carpeta, caso.AccionFuente, caso.Fuente, true, ch); });
         ChildProcess b([&](const Canal& ch) { return PuestoVecino(carpeta, caso.Accion, caso.Vecino, false, ch); });
         QString x, y;
         a.send('g');
@@ -791,7 +798,7 @@ TEST_F(DosPuestosCadena, ASourcesStateIsWorkedOutFromItsLinesOnceItsHeaderIsHeld
         const QStringList ra = x.split(u'\t'), rb = y.split(u'\t');
         ASSERT_EQ(ra.size(), 4) << s(x);
         ASSERT_EQ(rb.size(), 4) << s(y);
-        EXPECT_EQ(s(ra[0]), "pasado");
+        EXPECT_EQ(s(ra[0]), caso.HechoFuente);
         EXPECT_EQ(s(rb[0]), caso.Hecho);
         EXPECT_EQ(s(rb[2]), s(bloqueado(caso.Fuente)));
         EXPECT_EQ(s(ra[3]), "");
