@@ -6,10 +6,16 @@
 #include "platform/base/Guard.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/DbErrors.h"
+#include "platform/xbase/FileHandle.h"
+#include "platform/xbase/RecordLocked.h"
 #include "platform/xbase/Table.h"
 #include "store/Global_Carpetas.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <algorithm>
+#include <utility>
 
 namespace talvex::Documento {
 
@@ -119,6 +125,71 @@ bool TDocumentosRetenidos::Retiene(const QString& Clave)
     retenidos().push_back(h.get());
     FRetenidos.push_back(std::move(h));
     return true;
+}
+
+namespace {
+int esperaLectura = 1000;
+constexpr int kPausaLectura = 20;
+} // namespace
+
+TLecturaDocumento::TLecturaDocumento(TDatosDiario Diario) : FDiario(Diario) {}
+
+TLecturaDocumento::~TLecturaDocumento()
+{
+    Suelta();
+}
+
+int TLecturaDocumento::SetEsperaCallada(int Milisegundos)
+{
+    return std::exchange(esperaLectura, Milisegundos);
+}
+
+void TLecturaDocumento::Suelta() noexcept
+{
+    if (FFichero && FByte >= 0)
+        FFichero->unlock(FByte, 1);
+    FByte = -1;
+}
+
+void TLecturaDocumento::Toma(int Registro, const QString& Numero, int Version)
+{
+    Suelta();
+    GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(FDiario);
+    if (!cab || !cab->Active() || Registro <= 0)
+        return;
+    // This process's own hold (its editor, a conversion) needs no other.
+    const bool propio = (cab->State() == db::dsEdit && cab->RecNo() == Registro) ||
+                        retenido(FDiario, Global::Diario_ClaveCabecera(Numero, Version, FDiario));
+    if (!propio && !cab->Exclusive()) {
+        if (!FFichero) {
+            auto f = std::make_unique<xbase::FileHandle>();
+            f->open(cab->Engine().path(), xbase::FileHandle::Mode::ReadOnly);
+            FFichero = std::move(f);
+        }
+        const qint64 byte = xbase::LockOffsets::record(quint32(Registro));
+        const auto intenta = [&] { return FFichero->tryLock(byte, 1, xbase::FileHandle::LockKind::Read); };
+        bool tomado = intenta();
+        if (!tomado) {
+            const GeneralApollo::TCursorEspera cursor;
+            QElapsedTimer reloj;
+            reloj.start();
+            while (!tomado && reloj.elapsed() < esperaLectura) {
+                QThread::msleep(kPausaLectura);
+                tomado = intenta();
+            }
+        }
+        if (!tomado)
+            GeneralTable::Tabla_Reintentando(Global::Diario_NombreRegistro(cab).Nombre,
+                                             Global::Diario_NumeroYVersion(Numero.trimmed(), Version), [&] {
+                                                 if (!intenta())
+                                                     throw xbase::ERecordLocked(QString());
+                                             });
+        FByte = byte;
+    }
+    // The stored document: what a dead workstation left put back, then read.
+    for (db::TApolloTable* t : {Global::Diario_TablaCabeceraAux(FDiario), Global::Diario_TablaLineasAux(FDiario)})
+        if (t && t->Active() && t->State() == db::dsBrowse)
+            t->Refresh();
 }
 
 TRetenidoSuelto::TRetenidoSuelto(TDatosDiario Diario, const QString& Clave) : FRetenido(retenido(Diario, Clave))

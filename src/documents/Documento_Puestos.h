@@ -22,6 +22,10 @@
 #include <memory>
 #include <vector>
 
+namespace xbase {
+class FileHandle;
+}
+
 namespace talvex::Documento {
 
 // Undoes, on the header and line tables of the four journals, what the
@@ -54,6 +58,44 @@ public:
 private:
     Datos::TDatosDiario FDiario;
     std::vector<std::unique_ptr<TRetenido>> FRetenidos;
+};
+
+// A reader of a document's header and lines (a printout, a journal listing
+// with lines, the editor's show mode): while it holds the document no
+// workstation holds its header to change it (the editor from its opening to
+// "Guardar", whose "Calcular" writes the lines before that; a conversion, a
+// delete), so what it reads is the stored document whole, never a live
+// session's lines under the stored header. The hold is a read lock on the
+// header record's lock byte (the byte those take to write; readers share
+// it), through an open of the header's data file of its own. Held elsewhere
+// to be changed, it is waited for in silence for a second, then through the
+// retry box "Registro bloqueado en "Presupuestos" ("2026/00001")" (Cancelar:
+// the silent abort). Once held, what a workstation that died left is put
+// back and the journal's twins are read again. A header this process holds
+// itself (its editor, a conversion) is read as it is.
+class TLecturaDocumento {
+public:
+    explicit TLecturaDocumento(Datos::TDatosDiario Diario);
+    ~TLecturaDocumento();
+    TLecturaDocumento(const TLecturaDocumento&) = delete;
+    TLecturaDocumento& operator=(const TLecturaDocumento&) = delete;
+
+    // Holds the document whose header is record Registro of the journal's
+    // header table (Numero and Version name it in the retry box), letting go
+    // of the one held before; the header and line twins are then read again
+    // (their current records kept).
+    void Toma(int Registro, const QString& Numero, int Version);
+    // Lets the document go (also when the object goes).
+    void Suelta() noexcept;
+
+    // How long a header held elsewhere is waited for before the retry box
+    // shows; returns the previous value (tests shorten it).
+    static int SetEsperaCallada(int Milisegundos);
+
+private:
+    Datos::TDatosDiario FDiario;
+    std::unique_ptr<xbase::FileHandle> FFichero;
+    qint64 FByte = -1;
 };
 
 // While it lives, this process's hold of the header Clave of Diario (if it

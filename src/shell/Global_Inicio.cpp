@@ -5,6 +5,7 @@
 #include "platform/base/Guard.h"
 #include "platform/base/ProgramLog.h"
 #include "platform/db/Field.h"
+#include "foundation/tablas/GeneralTable_Turno.h"
 #include "shell/Dlg_UltimosCambios.h"
 #include "shell/Global_Actualizacion.h"
 #include "documents/Global_Configuracion.h"
@@ -29,6 +30,12 @@ void anyadeSuperusuario(TData& data, TInicio_Interfaz& Ui)
     General::AbortIf(!Ui.ClaveSuperusuarioNueva(clave));
     General::AbortMsgIf(clave.isEmpty(), QStringLiteral("La clave del superusuario no puede estar vacía."));
     GeneralApollo::TApolloTable2& t = data.Usuarios;
+    // Stored under the table's turn, and only while the table still has no
+    // user: another workstation starting at once may have stored its own.
+    GeneralTable::TTurnoClaves turno(&t, QStringLiteral("Usuarios"));
+    General::AbortMsgIf(ContarUsuarios(data).Usuarios > 0,
+                        QStringLiteral("Otro puesto acaba de dar de alta al superusuario con su clave. Vuelva a "
+                                       "entrar en el programa."));
     t.Append();
     try {
         t.FieldByName(QStringLiteral("CODIGO"))->SetAsString(PrimerInicio::CodigoSuperusuario());

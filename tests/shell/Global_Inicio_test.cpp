@@ -2,6 +2,7 @@
 // message and what the user ends up as.
 #include "ShellTestSupport.h"
 #include "DemoTestSupport.h"
+#include "TestDosPuestos.h"
 #include "TestFixtures.h"
 #include "TestTables.h"
 #include "../masters_common/MastersTestSupport.h"
@@ -200,6 +201,84 @@ TEST_F(Inicio, AnEmptyUsersTableGetsItsSuperuserOnlyWithANewPassword)
     EXPECT_EQ(Global::UsuarioActual, QStringLiteral("SUPER   "));
     c.data->Usuarios.First();
     EXPECT_TRUE(DatosClaves::Usuario_VerificaClave(&c.data->Usuarios, QStringLiteral("nueva-clave")));
+}
+
+namespace {
+
+// A start whose new superuser's password is typed at the test's word: the
+// question waits ('w') until the test lets it go on.
+class UiEnPaso : public UiFalsa {
+public:
+    explicit UiEnPaso(const talvex_test::ChildProcess::Channel& ch) : FCanal(ch) {}
+    bool ClaveSuperusuarioNueva(QString& clave) override
+    {
+        FCanal.send('w');
+        FCanal.receive();
+        return UiFalsa::ClaveSuperusuarioNueva(clave);
+    }
+
+private:
+    talvex_test::ChildProcess::Channel FCanal;
+};
+
+// A workstation starting on the folder (its own data module); it ends with
+// "k" or "!" and what it was told, and the times it showed the turn's box.
+int PuestoInicia(const QString& carpeta, const QString& clave, const talvex_test::ChildProcess::Channel& ch)
+{
+    TData d(carpeta);
+    Data = &d;
+    UiEnPaso ui(ch);
+    ui.ClaveSuper = clave;
+    auto espera = std::make_shared<talvex_test::EsperaAvisada>(ch);
+    UiHooks::SetRetryAsker(espera);
+    GeneralTable::Turno_SetEsperaCallada(300);
+    auto avisos = std::make_shared<RecordingReporter>();
+    Guard::setReporter(avisos);
+    if (ch.receive() != 'g')
+        return 5;
+    const bool ok = Global::Inicio(d, ui, {}, QStringLiteral("/usr/bin/talvex"));
+    talvex_test::EnviaFin(ch, (ok ? QStringLiteral("k") : QStringLiteral("!")) + u'\t' +
+                                  avisos->messages.join(u'|') + u'\t' + QString::number(espera->Veces));
+    return 0;
+}
+
+} // namespace
+
+// Two workstations start at once on a folder whose users table is empty and
+// both are given a new superuser's password: one superuser is stored; the
+// start that came second waits for the other's and ends telling why. Before,
+// both were stored, under one code.
+TEST_F(Inicio, TwoStartsOnAnEmptyUsersTableStoreOneSuperuser)
+{
+    c.data->Usuarios.Abre();
+    c.data->Usuarios.First();
+    c.data->Usuarios.Delete();
+    c.data->Usuarios.Cierra();
+    const QString carpeta = c.dir.path();
+    std::pair<QString, QString> r;
+    {
+        talvex_test::ChildProcess a([&](const auto& ch) { return PuestoInicia(carpeta, QStringLiteral("clave-a"), ch); });
+        talvex_test::ChildProcess b([&](const auto& ch) { return PuestoInicia(carpeta, QStringLiteral("clave-b"), ch); });
+        r = talvex_test::PasoALaVez(a, b);
+        EXPECT_EQ(a.wait(), 0);
+        EXPECT_EQ(b.wait(), 0);
+    }
+    QStringList fines;
+    for (const QString* e : {&r.first, &r.second}) {
+        const QStringList partes = e->split(u'\t');
+        ASSERT_EQ(partes.size(), 3) << e->toStdString();
+        fines << partes[0] + u' ' + partes[1];
+    }
+    fines.sort();
+    EXPECT_EQ(fines, (QStringList{QStringLiteral("! Otro puesto acaba de dar de alta al superusuario con su clave. "
+                                                 "Vuelva a entrar en el programa."),
+                                  QStringLiteral("k ")}));
+    c.data->Usuarios.Abre();
+    int usuarios = 0;
+    for (c.data->Usuarios.First(); !c.data->Usuarios.Eof(); c.data->Usuarios.Next())
+        ++usuarios;
+    c.data->Usuarios.Cierra();
+    EXPECT_EQ(usuarios, 1);
 }
 
 TEST_F(Inicio, CommandLineAndUnfinishedUpdateStopWithTheirMessages)

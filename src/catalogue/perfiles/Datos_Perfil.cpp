@@ -2,6 +2,7 @@
 
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
+#include "foundation/tablas/GeneralTable_Turno.h"
 #include "foundation/idioma/Global_Idioma.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/Field.h"
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace talvex::Datos_Perfil {
 
@@ -57,6 +59,9 @@ std::array<TEstado, 6> estadosPartes;
 std::array<QByteArray, 6> blobsPendientes; // bytes written, known once posted
 std::array<bool, 6> camposEscritos{};
 QString ultimoErrorModelo;
+// The table's turn, held from the append of the one record into an empty
+// table until it is posted or cancelled.
+std::optional<GeneralTable::TTurnoClaves> turnoAlta;
 
 const std::array<TParte, 6>& partesModelo()
 {
@@ -147,7 +152,7 @@ bool escribeRegistro(bool releer, const std::function<bool(QString&)>& cambio)
         return false;
     const GeneralApollo::TCursorEspera cursor;
     bool opened = false, ready = false;
-    OpenRecord(opened, ready);
+    OpenRecord(opened, ready, true);
     QString error;
     bool post = false, silencio = !ready; // giving up the wait was the user's choice
     try {
@@ -418,30 +423,40 @@ void CopyInFullsets(const QString& Perfil, const QString& PerfilNuevo)
             partesModelo()[i].Copia(Perfil, PerfilNuevo);
 }
 
-void OpenRecord(bool& Opened, bool& Ready)
+void OpenRecord(bool& Opened, bool& Ready, bool Escritura)
 {
     Opened = false;
     Ready = false;
+    turnoAlta.reset();
     if (!TableAvailable())
         return;
     GeneralApollo::TApolloTable2& t = tablaKorva();
+    QString nombre = Global::Texto(90, 104);
+    if (nombre.isEmpty())
+        nombre = QStringLiteral("Datos de perfiles");
     try {
         if (!t.Active()) {
             t.Abre();
             Opened = true;
         }
         t.First();
-        if (t.Eof()) {
-            t.Append();
-        } else {
-            QString nombre = Global::Texto(90, 104);
-            if (nombre.isEmpty())
-                nombre = QStringLiteral("Datos de perfiles");
-            GeneralTable::Tabla_EditReintentando(&t, nombre, QString());
+        if (t.Eof() && Escritura) {
+            // The one record is stored under the table's turn: another
+            // workstation saving into the empty table at once may have
+            // stored it meanwhile, and then that record is written.
+            turnoAlta.emplace(&t, nombre);
+            t.First();
+            if (!t.Eof())
+                turnoAlta.reset();
         }
+        if (t.Eof())
+            t.Append();
+        else
+            GeneralTable::Tabla_EditReintentando(&t, nombre, QString());
         Ready = true;
     } catch (const Exception&) {
         // The table could not be opened or read, or the user gave up waiting.
+        turnoAlta.reset();
     }
 }
 
@@ -477,6 +492,7 @@ bool CloseRecord(bool Close, bool Post)
         if (Close)
             t.Cierra();
     }
+    turnoAlta.reset();
     camposEscritos = {};
     blobsPendientes = {};
     return ok && Post;

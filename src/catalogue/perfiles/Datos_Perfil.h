@@ -97,7 +97,10 @@ bool SaveFullsetsToFields(QString* Error = nullptr);
 void DeleteInFullsets(const QString& Perfil);
 void RenameInFullsets(const QString& Perfil, const QString& PerfilNuevo);
 void CopyInFullsets(const QString& Perfil, const QString& PerfilNuevo);
-void OpenRecord(bool& Opened, bool& Ready);
+// Puts the table on its one record, held for an edit; an empty table gets it
+// appended. Escritura: the append is made under the table's turn, held
+// until CloseRecord, so that two workstations store one record.
+void OpenRecord(bool& Opened, bool& Ready, bool Escritura = false);
 // False when the post failed (the edit is then cancelled).
 bool CloseRecord(bool Close, bool Post);
 

@@ -17,6 +17,7 @@
 #include "controls/inputs/MyDbEdit.h"
 #include "controls/inputs/MyPanel.h"
 #include "documents/Documento_Numeracion.h"
+#include "documents/Documento_Puestos.h"
 #include "documents/Global_Configuracion.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
@@ -561,6 +562,14 @@ void TDiarioPresupuestos_Edit_Form::Form_OnShow()
     FCabecera = std::make_unique<TDiarioPresupuestos_Edit_Cabecera>(FDiario, FEditMode);
     if (FEditMode == General::rem_Add) {
         FCabecera->Nuevo();
+    } else if (FEditMode == General::rem_Show) {
+        // Shown as stored: a workstation holding the header to change it
+        // (its "Calcular" writes lines before "Guardar") is waited for, and
+        // none takes it while it is shown.
+        FLectura = std::make_unique<Documento::TLecturaDocumento>(FDiario);
+        FLectura->Toma(cab->RecNo(), GeneralTable::TablaCampo_GetAsString(cab, QStringLiteral("NUMERO"), QString()),
+                       GeneralTable::TablaCampo_GetAsInteger(cab, QStringLiteral("VERSION?"), 0));
+        Global::Diario_Relee(cab);
     } else if (FEditMode == General::rem_Edit) {
         Global::Diario_EditReintentando(cab);
         // The snapshot of what the document passes on, taken under its lock:
@@ -840,6 +849,7 @@ void TDiarioPresupuestos_Edit_Form::Form_OnDestroy()
     FCabecera.reset();
     FSaved.reset();
     FListaPrevios.clear();
+    FLectura.reset();
 }
 
 namespace DiarioPresupuestos_Edit {

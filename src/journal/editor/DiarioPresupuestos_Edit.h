@@ -31,6 +31,9 @@ class TTablesSaved;
 
 namespace talvex {
 
+namespace Documento {
+class TLecturaDocumento;
+}
 class TDiarioImportesCentimos;
 class TDiarioPresupuestos_Edit_Cabecera;
 class TMyButton;
@@ -127,6 +130,9 @@ private:
 
     std::unique_ptr<GeneralTable::TTablesSaved> FSaved;
     std::unique_ptr<TDiarioImportesCentimos> FImportes;
+    // Show mode: the document held for reading while it is shown, so that
+    // its lines are the stored ones (Documento::TLecturaDocumento).
+    std::unique_ptr<Documento::TLecturaDocumento> FLectura;
     bool FGuardarFallido = false;
     bool FExitSaveDefaults = true;
     bool FCached_Listas = false;

@@ -4,6 +4,7 @@
 #include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyComboBox.h"
 #include "documents/Datos_DiarioCostesEImportesCabecera.h"
+#include "documents/Documento_Puestos.h"
 #include "documents/Datos_DiarioCostesEImportesLinea.h"
 #include "foundation/enums/Enums_Routines.h"
 #include "foundation/tablas/GeneralApollo.h"
@@ -349,7 +350,13 @@ bool TListado_Diario_Presupuestos_Form::Listar()
 
     const Listados::TPasada pasada =
         Pasada(FDiario, p.FilNumero.get(), p.FilFecha.get(), p.FilCliente.get(), facturas ? 0 : p.FilEstado);
+    // With lines, each document is read as stored: held for reading while its
+    // header and lines are read, a workstation changing it waited for.
+    Documento::TLecturaDocumento lectura(FDiario);
     FLeidos = Listados::Recorre(cab, pasada, &espera, [&] {
+        if (p.ConLineas)
+            lectura.Toma(cab->RecNo(), General::Str_TrimRight(c.Numero->AsString()),
+                         c.Version ? c.Version->AsInteger() : 0);
         const QString numero = General::Str_TrimRight(c.Numero->AsString());
         const int version = c.Version ? c.Version->AsInteger() : 0;
         const General::TDateTime fecha = fechaDe(c.Fecha);
@@ -434,6 +441,7 @@ bool TListado_Diario_Presupuestos_Form::Listar()
         TmpCabeceras.Post();
         if (p.ConLineas)
             lineas(numero, version);
+        lectura.Suelta();
     });
 
     TmpCabeceras.SetIndexFieldNames(kOrdenCampos.value(p.Orden, kOrdenCampos[0]));

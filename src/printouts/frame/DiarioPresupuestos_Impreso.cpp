@@ -2,6 +2,7 @@
 
 #include "documents/Datos_DiarioCostesEImportesCabecera.h"
 #include "documents/Documento_Categorias.h"
+#include "documents/Documento_Puestos.h"
 #include "controls/dialogs/DlgWorking.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable.h"
@@ -183,8 +184,20 @@ void TImpreso_Form::PosicionaTablas()
                         QStringLiteral("No están abiertas las tablas del diario."));
     Data->ConfigurAUX.First();
     GeneralApollo::TApolloTable2* principal = Global::Diario_TablaCabecera(FDiario);
-    FTablaCab->Go(principal ? principal->RecNo() : 0);
+    const int registro = principal ? principal->RecNo() : 0;
+    if (!FLectura && principal) {
+        auto lectura = std::make_unique<Documento::TLecturaDocumento>(FDiario);
+        lectura->Toma(registro, GeneralTable::TablaCampo_GetAsString(principal, QStringLiteral("NUMERO"), QString()),
+                      GeneralTable::TablaCampo_GetAsInteger(principal, QStringLiteral("VERSION?"), 0));
+        FLectura = std::move(lectura);
+    }
+    FTablaCab->Go(registro);
     GeneralTable::Tabla_AbortSiNoEnRegistroValido(FTablaCab);
+}
+
+void TImpreso_Form::SueltaDocumento()
+{
+    FLectura.reset();
 }
 
 QString TImpreso_Form::ClaveDocumento() const
@@ -225,6 +238,7 @@ bool TImpreso_Form::GeneraYEjecuta(const std::function<void()>& Datos, const std
         TDlgWorking espera(QStringLiteral("Por favor espere, generando datos"), false);
         Datos();
     }
+    SueltaDocumento();
     Disenya();
     using namespace GeneralTable;
     return Ejecuta(NombreFichero(FDiario, TablaCampo_GetAsString(FTablaCab, QStringLiteral("NUMERO"), QString()),

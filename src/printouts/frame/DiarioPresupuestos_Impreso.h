@@ -16,12 +16,16 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace talvex {
 class TEstructura;
 class TDatos_DiarioCostesEImportesCabecera;
 struct TPieDocumento;
+namespace Documento {
+class TLecturaDocumento;
+}
 } // namespace talvex
 
 namespace db {
@@ -127,8 +131,13 @@ protected:
     static void RehaceDataset(db::TClientDataSet& Dataset, const QStringList& Definiciones);
     // Builder step 4: the configuration's twin on its first record, the
     // auxiliary header table on the record of the journal's main header
-    // table (the document the browser stands on).
+    // table (the document the browser stands on). The document is held for
+    // reading first (Documento::TLecturaDocumento: a workstation holding its
+    // header to change it is waited for), until SueltaDocumento, the end of
+    // GeneraYEjecuta's Datos or the form's end: its header and lines are read
+    // as stored, never a live session's lines.
     void PosicionaTablas();
+    void SueltaDocumento();
     // The key of the current document's lines (index NUM of the lines table).
     QString ClaveDocumento() const;
     // Builder step 9: every variable removed, then iDiario, the 26 colour
@@ -145,6 +154,7 @@ protected:
 
 private:
     TPaleta FPaleta{};
+    std::unique_ptr<Documento::TLecturaDocumento> FLectura;
 };
 
 // Text of set Id1, number Id2, line Linea (all, for Linea 0) of the language

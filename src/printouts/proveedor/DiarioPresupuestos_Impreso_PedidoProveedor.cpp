@@ -190,6 +190,7 @@ bool TDiarioPresupuestos_Impreso_PedidoProveedor_Form::GeneraInforme()
         TDlgWorking espera(QStringLiteral("Por favor espere, generando datos"), false);
         GeneraDatos();
     }
+    SueltaDocumento();
     // A run that orders nothing says why, instead of ending without a word.
     if (FProveedores.isEmpty())
         throw EMessageAbort(Pedido::AvisoNadaQuePedir(FParametros.SoloProveedor));

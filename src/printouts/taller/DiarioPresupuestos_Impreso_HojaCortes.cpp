@@ -255,6 +255,7 @@ bool TDiarioPresupuestos_Impreso_HojaCortes_Form::GeneraInforme()
         TDlgWorking espera(QStringLiteral("Por favor espere, generando datos"), false);
         GeneraDatos();
     }
+    SueltaDocumento();
     disenya();
     return Ejecuta(DiarioPresupuestos_Impreso::NombreFichero(
         FDiario, GeneralTable::TablaCampo_GetAsString(FTablaCab, QStringLiteral("NUMERO"), QString()),

@@ -4,8 +4,10 @@
 // (unreadable parts written over, half-posted blobs, silently dropped items,
 // copies over existing profiles).
 #include "CatalogoTestSupport.h"
+#include "TestDosPuestos.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/general/UiHooks.h"
+#include "foundation/tablas/GeneralTable_Turno.h"
 #include "platform/base/Guard.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
@@ -505,4 +507,61 @@ TEST_F(DatosPerfilTest, BasicDataRebuiltFromTheProfilesTable)
     ASSERT_EQ(errores.size(), 2);
     EXPECT_TRUE(errores[0].startsWith(QStringLiteral("BASICOS -> repetido: REG.=3 perfil=A")));
     EXPECT_TRUE(errores[1].startsWith(QStringLiteral("BASICOS -> errores:  REG.=4 perfil=C")));
+}
+
+namespace {
+
+// A workstation with its own data module on the folder: the model read from
+// the empty table, then at the test's word the profile Codigo saved (each
+// stops at its first write until the test lets it go on). It ends with "k"
+// or "!", and the times it showed the turn's retry box.
+int PuestoGuardaPerfil(const QString& carpeta, const QString& codigo, const talvex_test::ChildProcess::Channel& ch)
+{
+    TData d(carpeta);
+    Data = &d;
+    auto espera = std::make_shared<talvex_test::EsperaAvisada>(ch);
+    talvex::UiHooks::SetRetryAsker(espera);
+    GeneralTable::Turno_SetEsperaCallada(300);
+    if (!DP::LoadFromDatabase() || DP::DatosPerfilesBasicos->ItemsCount() != 0)
+        return 5;
+    DP::DatosPerfilesBasicos->UpdateItem(Basico(codigo, QStringLiteral("Perfil ") + codigo));
+    DP::DatosPerfilesAcabados->ItemAdd(codigo, QStringLiteral("BLANCO"), 12.5);
+    DP::LoadPerfil(codigo);
+    if (ch.receive() != 'g')
+        return 6;
+    const talvex_test::ParadaPrimeraEscritura parada(ch);
+    const bool ok = DP::SavePerfil();
+    talvex_test::EnviaFin(ch, (ok ? QStringLiteral("k\t") : QStringLiteral("!\t")) + QString::number(espera->Veces));
+    return 0;
+}
+
+} // namespace
+
+// Two workstations save a profile at once into the empty table: one record
+// is stored, the one that came second waits for it and writes its profile
+// into it, and a load reads both profiles.
+TEST_F(DatosPerfilTest, TwoWorkstationsSavingIntoTheEmptyTableStoreOneRecord)
+{
+    const QString carpeta = Dir.path();
+    std::pair<QString, QString> r;
+    {
+        talvex_test::ChildProcess a([&](const auto& ch) { return PuestoGuardaPerfil(carpeta, QStringLiteral("PA"), ch); });
+        talvex_test::ChildProcess b([&](const auto& ch) { return PuestoGuardaPerfil(carpeta, QStringLiteral("PB"), ch); });
+        r = talvex_test::PasoALaVez(a, b);
+        EXPECT_EQ(a.wait(), 0);
+        EXPECT_EQ(b.wait(), 0);
+    }
+    int esperas = 0;
+    for (const QString* e : {&r.first, &r.second}) {
+        const QStringList partes = e->split(u'\t');
+        ASSERT_EQ(partes.size(), 2) << e->toStdString();
+        EXPECT_EQ(partes[0], QStringLiteral("k"));
+        esperas += partes[1].toInt();
+    }
+    EXPECT_GT(esperas, 0);
+    EXPECT_EQ(Registros(), 1);
+    ASSERT_TRUE(DP::LoadFromDatabase());
+    EXPECT_EQ(codigosBasicos(*DP::DatosPerfilesBasicos), (QStringList{"PA", "PB"}));
+    EXPECT_EQ(DP::DatosPerfilesAcabados->ItemsCountOf(QStringLiteral("PA")), 1);
+    EXPECT_EQ(DP::DatosPerfilesAcabados->ItemsCountOf(QStringLiteral("PB")), 1);
 }
