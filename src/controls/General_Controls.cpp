@@ -21,6 +21,7 @@
 #include "foundation/general/General_Numbers.h"
 #include "foundation/general/General_Typed.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/TypedText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 
@@ -203,6 +204,21 @@ int DecimalsOf(double x)
     while (d < 6 && Float_NotEqual(Float_Round(x, d), x))
         ++d;
     return d;
+}
+
+// A line edit checked against a range must take the grouped text of every
+// number in it: a shorter one cuts what is typed ("1.000" into 4 characters
+// left "1.00"), a fault of the form, not of the user.
+void CheckBoxLength(const QWidget* control, const char* routine, double min, double max, int decimals)
+{
+    const auto* e = qobject_cast<const QLineEdit*>(control);
+    if (!e || !e->inputMask().isEmpty() || !Float_NotEqual(min, max))
+        return;
+    const int largo = talvex::TypedText::GroupedLength(min, max, decimals);
+    if (e->maxLength() < largo)
+        throw talvex::EParamError(QString::fromLatin1(routine),
+                                  QStringLiteral("control '%1' admite %2 caracteres y su rango pide %3")
+                                      .arg(NameOf(control)).arg(e->maxLength()).arg(largo));
 }
 
 bool CheckedOf(const QWidget* control)
@@ -461,11 +477,14 @@ void ControlAbortSiNo_Integer(QWidget* control, bool allowBlank, long long min, 
     Check(control, "ControlAbortSiNo_Integer", {TEXT_CLASSES});
     if (!Control_GetFocusable(control))
         return;
-    const QString text = NoBlanks(TextOf(control), true);
+    CheckBoxLength(control, "ControlAbortSiNo_Integer", double(min), double(max), 0);
+    const QString text = NoBlanks(TextOf(control), false);
     long long value = 0;
     Control_RefuseIf(control, text.isEmpty() && !allowBlank, Motivo_Vacio(Control_Label(control)));
     Control_RefuseIf(control, !text.isEmpty() && !ParseInt(text, value),
-                     Motivo_NoEsNumero(Control_Label(control), TextOf(control), true));
+                     min != max ? Motivo_NoEsNumero(Control_Label(control), TextOf(control), true, double(min),
+                                                    double(max), 0)
+                                : Motivo_NoEsNumero(Control_Label(control), TextOf(control), true));
     Control_RefuseIf(control, min != max && (value < min || value > max),
                      Motivo_FueraDeRango(Control_Label(control), double(min), double(max), 0));
 }
@@ -475,13 +494,17 @@ void ControlAbortSiNo_Double(QWidget* control, bool allowBlank, double min, doub
     Check(control, "ControlAbortSiNo_Double", {TEXT_CLASSES});
     if (!Control_GetFocusable(control))
         return;
-    const QString text = NoBlanks(TextOf(control), true);
+    const int decimales = std::max(DecimalsOf(min), DecimalsOf(max));
+    CheckBoxLength(control, "ControlAbortSiNo_Double", min, max, decimales);
+    const QString text = NoBlanks(TextOf(control), false);
     double value = 0;
     Control_RefuseIf(control, text.isEmpty() && !allowBlank, Motivo_Vacio(Control_Label(control)));
     Control_RefuseIf(control, !text.isEmpty() && !ParseDouble(text, value),
-                     Motivo_NoEsNumero(Control_Label(control), TextOf(control), false));
+                     Float_NotEqual(min, max)
+                         ? Motivo_NoEsNumero(Control_Label(control), TextOf(control), false, min, max, decimales)
+                         : Motivo_NoEsNumero(Control_Label(control), TextOf(control), false));
     Control_RefuseIf(control, Float_NotEqual(min, max) && (Float_Less(value, min) || Float_Greater(value, max)),
-                     Motivo_FueraDeRango(Control_Label(control), min, max, std::max(DecimalsOf(min), DecimalsOf(max))));
+                     Motivo_FueraDeRango(Control_Label(control), min, max, decimales));
     // More decimals than the box keeps (the range the form gave it): the box
     // shows the figure it keeps, before the user's eyes rather than at the
     // save (ControlAValor_Double reads it so).
@@ -652,7 +675,7 @@ void ControlAValor_Integer(QWidget* control, long long& value, long long default
     Check(control, "ControlAValor_Integer", {TEXT_CLASSES, "QLabel"});
     value = defaultValue;
     long long v = 0;
-    if (Control_GetVisible(control) && ParseInt(NoBlanks(TextOf(control), true), v))
+    if (Control_GetVisible(control) && ParseInt(NoBlanks(TextOf(control), false), v))
         value = v;
 }
 
@@ -668,7 +691,7 @@ void ControlAValor_Double(QWidget* control, double& value, int decimals, double 
             value = v;
         return;
     }
-    if (ParseDouble(NoBlanks(TextOf(control), true), v))
+    if (ParseDouble(NoBlanks(TextOf(control), false), v))
         value = decimals >= 0 ? Float_Round(v, decimals) : v;
 }
 

@@ -176,7 +176,7 @@ TEST(General_Controls, ChecksSayWhyNamingTheBox)
         {"999,999", 999.999, ""},
         {"1.000", 999.999, "«Coste» tiene que estar entre 0 y 999,999."},
         {"1.234,5", 999.999, "«Coste» tiene que estar entre 0 y 999,999."},
-        {"1,2,3", 999.999, "«Coste»: escriba un número («1,2,3» no lo es)."},
+        {"1,2,3", 999.999, "«Coste»: escriba un número entre 0 y 999,999 («1,2,3» no lo es)."},
         {"", 999.999, "«Coste» no puede quedar vacío."},
     };
     for (const auto& k : casos) {
@@ -191,7 +191,7 @@ TEST(General_Controls, ChecksSayWhyNamingTheBox)
     EXPECT_EQ(motivo([&] { ControlAbortSiNo_Date(fecha, false); }), QString());
     otro->setText("1,5");
     EXPECT_EQ(motivo([&] { ControlAbortSiNo_Integer(otro, false, 0, 10); }),
-              QStringLiteral("«Descuento»: escriba un número entero («1,5» no lo es)."));
+              QStringLiteral("«Descuento»: escriba un número entero entre 0 y 10 («1,5» no lo es)."));
     otro->setText("1.000");
     EXPECT_EQ(motivo([&] { ControlAbortSiNo_Integer(otro, false, 0, 10); }),
               QStringLiteral("«Descuento» tiene que estar entre 0 y 10."));
@@ -219,6 +219,91 @@ TEST(General_Controls, ChecksSayWhyNamingTheBox)
     EXPECT_TRUE(si->hasFocus());
 }
 
+// "." is a thousands mark only between groups of three digits: a grouped
+// number is read whole, anything else refused naming the box and its range;
+// a box takes the grouped text of every number of its range, and the
+// keypad's decimal key types the decimal comma in it.
+TEST(General_Controls, GroupedNumbersAreReadWholeOrRefused)
+{
+    TForm w;
+    auto* layout = new QFormLayout(&w);
+    auto* linea = new QLineEdit(&w);
+    linea->setObjectName("EdALinea");
+    linea->setMaxLength(4);
+    Control_SetRange(linea, 0, 9999, 0);
+    layout->addRow("A linea", linea);
+    auto* pagado = new QLineEdit(&w);
+    pagado->setObjectName("EdPagado");
+    Control_SetRange(pagado, 0, 9999999.999, 3);
+    layout->addRow("Pagado", pagado);
+    auto* texto = new QLineEdit(&w);
+    texto->setObjectName("EdTexto");
+    layout->addRow("Texto", texto);
+    ShowActive(w);
+
+    const auto motivo = [&](const std::function<void()>& f) {
+        QToolTip::hideText();
+        try {
+            f();
+        } catch (const EAbort&) {
+            return QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("<silent>");
+        }
+        return QString();
+    };
+    // Typed as the user types it: "1.000" whole, not "1.00" read as 100.
+    EXPECT_GE(linea->maxLength(), 5);
+    linea->setFocus();
+    QTest::keyClicks(linea, "1.000");
+    EXPECT_EQ(linea->text(), QStringLiteral("1.000"));
+    long long n = 0;
+    ControlAValor_Integer(linea, n, -1);
+    EXPECT_EQ(n, 1000);
+    EXPECT_EQ(motivo([&] { ControlAbortSiNo_Integer(linea, true, 0, 9999); }), QString());
+    // One digit too many is seen, and refused with the range.
+    linea->clear();
+    QTest::keyClicks(linea, "10.000");
+    EXPECT_EQ(motivo([&] { ControlAbortSiNo_Integer(linea, true, 0, 9999); }),
+              QStringLiteral("«A linea» tiene que estar entre 0 y 9.999."));
+
+    const struct {
+        const char* Texto;
+        const char* Motivo;
+        double Leido;
+    } casos[] = {
+        {"12.5", "«Pagado»: escriba un número entre 0 y 9.999.999,999 («12.5» no lo es).", -1},
+        {"1.00", "«Pagado»: escriba un número entre 0 y 9.999.999,999 («1.00» no lo es).", -1},
+        {"12.500,75", "", 12500.75},
+        {"1.234.567,5", "", 1234567.5},
+    };
+    for (const auto& k : casos) {
+        pagado->setText(k.Texto);
+        EXPECT_EQ(motivo([&] { ControlAbortSiNo_Double(pagado, true, 0, 9999999.999); }), QString::fromUtf8(k.Motivo))
+            << k.Texto;
+        double v = 0;
+        ControlAValor_Double(pagado, v, 3, -1);
+        EXPECT_DOUBLE_EQ(v, k.Leido) << k.Texto;
+    }
+
+    // The keypad's decimal key: the decimal comma in a number box, its "."
+    // in any other.
+    pagado->clear();
+    pagado->setFocus();
+    QTest::keyClicks(pagado, "12");
+    QTest::keyClick(pagado, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(pagado, "5");
+    EXPECT_EQ(pagado->text(), QStringLiteral("12,5"));
+    texto->setFocus();
+    QTest::keyClick(texto, Qt::Key_Period, Qt::KeypadModifier);
+    EXPECT_EQ(texto->text(), QStringLiteral("."));
+
+    // A box checked against a range its limit cannot hold is the form's
+    // fault, said as such.
+    texto->clear();
+    texto->setMaxLength(4);
+    EXPECT_THROW(ControlAbortSiNo_Integer(texto, true, 0, 9999), EParamError);
+    EXPECT_NO_THROW(ControlAbortSiNo_Integer(texto, true, 0, 999));
+}
+
 TEST(General_Controls, ReadingAndShowingValues)
 {
     QWidget w;
@@ -239,9 +324,10 @@ TEST(General_Controls, ReadingAndShowingValues)
     edit->setText("1.234,5");
     ControlAValor_Double(edit, d, 2, -1);
     EXPECT_DOUBLE_EQ(d, 1234.5);
+    // A "." that groups no three digits is no number: the default.
     edit->setText("1.5");
     ControlAValor_Double(edit, d, -1, -1);
-    EXPECT_DOUBLE_EQ(d, 15);
+    EXPECT_DOUBLE_EQ(d, -1);
     edit->setText("abc");
     ControlAValor_Double(edit, d, 2, -1);
     EXPECT_DOUBLE_EQ(d, -1);

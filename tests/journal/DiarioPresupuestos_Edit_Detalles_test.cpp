@@ -102,9 +102,9 @@ TEST(PorcentajesReglas, RangesFieldListsAndTypedNumbers)
         const char* Texto;
         bool Ok;
         double Valor;
-    } numeros[] = {{"", true, 0},           {"12,5", true, 12.5},       {"999.99", true, 99999},
+    } numeros[] = {{"", true, 0},           {"12,5", true, 12.5},       {"999.99", false, 0},
                    {"1.000,25", true, 1000.25}, {"6.500", true, 6500},      {"1.000", true, 1000},
-                   {"-3", true, -3},           {"1.2.3", true, 123},       {"1,2,3", false, 0},
+                   {"-3", true, -3},           {"1.2.3", false, 0},       {"1,2,3", false, 0},
                    {"abc", false, 0}};
     for (const auto& n : numeros) {
         double v = -77;

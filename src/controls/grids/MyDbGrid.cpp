@@ -1,5 +1,6 @@
 #include "controls/grids/MyDbGrid.h"
 
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/FormRuntime.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/dialogs/General_Dialogs.h"
@@ -83,6 +84,9 @@ public:
             const db::TField* f = FGrid->ColumnField(index.column());
             if (f && f->DataType() == db::ftString && f->Size() > 0)
                 line->setMaxLength(f->Size());
+            const db::TFieldType tipo = f ? f->DataType() : db::ftUnknown;
+            General::Control_SetNumberBox(line, tipo == db::ftSmallint || tipo == db::ftInteger || tipo == db::ftWord
+                                                    || tipo == db::ftLargeint || tipo == db::ftFloat);
             const QString mask = f ? f->EditMask() : QString();
             if (mask.startsWith(QLatin1Char('>')) || mask.startsWith(QLatin1Char('<'))) {
                 const bool upper = mask.startsWith(QLatin1Char('>'));

@@ -132,6 +132,9 @@ void TMyDbEdit::DataChange()
     db::TField* f = Field();
     const int max = FieldMaxLength(f);
     setMaxLength(max > 0 ? max : 32767);
+    const db::TFieldType type = f ? f->DataType() : db::ftUnknown;
+    General::Control_SetNumberBox(this, type == db::ftSmallint || type == db::ftInteger || type == db::ftWord
+                                            || type == db::ftLargeint || type == db::ftFloat);
     FSetting = true;
     // Entry text while the user may type into it, display text otherwise.
     setText(!f ? QString() : hasFocus() && FDataLink->CanModify() ? f->Text() : f->DisplayText());

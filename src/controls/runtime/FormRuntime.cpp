@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -71,12 +72,37 @@ public:
     }
 };
 
+// The numeric keypad's decimal key types the decimal comma in a number box,
+// whatever the keyboard's layout gives it ("." on most).
+class KeypadCommaFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!(key->modifiers() & Qt::KeypadModifier) || key->text() != QLatin1String(".")
+            || !qobject_cast<QLineEdit*>(watched) || !General::Control_IsNumberBox(static_cast<QWidget*>(watched)))
+            return false;
+        QKeyEvent comma(key->type(), Qt::Key_Comma, key->modifiers() & ~Qt::KeypadModifier, QStringLiteral(","),
+                        key->isAutoRepeat(), ushort(key->count()));
+        QCoreApplication::sendEvent(watched, &comma);
+        return true;
+    }
+};
+
 void installHintFilter()
 {
     static QPointer<HintFilter> filter;
+    static QPointer<KeypadCommaFilter> keypad;
     if (!filter && QCoreApplication::instance()) {
         filter = new HintFilter(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(filter);
+    }
+    if (!keypad && QCoreApplication::instance()) {
+        keypad = new KeypadCommaFilter(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(keypad);
     }
 }
 

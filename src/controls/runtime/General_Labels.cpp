@@ -1,13 +1,17 @@
 #include "controls/runtime/General_Labels.h"
 
 #include "controls/inputs/MyCheckBox.h"
+#include "platform/base/TypedText.h"
 
 #include <QAbstractButton>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -88,7 +92,13 @@ namespace {
 const char* const kRangeMin = "talvexRangeMin";
 const char* const kRangeMax = "talvexRangeMax";
 const char* const kRangeDecimals = "talvexRangeDecimals";
+const char* const kNumberBox = "talvexNumberBox";
 } // namespace
+
+int NumberBoxLength(double min, double max, int decimals)
+{
+    return talvex::TypedText::GroupedLength(min, max, decimals < 0 ? 0 : decimals) + 1;
+}
 
 void Control_SetRange(QWidget* control, double min, double max, int decimals)
 {
@@ -97,6 +107,8 @@ void Control_SetRange(QWidget* control, double min, double max, int decimals)
     control->setProperty(kRangeMin, min);
     control->setProperty(kRangeMax, max);
     control->setProperty(kRangeDecimals, decimals);
+    if (auto* e = qobject_cast<QLineEdit*>(control); e && e->inputMask().isEmpty())
+        e->setMaxLength(std::max(e->maxLength(), NumberBoxLength(min, max, decimals)));
 }
 
 bool Control_Range(const QWidget* control, TBoxRange& range)
@@ -106,6 +118,18 @@ bool Control_Range(const QWidget* control, TBoxRange& range)
         return false;
     range = {control->property(kRangeMin).toDouble(), control->property(kRangeMax).toDouble(), decimals.toInt()};
     return true;
+}
+
+bool Control_IsNumberBox(const QWidget* control)
+{
+    TBoxRange range;
+    return control && (Control_Range(control, range) || control->property(kNumberBox).toBool());
+}
+
+void Control_SetNumberBox(QWidget* control, bool number)
+{
+    if (control)
+        control->setProperty(kNumberBox, number);
 }
 
 } // namespace General

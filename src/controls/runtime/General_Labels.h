@@ -22,7 +22,18 @@ struct TBoxRange {
     double Max = 0;
     int Decimals = 0;
 };
+// A line edit given a range takes the grouped text of every number in it and
+// one character more, so that a figure one digit too long is seen and refused
+// with the range instead of cut ("1.000" in a box of 4 was "1.00"): its
+// maximum length never stays below NumberBoxLength.
 void Control_SetRange(QWidget* control, double min, double max, int decimals);
 bool Control_Range(const QWidget* control, TBoxRange& range);
+int NumberBoxLength(double min, double max, int decimals);
+
+// A box numbers are typed into: one given a range, or marked so by the
+// data-aware edit bound to a number column.  The numeric keypad's decimal
+// key types the decimal comma in it.
+bool Control_IsNumberBox(const QWidget* control);
+void Control_SetNumberBox(QWidget* control, bool number);
 
 } // namespace General

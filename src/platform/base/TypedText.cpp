@@ -13,32 +13,44 @@ bool isBlank(QChar c) { return c.unicode() <= 0x20 || c == QChar(0xA0); }
 bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
 // The text without blanks and thousands marks, in the C locale's form
-// ("." decimal point); empty when it is no typed number.
+// ("." decimal point); empty when it is no typed number. A "." is a
+// thousands mark only between groups of three whole digits ("1.000",
+// "12.500,75"); anywhere else ("12.5", "1.00", "1.000.0") the text is none.
 QString plainNumber(QStringView text, bool decimals)
 {
     QString plain;
     plain.reserve(text.size());
-    bool digits = false, comma = false, sign = false;
+    bool digits = false, comma = false, sign = false, grouped = false;
+    int group = 0;   // whole digits since the last "." (or the start)
     for (QChar c : text) {
-        if (isBlank(c) || c == QLatin1Char('.'))
+        if (isBlank(c))
             continue;
-        if (c == QLatin1Char('-') || c == QLatin1Char('+')) {
-            if (sign || digits || comma)
+        if (c == QLatin1Char('.')) {
+            if (comma || group == 0 || (grouped ? group != 3 : group > 3))
+                return {};
+            grouped = true;
+            group = 0;
+        } else if (c == QLatin1Char('-') || c == QLatin1Char('+')) {
+            if (sign || digits || comma || grouped)
                 return {};
             sign = true;
             plain += c;
         } else if (c == QLatin1Char(',')) {
-            if (!decimals || comma)
+            if (!decimals || comma || (grouped && group != 3))
                 return {};
             comma = true;
             plain += QLatin1Char('.');
         } else if (isDigit(c)) {
             digits = true;
+            if (!comma)
+                ++group;
             plain += c;
         } else {
             return {};
         }
     }
+    if (grouped && !comma && group != 3)
+        return {};
     return digits ? plain : QString();
 }
 
@@ -82,6 +94,11 @@ QString Write(double value, int decimals)
         whole.insert(i, QLatin1Char('.'));
     return (negative ? QStringLiteral("-") : QString()) + whole +
            (point < 0 ? QString() : QLatin1Char(',') + plain.mid(point + 1));
+}
+
+int GroupedLength(double min, double max, int decimals)
+{
+    return int(std::max(Write(min, decimals).size(), Write(max, decimals).size()));
 }
 
 void ColumnRange(int width, int decimals, double& min, double& max)

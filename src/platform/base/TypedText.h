@@ -7,9 +7,10 @@
 
 namespace talvex::TypedText {
 
-// Blanks dropped, every "." a thousands mark (dropped too), "," the decimal
-// point, an optional leading sign: "1.234,5" is 1234.5, "1.000" is 1000 and
-// "2.5" is 25. False for a blank text and for anything else (letters, an
+// Blanks dropped, "." a thousands mark between groups of three whole digits
+// (dropped too), "," the decimal point, an optional leading sign: "1.234,5"
+// is 1234.5, "1.000" is 1000. False for a blank text, for a "." anywhere
+// else ("2.5", "1.00", "1.0000", ",5.") and for anything else (letters, an
 // exponent, a second ",", a sign inside).
 bool ReadNumber(QStringView text, double& value);
 // The same without decimals: "1.000" is 1000, "1,5" and "1,0" are refused.
@@ -19,6 +20,10 @@ bool ReadInteger(QStringView text, long long& value);
 // "." every three whole digits, "," before exactly decimals decimals
 // (-1234.5 with 1 decimal: "-1.234,5"). The forms format with General's.
 QString Write(double value, int decimals);
+
+// Characters the longer of min and max takes written as the boxes show them
+// (Write): 0 to 9.999 takes 5, -99,999 to 999,999 with 3 decimals 7.
+int GroupedLength(double min, double max, int decimals);
 
 // The numbers an N column of width characters with decimals decimals holds
 // (a sign takes one of them, and a fraction is written with its leading

@@ -1,5 +1,6 @@
 #include "structure_editor/contents/EstructuraEditor_Calculados.h"
 
+#include "controls/runtime/General_Labels.h"
 #include "structure_editor/contents/EstructuraEditor_Contenidos.h"
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
 
@@ -43,6 +44,7 @@ QLineEdit* EditNumero(QWidget* Parent, const QString& Nombre, const QString& Tex
     auto* e = new QLineEdit(Parent);
     e->setObjectName(Nombre);
     e->setAlignment(Qt::AlignRight);
+    General::Control_SetNumberBox(e, true);
     const int ancho = e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (Caracteres + 1) + 12;
     e->setMinimumWidth(ancho);
     e->setMaximumWidth(ancho);

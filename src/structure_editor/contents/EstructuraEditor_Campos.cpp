@@ -38,6 +38,9 @@ QString MotivoEntero(const TCampo& Campo, bool PermiteBlanco, long long Min, lon
     if (Campo.Texto.trimmed().isEmpty())
         return PermiteBlanco ? QString() : QStringLiteral("Escriba un número.");
     const std::optional<long long> v = LeeEntero(Campo.Texto);
+    if (!v && Min != Max)
+        return QStringLiteral("«%1» no es un número entero de %2 a %3.")
+            .arg(Campo.Texto.trimmed(), General::Int_ToStrGrouped(Min), General::Int_ToStrGrouped(Max));
     if (!v)
         return QStringLiteral("«") + Campo.Texto.trimmed() + QStringLiteral("» no es un número entero.");
     if (Min == Max || (*v >= Min && *v <= Max))
@@ -70,7 +73,9 @@ QString MotivoReal(const TCampo& Campo, bool PermiteBlanco, double Min, double M
     if (Campo.Texto.trimmed().isEmpty())
         return QStringLiteral("Escriba un número.");
     if (!LeeReal(Campo.Texto))
-        return QStringLiteral("«") + Campo.Texto.trimmed() + QStringLiteral("» no es un número.");
+        return QStringLiteral("«%1» no es un número de %2 a %3.")
+            .arg(Campo.Texto.trimmed(), General::Float_ToStrShort0(0, Decimales, Min),
+                 General::Float_ToStrShort0(0, Decimales, Max));
     return QStringLiteral("Escriba un número de %1 a %2.")
         .arg(General::Float_ToStrShort0(0, Decimales, Min), General::Float_ToStrShort0(0, Decimales, Max));
 }

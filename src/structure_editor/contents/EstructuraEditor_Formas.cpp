@@ -1,5 +1,7 @@
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
 
+#include <cmath>
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
@@ -33,7 +35,9 @@ QLineEdit* EditEntero(QWidget* Parent, const QString& Nombre, const QString& Tex
     auto* e = new QLineEdit(Parent);
     e->setObjectName(Nombre);
     e->setAlignment(Qt::AlignRight);
-    e->setMaxLength(Digitos + 1);
+    // The grouped text of the largest number of Digitos digits and one more.
+    e->setMaxLength(General::NumberBoxLength(0, std::pow(10.0, Digitos) - 1, 0));
+    General::Control_SetNumberBox(e, true);
     const int ancho = e->fontMetrics().horizontalAdvance(QStringLiteral("0")) * (Digitos + 2) + 12;
     e->setMinimumWidth(ancho);
     e->setMaximumWidth(ancho * 2);

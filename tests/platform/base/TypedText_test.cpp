@@ -17,13 +17,20 @@ TEST(TypedText, NumbersAsTheProgramShowsThem)
         double value;
     } cases[] = {
         {"1.234,5", true, 1234.5},   {"1.000", true, 1000},      {"6.500", true, 6500},
-        {"9.999", true, 9999},       {"-1.050,25", true, -1050.25}, {"2.5", true, 25},
+        {"9.999", true, 9999},       {"-1.050,25", true, -1050.25}, {"12.500,75", true, 12500.75},
         {" 12,5 ", true, 12.5},      {"+3", true, 3},            {"0,5", true, 0.5},
         {",5", true, 0.5},           {"1 234,5", true, 1234.5},  {"999,999", true, 999.999},
         {"", false, 0},              {"   ", false, 0},          {"1,2,3", false, 0},
         {"1e5", false, 0},           {"abc", false, 0},          {"1-2", false, 0},
         {"--1", false, 0},           {",", false, 0},            {".", false, 0},
         {"inf", false, 0},           {"12,5%", false, 0},
+        // A "." that groups no three digits is no thousands mark: refused,
+        // never dropped ("12.5" was 125, "1.00" of a cut "1.000" 100).
+        {"2.5", false, 0},           {"12.5", false, 0},         {"1.00", false, 0},
+        {"1.0", false, 0},           {"1.0000", false, 0},       {"1234.567", false, 0},
+        {".500", false, 0},          {"1.000.", false, 0},       {"1..000", false, 0},
+        {"1.000,5.", false, 0},      {"1,000.5", false, 0},      {"1.00,5", false, 0},
+        {"1.000.000,5", true, 1000000.5}, {"-12.345", true, -12345}, {"1 .000", true, 1000},
     };
     for (const auto& c : cases) {
         double v = -77;
@@ -40,6 +47,7 @@ TEST(TypedText, WholeNumbersRefuseADecimalComma)
         long long value;
     } cases[] = {
         {"1.000", true, 1000}, {"6.500", true, 6500}, {"-40.000", true, -40000}, {"007", true, 7},
+        {"1.00", false, 0},    {"1.0", false, 0},     {"2.5", false, 0},        {"10.00", false, 0},
         {"1,5", false, 0},     {"1,0", false, 0},     {"", false, 0},           {"x1", false, 0},
         {"99999999999999999999", false, 0},
     };
@@ -48,6 +56,16 @@ TEST(TypedText, WholeNumbersRefuseADecimalComma)
         EXPECT_EQ(TypedText::ReadInteger(QString::fromLatin1(c.text), v), c.ok) << c.text;
         EXPECT_EQ(v, c.ok ? c.value : -77) << c.text;
     }
+}
+
+// A box's limit: the grouped text of the wider end of its range.
+TEST(TypedText, GroupedLengthOfARange)
+{
+    EXPECT_EQ(TypedText::GroupedLength(0, 9999, 0), 5);      // "9.999"
+    EXPECT_EQ(TypedText::GroupedLength(0, 99, 0), 2);
+    EXPECT_EQ(TypedText::GroupedLength(-99.999, 999.999, 3), 7);
+    EXPECT_EQ(TypedText::GroupedLength(-999999, 99, 0), 8);   // "-999.999"
+    EXPECT_EQ(TypedText::GroupedLength(0, 9999999.999, 3), 13);
 }
 
 // One century rule for every two-digit year: fifty years back, forty-nine on.

@@ -628,7 +628,7 @@ TEST_P(DataSetContract, TypedTextIsReadAsTheProgramShowsNumbersAndDates)
         double value;
     } numbers[] = {
         {"PRECIO", "1.234,5", 1234.5}, {"PRECIO", "1.000", 1000}, {"PRECIO", "6.500", 6500},
-        {"PRECIO", "-1.050,25", -1050.25}, {"PRECIO", "2.5", 25}, {"CANTIDAD", "6.500", 6500},
+        {"PRECIO", "-1.050,25", -1050.25}, {"PRECIO", "25", 25}, {"CANTIDAD", "6.500", 6500},
         {"CANTIDAD", "-4.000", -4000},
     };
     for (const auto& n : numbers) {
@@ -639,6 +639,9 @@ TEST_P(DataSetContract, TypedTextIsReadAsTheProgramShowsNumbersAndDates)
     F("PRECIO")->SetDisplayLabel(QStringLiteral("Precio"));
     const QString refused = MessageOrSilent([&] { F("PRECIO")->SetText(QStringLiteral("1,2,3")); });
     EXPECT_TRUE(refused.contains(QStringLiteral("Precio"))) << refused.toStdString();
+    EXPECT_DOUBLE_EQ(F("PRECIO")->AsFloat(), 25);
+    // A "." that groups no three digits is refused, not dropped ("2.5" was 25).
+    EXPECT_FALSE(MessageOrSilent([&] { F("PRECIO")->SetText(QStringLiteral("2.5")); }).isEmpty());
     EXPECT_DOUBLE_EQ(F("PRECIO")->AsFloat(), 25);
     EXPECT_FALSE(MessageOrSilent([&] { F("CANTIDAD")->SetText(QStringLiteral("1,5")); }).isEmpty());
     EXPECT_EQ(F("CANTIDAD")->AsInteger(), -4000);

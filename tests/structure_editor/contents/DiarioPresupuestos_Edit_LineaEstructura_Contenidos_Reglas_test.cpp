@@ -152,6 +152,11 @@ TEST(ContenidoPanReglas, BarCountsAndTheGlazingBarGoTogether)
     } cuentas[] = {{"", true}, {"0", true}, {"99", true}, {"100", false}, {"-1", false}, {"x", false}};
     for (const Cuenta& c : cuentas)
         EXPECT_EQ(Pan::BarrotillosValido({QString::fromLatin1(c.Texto), true}), c.Valida) << c.Texto;
+    // "1.000" typed into the box of two digits leaves "1.0": refused with
+    // the range, not read as 10 bars.
+    EXPECT_FALSE(Pan::BarrotillosValido({QStringLiteral("1.0"), true}));
+    EXPECT_EQ(Pan::MotivoBarrotillos({QStringLiteral("1.0"), true}),
+              QString::fromUtf8("«1.0» no es un número entero de 0 a 99."));
 
     struct Caso {
         bool Visible;

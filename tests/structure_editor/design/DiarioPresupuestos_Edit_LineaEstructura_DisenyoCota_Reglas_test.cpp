@@ -84,7 +84,7 @@ TEST(DisenyoCotaReglas, ARefusalSaysWhy)
 {
     struct Caso { TPantalla P; const char* Control; const char* Motivo; };
     const Caso casos[] = {
-        {{false, "", "", "abc", ""}, "EdValorAbs", "«abc» no es un número entero."},
+        {{false, "", "", "abc", ""}, "EdValorAbs", "«abc» no es un número entero de 0 a 1.000."},
         {{false, "", "", "-5", ""}, "EdValorAbs", "Escriba un número de 0 a 1.000."},
         {{false, "", "", "", ""}, "EdValorAbs", "Escriba un número."},
         {{true, "3", "2", "", ""}, "EdValorRel1",

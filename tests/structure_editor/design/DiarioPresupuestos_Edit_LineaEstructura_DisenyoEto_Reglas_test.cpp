@@ -129,7 +129,7 @@ TEST(DisenyoEtoReglas, SaveRefusalsSayWhy)
     div.ZonasNum.Texto = QStringLiteral("1");
     EXPECT_EQ(Rechazo(deef_DivisorV, div).Motivo, QString::fromUtf8("Escriba un número de 2 a 99."));
     div.ZonasNum.Texto = QStringLiteral("dos");
-    EXPECT_EQ(Rechazo(deef_DivisorV, div).Motivo, QString::fromUtf8("«dos» no es un número entero."));
+    EXPECT_EQ(Rechazo(deef_DivisorV, div).Motivo, QString::fromUtf8("«dos» no es un número entero de 2 a 99."));
     TPantalla ple = pantalla(deetHojaPlegable, deef_Recuadro);
     ple.ZonasNum.Texto = QStringLiteral("2");
     ple.ManHoja.Texto = QStringLiteral("3");

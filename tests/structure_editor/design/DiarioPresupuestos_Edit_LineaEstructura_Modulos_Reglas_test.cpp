@@ -134,7 +134,7 @@ TEST(ModulosReglas, ARefusalSaysWhy)
         {[](TPantalla& p) { p.Ancho[1].Texto = "0"; }, "EdAncho1", "Escriba un número de 1 a 32.767."},
         {[](TPantalla& p) { p.Ancho[0].Texto = "32500"; }, "EdAncho1",
          "Los módulos suman 32.900 de ancho: no pueden pasar de 32.767."},
-        {[](TPantalla& p) { p.Alto[0].Texto = "dos"; }, "EdAlto0", "«dos» no es un número entero."},
+        {[](TPantalla& p) { p.Alto[0].Texto = "dos"; }, "EdAlto0", "«dos» no es un número entero de 1 a 32.767."},
         {[](TPantalla& p) { p.Suelo[1].Texto = "600"; }, "EdSuelo1",
          "El módulo sube por encima del más alto: su distancia al suelo más su alto pasan de 2.000."},
     };

@@ -631,7 +631,7 @@ TEST(LineaEstructuraDatosDemo, TheLabourRatesReadNumbersAsTheBoxesShowThem)
         bool Tomado;
         double Valor;
     } casos[] = {{"1.000", false, 22}, {"1.000,5", false, 22}, {"999,999", true, 999.999},
-                 {"12,5", true, 12.5}, {"1.5", true, 15},      {"abc", false, 22}};
+                 {"12,5", true, 12.5}, {"1.5", false, 22},      {"abc", false, 22}};
     DialogScope dialogos;
     for (const auto& k : casos) {
         lin->FieldByName(QStringLiteral("MANOCELA"))->SetAsFloat(22);
