@@ -146,6 +146,11 @@ double TEngine::FreeSpace() const
     return FRun ? FRun->PageBottom() - FCurY : PageHeight() - FCurY;
 }
 
+bool TEngine::Splits(double height) const
+{
+    return FRun && FRun->Splits(height);
+}
+
 void TEngine::NewPage()
 {
     if (FRun)

@@ -118,6 +118,11 @@ public:
     void SetCurY(double y);
     // From the print position down to the page footer.
     double FreeSpace() const;
+    // A band of this height printed now is split: taller than the space
+    // under the print position and than a page gives it, it starts here and
+    // runs on over the next pages (else it moves whole to the next page when
+    // it does not fit).
+    bool Splits(double height) const;
     // Ends the page and starts the next one (its header printed).
     void NewPage();
     // A header is being printed again at the top of a new page (a group

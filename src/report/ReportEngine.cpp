@@ -121,6 +121,11 @@ double TRun::PageBottom() const
     return FEngine.PageHeight() - FPageFooterHeight - (FColumnOpen ? FColumnFooterHeight : 0);
 }
 
+bool TRun::Splits(double height) const
+{
+    return FEngine.FCurY + height > PageBottom() + kEpsilon && height > PageBottom() - FPageTop + kEpsilon;
+}
+
 void TRun::fire(const TEvent& event)
 {
     if (event)
@@ -403,6 +408,13 @@ void TRun::printBand(TBand& band)
             return;
         }
     }
+    if (!FInPageFrame && !cards && Splits(height)) {
+        // No page would hold it: it starts here and runs on.
+        printSplit(state, height);
+        restore(state);
+        fire(band.OnAfterPrint());
+        return;
+    }
     if (!FInPageFrame && FEngine.FCurY + height > PageBottom() + kEpsilon && !pageEmpty())
         breakFlow(false);
     if (band.StretchToFoot())
@@ -628,6 +640,197 @@ void TRun::output(BandState& state, double height)
     }
 }
 
+// --- Bands taller than a page ----------------------------------------------------------------
+
+namespace {
+
+// The characters [from, to) of a measured block as a block of its own,
+// measured: a part of a text split across pages.
+std::shared_ptr<const TTextBlock> sliceBlock(const TTextBlock& whole, int from, int to)
+{
+    // The break that ends a part would print an empty line under it.
+    if (to > from && to < whole.Text.size() &&
+        (whole.Text.at(to - 1) == QChar::LineSeparator || whole.Text.at(to - 1) == QLatin1Char('\n')))
+        --to;
+    auto b = std::make_shared<TTextBlock>(whole);
+    b->Text = whole.Text.mid(from, to - from);
+    b->Formats.clear();
+    for (const QTextLayout::FormatRange& f : whole.Formats) {
+        const int start = std::max(f.start, from), end = std::min(f.start + f.length, to);
+        if (end > start)
+            b->Formats.push_back({start - from, end - start, f.format});
+    }
+    b->Layout.reset();
+    MeasureTextBlock(*b);
+    return b;
+}
+
+} // namespace
+
+void TRun::printSplit(BandState& state, double height)
+{
+    // A kept block holding it is taller than a page: it breaks here.
+    FKeep.Page = 0;
+    // Each visible view as what is left of it, in band units from the top of
+    // what is left of the band. Frames (boxes, rules down the band, views
+    // stretched to it) are cut anywhere and drawn on every part they cross; a
+    // picture crossing the cut is fitted to its part when that leaves it its
+    // design height; a stretching text is cut between its lines; anything
+    // else moves whole to the next part.
+    enum TPieceKind { kSolid, kFrame, kPicture, kText };
+    struct Piece {
+        ViewState* State = nullptr;
+        double Top = 0, Height = 0;
+        TPieceKind Kind = kSolid;
+        bool Done = false;
+        bool Crossed = false;
+        std::vector<TTextLine> Lines;
+        std::size_t Line = 0, NextLine = 0;   // the first line left, the first of the next part
+    };
+    std::vector<Piece> pieces;
+    for (auto& s : state.Views) {
+        TView& v = *s.View;
+        if (!v.Visible())
+            continue;
+        Piece p;
+        p.State = &s;
+        p.Top = v.Top();
+        p.Height = v.StretchToBand() ? std::max(0.0, height - v.Top()) : v.Height();
+        if (v.StretchToBand() || v.Kind() == vkBox || (v.Kind() == vkLine && v.Width() == 0))
+            p.Kind = kFrame;
+        else if (v.Kind() == vkPicture)
+            p.Kind = kPicture;
+        else if (v.Kind() == vkMemo && static_cast<TMemo&>(v).Stretch() && s.Text && !s.Rich) {
+            p.Lines = TextBlockLines(*s.Text);
+            if (p.Lines.size() > 1)
+                p.Kind = kText;
+        }
+        pieces.push_back(std::move(p));
+    }
+    // Where the lines left of a text stand: the offset to add to a line's box.
+    const auto textOffset = [](const Piece& p) {
+        const auto& memo = static_cast<const TMemo&>(*p.State->View);
+        const double first = p.Lines[p.Line].Box.top();
+        const double textHeight = p.Lines.back().Box.bottom() - first;
+        const double inner = p.Height - 2 * memo.GapY();
+        double dy = 0;
+        if (memo.VAlign() == vaCenter)
+            dy = (inner - textHeight) / 2;
+        else if (memo.VAlign() == vaBottom)
+            dy = inner - textHeight;
+        return p.Top + memo.GapY() + std::max(0.0, dy) - first;
+    };
+    // The lowest cut at or above avail that no solid view crosses.
+    const auto cutAt = [&](double avail) {
+        double c = avail;
+        for (bool lowered = true; lowered;) {
+            lowered = false;
+            for (const Piece& p : pieces) {
+                if (p.Done || p.Top >= c - kEpsilon || p.Top + p.Height <= c + kEpsilon || p.Kind == kFrame)
+                    continue;
+                if (p.Kind == kPicture && c - p.Top >= p.State->DesignHeight - kEpsilon)
+                    continue;
+                if (p.Kind == kText && textOffset(p) + p.Lines[p.Line].Box.bottom() <= c + kEpsilon)
+                    continue;
+                c = p.Top;
+                lowered = true;
+            }
+        }
+        return c;
+    };
+    double rest = height;
+    for (;;) {
+        bool whole = rest <= PageBottom() - FEngine.FCurY + kEpsilon;
+        double cut = whole ? rest : cutAt(PageBottom() - FEngine.FCurY);
+        bool content = whole;
+        for (const Piece& p : pieces)
+            content = content || (!p.Done && p.Kind != kFrame && p.Top < cut - kEpsilon);
+        if (!content) {
+            if (!pageEmpty()) {
+                breakFlow(false);
+                continue;
+            }
+            // Not even an empty page holds what comes next: the rest prints
+            // whole and runs past the margin.
+            whole = true;
+            cut = rest;
+        }
+        BandState part;
+        part.Band = state.Band;
+        part.DesignHeight = state.DesignHeight;
+        for (Piece& p : pieces) {
+            p.Crossed = false;
+            if (p.Done || (!whole && p.Top >= cut - kEpsilon))
+                continue;
+            ViewState s = *p.State;
+            double h = p.Height;
+            std::size_t end = p.Lines.size();
+            if (!whole && p.Top + p.Height > cut + kEpsilon) {
+                p.Crossed = true;
+                h = cut - p.Top;
+                if (p.Kind == kText) {
+                    const double offset = textOffset(p);
+                    end = p.Line;
+                    while (end < p.Lines.size() && offset + p.Lines[end].Box.bottom() <= cut + kEpsilon)
+                        ++end;
+                }
+            }
+            if (p.Kind == kText && (p.Line > 0 || end < p.Lines.size())) {
+                const int to = end < p.Lines.size() ? p.Lines[end].Start : int(p.State->Text->Text.size());
+                if (FPage)
+                    s.Text = sliceBlock(*p.State->Text, p.Lines[p.Line].Start, to);
+                s.Measured = true;
+                s.PageDependent = false;
+            }
+            p.NextLine = end;
+            s.View->SetTop(p.Top);
+            s.View->SetHeight(h);
+            part.Views.push_back(std::move(s));
+        }
+        output(part, cut);
+        part.Band = nullptr;
+        FEngine.FCurY += cut;
+        if (whole)
+            return;
+        // What is left: views under the cut move up, those it crossed go on
+        // from the top; a text left needs its margins again.
+        double grow = 0;
+        for (Piece& p : pieces) {
+            if (p.Done)
+                continue;
+            if (!p.Crossed) {
+                if (p.Top >= cut - kEpsilon)
+                    p.Top -= cut;
+                else
+                    p.Done = true;
+                continue;
+            }
+            if (p.Kind == kSolid || p.Kind == kPicture || (p.Kind == kText && p.NextLine >= p.Lines.size())) {
+                p.Done = true;
+                continue;
+            }
+            p.Height = p.Top + p.Height - cut;
+            p.Top = 0;
+            if (p.Kind == kText) {
+                p.Line = p.NextLine;
+                const double gap = static_cast<const TMemo&>(*p.State->View).GapY();
+                grow = std::max(grow, p.Lines.back().Box.bottom() - p.Lines[p.Line].Box.top() + 2 * gap - p.Height);
+            }
+        }
+        if (grow > 0)
+            for (Piece& p : pieces) {
+                if (p.Done)
+                    continue;
+                if (!p.Crossed)
+                    p.Top += grow;
+                else
+                    p.Height += grow;
+            }
+        rest += grow - cut;
+        breakFlow(false);
+    }
+}
+
 // --- Data bands ---------------------------------------------------------------------------
 
 bool TRun::allDetailsEmpty(TDataBand& data)
@@ -800,9 +1003,15 @@ void TRun::runSummary()
         FEngine.FCurY = std::max(FEngine.FCurY, PageBottom() - total);
     }
     for (std::size_t i = 0; i < block.size(); ++i) {
+        TBand& b = *block[i].Band;
+        if (!fitsAPage && Splits(heights[i])) {
+            printSplit(block[i], heights[i]);
+            restore(block[i]);
+            fire(b.OnAfterPrint());
+            continue;
+        }
         if (!fitsAPage && FEngine.FCurY + heights[i] > PageBottom() + kEpsilon && !pageEmpty())
             NewPage();
-        TBand& b = *block[i].Band;
         output(block[i], heights[i]);
         FEngine.FCurY += heights[i];
         restore(block[i]);

@@ -42,6 +42,8 @@ public:
     // and a page break.
     double PageBottom() const;
     void NewPage();
+    // A band of this height is split where it is (TEngine::Splits).
+    bool Splits(double height) const;
 
 private:
     // A view as it prints this time: its expanded texts and measures.
@@ -79,6 +81,9 @@ private:
     BandState measure(TBand& band);
     void measureMemo(ViewState& s, TMemo& memo);
     void output(BandState& state, double height);
+    // A band taller than the space a page gives it: what fits here, the rest
+    // on the next pages (stretching texts continue line by line).
+    void printSplit(BandState& state, double height);
     void restore(BandState& state);
     void fire(const TEvent& event);
     void runData(TDataBand& data);

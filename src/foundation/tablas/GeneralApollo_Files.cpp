@@ -689,8 +689,8 @@ void Apollo_Indexa(db::TApolloTable* Tabla, const QStringList& DefsTags, Progres
     QStringList fallidos;
     try {
         Tabla->SetExclusive(true);
-        Tabla->Open();
-        Tabla->Cancel();
+        // Held by another workstation: the retry box, as every open offers.
+        Apollo_Abre(Tabla);
         std::unique_ptr<TApollo_GaugeHook> hook;
         if (Ptje1 || Ptje2)
             hook = std::make_unique<TApollo_GaugeHook>(Ptje1, Tabla, int(DefsTags.size()), Ptje2);
@@ -864,14 +864,9 @@ void Apollo_Comprime(db::TApolloTable* Tabla, const QByteArray& Password, Progre
         Tabla->Cancel();
         Tabla->Close();
         Tabla->SetExclusive(true);
-        try {
-            Tabla->Open();
-        } catch (const talvex::EAbort&) {
-            throw;
-        } catch (const std::exception&) {
-            MostrarError(QStringLiteral("No se ha podido reabrir en exclusiva"));
-            General::AbortSilent();
-        }
+        // Held by another workstation: the retry box names the file and why
+        // (Cancel: a silent abort); a file that cannot be written says why.
+        Apollo_Abre(Tabla);
         ponBlobs(*Tabla, blobs);
         Tabla->SetIndexName(QString());
         talvex::Progress_SetText(Lab, QStringLiteral("Fichero: ") + dbf);

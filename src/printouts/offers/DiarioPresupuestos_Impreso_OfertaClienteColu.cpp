@@ -275,9 +275,11 @@ void TDiarioPresupuestos_Impreso_OfertaClienteColu_Form::Disenya()
         reglasLineas->Coloca(c);
         descuentos.SetVisible(!ds->FieldByName(QStringLiteral("CONTENIDOD"))->AsString().isEmpty());
     });
-    // A row that does not fit moves to a new page, under the headings.
+    // A row that does not fit moves to a new page, under the headings; one
+    // taller than a page starts under the row before.
     lineas.SetOnAfterCalcHeight([estado, &lineas, &punteada](TEngine& e) {
-        punteada.SetVisible(!estado->TrasCabecera && lineas.Height() <= e.FreeSpace());
+        punteada.SetVisible(!estado->TrasCabecera &&
+                            (lineas.Height() <= e.FreeSpace() || e.Splits(lineas.Height())));
     });
     lineas.SetOnAfterPrint([estado](TEngine&) { estado->TrasCabecera = false; });
 

@@ -2,6 +2,7 @@
 
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable.h"
+#include "foundation/general/UiHooks.h"
 
 #include "platform/xbase/FileHandle.h"
 #include "platform/xbase/Table.h"
@@ -461,16 +462,55 @@ TEST_F(ApolloFilesTest, PackWithoutBlobsUsesTheEnginePackAndKeepsTheOpenState)
     EXPECT_GE(bar.moves, 3);
 }
 
-TEST_F(ApolloFilesTest, PackThatCannotReopenExclusiveSaysSo)
+// The retry box of a table held by another workstation: each question kept;
+// the first Reintentar lets the other's table go, when asked to.
+class Sostenida : public talvex::UiHooks::RetryAsker {
+public:
+    void Retry(const QString&, const QString& m, int) override { Preguntas << m; }
+    bool RetryCancel(const QString& titulo, const QString& m, int) override
+    {
+        Preguntas << titulo + ": " + m;
+        if (!Suelta)
+            return false;
+        Otro->Close();
+        return true;
+    }
+    QStringList Preguntas;
+    bool Suelta = false;
+    db::TApolloTable* Otro = nullptr;
+};
+
+// A pack or a reindex of a table another workstation holds offers the retry
+// naming the file (Cancel ends it silently), and goes on once it is let go.
+TEST_F(ApolloFilesTest, PackAndReindexOfATableHeldElsewhereOfferTheRetry)
 {
     createArticulo();
-    db::TApolloTable holder, t;
-    holder.SetTableName(path("ARTICULO.DBF"));
-    holder.Open();
-    t.SetTableName(path("ARTICULO.DBF"));
-    EXPECT_EQ(MessageOrSilent([&] { Apollo_Comprime(&t, {}, nullptr, nullptr); }), QString("<silent>"));
-    EXPECT_EQ(reporter->messages, QStringList({"No se ha podido reabrir en exclusiva"}));
-    EXPECT_FALSE(t.Exclusive());
+    for (const bool reindexa : {false, true})
+        for (const bool suelta : {false, true}) {
+            SCOPED_TRACE(std::string(reindexa ? "reindex" : "pack") + (suelta ? ", let go" : ", cancelled"));
+            db::TApolloTable holder, t;
+            holder.SetTableName(path("ARTICULO.DBF"));
+            holder.Open();
+            t.SetTableName(path("ARTICULO.DBF"));
+            auto asker = std::make_shared<Sostenida>();
+            asker->Suelta = suelta;
+            asker->Otro = &holder;
+            const auto anterior = talvex::UiHooks::SetRetryAsker(asker);
+            const QString dicho = MessageOrSilent([&] {
+                if (reindexa)
+                    Apollo_Indexa(&t, {"COD; CODIGO"}, nullptr, nullptr, nullptr, nullptr);
+                else
+                    Apollo_Comprime(&t, {}, nullptr, nullptr);
+            });
+            talvex::UiHooks::SetRetryAsker(anterior);
+            EXPECT_EQ(dicho, suelta ? QString() : QString("<silent>"));
+            ASSERT_EQ(asker->Preguntas.size(), 1);
+            EXPECT_TRUE(asker->Preguntas[0].startsWith("Abriendo fichero: ")) << asker->Preguntas[0].toStdString();
+            EXPECT_TRUE(asker->Preguntas[0].contains(path("ARTICULO.DBF"))) << asker->Preguntas[0].toStdString();
+            EXPECT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join('\n').toStdString();
+            EXPECT_FALSE(t.Exclusive());
+            EXPECT_TRUE(QFile::exists(path("ARTICULO.NSX")));
+        }
 }
 
 TEST_F(FilledTest, ReindexRebuildsTheDeclaredTags)

@@ -1,0 +1,164 @@
+// A band taller than a page: its stretching text runs on over the next pages,
+// each word printed once and in order, and what follows prints after it.
+#include "ReportTestSupport.h"
+#include "TestPdf.h"
+
+#include "report/PreparedPages.h"
+#include "report/Report.h"
+#include "report/ReportPdf.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using namespace reporttest;
+
+namespace {
+
+constexpr int kPalabras = 700;
+
+QString Palabras(int n)
+{
+    QStringList p;
+    for (int i = 1; i <= n; ++i)
+        p << QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0'));
+    return p.join(QLatin1Char(' '));
+}
+
+std::unique_ptr<db::TClientDataSet> Filas(const QStringList& textos)
+{
+    auto ds = std::make_unique<db::TClientDataSet>(QStringLiteral("Lineas"));
+    ds->FieldDefs().Add(QStringLiteral("TEXTO"), db::ftMemo);
+    ds->CreateDataSet();
+    for (const QString& t : textos) {
+        ds->Append();
+        ds->FieldByName(QStringLiteral("TEXTO"))->SetAsString(t);
+        ds->Post();
+    }
+    ds->First();
+    return ds;
+}
+
+// The words of the PDF in reading order, each with its page.
+QList<talvex_test::PdfWord> Leidas(const TReport& r, const QTemporaryDir& dir)
+{
+    const QString file = dir.filePath(QStringLiteral("partida.pdf"));
+    QString error;
+    EXPECT_TRUE(ExportPdf(r.PreparedPages(), file, TPdfOptions{}, &error)) << error.toStdString();
+    return talvex_test::PdfWords(file);
+}
+
+enum class Donde { Filas, Columnas, Resumen };
+
+class ReportSplit : public ::testing::TestWithParam<Donde> {};
+
+TEST_P(ReportSplit, EveryWordOnceInOrderAndWhatFollowsAfterIt)
+{
+    const Donde donde = GetParam();
+    auto ds = Filas({QStringLiteral("antes"),
+                     donde == Donde::Resumen ? QStringLiteral("medio") : Palabras(kPalabras),
+                     QStringLiteral("despues")});
+    TReport r;
+    SmallPage(r);
+    if (donde == Donde::Columnas)
+        r.Page().Columns = 2;
+    r.PageHeader().SetHeight(30).Memo("Cabecera", 0, 0, 200, 20, "cabecera");
+    r.PageFooter().SetHeight(20).Memo("Pie", 0, 0, 200, 20, "pie");
+    const double ancho = donde == Donde::Columnas ? 180 : 300;
+    TDataBand& filas = r.Master(*ds);
+    filas.SetHeight(30).SetStretch(true);
+    filas.Box("Marco", 0, 0, ancho, 30).SetStretchToBand(true);
+    filas.Memo("Texto", 2, 2, ancho - 4, 18, "[TEXTO]").SetStretch(true);
+    // Under the text, moving with it: it follows the last word.
+    filas.Memo("Abajo", 2, 22, ancho - 4, 6, "abajo").SetShiftMode(smAlways);
+    TBand& resumen = r.Summary().SetHeight(24).SetStretch(true);
+    if (donde == Donde::Resumen) {
+        resumen.AtPageFoot();
+        resumen.Memo("Texto", 0, 0, 300, 20, Palabras(kPalabras)).SetStretch(true);
+    }
+    resumen.Child().SetHeight(20).Memo("Total", 0, 0, 200, 20, "total");
+    ASSERT_TRUE(r.Prepare());
+    ASSERT_GE(r.PreparedPages().Count(), 3);
+
+    QTemporaryDir dir;
+    const QList<talvex_test::PdfWord> leidas = Leidas(r, dir);
+    QStringList orden;   // the words other than the headers and footers, in order
+    int paginaAntes = 0, paginaPrimera = 0;
+    for (const auto& w : leidas) {
+        if (w.text == QLatin1String("cabecera") || w.text == QLatin1String("pie"))
+            continue;
+        if (w.text == QLatin1String("antes"))
+            paginaAntes = w.page;
+        if (w.text == QLatin1String("w0001"))
+            paginaPrimera = w.page;
+        orden << w.text;
+    }
+    // Each row prints "abajo" under its text.
+    const QStringList palabras = Palabras(kPalabras).split(QLatin1Char(' '));
+    QStringList esperado{QStringLiteral("antes"), QStringLiteral("abajo")};
+    if (donde == Donde::Resumen)
+        esperado << QStringLiteral("medio") << QStringLiteral("abajo") << QStringLiteral("despues")
+                 << QStringLiteral("abajo") << palabras;
+    else
+        esperado << palabras << QStringLiteral("abajo") << QStringLiteral("despues") << QStringLiteral("abajo");
+    esperado << QStringLiteral("total");
+    // Two columns read across a page: compare the words as a set per page.
+    if (donde == Donde::Columnas) {
+        QStringList a = orden, b = esperado;
+        a.sort();
+        b.sort();
+        EXPECT_EQ(a.join(' ').toStdString(), b.join(' ').toStdString());
+        // In order down the columns: the prepared pages keep it.
+        QStringList enPaginas;
+        for (int i = 0; i < r.PreparedPages().Count(); ++i)
+            for (const TPrimitive& p : r.PreparedPages().Page(i).Items)
+                if (p.Kind == pkText && p.Text)
+                    for (const QString& w : p.Text->Text.split(QRegularExpression(QStringLiteral("\\s+")),
+                                                               Qt::SkipEmptyParts))
+                        if (w != QLatin1String("cabecera") && w != QLatin1String("pie"))
+                            enPaginas << w;
+        EXPECT_EQ(enPaginas.join(' ').toStdString(), esperado.join(' ').toStdString());
+    } else {
+        EXPECT_EQ(orden.join(' ').toStdString(), esperado.join(' ').toStdString());
+    }
+    // What fits under the row before stays on its page.
+    if (donde != Donde::Resumen) {
+        EXPECT_EQ(paginaPrimera, paginaAntes);
+    }
+    // No text runs into the page footer.
+    for (int i = 0; i < r.PreparedPages().Count(); ++i)
+        for (const TPrimitive& p : r.PreparedPages().Page(i).Items) {
+            if (p.Kind == pkText && p.Text && p.Text->Text != QLatin1String("pie")) {
+                EXPECT_LE(p.Content.top() + p.Text->Height, r.PreparedPages().Page(i).Height - 20 + 0.01)
+                    << "page " << i + 1 << ": " << p.Text->Text.left(20).toStdString();
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bandas, ReportSplit, ::testing::Values(Donde::Filas, Donde::Columnas, Donde::Resumen));
+
+// A solid view taller than any page still prints whole, once, past the margin.
+TEST(ReportSplitSolid, ASolidViewTallerThanAPagePrintsOnceOnItsOwnPage)
+{
+    auto ds = Filas({QStringLiteral("antes"), QStringLiteral("alto"), QStringLiteral("despues")});
+    TReport r;
+    SmallPage(r);
+    TDataBand& filas = r.Master(*ds);
+    filas.SetHeight(20);
+    TMemo& texto = filas.Memo("Texto", 0, 0, 200, 18, "[TEXTO]");
+    filas.SetOnAfterCalcHeight([&](TEngine&) {
+        if (filas.RowNo() == 2) {
+            filas.SetHeight(500);
+            texto.SetHeight(500);
+        }
+    });
+    ASSERT_TRUE(r.Prepare());
+    ASSERT_EQ(r.PreparedPages().Count(), 3);
+    EXPECT_EQ(r.PreparedPages().Page(1).Items.size(), 1u);
+    EXPECT_EQ(r.PreparedPages().Page(1).Items[0].Text->Text, "alto");
+    EXPECT_EQ(r.PreparedPages().Page(2).Items[0].Text->Text, "despues");
+}
+
+} // namespace
