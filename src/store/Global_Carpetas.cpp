@@ -19,6 +19,8 @@
 #include "store/Datos_Configuracion.h"
 
 #include <QCoreApplication>
+
+#include <cmath>
 #include <QDateTime>
 
 #include <optional>
@@ -322,8 +324,13 @@ bool InfoDibujo_Lee(TInfoDibujo& Info, const db::TDataSet* Tabla)
             v = f.Read_Double();
             General::AbortIf(!medidaValida(v));
         };
-        Info.OriginalExtents.x = f.Read_Double();
-        Info.OriginalExtents.y = f.Read_Double();
+        // The origin may be anywhere, but a number.
+        auto origen = [&](double& v) {
+            v = f.Read_Double();
+            General::AbortIf(!std::isfinite(v));
+        };
+        origen(Info.OriginalExtents.x);
+        origen(Info.OriginalExtents.y);
         medida(Info.OriginalExtents.w);
         medida(Info.OriginalExtents.h);
         Info.Rotated.Rotation = TDwgRotation(f.Read_Shortint());

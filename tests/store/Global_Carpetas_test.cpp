@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace talvex;
 using namespace talvex::Global;
 
@@ -221,6 +223,13 @@ TEST_F(DibInfo, DamagedRecordsAreRefused)
     EXPECT_FALSE(InfoDibujo_Lee(i, &t));
     pon(registro(0, 0, 1000));
     EXPECT_TRUE(InfoDibujo_Lee(i, &t));
+    // The origin: any number, but a number.
+    for (const double origen : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        QByteArray b = registro(10, 0, 50);
+        std::memcpy(b.data(), &origen, 8);
+        pon(b);
+        EXPECT_FALSE(InfoDibujo_Lee(i, &t)) << origen;
+    }
     pon(QByteArray());
     EXPECT_FALSE(InfoDibujo_Lee(i, &t));
 
