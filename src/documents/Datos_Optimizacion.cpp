@@ -4,6 +4,7 @@
 #include "catalogue/perfiles/Global_Perfiles.h"
 #include "documents/Documento_Materiales.h"
 #include "foundation/general/General_Abort.h"
+#include "foundation/general/General_NumberText.h"
 #include "foundation/idioma/Global_Idioma.h"
 #include "foundation/general/UiHooks.h"
 #include "optimiser/Datos_Optimizacion_Algoritmo0.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -33,6 +35,14 @@ std::atomic<int> gOptHilos{0};
 constexpr int kOptMaxCortesBarra = 200; // cut entries of one bar
 
 QString optTexto(int conjunto, int id) { return Global::Texto(conjunto, id); }
+
+// More pieces of one length than the optimiser counts: refused, naming them.
+[[noreturn]] void optDemasiadasPiezas(const QString& Perfil, int Medida)
+{
+    General::AbortMsg(QStringLiteral("El perfil %1 tiene más de %2 piezas de %3 mm: no se pueden optimizar.")
+                          .arg(Perfil.trimmed(), General::Int_ToStrGrouped(std::numeric_limits<int>::max()),
+                               General::Int_ToStrGrouped(Medida)));
+}
 
 // One group's lengths, longest first, with their demands, and the answer:
 // a group above the optimiser's limit of lengths gets the baseline without
@@ -58,7 +68,10 @@ void optPreparaGrupo(const TDatos_Optimizacion_TmpPerfil& g, OptGrupoTrabajo& w)
     for (const TDatos_Optimizacion_TmpCorte& c : g.Cortes) {
         const auto it = std::find(w.Medida.begin(), w.Medida.end(), c.Medida);
         if (it != w.Medida.end()) {
-            w.Cantidad[size_t(it - w.Medida.begin())] += c.Cantidad;
+            int& cantidad = w.Cantidad[size_t(it - w.Medida.begin())];
+            if (qint64(cantidad) + c.Cantidad > std::numeric_limits<int>::max())
+                optDemasiadasPiezas(g.Perfil, c.Medida);
+            cantidad += c.Cantidad;
         } else {
             w.Medida.push_back(c.Medida);
             w.Cantidad.push_back(c.Cantidad);
@@ -316,10 +329,14 @@ void TDatos_Optimizacion::AddTmpCorte(int Veces, int MedidaDef, const TDatos_Con
         r -= trozo;
         auto it = std::find_if(g->Cortes.begin(), g->Cortes.end(),
                                [&](const TDatos_Optimizacion_TmpCorte& t) { return t.MismaPieza(c); });
+        // Counts beyond int are refused, never cut down to it.
+        const qint64 total = it != g->Cortes.end() ? it->Cantidad + piezas : piezas;
+        if (total > std::numeric_limits<int>::max())
+            optDemasiadasPiezas(Perfil, trozo);
         if (it != g->Cortes.end()) {
-            it->Cantidad = int(std::min<qint64>(qint64(it->Cantidad) + piezas, std::numeric_limits<int>::max()));
+            it->Cantidad = int(total);
         } else {
-            c.Cantidad = int(std::min<qint64>(piezas, std::numeric_limits<int>::max()));
+            c.Cantidad = int(total);
             g->Cortes.push_back(std::move(c));
         }
     }
@@ -334,8 +351,8 @@ void TDatos_Optimizacion::AddBarra(const TDatos_Optimizacion_Barra& Barra)
     else
         FBarras.push_back(Barra);
     const double p = Global::AplicaDescuentos(Barra.ProvCoste, Barra.ProvDto1, Barra.ProvDto2);
-    FTotMedida += Barra.Medida * Barra.Unidades;
-    FTotMedidaDpt += (Barra.MedidaSob + Barra.MedidaLibre) * Barra.Unidades;
+    FTotMedida += qint64(Barra.Medida) * Barra.Unidades;
+    FTotMedidaDpt += (qint64(Barra.MedidaSob) + Barra.MedidaLibre) * Barra.Unidades;
     FTotCoste += p * Barra.Medida / 1000.0 * Barra.Unidades;
     FTotCosteDpt += p * (Barra.MedidaSob + Barra.MedidaLibre) / 1000.0 * Barra.Unidades;
 }

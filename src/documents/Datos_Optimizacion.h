@@ -8,6 +8,7 @@
 #include <QString>
 #include <QByteArray>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <vector>
 
@@ -94,8 +95,9 @@ public:
     bool CalcOk() const { return FCalcOk; }
     // False clears the whole optimisation first.
     void SetCalcOk(bool Value);
-    int TotMedida() const { return FTotMedida; }
-    int TotMedidaDpt() const { return FTotMedidaDpt; }
+    // Sums of every bar's length, in mm: beyond the range of int.
+    qint64 TotMedida() const { return FTotMedida; }
+    qint64 TotMedidaDpt() const { return FTotMedidaDpt; }
     double TotCoste() const { return FTotCoste; }
     double TotCosteDpt() const { return FTotCosteDpt; }
 
@@ -164,8 +166,8 @@ private:
     std::vector<TDatos_Optimizacion_TmpPerfil> FTmpPerfiles;
     int FNivel = 0;
     bool FCalcOk = false;
-    int FTotMedida = 0;
-    int FTotMedidaDpt = 0;
+    qint64 FTotMedida = 0;
+    qint64 FTotMedidaDpt = 0;
     double FTotCoste = 0;
     double FTotCosteDpt = 0;
     QStringList FAvisos;

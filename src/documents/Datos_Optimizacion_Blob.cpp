@@ -8,6 +8,7 @@
 #include "foundation/general/General_Abort.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace talvex {
 
@@ -46,6 +47,14 @@ void optCortesCaben(const TDatos_Optimizacion_Barra& b)
         menor = menor == 0 ? c.Medida : std::min(menor, c.Medida);
     }
     General::AbortIf(piezas > b.Medida / std::max(menor, 1));
+}
+
+// A total length: a whole number of millimetres from 0 to 2^53 (every one
+// exact in a double).
+qint64 optTotalLeido(double total)
+{
+    General::AbortIf(!(total >= 0 && total <= 9007199254740992.0 && total == std::floor(total)));
+    return qint64(total);
 }
 
 QString optOrigenLeido(const QString& origen)
@@ -99,8 +108,8 @@ void TDatos_Optimizacion::LoadFrom_Xml(TFileBinary& Blob)
     TFileXml_Key* cab = xml.GetKey_Abort(raiz, QStringLiteral("Cabecera"));
     const int barras = cab->GetAttribute_Abort_Integer(QStringLiteral("BarrasCount"));
     const bool ok = cab->GetAttribute_Abort_Boolean(QStringLiteral("Ok"));
-    const int totMedida = cab->GetAttribute_Abort_Integer(QStringLiteral("TotMedida"));
-    const int totMedidaDpt = cab->GetAttribute_Abort_Integer(QStringLiteral("TotMedidaDpt"));
+    const qint64 totMedida = optTotalLeido(cab->GetAttribute_Abort_Double(QStringLiteral("TotMedida")));
+    const qint64 totMedidaDpt = optTotalLeido(cab->GetAttribute_Abort_Double(QStringLiteral("TotMedidaDpt")));
     const double totCoste = CatalogoBlobs::Real(cab->GetAttribute_Abort_Double(QStringLiteral("TotCoste")));
     const double totCosteDpt = CatalogoBlobs::Real(cab->GetAttribute_Abort_Double(QStringLiteral("TotCosteDpt")));
     const int nivel = optNivelLeido(cab->GetAttribute_Abort_Integer(QStringLiteral("Nivel")));
@@ -228,8 +237,9 @@ void TDatos_Optimizacion::EscribeXml(TFileXml& xml) const
     TFileXml_Key* cab = xml.AddKey(raiz, QStringLiteral("Cabecera"));
     cab->AddAttribute_Integer(QStringLiteral("BarrasCount"), Barras_Count());
     cab->AddAttribute_Boolean(QStringLiteral("Ok"), FCalcOk);
-    cab->AddAttribute_Integer(QStringLiteral("TotMedida"), FTotMedida);
-    cab->AddAttribute_Integer(QStringLiteral("TotMedidaDpt"), FTotMedidaDpt);
+    // Whole millimetres, written as an integer is (the sums go beyond int).
+    cab->AddAttribute_String(QStringLiteral("TotMedida"), QString::number(FTotMedida));
+    cab->AddAttribute_String(QStringLiteral("TotMedidaDpt"), QString::number(FTotMedidaDpt));
     cab->AddAttribute_Double(QStringLiteral("TotCoste"), FTotCoste, -1);
     cab->AddAttribute_Double(QStringLiteral("TotCosteDpt"), FTotCosteDpt, -1);
     cab->AddAttribute_Integer(QStringLiteral("Nivel"), FNivel);

@@ -1,5 +1,4 @@
 #include "store/Global_Carpetas.h"
-#include <cmath>
 #include "store/StoreText.h"
 
 #include "foundation/formatos/FileBinary.h"
@@ -20,6 +19,8 @@
 #include "store/Datos_Configuracion.h"
 
 #include <QCoreApplication>
+
+#include <cmath>
 #include <QDateTime>
 
 #include <optional>
@@ -323,13 +324,13 @@ bool InfoDibujo_Lee(TInfoDibujo& Info, const db::TDataSet* Tabla)
             v = f.Read_Double();
             General::AbortIf(!medidaValida(v));
         };
-        // The origin takes any place, but not a value that is no number.
-        auto lugar = [&](double& v) {
+        // The origin may be anywhere, but a number.
+        auto origen = [&](double& v) {
             v = f.Read_Double();
             General::AbortIf(!std::isfinite(v));
         };
-        lugar(Info.OriginalExtents.x);
-        lugar(Info.OriginalExtents.y);
+        origen(Info.OriginalExtents.x);
+        origen(Info.OriginalExtents.y);
         medida(Info.OriginalExtents.w);
         medida(Info.OriginalExtents.h);
         Info.Rotated.Rotation = TDwgRotation(f.Read_Shortint());

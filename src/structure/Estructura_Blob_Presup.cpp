@@ -2,6 +2,7 @@
 // the structure blob in the journal lines of the oldest documents (versions
 // 1 and 3 to 8). Each line is matched against the cut list and its costing
 // copied into the matched line; a line without a match is skipped.
+#include "catalogue/Datos_CatalogoBlobs.h"
 #include "foundation/formatos/FileBinary.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable.h"
@@ -110,9 +111,9 @@ void TEstructura::LoadPresupFromFileBinaryOld(TFileBinary& File, bool Loadeds)
 
     if (v == 1) {
         moneda.euros = f.Read_Boolean();
-        FCalc.PresupCosteVid = moneda(f.Read_Double());
-        FCalc.PresupCostePer = moneda(f.Read_Double());
-        FCalc.PresupCosteAcc = moneda(f.Read_Double());
+        FCalc.PresupCosteVid = moneda(CatalogoBlobs::LeeReal(f));
+        FCalc.PresupCostePer = moneda(CatalogoBlobs::LeeReal(f));
+        FCalc.PresupCosteAcc = moneda(CatalogoBlobs::LeeReal(f));
         for (int n = cuenta(); n > 0; --n) {
             f.Read_String();
             const QString codigo = f.Read_String(), acabado = f.Read_String(), subacabado = f.Read_String();
@@ -120,8 +121,8 @@ void TEstructura::LoadPresupFromFileBinaryOld(TFileBinary& File, bool Loadeds)
             f.Read_Double();
             const int cantidad = f.Read_Smallint();
             const QString reagrupa = f.Read_String(), proveedor = f.Read_String();
-            const double coste = moneda(f.Read_Double());
-            const double dto1 = f.Read_Double(), dto2 = f.Read_Double();
+            const double coste = moneda(CatalogoBlobs::LeeReal(f));
+            const double dto1 = CatalogoBlobs::LeeReal(f), dto2 = CatalogoBlobs::LeeReal(f);
             if (TEstructuraDesPanel* p = FDesPaneles.Items(FDesPaneles.IndexOfOldPresup2(codigo, ancho, alto, cantidad))) {
                 panel(p, acabado, subacabado, (ancho / 1000.0) * (alto / 1000.0), coste);
                 p->Presup_Reagrupa = reagrupa;
@@ -140,8 +141,8 @@ void TEstructura::LoadPresupFromFileBinaryOld(TFileBinary& File, bool Loadeds)
             f.Read_Double();
             const int cantidad = f.Read_Smallint();
             const QString reagrupa = f.Read_String(), proveedor = f.Read_String();
-            const double coste = moneda(f.Read_Double());
-            const double dto1 = f.Read_Double(), dto2 = f.Read_Double();
+            const double coste = moneda(CatalogoBlobs::LeeReal(f));
+            const double dto1 = CatalogoBlobs::LeeReal(f), dto2 = CatalogoBlobs::LeeReal(f);
             perfil(FDesPerfiles.IndexOfOldPresup2(codigo, ci, cd, medida, cantidad), acabado, subacabado, reagrupa,
                    proveedor, coste, dto1, dto2);
         }
@@ -149,10 +150,10 @@ void TEstructura::LoadPresupFromFileBinaryOld(TFileBinary& File, bool Loadeds)
             f.Read_String();
             const QString codigo = f.Read_String(), acabado = f.Read_String(), subacabado = f.Read_String();
             f.Read_Double();
-            const double unidades = f.Read_Double();
+            const double unidades = CatalogoBlobs::LeeReal(f);
             const QString reagrupa = f.Read_String(), proveedor = f.Read_String();
-            const double coste = moneda(f.Read_Double());
-            const double dto1 = f.Read_Double(), dto2 = f.Read_Double();
+            const double coste = moneda(CatalogoBlobs::LeeReal(f));
+            const double dto1 = CatalogoBlobs::LeeReal(f), dto2 = CatalogoBlobs::LeeReal(f);
             accesorio(FDesAccesorios.IndexOfOldPresup(codigo, unidades), acabado, subacabado, reagrupa, proveedor,
                       coste, dto1, dto2);
         }
@@ -160,14 +161,14 @@ void TEstructura::LoadPresupFromFileBinaryOld(TFileBinary& File, bool Loadeds)
         if (v == 5 || v == 6)
             f.Read_Double();
         if (v >= 7) {
-            FCalc.PresupCostePrP = f.Read_Double();
-            FCalc.PresupCostePrA = f.Read_Double();
+            FCalc.PresupCostePrP = CatalogoBlobs::LeeReal(f);
+            FCalc.PresupCostePrA = CatalogoBlobs::LeeReal(f);
         }
-        FCalc.PresupCostePer = f.Read_Double();
-        FCalc.PresupCosteAcc = f.Read_Double();
-        FCalc.PresupCosteVid = f.Read_Double();
-        FCalc.PresupCostePan = v >= 4 ? f.Read_Double() : 0;
-        FCalc.PresupCosteCaj = f.Read_Double();
+        FCalc.PresupCostePer = CatalogoBlobs::LeeReal(f);
+        FCalc.PresupCosteAcc = CatalogoBlobs::LeeReal(f);
+        FCalc.PresupCosteVid = CatalogoBlobs::LeeReal(f);
+        FCalc.PresupCostePan = v >= 4 ? CatalogoBlobs::LeeReal(f) : 0;
+        FCalc.PresupCosteCaj = CatalogoBlobs::LeeReal(f);
 
         for (int n = cuenta(); n > 0; --n) {
             const bool precerco = v >= 5 ? f.Read_Boolean() : false;
@@ -179,7 +180,7 @@ void TEstructura::LoadPresupFromFileBinaryOld(TFileBinary& File, bool Loadeds)
                 f.Read_Double();
             const int cantidad = f.Read_Smallint();
             const QString reagrupa = f.Read_String(), proveedor = f.Read_String();
-            const double coste = f.Read_Double(), dto1 = f.Read_Double(), dto2 = f.Read_Double();
+            const double coste = CatalogoBlobs::LeeReal(f), dto1 = CatalogoBlobs::LeeReal(f), dto2 = CatalogoBlobs::LeeReal(f);
             const int linea = v >= 5 ? FDesPerfiles.IndexOfOldPresup1(codigo, ci, cd, medida, precerco, cantidad)
                                      : FDesPerfiles.IndexOfOldPresup2(codigo, ci, cd, medida, cantidad);
             perfil(linea, acabado, subacabado, reagrupa, proveedor, coste, dto1, dto2);
@@ -189,9 +190,9 @@ void TEstructura::LoadPresupFromFileBinaryOld(TFileBinary& File, bool Loadeds)
             const QString codigo = f.Read_String(), acabado = f.Read_String(), subacabado = f.Read_String();
             if (v <= 5)
                 f.Read_Double();
-            const double unidades = f.Read_Double();
+            const double unidades = CatalogoBlobs::LeeReal(f);
             const QString reagrupa = f.Read_String(), proveedor = f.Read_String();
-            const double coste = f.Read_Double(), dto1 = f.Read_Double(), dto2 = f.Read_Double();
+            const double coste = CatalogoBlobs::LeeReal(f), dto1 = CatalogoBlobs::LeeReal(f), dto2 = CatalogoBlobs::LeeReal(f);
             const int linea = v >= 5 ? FDesAccesorios.IndexOf(codigo, precerco, false)
                                      : FDesAccesorios.IndexOfOldPresup(codigo, unidades);
             accesorio(linea, acabado, subacabado, reagrupa, proveedor, coste, dto1, dto2);
@@ -204,7 +205,7 @@ void TEstructura::LoadPresupFromFileBinaryOld(TFileBinary& File, bool Loadeds)
                 tipo = DatosEstructura_DesPanelTipo_DeInteger(f.Read_Shortint() + 1);
             const QString codigo = f.Read_String(), acabado = f.Read_String(), subacabado = f.Read_String();
             const int ancho = f.Read_Smallint(), alto = f.Read_Smallint();
-            const double m2 = f.Read_Double();
+            const double m2 = CatalogoBlobs::LeeReal(f);
             double costeM2 = 0, dto1 = 0, dto2 = 0;
             QString barroCodigo, barroAcabado, barroSubacabado, proveedor, reagrupa;
             int barroHor = 0, barroVer = 0, cruces = 0;
@@ -215,25 +216,25 @@ void TEstructura::LoadPresupFromFileBinaryOld(TFileBinary& File, bool Loadeds)
                 cantidad = f.Read_Smallint();
                 reagrupa = f.Read_String();
                 proveedor = f.Read_String();
-                costeM2 = f.Read_Double();
-                dto1 = f.Read_Double();
-                dto2 = f.Read_Double();
+                costeM2 = CatalogoBlobs::LeeReal(f);
+                dto1 = CatalogoBlobs::LeeReal(f);
+                dto2 = CatalogoBlobs::LeeReal(f);
             } else {
-                costeM2 = f.Read_Double();
+                costeM2 = CatalogoBlobs::LeeReal(f);
                 if (v <= 7) {
-                    dto1 = f.Read_Double();
-                    dto2 = f.Read_Double();
+                    dto1 = CatalogoBlobs::LeeReal(f);
+                    dto2 = CatalogoBlobs::LeeReal(f);
                 }
                 barroCodigo = f.Read_String();
                 barroAcabado = f.Read_String();
                 barroSubacabado = f.Read_String();
                 barroHor = f.Read_Shortint();
                 barroVer = f.Read_Shortint();
-                barroMetros = f.Read_Double();
+                barroMetros = CatalogoBlobs::LeeReal(f);
                 cruces = f.Read_Smallint();
-                barroCosteM = f.Read_Double();
-                barroCosteC = f.Read_Double();
-                const double a = f.Read_Double(), b = f.Read_Double();
+                barroCosteM = CatalogoBlobs::LeeReal(f);
+                barroCosteC = CatalogoBlobs::LeeReal(f);
+                const double a = CatalogoBlobs::LeeReal(f), b = CatalogoBlobs::LeeReal(f);
                 if (v == 8) {
                     dto1 = a;
                     dto2 = b;
@@ -264,12 +265,12 @@ void TEstructura::LoadPresupFromFileBinaryOld(TFileBinary& File, bool Loadeds)
             const QString codigo = f.Read_String();
             const int ancho = f.Read_Smallint(), alto = f.Read_Smallint();
             const int hueAncho = f.Read_Smallint(), hueAlto = f.Read_Smallint();
-            const double m2 = f.Read_Double();
+            const double m2 = CatalogoBlobs::LeeReal(f);
             if (v <= 5)
                 f.Read_Double();
             f.Read_Smallint();
             const QString reagrupa = f.Read_String(), proveedor = f.Read_String();
-            const double coste = f.Read_Double(), dto1 = f.Read_Double(), dto2 = f.Read_Double();
+            const double coste = CatalogoBlobs::LeeReal(f), dto1 = CatalogoBlobs::LeeReal(f), dto2 = CatalogoBlobs::LeeReal(f);
             if (TEstructuraDesCajon* c = FDesCajones.Items(FDesCajones.IndexOf(codigo, ancho, alto, hueAncho, hueAlto))) {
                 c->Presup_M2 = m2;
                 c->Presup_Reagrupa = reagrupa;

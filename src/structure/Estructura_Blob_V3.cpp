@@ -5,6 +5,7 @@
 // conversions bring the structure to the current model. Faults of the data
 // raise the silent abort; the caller resets the structure.
 #include "foundation/enums/Enums_Routines.h"
+#include "catalogue/Datos_CatalogoBlobs.h"
 #include "foundation/formatos/FileBinary.h"
 #include "foundation/general/General_Abort.h"
 #include "structure/Datos_Estructura.h"
@@ -129,9 +130,9 @@ void TEstructura::LoadFromFileBinaryV3(TFileBinary& File, bool Loadeds, int Vers
     TFileBinary& f = File;
 
     // ---- Header ----
-    FAncho = f.Read_Double();
-    FAlto = f.Read_Double();
-    FSepVano = f.Read_Double();
+    FAncho = CatalogoBlobs::LeeReal(f);
+    FAlto = CatalogoBlobs::LeeReal(f);
+    FSepVano = CatalogoBlobs::LeeReal(f);
     FSerie = v3Str(f);
     FJunquillos = DatosEstructura_Junquillos_DeCodigoAntiguo(v3Str(f));
     FSellado = DatosEstructura_Sellado_DeCodigoAntiguo(v3Str(f));
@@ -247,7 +248,7 @@ void TEstructura::LoadFromFileBinaryV3(TFileBinary& File, bool Loadeds, int Vers
         const int E = leeE();
         const int Z = f.Read_Shortint();
         const bool relativa = f.Read_Boolean();
-        const double abs = f.Read_Double();
+        const double abs = CatalogoBlobs::LeeReal(f);
         const int rel1 = f.Read_Shortint();
         const int rel2 = f.Read_Shortint();
         const QString descripcion = v3Str(f);
@@ -266,14 +267,14 @@ void TEstructura::LoadFromFileBinaryV3(TFileBinary& File, bool Loadeds, int Vers
         TEstructuraCajon* c = FCajones.Items(ind);
         AbortIf(!c);
         if (hayInf) {
-            c->CalcInfL = f.Read_Double();
-            c->CalcInfT = f.Read_Double();
-            c->CalcInfR = f.Read_Double();
-            c->CalcInfB = f.Read_Double();
+            c->CalcInfL = CatalogoBlobs::LeeReal(f);
+            c->CalcInfT = CatalogoBlobs::LeeReal(f);
+            c->CalcInfR = CatalogoBlobs::LeeReal(f);
+            c->CalcInfB = CatalogoBlobs::LeeReal(f);
         }
         if (hayMed) {
-            c->CalcMedHueAncho = f.Read_Double();
-            c->CalcMedHueAlto = f.Read_Double();
+            c->CalcMedHueAncho = CatalogoBlobs::LeeReal(f);
+            c->CalcMedHueAlto = CatalogoBlobs::LeeReal(f);
             c->CalcMedAncho = f.Read_Smallint();
             c->CalcMedAlto = f.Read_Smallint();
         }
@@ -290,10 +291,10 @@ void TEstructura::LoadFromFileBinaryV3(TFileBinary& File, bool Loadeds, int Vers
             if (TEstructuraElemento* el = FElementos.EnUso(E); el && el->Tipo == deetVidrio)
                 el->Tipo = deetPanel;
         if (hayInf) {
-            p->CalcInfL = f.Read_Double();
-            p->CalcInfT = f.Read_Double();
-            p->CalcInfR = f.Read_Double();
-            p->CalcInfB = f.Read_Double();
+            p->CalcInfL = CatalogoBlobs::LeeReal(f);
+            p->CalcInfT = CatalogoBlobs::LeeReal(f);
+            p->CalcInfR = CatalogoBlobs::LeeReal(f);
+            p->CalcInfB = CatalogoBlobs::LeeReal(f);
         }
         if (hayMed) {
             p->CalcMedAncho = f.Read_Smallint();
@@ -332,7 +333,7 @@ void TEstructura::LoadFromFileBinaryV3(TFileBinary& File, bool Loadeds, int Vers
         int medida = 0;
         if (hayInf)
             for (double& x : inf)
-                x = f.Read_Double();
+                x = CatalogoBlobs::LeeReal(f);
         if (hayMed)
             medida = f.Read_Smallint();
         if (p) {
@@ -355,7 +356,7 @@ void TEstructura::LoadFromFileBinaryV3(TFileBinary& File, bool Loadeds, int Vers
         TEstructuraPerfil2* p = nullptr;
         if (l.conserva)
             p = FPerfiles2.Items(FPerfiles2.Add(l.E, l.Z, l.S, codigo, uso, subuso, ci, cd, acabado, false, Loadeds));
-        const double infC = hayInf ? f.Read_Double() : 0;
+        const double infC = hayInf ? CatalogoBlobs::LeeReal(f) : 0;
         const int medida = hayMed ? f.Read_Smallint() : 0;
         if (p) {
             p->CalcInfC = infC;
@@ -367,8 +368,8 @@ void TEstructura::LoadFromFileBinaryV3(TFileBinary& File, bool Loadeds, int Vers
         const QString codigo = v3Str(f);
         const bool deJunquillo = v3Str(f) == QStringLiteral("60"); // old use code of a glazing bead
         v3Str(f);
-        const int unidades = EstructuraBlob::UnidadesAntiguas(f.Read_Double());
-        const double factor = f.Read_Double();
+        const int unidades = EstructuraBlob::UnidadesAntiguas(CatalogoBlobs::LeeReal(f));
+        const double factor = CatalogoBlobs::LeeReal(f);
         const int medidaDe = f.Read_Smallint();
         const int medidaA = f.Read_Smallint();
         const int asociado = f.Read_Shortint();
@@ -377,7 +378,7 @@ void TEstructura::LoadFromFileBinaryV3(TFileBinary& File, bool Loadeds, int Vers
         if (anade)
             a = FAccesorios.Items(FAccesorios.Add(l.E, l.Z, l.S, codigo, unidades, factor, 0, medidaDe, medidaA,
                                                   asociado, false, false, Loadeds));
-        const double calcUnidades = hayMed ? f.Read_Double() : 0;
+        const double calcUnidades = hayMed ? CatalogoBlobs::LeeReal(f) : 0;
         if (a)
             a->CalcMedUnidades = calcUnidades;
     }
@@ -419,7 +420,7 @@ void TEstructura::LoadFromFileBinaryV3(TFileBinary& File, bool Loadeds, int Vers
             TEstructuraDesAccesorio a;
             a.EsPrecerco = Version == 5 ? f.Read_Boolean() : false;
             a.Codigo = v3Str(f);
-            a.Unidades = f.Read_Double();
+            a.Unidades = CatalogoBlobs::LeeReal(f);
             FDesAccesorios.Add(std::move(a), Loadeds);
         }
     }

@@ -47,11 +47,14 @@ struct TBlobLector {
         p += sizeof(T);
         return r;
     }
+    // A real that is not a number, infinite or beyond any stored figure
+    // refuses the whole record, as any other bad value does.
     double d()
     {
         const quint64 x = u<quint64>();
         double r;
         std::memcpy(&r, &x, 8);
+        blobFalla(!CatalogoBlobs::RealValido(r));
         return r;
     }
     bool b() { return u<quint8>() != 0; }
@@ -649,7 +652,7 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
                 p.Presup_Panel_MV = r.d();
                 p.Presup_Panel_ProvCoste_M2 = r.d();
                 p.Presup_Panel_ProvCoste_MC = r.d();
-                r.d(); // no longer used
+                r.u<quint64>(); // no longer used
             } else if (v == 18) {
                 p.Presup_Panel_M2 = r.d();
                 p.Presup_Panel_MH = r.d();

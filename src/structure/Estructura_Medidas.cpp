@@ -12,6 +12,7 @@
 #include "foundation/enums/Enums_Routines.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/general/General_Abort.h"
+#include "foundation/general/General_Numbers.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
@@ -238,7 +239,7 @@ void medidasLamas(const QString& Codigo, double a, double b, TEstructuraDesPerfi
     if (l.LamasDistancia == 0)
         General::AbortMsg(QStringLiteral("La ficha de lamas ") + Recorta(Codigo) +
                           QStringLiteral(" no tiene distancia entre lamas; no se pueden contar las lamas."));
-    const int n = std::max(0, int(std::trunc((b - l.LamasDistanciaInicial) / l.LamasDistancia)));
+    const int n = std::max(0, General::Float_DivTrunc(b - l.LamasDistanciaInicial, l.LamasDistancia));
 
     if (!Recorta(l.Perfil_SoporteLamas_Codigo).isEmpty()) {
         const int m = RedondeaMedida(l.Perfil_SoporteLamas_MedidaDif + b);
@@ -246,7 +247,7 @@ void medidasLamas(const QString& Codigo, double a, double b, TEstructuraDesPerfi
             if (l.Perfil_SoporteLamas_TrozosDistancia > 0)
                 medidasPerfil(Perfiles, l.Perfil_SoporteLamas_Codigo, l.Perfil_SoporteLamas_Cortes,
                               l.Perfil_SoporteLamas_Acabado, l.Perfil_SoporteLamas_TrozosMedidaCorte,
-                              int(std::ceil(double(m) / l.Perfil_SoporteLamas_TrozosDistancia)));
+                              General::Float_DivCeil(m, l.Perfil_SoporteLamas_TrozosDistancia));
             else
                 medidasPerfil(Perfiles, l.Perfil_SoporteLamas_Codigo, l.Perfil_SoporteLamas_Cortes,
                               l.Perfil_SoporteLamas_Acabado, m, 2);
@@ -312,7 +313,7 @@ void medidasFrailero(const TEstructuraPanel& P, double a2, double b2, TEstructur
         General::AbortMsg(QStringLiteral("La ficha de frailero ") + Recorta(P.CodigoFrailero) +
                           QStringLiteral(" no tiene ancho de tabla; no se pueden contar las tablas."));
     const double span = P.Horizontal ? h : w;
-    const int n = int(std::ceil(span / f.Perfil_Fraile_Anc));
+    const int n = General::Float_DivCeil(span, f.Perfil_Fraile_Anc);
     const int m = RedondeaMedida(P.Horizontal ? w : h);
     if (n > 0)
         medidasPerfil(Perfiles, f.Perfil_Fraile_Cod, f.Perfil_Fraile_Cor, f.Perfil_Fraile_Aca, m, n);

@@ -6,6 +6,7 @@
 #include "structure_display/EstructuraADisplay_Paso.h"
 
 #include "foundation/enums/Enums_Routines.h"
+#include "foundation/general/General_Numbers.h"
 #include "graphics/GraphicObjects.h"
 #include "store/Datos_Configuracion.h"
 #include "structure/Datos_Estructura.h"
@@ -63,10 +64,10 @@ int TEstructuraADisplay::CuentaCaja(double Largo, double Paso)
 {
     if (!std::isfinite(Largo) || !std::isfinite(Paso) || !(Paso > 0))
         return 0;
-    const double n = std::floor(Largo / Paso);
+    const int n = General::Float_DivFloor(Largo, Paso);
     if (!(n >= 1))
         return 0;
-    return n > kMaxLineasCaja ? kMaxLineasCaja : int(n);
+    return n > kMaxLineasCaja ? kMaxLineasCaja : n;
 }
 
 // ---- Colours ----

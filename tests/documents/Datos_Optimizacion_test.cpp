@@ -192,6 +192,44 @@ TEST_F(OptimizacionTest, IdenticalBarsMergeIntoOneWithUnitsAndTheTotalsCountEver
     EXPECT_NEAR(o.TotCoste(), 8.55 * 60, 1e-9);
 }
 
+TEST_F(OptimizacionTest, TotalLengthsBeyondIntAreKeptWholeAndStored)
+{
+    // 999.990 bars of 6000 mm, one piece each: 5.999.940.000 mm, past int.
+    TDatos_Optimizacion o;
+    o.SetNivel(0);
+    pieza(o, QStringLiteral("1"), 5980, 999990);
+    o.Calc();
+    ASSERT_EQ(o.Barras_Count(), 1);
+    EXPECT_EQ(o.Barras_Get(0)->Unidades, 999990);
+    EXPECT_EQ(o.TotMedida(), qint64(6000) * 999990);
+    EXPECT_EQ(o.TotMedidaDpt(), qint64(20) * 999990);
+    TDatos_Optimizacion l;
+    l.LoadFrom_Bytes(o.SaveTo_Bytes());
+    ASSERT_TRUE(l.CalcOk());
+    EXPECT_EQ(l.TotMedida(), qint64(6000) * 999990);
+    EXPECT_EQ(l.SaveTo_Bytes(), o.SaveTo_Bytes());
+}
+
+TEST_F(OptimizacionTest, PiecesBeyondIntAreRefusedNotDropped)
+{
+    const QString esperado =
+        QStringLiteral("El perfil P tiene más de 2.147.483.647 piezas de 1.000 mm: no se pueden optimizar.");
+    // One line: 100.000 pieces 100.000 times.
+    TDatos_Optimizacion a;
+    EXPECT_EQ(mensaje([&] { pieza(a, QStringLiteral("1"), 1000, 100000, dpc90, dpc90, QStringLiteral("P"), 100000); }),
+              esperado);
+    // The same piece added again past the limit.
+    TDatos_Optimizacion b;
+    pieza(b, QStringLiteral("1"), 1000, std::numeric_limits<int>::max());
+    EXPECT_EQ(mensaje([&] { pieza(b, QStringLiteral("1"), 1000, 1); }), esperado);
+    // Two lines whose pieces of one length add up past it.
+    TDatos_Optimizacion c;
+    pieza(c, QStringLiteral("1"), 1000, std::numeric_limits<int>::max());
+    pieza(c, QStringLiteral("2"), 1000, 1);
+    EXPECT_EQ(mensaje([&] { c.Calc(); }), esperado);
+    EXPECT_FALSE(c.CalcOk());
+}
+
 TEST_F(OptimizacionTest, BarsAreSortedByProfileFinishAndSubFinish)
 {
     TDatos_Optimizacion o;

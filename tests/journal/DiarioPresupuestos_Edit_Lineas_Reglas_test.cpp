@@ -237,13 +237,33 @@ TEST(LineasReglas, OfferSavingWithAndWithoutProfit)
     // Profit 10 % on both prices: 2 x (11 - 4 x 3,3) = -4,4.
     EXPECT_EQ(LR::AhorroOferta(o, true, 10), QStringLiteral("2 x ( 11 - 4x3,300 ) = -4,40"));
     EXPECT_EQ(LR::CeldaOferta(o, 3, false, 0), QStringLiteral("BIS-PR x 4"));
-    // The saving is the arithmetic of the prices as written: 1.000 packs at
-    // 1,0006 written 1,001 save 1.001, not 1.000,6 beside them.
-    o.PackUnidades = 1000;
-    o.PackCosteUd = 1.0006;
-    o.ComponenteUnidades = 1;
-    o.ComponenteCosteUd = 0;
-    EXPECT_EQ(LR::AhorroOferta(o, false, 0), QStringLiteral("1.000 x ( 1,001 - 1x0 ) = 1.001"));
+}
+
+TEST(LineasReglas, OfferSavingFromThePricesNotTheirRoundedTexts)
+{
+    // The saving is worked out from the prices, not from them rounded to 3
+    // decimals; a price with more decimals is written with them.
+    struct Caso {
+        int packs;
+        double pack;
+        int componentes;
+        double componente;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {10, 4.25, 100, 0.0125, "10 x ( 4,250 - 100x0,0125 ) = 30"},
+        {4, 2.5, 250, 0.0084, "4 x ( 2,500 - 250x0,0084 ) = 1,60"},
+        {10000, 24.9, 25000, 0.0006, "10.000 x ( 24,900 - 25000x0,0006 ) = 99.000"},
+        {1000, 1.0006, 1, 0, "1.000 x ( 1,0006 - 1x0 ) = 1.000,60"},
+    };
+    for (const Caso& c : casos) {
+        TDatos_Ofertas_Item o;
+        o.PackUnidades = c.packs;
+        o.PackCosteUd = c.pack;
+        o.ComponenteUnidades = c.componentes;
+        o.ComponenteCosteUd = c.componente;
+        EXPECT_EQ(LR::AhorroOferta(o, false, 0), QString::fromUtf8(c.esperado));
+    }
 }
 
 TEST(LineasReglas, ConditionDataByType)

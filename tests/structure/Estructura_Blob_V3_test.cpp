@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 #include <random>
 
@@ -624,6 +626,21 @@ TEST(EstructuraBlobV3, BrokenQuoteBlobsKeepTheStructure)
     n.SaveTo_Bytes(negativo);
     ASSERT_TRUE(est.LoadFromBytesOld(estructuraConPrecerco(), negativo, false, true));
     EXPECT_FALSE(est.CalcPresupOk());
+}
+
+// A cost that is not a number, infinite or beyond any figure is a damaged
+// blob: the structure stays, its costing is not valid.
+TEST(EstructuraBlobV3, ACostThatIsNotAFigureLeavesNoCosting)
+{
+    for (int version : {1, 3, 5, 8})
+        for (double coste : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), 1e300}) {
+            TEstructura est;
+            ASSERT_TRUE(est.LoadFromBytesOld(estructuraConPrecerco(), presup(version, true, coste), false, true));
+            EXPECT_FALSE(est.CalcPresupOk()) << version << " " << coste;
+            EXPECT_FALSE(est.DesPerfiles().PresupOk()) << version << " " << coste;
+            EXPECT_EQ(est.DesPerfiles().Count(), 1);
+        }
 }
 
 // An item the structure no longer has is skipped; the next one is still read.

@@ -358,6 +358,34 @@ TEST(EstructuraBlob, ValoresFueraDeRangoFallanEnSilencio)
     EXPECT_EQ(e.Perfiles1().Count(), 1);
 }
 
+TEST(EstructuraBlob, UnCosteQueNoEsUnNumeroRechazaElBlob)
+{
+    // A stored cost NaN, infinite or beyond any figure refuses the record, as
+    // any other bad value does: it is never kept as a valid costing.
+    TEstructura modelo = BlobModelo(true, true);
+    modelo.CalculadosEscribe().PresupCosteAcc = 1234.0625;
+    modelo.CalculadosEscribe().PresupCosteCaj = 4321.0625;
+    const QByteArray base = modelo.SaveToBytes();
+    for (const double valor : {1234.0625, 4321.0625}) { // the accessories' and the boxes' costs
+        QByteArray patron(8, 0);
+        std::memcpy(patron.data(), &valor, 8);
+        const qsizetype pos = base.indexOf(patron);
+        ASSERT_GE(pos, 0);
+        ASSERT_EQ(pos, base.lastIndexOf(patron)) << valor;
+        for (const double malo : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                  1e300}) {
+            QByteArray b = base;
+            ponDouble(b, int(pos), malo);
+            TEstructura e;
+            EXPECT_FALSE(e.LoadFromBytes(b, false, false)) << valor << " " << malo;
+            EXPECT_FALSE(e.CalcPresupOk());
+        }
+    }
+    TEstructura e;
+    ASSERT_TRUE(e.LoadFromBytes(base, false, false));
+    EXPECT_TRUE(e.CalcPresupOk());
+}
+
 TEST(EstructuraBlob, CuentaDeModulos)
 {
     // More than 100 modules: a silent failure.

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
+
 using namespace talvex;
 using namespace talvex::Datos;
 using talvex::test::CatalogoPuntos;
@@ -187,6 +190,21 @@ TEST_F(MedidasLamas, SpanShorterThanTheInitialDistanceHasNoSlats)
     EXPECT_EQ(unidades("TAPA"), 0);
 }
 
+TEST_F(MedidasLamas, ExactMultipleOfThePitchCountsItsLastSlat)
+{
+    // Spans that hold the pitch an exact number of times, whose binary
+    // quotient falls just below it (288,4 / 10,3 = 27,999999999999996).
+    l.LamasDistancia = 10.3;
+    for (const auto& [codigo, inicial, lamas] : {std::tuple{"L1", 511.6, 28}, std::tuple{"L2", 738.2, 6}}) {
+        l.LamasDistanciaInicial = inicial;
+        cat.lamas(codigo, l);
+        const int e = relleno(deetLamas, deptLamas, codigo, false);
+        est.DesPerfiles().Clear();
+        mide(e, 830, 1230); // the span b = 800
+        EXPECT_EQ(cantidad("LAMA", 1195), lamas) << "initial distance " << inicial;
+    }
+}
+
 TEST_F(MedidasLamas, SupportsAndCompensators)
 {
     l.Perfil_SoporteLamas_Codigo = QStringLiteral("SOL");
@@ -303,6 +321,19 @@ TEST_F(Medidas, InnerShutter)
     EXPECT_EQ(cantidad("FHV", 944), 2);
     // Boards laid horizontally over H = 944 + 6 = 950: 10 boards of W = 996 - 10.
     EXPECT_EQ(cantidad("TABLA", 986), 10);
+
+    // A span that holds the board width an exact number of times takes that
+    // many boards, not one more (969 / 64,6 is 15,000000000000002 in binary).
+    for (const auto& [codigo, difV, ancho, tablas] :
+         {std::tuple{"FX1", 25.0, 64.6, 15}, std::tuple{"FX2", 979.0, 64.1, 30}, std::tuple{"FX3", 26.0, 64.6, 16}}) {
+        f.Perfil_Fraile_DifV = difV;
+        f.Perfil_Fraile_Anc = ancho;
+        cat.frailero(codigo, f);
+        const int x = relleno(deetVidrioFrailero, deptVidrioFrailero, "V4", true, codigo);
+        est.DesPerfiles().Clear();
+        mide(x, 1060, 1010); // H = 944 + DifV
+        EXPECT_EQ(cantidad("TABLA", 986), tablas) << 944 + difV << " / " << ancho;
+    }
 
     const int e2 = relleno(deetVidrioFrailero, deptVidrioFrailero, "V4", true, "NOHAY");
     EXPECT_EQ(mensajeError([&] { mide(e2, 1060, 1010); }), QStringLiteral("No se ha encontrado ficha de frailero NOHAY"));

@@ -703,6 +703,7 @@ TEST(EstructuraADisplayGuardas, LasCuentasDeUnaCajaNoExcedenLoQueCabe)
     EXPECT_EQ(TEstructuraADisplay::CuentaCaja(500, 50), 10);
     EXPECT_EQ(TEstructuraADisplay::CuentaCaja(520, 50), 10);
     EXPECT_EQ(TEstructuraADisplay::CuentaCaja(49.9, 50), 0);
+    EXPECT_EQ(TEstructuraADisplay::CuentaCaja(61.8, 10.3), 6); // binary 5,999999999999999
     EXPECT_EQ(TEstructuraADisplay::CuentaCaja(-100, 50), 0);
     EXPECT_EQ(TEstructuraADisplay::CuentaCaja(1e300, 50), TEstructuraADisplay::kMaxLineasCaja);
     EXPECT_EQ(TEstructuraADisplay::CuentaCaja(std::numeric_limits<double>::quiet_NaN(), 50), 0);

@@ -1,6 +1,7 @@
 // The rows of a glazing-bead table worked out from its parameters.
 #include "catalogue/junquillos/Datos_TablasJunquillos.h"
 
+#include "foundation/general/General_Numbers.h"
 #include "foundation/general/UiHooks.h"
 
 #include <cmath>
@@ -75,7 +76,7 @@ QString TDatos_TablaJunquillos::Items_Calc()
                 pasadas.emplace_back(EspacioSilicona, QString());
             for (const auto& [hueco, junta] : pasadas)
                 for (const TjCalcPieza& p : piezas) {
-                    const double t = std::trunc(base - hueco - p.Espesor);
+                    const double t = General::Float_DivTrunc(base - hueco - p.Espesor, 1);
                     if (!(t > 0) || p.Junquillo1.isEmpty())
                         continue;
                     const int espesor = int(std::min(t, 1e9));

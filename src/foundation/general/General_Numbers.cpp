@@ -28,7 +28,57 @@ long double snapToWhole(long double y, long double relative)
     return std::fabs(y - r) <= tol ? r : y;
 }
 
+// Dividend / Divisor as a whole number: Modo -1 toward -infinity, 0 toward
+// zero, 1 toward +infinity.
+int divEntero(double a, double b, int Modo)
+{
+    if (b == 0 || !std::isfinite(a) || !std::isfinite(b))
+        return 0;
+    long double q;
+    constexpr long double kEscala = 1e6L;
+    constexpr long double kExacto = 9e18L;
+    const long double sa = roundHalfEven(a * kEscala), sb = roundHalfEven(b * kEscala);
+    if (std::fabs(sa) < kExacto && std::fabs(sb) < kExacto && sb != 0) {
+        // Both as whole millionths: the division of integers is exact.
+        std::int64_t n = static_cast<std::int64_t>(sa), d = static_cast<std::int64_t>(sb);
+        if (d < 0) {
+            n = -n;
+            d = -d;
+        }
+        std::int64_t e = n / d;
+        const std::int64_t r = n % d;
+        if (r != 0 && Modo > 0 && n > 0)
+            ++e;
+        else if (r != 0 && Modo < 0 && n < 0)
+            --e;
+        q = static_cast<long double>(e);
+    } else {
+        q = snapToWhole(static_cast<long double>(a) / b, 1e-15L);
+        q = Modo > 0 ? std::ceil(q) : Modo < 0 ? std::floor(q) : std::trunc(q);
+    }
+    if (q >= std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (q <= std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(q);
+}
+
 } // namespace
+
+int Float_DivCeil(double Dividend, double Divisor)
+{
+    return divEntero(Dividend, Divisor, 1);
+}
+
+int Float_DivFloor(double Dividend, double Divisor)
+{
+    return divEntero(Dividend, Divisor, -1);
+}
+
+int Float_DivTrunc(double Dividend, double Divisor)
+{
+    return divEntero(Dividend, Divisor, 0);
+}
 
 bool Int_NearlyEqual(int a, int b, int percent)
 {

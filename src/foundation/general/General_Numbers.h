@@ -51,4 +51,13 @@ long double Float_RoundUp(long double x, int decimals);
 float Float_RoundUpSingle(float x, int decimals);
 int Float_RoundAwayFromZero(double x);
 
+// How many whole Divisors fit in Dividend, rounded toward +infinity, toward
+// -infinity or toward zero, worked out from the two numbers as decimals (to 6
+// places) rather than from their binary quotient: 969 / 64,6 is 15, which
+// the binary quotient 15,000000000000002 would round up to 16. A divisor of 0
+// gives 0; a result beyond the range of int stops at its end.
+int Float_DivCeil(double Dividend, double Divisor);
+int Float_DivFloor(double Dividend, double Divisor);
+int Float_DivTrunc(double Dividend, double Divisor);
+
 } // namespace General

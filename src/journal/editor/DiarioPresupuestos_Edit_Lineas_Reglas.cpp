@@ -5,6 +5,7 @@
 #include "documents/Documento_Categorias.h"
 #include "documents/Documento_Ofertas.h"
 #include "foundation/general/General_NumberText.h"
+#include "foundation/general/General_Numbers.h"
 
 #include <cmath>
 #include <limits>
@@ -191,11 +192,16 @@ double PrecioOferta(double CosteUd, bool IncluirBeneficio, double PtjBeneficio)
 
 QString AhorroOferta(const TDatos_Ofertas_Item& O, bool IncluirBeneficio, double PtjBeneficio)
 {
-    // The saving is worked out from the two prices as written (3 decimals),
-    // so the text's arithmetic holds.
+    // The saving is worked out from the prices themselves, as the document's
+    // offers amount is; each price is written with 3 decimals, or with the
+    // further ones (up to 6) it holds, so the text's arithmetic holds too.
     const auto precio = [&](double CosteUd) {
-        const QString t = General::Float_ToStrShort0(0, 3, PrecioOferta(CosteUd, IncluirBeneficio, PtjBeneficio));
-        return std::pair{t, QString(t).remove(u'.').replace(u',', u'.').toDouble()};
+        const double v = PrecioOferta(CosteUd, IncluirBeneficio, PtjBeneficio);
+        const bool masDecimales = General::Float_Round(v, 3) != General::Float_Round(v, 6);
+        const QString t = masDecimales
+                              ? General::Float_TrimDecimalZeros(General::Float_ToStrShort0(0, 6, v), u',')
+                              : General::Float_ToStrShort0(0, 3, v);
+        return std::pair{t, v};
     };
     const auto [h, vh] = precio(O.PackCosteUd);
     const auto [m, vm] = precio(O.ComponenteCosteUd);

@@ -93,7 +93,7 @@ QString CeldaCondicion(const TDatos_CondicionesProveedores_Item& Condicion, int 
 double PtjBeneficioCategoria(int PtjBenQue, double Uni1, double Uni2, double Cat1, double Cat2);
 struct TResumenOptimizacion {
     int Nivel = 0;
-    int TotMedida = 0, TotMedidaDpt = 0;
+    qint64 TotMedida = 0, TotMedidaDpt = 0;
     double TotCoste = 0, TotCosteDpt = 0;
 };
 // "  Total barras:  Nivel=..." with costs (right 7) or amounts with the

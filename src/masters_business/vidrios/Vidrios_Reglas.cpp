@@ -200,7 +200,7 @@ TVidrios_Rango Vidrios_RangoEspesorConPeso()
 {
     TVidrios_Rango espesor = Vidrios_Rango(Vidrios_Valor(vva_EspesorVidrio));
     const TVidrios_Rango peso = Vidrios_Rango(Vidrios_Valor(vva_Peso));
-    espesor.Max = std::min(espesor.Max, std::floor(peso.Max / 2.5));
+    espesor.Max = std::min(espesor.Max, double(General::Float_DivFloor(peso.Max, 2.5)));
     return espesor;
 }
 

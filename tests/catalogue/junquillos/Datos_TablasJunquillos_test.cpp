@@ -211,6 +211,19 @@ TEST(DatosTablaJunquillos, CalcEdgeCases)
     EsperaFilas(t, {{4, 2, 12, "R", "", "", ""}});
 }
 
+TEST(DatosTablaJunquillos, CalcWholeThicknessOfDecimals)
+{
+    // 10 - 0,3 - 1,7 is 8, which the binary difference 7,999999999999999 cut
+    // to its whole part would give as 7.
+    TDatos_TablaJunquillos t;
+    t.EspacioTotal = 10;
+    t.EspacioSilicona = 0.3;
+    t.TiposDisponibles[dejeRectoClipar45] = true;
+    t.JunquillosRectosDeClipar_Add(1.7, "R");
+    EXPECT_TRUE(t.Items_Calc().isEmpty());
+    EsperaFilas(t, {{4, 2, 8, "R", "", "", ""}});
+}
+
 TEST(DatosTablaJunquillos, CalcStopsAtTheRowsTheTableCanStore)
 {
     TDatos_TablaJunquillos t;

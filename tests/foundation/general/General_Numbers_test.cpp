@@ -2,9 +2,16 @@
 
 #include "TestPrint.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <climits>
 #include <cmath>
 
 using namespace General;
@@ -77,4 +84,62 @@ TEST(GeneralNumbers, RoundingUpAndAway)
     EXPECT_EQ(Float_RoundAwayFromZero(2.0), 2);
     // The rounding mode is left at round-to-nearest.
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+}
+
+TEST(GeneralNumbers, WholeQuotientsOfDecimals)
+{
+    // Exact multiples whose binary quotient lands just above or below the
+    // whole number: 969 / 64,6 = 15,000000000000002 and 61,8 / 10,3 = 5,999...
+    struct Caso {
+        double a, b;
+        int ceil, floor, trunc;
+    };
+    const Caso casos[] = {
+        {969, 64.6, 15, 15, 15},       {1923, 64.1, 30, 30, 30},      {61.8, 10.3, 6, 6, 6},
+        {288.4, 10.3, 28, 28, 28},     {970, 64.6, 16, 15, 15},       {-969, 64.6, -15, -15, -15},
+        {-970, 64.6, -15, -16, -15},   {970, -64.6, -15, -16, -15},   {0.3, 0.1, 3, 3, 3},
+        {1e30, 1, INT_MAX, INT_MAX, INT_MAX}, {-1e30, 1, INT_MIN, INT_MIN, INT_MIN}, {5, 0, 0, 0, 0},
+        {std::nan(""), 2, 0, 0, 0},    {1e13, 3e5, 33333334, 33333333, 33333333},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(Float_DivCeil(c.a, c.b), c.ceil) << c.a << " / " << c.b;
+        EXPECT_EQ(Float_DivFloor(c.a, c.b), c.floor) << c.a << " / " << c.b;
+        EXPECT_EQ(Float_DivTrunc(c.a, c.b), c.trunc) << c.a << " / " << c.b;
+    }
+}
+
+// Over the whole program: a whole number of a quotient of decimals is taken
+// by Float_DivCeil/Floor/Trunc, never by ceil, floor or trunc of the binary
+// quotient (which is one off at an exact multiple).
+TEST(GeneralNumbersScan, NoRoundingOfABinaryQuotient)
+{
+    // Quotients whose operands are no decimals a user typed or stored.
+    const QSet<QString> sinDecimales = {
+        QStringLiteral("graphics/Opendwgd_Dxf.cpp"),   // angles in radians over pi and arc steps
+        QStringLiteral("printouts/taller/DiarioPresupuestos_Impreso_HojaTaller_Componentes.cpp"),   // whole multiples of a whole count are exact
+    };
+    static const QRegularExpression comentarioOCadena(QStringLiteral(
+        R"re(R"([^()\\\s]{0,16})\([\s\S]*?\)\1"|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*'|//[^\n]*|/\*[\s\S]*?\*/)re"));
+    static const QRegularExpression redondeo(QStringLiteral(R"(\b(?:std::)?(?:ceil|floor|trunc)l?\s*\(|\bq(?:Ceil|Floor)\s*\()"));
+    const QDir src(QStringLiteral(TALVEX_SOURCE_DIR "/src"));
+    int fuentes = 0;
+    for (QDirIterator it(src.path(), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ++fuentes;
+        const QString ruta = src.relativeFilePath(f.fileName());
+        QString codigo = QString::fromUtf8(f.readAll());
+        codigo.replace(comentarioOCadena, QStringLiteral("\"\""));
+        for (auto m = redondeo.globalMatch(codigo); m.hasNext();) {
+            const auto hit = m.next();
+            // The argument, to its closing parenthesis.
+            qsizetype i = hit.capturedEnd(), nivel = 1;
+            for (; i < codigo.size() && nivel > 0; ++i)
+                nivel += codigo[i] == u'(' ? 1 : codigo[i] == u')' ? -1 : 0;
+            const QString argumento = codigo.mid(hit.capturedEnd(), i - hit.capturedEnd());
+            if (argumento.contains(u'/') && !sinDecimales.contains(ruta))
+                ADD_FAILURE() << ruta.toStdString() << ": " << (hit.captured() + argumento).toStdString();
+        }
+    }
+    EXPECT_GT(fuentes, 500) << "the scan found too few sources";
 }
