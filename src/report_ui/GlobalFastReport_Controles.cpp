@@ -2,6 +2,7 @@
 // shown in them, read back, checked and enabled by destination.
 #include "report_ui/GlobalFastReport.h"
 
+#include "controls/runtime/General_Labels.h"
 #include "controls/General_Controls.h"
 #include "foundation/enums/Enums_Documents.h"
 #include "foundation/enums/Enums_Routines.h"
@@ -16,6 +17,9 @@
 namespace GlobalFastReport {
 
 namespace {
+
+// Copies a printout takes at once.
+constexpr int kCopiasMaximo = 999;
 
 // The enumeration fillers over any combo: a TMyComboBox fills itself, a
 // plain QComboBox through this.
@@ -91,6 +95,7 @@ void FR_Parametros_AControl(const TFR_Parametros& P, QComboBox* EdDestino, QComb
         habilita(EdColor, true);
     }
     if (EdCopias) {
+        General::Control_SetRange(EdCopias, 0, kCopiasMaximo, 0);
         General::ControlDeValor_Integer(EdCopias, P.Copias, 0, true);
         habilita(EdCopias, impresora);
     }
@@ -140,7 +145,7 @@ void FR_Parametros_ControlCheck(QComboBox* EdDestino, QComboBox* EdImpresora, QC
         if (combo)
             General::ControlAbortSiNo_ItemIndex(combo);
     if (EdCopias)
-        General::ControlAbortSiNo_Integer(EdCopias, true, 0, 999);
+        General::ControlAbortSiNo_Integer(EdCopias, true, 0, kCopiasMaximo);
 }
 
 void FR_Parametros_ControlEnable(QComboBox* EdDestino, QComboBox* EdImpresora, QComboBox* EdColor,

@@ -716,7 +716,7 @@ void TOpciones_Programa_Form::creaApariencia()
             const QString clave = QLatin1String(t.Clave) + (j ? QStringLiteral("_H") : QStringLiteral("_W"));
             e->setObjectName(QStringLiteral("Ed") + clave);
             e->setFixedWidth(70);
-            e->setMaxLength(5);
+            General::Control_SetRange(e, 0, kTamanyoMaximo, 0);
             // Named by its row and its column for what its check says.
             e->setAccessibleName(QString::fromUtf8(t.Titulo) + (j ? QStringLiteral(" (alto)") : QStringLiteral(" (ancho)")));
             FTamanyos.insert(clave, e);

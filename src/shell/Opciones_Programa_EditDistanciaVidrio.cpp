@@ -4,6 +4,7 @@
 #include "controls/General_Controls.h"
 #include "controls/dialogs/DlgBase.h"
 #include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/inputs/MyButton.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Typed.h"
@@ -55,11 +56,11 @@ TOpciones_Programa_EditDistanciaVidrio_Form::TOpciones_Programa_EditDistanciaVid
     EdPerfiles->setFixedHeight(90);
     EdVidrios = new QLineEdit(this);
     EdVidrios->setObjectName(QStringLiteral("EdVidrios"));
-    EdVidrios->setMaxLength(3);
+    General::Control_SetRange(EdVidrios, 0, 999, 0);
     EdVidrios->setFixedWidth(60);
     EdPaneles = new QLineEdit(this);
     EdPaneles->setObjectName(QStringLiteral("EdPaneles"));
-    EdPaneles->setMaxLength(3);
+    General::Control_SetRange(EdPaneles, 0, 999, 0);
     EdPaneles->setFixedWidth(60);
     campos->addRow(QStringLiteral("Descripción"), EdDescripcion);
     campos->addRow(QStringLiteral("En perfiles"), EdPerfiles);

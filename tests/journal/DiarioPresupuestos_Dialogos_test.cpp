@@ -291,8 +291,8 @@ TEST_F(Dialogos, CopyLineRefusesANumberThatDoesNotFitAndSaysWhy)
     lin->FieldByName(QStringLiteral("LINEA"))->SetAsInteger(9999);
     lin->Post();
     ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, num, Global::Diario_ClaveLinea(Demo::kPedidoPendiente, 0, 9999, d)));
-    QString propuesta, grande, usada;
-    int resultadoGrande = -1, resultadoUsada = -1;
+    QString propuesta, grande, usada, tecleado, cortado;
+    int resultadoGrande = -1, resultadoUsada = -1, resultadoCortado = -1;
     dialogos.Then([&](TForm& f) {
         auto* a = f.findChild<QLineEdit*>(QStringLiteral("EdALinea"));
         propuesta = a->text();
@@ -302,6 +302,14 @@ TEST_F(Dialogos, CopyLineRefusesANumberThatDoesNotFitAndSaysWhy)
         a->setText(QStringLiteral("9999"));
         usada = test::SaidWhy(&f, [&] { Guarda(f); });
         resultadoUsada = f.ModalResult();
+        // Typed whole, a grouped number past the range is refused with it
+        // ("10.000" was cut to "10.0" and read as 100).
+        a->clear();
+        a->setFocus();
+        QTest::keyClicks(a, "10.000");
+        tecleado = a->text();
+        cortado = test::SaidWhy(&f, [&] { Guarda(f); });
+        resultadoCortado = f.ModalResult();
         a->setText(QStringLiteral("5"));
         Guarda(f);
     });
@@ -311,6 +319,10 @@ TEST_F(Dialogos, CopyLineRefusesANumberThatDoesNotFitAndSaysWhy)
     EXPECT_EQ(grande, QString::fromUtf8("«A linea» tiene que estar entre 0 y 9.999."));
     EXPECT_EQ(resultadoUsada, mrNone);
     EXPECT_EQ(usada, QString::fromUtf8("«A linea»: ya existe una línea con este número"));
+    EXPECT_EQ(tecleado, QStringLiteral("10.000"));
+    EXPECT_EQ(resultadoCortado, mrNone);
+    EXPECT_EQ(cortado, QString::fromUtf8("«A linea» tiene que estar entre 0 y 9.999."));
+    EXPECT_EQ(c.Servido(d, Demo::kPedidoPendiente, 0, 100), -99999);    // no line 100
     EXPECT_EQ(c.Servido(d, Demo::kPedidoPendiente, 0, 1000), -99999);   // no line 1000
     EXPECT_NE(c.Servido(d, Demo::kPedidoPendiente, 0, 5), -99999);
     ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, num, Global::Diario_ClaveLinea(Demo::kPedidoPendiente, 0, 5, d)));

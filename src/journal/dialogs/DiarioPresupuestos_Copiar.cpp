@@ -63,7 +63,7 @@ TDiarioPresupuestos_Copiar_Form::TDiarioPresupuestos_Copiar_Form(TDatosDiario Di
     EdANumero = edicionCopia(this, "EdANumero", 110, false);
     EdANumero->setMaxLength(10);
     EdAVersion = edicionCopia(this, "EdAVersion", 40, false);
-    EdAVersion->setMaxLength(2);
+    General::Control_SetRange(EdAVersion, 0, DP::kCopiarVersionMaxima, 0);
     EdDeVersion->setFixedWidth(50);
     EdAVersion->setFixedWidth(50);
     auto* labVersionDe = Diario_Etiqueta(this, QStringLiteral("LabDeVersion"), QStringLiteral("Versión"));

@@ -1,5 +1,6 @@
 #include "journal/dialogs/DiarioPresupuestos_Edit_CopiarLinea.h"
 
+#include "controls/runtime/General_Labels.h"
 #include "controls/dialogs/DlgBase.h"
 #include "controls/General_Controls.h"
 #include "controls/inputs/MyButton.h"
@@ -56,7 +57,7 @@ TDiarioPresupuestos_Edit_CopiarLinea_Form::TDiarioPresupuestos_Edit_CopiarLinea_
     EdDeLinea->setFocusPolicy(Qt::NoFocus);
     EdALinea = new QLineEdit(this);
     EdALinea->setObjectName(QStringLiteral("EdALinea"));
-    EdALinea->setMaxLength(4);
+    General::Control_SetRange(EdALinea, 0, DiarioPresupuestos_Edit_CopiarLinea::kLineaMaxima, 0);
     for (QLineEdit* e : {EdDeLinea, EdALinea}) {
         e->setAlignment(Qt::AlignRight);
         e->setMinimumWidth(90);

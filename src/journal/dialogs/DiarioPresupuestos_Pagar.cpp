@@ -1,5 +1,6 @@
 #include "journal/dialogs/DiarioPresupuestos_Pagar.h"
 
+#include "controls/runtime/General_Labels.h"
 #include "controls/dialogs/DlgBase.h"
 #include "controls/General_Controls.h"
 #include "controls/inputs/MyButton.h"
@@ -66,6 +67,7 @@ TDiarioPresupuestos_Pagar_Form::TDiarioPresupuestos_Pagar_Form(TDatosDiario Diar
     EdPagado->setObjectName(QStringLiteral("EdPagado"));
     EdPagado->setAlignment(Qt::AlignRight);
     EdPagado->setMaxLength(16);
+    General::Control_SetRange(EdPagado, 0, DiarioPresupuestos_Pagar::kPagadoMaximo, 3);
     PanPendiente = Diario_Etiqueta(this, QStringLiteral("PanPendiente"), QString());
     PanPendiente->setFrameShape(QFrame::Panel);
     PanPendiente->setFrameShadow(QFrame::Sunken);
