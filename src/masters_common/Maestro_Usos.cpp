@@ -1,5 +1,8 @@
 #include "masters_common/Maestro_Usos.h"
 
+#include "catalogue/parametros/Datos_Frailero.h"
+#include "catalogue/parametros/Datos_Lamas.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Saved.h"
 #include "foundation/general/General_Text.h"
@@ -43,6 +46,48 @@ std::vector<TMaestro_Uso> une(std::initializer_list<std::vector<TMaestro_Uso>> p
     return r;
 }
 
+// The profile model's accessory lines that name Codigo (the model the
+// calculation reads).
+int accesoriosDePerfiles(const QString& codigo)
+{
+    const TDatos_Perfiles_Accesorios* reglas = Datos_Perfil::DatosPerfilesAccesorios;
+    int n = 0;
+    for (int i = 0; reglas && i < reglas->ItemsCount(); ++i)
+        n += General::Str_Trim(reglas->Items(i)->Accesorio) == codigo;
+    return n;
+}
+
+// The accessory lines of the parameter blobs (PARAMETROS) of a twin's records.
+template <class TDatos>
+int accesoriosEnParametros(db::TApolloTable* t, const QString& codigo)
+{
+    if (!t || !t->Active())
+        return 0;
+    db::TField* f = t->FindField(QStringLiteral("PARAMETROS"));
+    if (!f)
+        return 0;
+    GeneralTable::TTableSaved guardada(t, GeneralTable::tso_RestoreIndexAndFilter | GeneralTable::tso_RestorePosition);
+    t->SetIndexName(QString());
+    int n = 0;
+    for (t->First(); !t->Eof(); t->Next()) {
+        TDatos d;
+        d.LoadFrom_BlobField(f);
+        for (const auto& a : d.Accesorios())
+            n += General::Str_Trim(a.Codigo) == codigo;
+    }
+    return n;
+}
+
+int accesoriosDeLamas(const QString& codigo)
+{
+    return accesoriosEnParametros<TDatos_Lamas>(&Data->LamasAUX, codigo);
+}
+
+int accesoriosDeFraileros(const QString& codigo)
+{
+    return accesoriosEnParametros<TDatos_Frailero>(&Data->FraileroAUX, codigo);
+}
+
 std::array<std::vector<TMaestro_Uso>, fm_Cuantos> construyeUsos()
 {
     std::array<std::vector<TMaestro_Uso>, fm_Cuantos> u;
@@ -84,12 +129,14 @@ std::array<std::vector<TMaestro_Uso>, fm_Cuantos> construyeUsos()
     u[fm_VidriosFam] = {{&TData::VidriosAUX, "FAMILIA", "FAMCOD", false, "Vidrios"}};
     u[fm_Estructuras] = lineas("ESTRUCTU");
     u[fm_TablasJunquillos] = {{&TData::PerfilesAUX, "TABJUNQCOD", kSinTag, false, "Perfiles"}};
-    // Accessories in profile lines, bead tables, slats and inner shutters sit in blobs: not searched.
     u[fm_Accesorios] = {{&TData::AccesoriAUX, "CODIGONUE", kSinTag, false, "Accesorios"},
                         {&TData::AccesoriAUX, "CODIGONUEI", kSinTag, false, "Accesorios"},
                         {&TData::AccesoriAUX, "OFERTPACOD", kSinTag, false, "Accesorios"},
                         {&TData::AccesoriAUX, "OFERTUDCO1", kSinTag, false, "Accesorios"},
-                        {&TData::AccesoriAUX, "OFERTUDCO2", kSinTag, false, "Accesorios"}};
+                        {&TData::AccesoriAUX, "OFERTUDCO2", kSinTag, false, "Accesorios"},
+                        {nullptr, "", kSinTag, true, "Accesorios de perfiles", &accesoriosDePerfiles},
+                        {nullptr, "", kSinTag, true, "Lamas", &accesoriosDeLamas},
+                        {nullptr, "", kSinTag, true, "Fraileros", &accesoriosDeFraileros}};
     return u;
 }
 
@@ -139,12 +186,12 @@ TMaestro_Usos Maestro_BuscaUsos(const TMaestro& Maestro, const QString& Codigo)
     if (!Data || codigo.isEmpty())
         return r;
     for (const TMaestro_Uso& uso : Maestro_TablaUsos(Maestro.Fichero)) {
-        db::TApolloTable* t = &(Data->*uso.Tabla);
+        db::TApolloTable* t = uso.Tabla ? &(Data->*uso.Tabla) : nullptr;
         const QString texto = QString::fromUtf8(uso.Texto);
         QStringList& lista = uso.Documento ? r.Documentos : r.Otros;
-        if (!t->Active() || lista.contains(texto))
+        if ((!uso.Cuenta && !t->Active()) || lista.contains(texto))
             continue;
-        if (const int n = cuenta(t, uso, codigo, uso.Documento)) {
+        if (const int n = uso.Cuenta ? uso.Cuenta(codigo) : cuenta(t, uso, codigo, uso.Documento)) {
             lista << texto;
             if (uso.Documento)
                 r.CuentaDocumentos << n;

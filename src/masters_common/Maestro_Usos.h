@@ -1,8 +1,10 @@
 #pragma once
 // Where a master's code is used: the code fields of other tables that hold
-// it, sought by a tag that starts with the field where there is one.  A use
-// in a journal header refuses a delete or a change of code (the header keeps
-// nothing of the record but its code); other uses are named in a question.
+// it, sought by a tag that starts with the field where there is one, and the
+// lists kept in blobs.  A use in a journal header or in a blob refuses a
+// delete or a change of code (they keep nothing of the record but its code,
+// and a calculation would go on without it); other uses are named in a
+// question.
 #include "store/Global_Lookups.h"
 
 #include <QString>
@@ -23,8 +25,11 @@ struct TMaestro_Uso {
     db::TApolloTable TData::*Tabla;   // the twin of the table that refers (searching never moves the main one)
     const char* Campo;
     const char* Tag;                  // a tag whose key starts with Campo; "": the table is read through
-    bool Documento;                   // a journal header
+    bool Documento;                   // refuses: a journal header, or a list kept in a blob
     const char* Texto;                // how the use is named: "Presupuestos"
+    // A use kept inside a blob or a model, not in a field: how many times it
+    // holds the code (Tabla, Campo and Tag unused).
+    int (*Cuenta)(const QString& Codigo) = nullptr;
 };
 
 // The uses of a master's code (empty for a master no field refers to).

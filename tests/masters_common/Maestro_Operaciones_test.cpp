@@ -6,6 +6,7 @@
 #include "../support/TestPrint.h"
 #include "demo/Demo_Codigos.h"
 #include "demo/Demo_Maestros.h"
+#include "catalogue/perfiles/Datos_Perfil.h"
 #include "masters_common/Dlg_CodigoNuevo.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Operaciones.h"
@@ -408,4 +409,39 @@ TEST_F(Operaciones, TheChangeOfCodeDialogHoldsItsRecordUntilItCloses)
     EXPECT_NO_THROW(otro.Paneles.Edit());
     otro.Paneles.Cancel();
     otro.CierraTodas();
+}
+
+// An accessory named in a list kept in a blob (the profile model's accessory
+// lines, a slat set, an inner shutter) keeps its code and its record: a
+// calculation would go on without it.
+TEST_F(Operaciones, AnAccessoryKeptInABlobRefusesItsChangeOfCodeAndItsDelete)
+{
+    ASSERT_TRUE(Datos_Perfil::Inicia());
+    struct TerminaPerfiles {
+        ~TerminaPerfiles() { Datos_Perfil::Termina(); }
+    } termina;
+    const TMaestro& accesorios = Maestro_Basico(Global::fm_Accesorios);
+    const struct {
+        const char* codigo;
+        const char* uso;
+    } casos[] = {{"MAN-PR", "Accesorios de perfiles"}, {"TAPA-L", "Lamas"}, {"BIS-FRA", "Fraileros"}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.codigo);
+        const QString codigo = QString::fromUtf8(k.codigo);
+        const TMaestro_Usos usos = Maestro_BuscaUsos(accesorios, codigo);
+        ASSERT_TRUE(usos.Documentos.contains(QString::fromUtf8(k.uso))) << usos.Documentos.join(u',').toStdString();
+        ASSERT_TRUE(Busca(data().Accesori, codigo, 13));
+        const int antes = d.Runner->Runs;
+        d.Reporter->messages.clear();
+        EXPECT_FALSE(Dlg_ModificarCodigo::Abrir(Datos::dateAccesorio));
+        EXPECT_EQ(d.Runner->Runs, antes);   // refused before the dialog opens
+        ASSERT_EQ(d.Reporter->messages.size(), 1);
+        EXPECT_EQ(d.Reporter->messages[0], QStringLiteral("No se puede cambiar el código: figura en ") +
+                                               usos.Documentos.join(QStringLiteral(", ")) + u'.');
+        EXPECT_TRUE(d.Reporter->messages[0].contains(QString::fromUtf8(k.uso)));
+        EXPECT_EQ(MensajeLanzado([&] { Maestro_Borrar(accesorios); }),
+                  QStringLiteral("No se puede borrar el registro: su código figura en ") + usos.TextoDocumentos() +
+                      u'.');
+        EXPECT_TRUE(Busca(data().Accesori, codigo, 13));
+    }
 }

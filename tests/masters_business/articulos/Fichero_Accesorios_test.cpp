@@ -603,10 +603,11 @@ TEST_F(Accesorios, SubstitutesAndOffersNeedOnlyToExist)
     EXPECT_EQ(Campo(data().Accesori, "CODIGONUE"), QStringLiteral("BIS-FRA"));
     EXPECT_EQ(Campo(data().Accesori, "CODIGONUEI"), QString());
     EXPECT_EQ(data().Accesori.FieldByName(QStringLiteral("OFERTPAUDS"))->AsInteger(), 12);
-    // Where BIS-FRA is used now: the accessories that name it (as substitute and offer).
+    // Where BIS-FRA is used now: the accessories that name it (as substitute
+    // and offer), and the demo's inner shutter, whose blob lists it.
     const TMaestro_Usos usos = Maestro_BuscaUsos(Maestro_Accesorios(), QStringLiteral("BIS-FRA"));
     EXPECT_EQ(usos.Otros, QStringList{"Accesorios"});
-    EXPECT_TRUE(usos.Documentos.isEmpty());
+    EXPECT_EQ(usos.Documentos, QStringList{"Fraileros"});
 }
 
 // A new accessory whose code already has rows (left by an old one) gets no
