@@ -122,9 +122,20 @@ bool selecciona(QString* textoEdit, GeneralApollo::TApolloTable2 TData::*miembro
         return false;
     GeneralApollo::TApolloTable2* tabla = principal(miembro);
     const TAbrirFichero& abrir = AbrirFichero(fichero);
-    if (!tabla || !tabla->Active() || !abrir)
+    if (!tabla || !tabla->Active())
         return false;
     try {
+        // Codes are kept in capitals (the masters' code boxes type them so): a
+        // code typed in small letters is the stored one, taken as it is kept.
+        const QString tecleado = General::Str_Trim(*textoEdit);
+        if (const QString mayusculas = General::Str_Upper(tecleado);
+            mayusculas != tecleado && BuscaCodigo(tabla, ancho, mayusculas) &&
+            GeneralTable::Tabla_EnRegistroValido(tabla)) {
+            *textoEdit = texto(tabla, kCodigo);
+            return true;
+        }
+        if (!abrir)
+            return false;
         GeneralApollo::Apollo_Busca(tabla, kCod, ClaveCodigo(*textoEdit, ancho));
         if (abrir(General::tem_SelectOne) && GeneralTable::Tabla_EnRegistroValido(tabla)) {
             *textoEdit = texto(tabla, kCodigo);

@@ -286,6 +286,68 @@ TEST_F(Lookups, ChoosersGoThroughTheInstalledOpener)
     EXPECT_EQ(texto, QStringLiteral("lo escrito"));
 }
 
+// Every chooser of a master: a code typed in small letters is the stored
+// code in capitals, taken without opening the browse; a code in small
+// letters that is stored as it is typed is found by its own key first.
+TEST_F(Lookups, ACodeTypedInSmallLettersIsTheStoredCode)
+{
+    const struct {
+        GeneralApollo::TApolloTable2 TData::*Tabla;
+        bool (*Selecciona)(QString*);
+        TFicheroMaestro Fichero;
+    } choosers[] = {
+        {&TData::Usuarios, &Usuarios_Selecciona, fm_Usuarios},
+        {&TData::Ivas, &Ivas_Selecciona, fm_TiposIva},
+        {&TData::Formaspa, &Formaspa_Selecciona, fm_FormasPago},
+        {&TData::Acabados, &Acabados_Selecciona, fm_Acabados},
+        {&TData::Series, &Series_Selecciona, fm_Series},
+        {&TData::Reagrupa, &Reagrupa_Selecciona, fm_Reagrupamientos},
+        {&TData::Subutili, &Subutili_Selecciona, fm_Subutilizaciones},
+        {&TData::Operario, &Operario_Selecciona, fm_Operarios},
+        {&TData::Concepto, &Concepto_Selecciona, fm_Conceptos},
+        {&TData::Proveedo, &Proveedo_Selecciona, fm_Proveedores},
+        {&TData::Clientes, &Clientes_Selecciona, fm_Clientes},
+        {&TData::Cajones, &Cajones_Selecciona, fm_Cajones},
+        {&TData::Vidrios, &Vidrios_Selecciona, fm_Vidrios},
+        {&TData::VidriosFam, &VidriosFam_Selecciona, fm_VidriosFam},
+        {&TData::Accesori, &Accesori_Selecciona, fm_Accesorios},
+        {&TData::Perfiles, &Perfiles_Selecciona, fm_Perfiles},
+        {&TData::Tabjunqu, &Tabjunqu_Selecciona, fm_TablasJunquillos},
+        {&TData::Estructu, &Estructu_Selecciona, fm_Estructuras},
+        {&TData::Paneles, &Paneles_Selecciona, fm_Paneles},
+        {&TData::Barrotil, &Barrotil_Selecciona, fm_Barrotillos},
+        {&TData::Lamas, &Lamas_Selecciona, fm_Lamas},
+        {&TData::Frailero, &Frailero_Selecciona, fm_Fraileros},
+        {&TData::MateLibr, &MateLibr_Selecciona, fm_MaterialesLibres},
+    };
+    for (const auto& c : choosers) {
+        GeneralApollo::TApolloTable2& t = D.get()->*c.Tabla;
+        SCOPED_TRACE(t.TableName().toStdString());
+        if (!t.Active()) {
+            t.Crea();
+            t.Abre();
+        }
+        Alta(t, {{"CODIGO", "G2"}});
+        Alta(t, {{"CODIGO", "x1"}});   // an older code kept as it was typed
+        int abiertas = 0;
+        SetAbrirFichero(c.Fichero, [&](General::TTableEditMode) {
+            ++abiertas;
+            return false;
+        });
+        QString texto = QStringLiteral(" g2 ");
+        EXPECT_TRUE(c.Selecciona(&texto));
+        EXPECT_EQ(texto, QStringLiteral("G2"));
+        // Stored in small letters: not the capitals' record, the browse as before.
+        texto = QStringLiteral("x1");
+        EXPECT_FALSE(c.Selecciona(&texto));
+        EXPECT_EQ(texto, QStringLiteral("x1"));
+        // Neither way: the browse, as before.
+        texto = QStringLiteral("zz");
+        EXPECT_FALSE(c.Selecciona(&texto));
+        EXPECT_EQ(abiertas, 2);
+    }
+}
+
 TEST_F(Lookups, MultipleChoiceOfFinishes)
 {
     QStringList codigos{QStringLiteral("x")};

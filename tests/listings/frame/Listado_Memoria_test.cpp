@@ -7,6 +7,7 @@
 #include "controls/runtime/FormRuntime.h"
 #include "listings/frame/Listado_Form.h"
 #include "platform/db/ClientDataSet.h"
+#include "platform/base/Memory.h"
 #include "platform/db/Field.h"
 
 #include "TestMemoria.h"
@@ -38,6 +39,9 @@ public:
 
 TEST(ListadoMemoria, LaFormaQueSeVaDevuelveSuMemoria)
 {
+    // What earlier work of the process freed goes back first: pages freed
+    // but still resident would take the rows unseen and hide their growth.
+    talvex::returnFreeMemory();
     const double antes = talvex_test::ResidenteMb();
     ASSERT_GT(antes, 0);
     // Blocks allocated after the rows and kept: the rows' memory lies below
