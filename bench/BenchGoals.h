@@ -9,7 +9,8 @@
 // time to another benchmark's time in the same pass (TALVEX_GOAL_RATIO) or
 // the same ratio of their CPU times (TALVEX_GOAL_CPU_RATIO: the CPU time the
 // library reports, the process's with MeasureProcessCPUTime), which a loaded
-// machine swings less than the real times.
+// machine swings less than the real times, or the share of its loop's wall
+// time the timing covered (TALVEX_TIMED_SHARE, with TimedLoop).
 //
 // A time means nothing without the work it times: TALVEX_WORK names the
 // counter that holds what one run did (rows written, pages printed, bytes of
@@ -45,7 +46,10 @@
 // outside the goal, or the benchmark failed; a work counter missed in any
 // pass. A benchmark that cannot run here (a tool it needs not installed)
 // calls skip() with its reason: its goals print "not measured" with it,
-// never "met".
+// never "met", and count as missed (not judged); figures taken at a size
+// the environment changed print the same. Goals left out on purpose (by
+// --benchmark_filter, or leaveOut()) print "left out" with the reason,
+// neither met nor missed.
 //
 // The cpu is the CPU time of the benchmark's thread, or of all the
 // process's threads for a benchmark registered with MeasureProcessCPUTime
@@ -73,7 +77,7 @@ namespace talvex::bench {
 
 struct Goal {
     std::string benchmark; // the instance name or its prefix before a '/'
-    std::string measure;   // "time", "counter", "ratio", "cpu_ratio" or "work"
+    std::string measure;   // "time", "counter", "ratio", "cpu_ratio", "timed_share", "work" or "expect"
     std::string other;     // the counter's name, or the benchmark of the ratio's denominator
     std::string op;        // "<", "<=", ">" or ">="; for work "same" or "varies"
     double limit = 0;      // seconds for times
@@ -97,12 +101,30 @@ inline bool addGoal(Goal g)
 }
 
 // A benchmark that cannot be measured here (data absent from a clone, no X
-// server): it is reported as not measured with the reason, not as a missed
-// goal and never as a met one.
+// server): it is reported as not measured with the reason, never as met; a
+// goal not judged is missed, and the program's exit status says so.
 inline void skip(benchmark::State& state, const std::string& reason)
 {
     state.SkipWithError(("skipped: " + reason).c_str());
 }
+
+// A benchmark left out on purpose by the one who runs it (a setting that
+// runs one side of a comparison alone): its goals print "left out" with the
+// reason, neither met nor missed.
+inline void leaveOut(benchmark::State& state, const std::string& reason)
+{
+    state.SkipWithError(("left out: " + reason).c_str());
+}
+
+namespace detail {
+// Seconds on a steady clock.
+inline double wallClock()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+} // namespace detail
 
 // The work each timed pass of a run did, where a pass could find it done by
 // an earlier one: each pass gives its figure (did), and the counter set
@@ -125,6 +147,57 @@ private:
     benchmark::IterationCount passes_ = 0;
 };
 
+// Timed passes that take turns between inputs whose answers differ, each
+// worked out apart before the passes, where an answer kept from one pass
+// and handed back by the next would otherwise pass for the next one's: a
+// pass works on input turn(), did() takes its answer, and set() gives the
+// counter the least answer of the passes (a pass that did not give its own
+// input's answer counts -1) and `expected` the least answer of the inputs
+// the passes had (none when two inputs in turn answer alike: they could not
+// tell a pass's answer from the one before it).
+class Turns {
+public:
+    explicit Turns(std::vector<double> answers) : answers_(std::move(answers)) {}
+    size_t turn() const { return size_t(done_) % answers_.size(); }
+    void did(double answer)
+    {
+        each_.did(answer == answers_[turn()] ? answer : -1);
+        ++done_;
+    }
+    void set(benchmark::State& state, const std::string& counter, const std::string& expected) const
+    {
+        each_.set(state, counter);
+        double least = answers_[0];
+        bool apart = answers_.size() > 1;
+        for (size_t i = 0; i < answers_.size(); ++i) {
+            if (i < size_t(done_))
+                least = std::min(least, answers_[i]);
+            apart = apart && answers_[i] != answers_[(i + 1) % answers_.size()];
+        }
+        state.counters[expected] = apart ? least : std::nan("");
+    }
+
+private:
+    std::vector<double> answers_;
+    EachPass each_;
+    long long done_ = 0;
+};
+
+// The wall time of a benchmark's loop, its paused parts included: made just
+// before the loop and set() just after it (counter loop_s), it lets a
+// TALVEX_TIMED_SHARE goal judge how much of the loop was timed, so that work
+// moved out of the timed region (between PauseTiming and ResumeTiming)
+// misses instead of timing nothing.
+class TimedLoop {
+public:
+    explicit TimedLoop(benchmark::State& state) : state_(state), started_(detail::wallClock()) {}
+    void set() const { state_.counters["loop_s"] = detail::wallClock() - started_; }
+
+private:
+    benchmark::State& state_;
+    double started_;
+};
+
 // Each timed pass of a run judged on the output it produced itself, where
 // what an earlier pass produced could stand in for it (a model, a table, a
 // grid or an object kept from one pass to the next): before the pass,
@@ -143,21 +216,36 @@ private:
 // set() gives each counter the least any pass did (EachPass), or -1 when a
 // pass gave it no figure or did not start from an emptied output: such a
 // run misses the goals that check the counter, and its time goals with them.
+//
+// A run whose timed work vanished (done once, or handed back) would grow its
+// passes without end, each timing next to nothing and spending the time of
+// fresh() and check(): once those have taken kUntimedLimit seconds and over
+// twenty times the timed ones, the run stops with the reason, a missed goal,
+// and its last passes undo and read nothing.
 class Passes {
 public:
-    explicit Passes(benchmark::State& state) : state_(state) {}
+    static constexpr double kUntimedLimit = 30;
+    explicit Passes(benchmark::State& state) : state_(state), started_(detail::wallClock()) {}
     template <class F> void fresh(F&& undo)
     {
+        if (stopped_)
+            return;
+        const double t = detail::wallClock();
         state_.PauseTiming();
         undo();
         ++fresh_;
         state_.ResumeTiming();
+        untimed(t);
     }
     template <class F> void check(F&& read)
     {
+        if (stopped_)
+            return;
+        const double t = detail::wallClock();
         state_.PauseTiming();
         read();
         state_.ResumeTiming();
+        untimed(t);
     }
     void did(const std::string& counter, double work) { counters_[counter].did(work); }
     void set() const
@@ -170,9 +258,24 @@ public:
     }
 
 private:
+    void untimed(double since)
+    {
+        const double now = detail::wallClock();
+        untimed_ += now - since;
+        const double timed = (now - started_) - untimed_;
+        if (untimed_ > kUntimedLimit && untimed_ > 20 * timed) {
+            stopped_ = true;
+            state_.SkipWithError(("the timed work vanished: " + std::to_string(int(untimed_))
+                                  + " s outside the timing against " + std::to_string(timed)
+                                  + " s timed, over " + std::to_string(fresh_) + " passes")
+                                     .c_str());
+        }
+    }
     benchmark::State& state_;
     std::map<std::string, EachPass> counters_;
     benchmark::IterationCount fresh_ = 0;
+    double started_ = 0, untimed_ = 0;
+    bool stopped_ = false;
 };
 
 // A field of /proc/self/io, the bytes the process has moved so far; -1
@@ -266,6 +369,7 @@ inline double threadCpu()
 // A run's samples, in the order they were taken.
 struct Samples {
     std::vector<double> seconds; // real (or manual) time of an iteration
+    std::vector<double> timed;   // real (or manual) time of the run's iterations together
     std::vector<double> cpu;     // CPU time of an iteration
     std::vector<std::map<std::string, double>> counters;
     std::vector<double> loads;
@@ -289,12 +393,35 @@ inline std::string cpuText(const std::string& figure, const Samples& s)
     return figure;
 }
 
+// The benchmark instances the program ran so far in this pass.
+inline int& runsThisPass()
+{
+    static int n = 0;
+    return n;
+}
+
+// The process's resident memory in MiB: its peak (VmHWM) or what it holds
+// now (VmRSS); -1 where it cannot be read.
+inline double residentMb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == field) {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024;
+        }
+    return -1;
+}
+
 // The console reporter, keeping each run's figures for the goals.
 class Reporter : public benchmark::ConsoleReporter {
 public:
     bool ReportContext(const Context& context) override
     {
         mark();
+        runsThisPass() = 0;
         return ConsoleReporter::ReportContext(context);
     }
 
@@ -315,6 +442,7 @@ public:
             s.processCpu = name.find("/process_time") != std::string::npos;
             if (std::find(counted.begin(), counted.end(), name) == counted.end()) {
                 counted.push_back(name);
+                ++runsThisPass();
                 s.ownCpu += ownSpent;
                 s.othersCpu += othersSpent;
             }
@@ -324,6 +452,7 @@ public:
             }
             s.seconds.push_back(r.iterations > 0 ? r.real_accumulated_time / double(r.iterations)
                                                  : r.real_accumulated_time);
+            s.timed.push_back(r.real_accumulated_time);
             s.cpu.push_back(r.iterations > 0 ? r.cpu_accumulated_time / double(r.iterations)
                                              : r.cpu_accumulated_time);
             std::map<std::string, double> c;
@@ -409,6 +538,8 @@ inline void row(const std::string& bench, const Goal& g, const std::string& min,
         goal += " x " + g.other;
     else if (g.measure == "cpu_ratio")
         goal += " x " + g.other + " (CPU)";
+    else if (g.measure == "timed_share")
+        goal += " of the loop's wall time";
     else if (g.measure == "work")
         goal = g.op == "same" ? "> 0, same each pass" : "> 0 each pass";
     else if (g.measure == "expect")
@@ -539,6 +670,19 @@ inline int judge(const Reporter& rep)
                 const std::string why = workError(g, s, values);
                 if (error.empty())
                     error = why;
+            } else if (g.measure == "timed_share") {
+                // The time the run's iterations timed, against the wall time
+                // of its loop (TimedLoop): work moved out of the timing
+                // (paused) lowers it.
+                size_t missing = 0;
+                const std::vector<double> loops = counterValues(s, g.other, missing);
+                if (missing > 0 || loops.size() != s.timed.size()) {
+                    if (error.empty())
+                        error = "no counter " + g.other + " in every run";
+                } else {
+                    for (size_t i = 0; i < loops.size(); ++i)
+                        values.push_back(loops[i] > 0 ? s.timed[i] / loops[i] : 0);
+                }
             } else if (g.measure == "counter") {
                 for (const auto& c : s.counters) {
                     const auto it = c.find(g.other);
@@ -565,11 +709,14 @@ inline int judge(const Reporter& rep)
             }
             const std::string loadText = s.loads.empty() ? "-" : number(median(s.loads));
             const bool skipped = error.rfind("skipped: ", 0) == 0;
+            const bool leftOut = error.rfind("left out: ", 0) == 0;
             if (values.empty()) {
+                // Not measured here is not judged: missed all the same.
                 row(name, g, "-", "-", "-", loadText,
-                    skipped ? "not measured (" + error.substr(9) + ")"
-                            : "MISSED (" + (error.empty() ? "no figure" : error) + ")");
-                missed += !skipped;
+                    leftOut   ? "left out (" + error.substr(10) + ")"
+                    : skipped ? "not measured (" + error.substr(9) + ")"
+                              : "MISSED (" + (error.empty() ? "no figure" : error) + ")");
+                missed += !leftOut;
                 continue;
             }
             if (checksWork(g)) {
@@ -587,10 +734,12 @@ inline int judge(const Reporter& rep)
             const std::string cpu =
                 g.measure == "time" && !s.cpu.empty() ? cpuText(number(median(s.cpu) / scale), s) : "-";
             // A figure taken at a size the environment changed is not the
-            // one the goal names: shown, not judged (its work still is).
+            // one the goal names: shown, not judged (its work still is), and
+            // a goal not judged is missed.
             if (error.empty() && !changedSizes().empty()) {
                 row(name, g, number(lo / scale), number(med / scale), cpu, loadText,
                     "not measured (the goal holds at the size it is stated for)");
+                ++missed;
                 continue;
             }
             const bool met = meets(med, g.op, g.limit) && error.empty();
@@ -598,7 +747,11 @@ inline int judge(const Reporter& rep)
                 met ? "met" : error.empty() ? "MISSED" : "MISSED (" + error + ")");
             missed += !met;
         }
-        if (!any && !filtered()) {
+        // Not run: left out by the filter given (said, neither met nor
+        // missed), else missed.
+        if (!any && filtered()) {
+            row(g.benchmark, g, "-", "-", "-", "-", "left out (--benchmark_filter)");
+        } else if (!any) {
             row(g.benchmark, g, "-", "-", "-", "-", "MISSED (not run)");
             ++missed;
         }
@@ -623,7 +776,8 @@ inline void changedByEnvironment(const std::string& note)
 // least `least`. At another size than `named`, every row of the program
 // says so, and its goals of a time, a counter or a ratio are not judged:
 // they print "not measured", as their figures hold only at the size they
-// name. Its work checks still are, against what that input implies.
+// name, and are missed (such a run never passes). Its work checks still
+// are judged, against what that input implies.
 inline long long sizeFromEnvironment(const char* variable, long long named, long long least, const char* unit)
 {
     const char* v = std::getenv(variable);
@@ -706,6 +860,12 @@ inline int run()
     static const bool TALVEX_GOAL_CAT(talvexGoal_, __LINE__) =                                          \
         ::talvex::bench::addGoal({name, "work", counter, "varies", 0, "", figure})
 
+// The share of a benchmark's loop (TimedLoop) its timing covered: `op` value
+// (">=" 0.9: nine tenths of the loop's wall time timed).
+#define TALVEX_TIMED_SHARE(name, op, value, figure)                                                      \
+    static const bool TALVEX_GOAL_CAT(talvexGoal_, __LINE__) =                                          \
+        ::talvex::bench::addGoal({name, "timed_share", "loop_s", op, double(value), "", figure})
+
 // The work a run did against what its input implies, worked out apart from
 // the code the benchmark times: the counter equal to a number (_IS), at
 // least a number (_AT_LEAST), or `op` ("==" or ">=") the counter the
@@ -719,6 +879,30 @@ inline int run()
 #define TALVEX_WORK_EXPECTED(name, counter, op, expectedCounter, figure)                                 \
     static const bool TALVEX_GOAL_CAT(talvexGoal_, __LINE__) =                                          \
         ::talvex::bench::addGoal({name, "expect", counter, op, 0, "", figure, expectedCounter})
+
+// The process's real peak over a program's whole pass (what GNU time
+// reports, VmHWM): a benchmark `name` registered after the program's others
+// (the macro at the end of its file), with its goal in MiB. Its peak is
+// judged only when every one of the program's other benchmark instances
+// (`others`, counted apart from the code) ran before it in the pass: under
+// a filter that left them out it is the peak of nothing, and misses.
+#define TALVEX_PROCESS_PEAK(name, others, op, limitMb, figure)                                           \
+    static ::benchmark::internal::Benchmark* const TALVEX_GOAL_CAT(talvexPeak_, __LINE__) =            \
+        ::benchmark::RegisterBenchmark(name,                                                             \
+                                       [](::benchmark::State& state) {                                   \
+                                           const int before = ::talvex::bench::detail::runsThisPass();   \
+                                           for (auto _ : state)                                          \
+                                               ::benchmark::DoNotOptimize(before);                       \
+                                           state.counters["pico_mb"] =                                   \
+                                               ::talvex::bench::detail::residentMb("VmHWM:");            \
+                                           state.counters["antes"] = before;                             \
+                                       })                                                                \
+            ->Iterations(1);                                                                             \
+    static const bool TALVEX_GOAL_CAT(talvexPeakGoal_, __LINE__) =                                      \
+        ::talvex::bench::addGoal({name, "counter", "pico_mb", op, double(limitMb), "", figure});        \
+    static const bool TALVEX_GOAL_CAT(talvexPeakWork_, __LINE__) = ::talvex::bench::addGoal(            \
+        {name, "expect", "antes", "==", double(others), "",                                             \
+         "benchmark runs before it in the pass, every one of the program's others"})
 
 // BENCHMARK_MAIN with the goals judged.
 #define TALVEX_BENCHMARK_MAIN()                                                                          \

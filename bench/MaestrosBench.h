@@ -16,6 +16,7 @@
 #include "store/PrimerInicio.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -143,10 +144,12 @@ inline int FilasConTexto(TMyDbGrid* g, const QString& campo, const std::function
 }
 
 // What a browse's viewport shows, read back from the view: the rows it
-// paints (wholly or in part), the rows its height holds (rows of the default
-// height, at most `registros`), and how many of the rows painted show in the
-// column of field `campo` the text `esperado` gives for their place from the
-// top of the view.
+// paints (wholly or in part), the rows its height holds (at most
+// `registros`), and how many of the rows painted show in the column of field
+// `campo` the text `esperado` gives for their place from the top of the view.
+// The rows its height holds are rows as the program's browses draw them, a
+// line of the application's font and 6 pixels, fixed apart from the view's
+// own row height: a browse whose rows grew (fewer of them painted) misses.
 struct TFilasVistas {
     int Vistas = 0;
     int Caben = 0;
@@ -157,7 +160,7 @@ inline TFilasVistas FilasVistas(TMyDbGrid* g, const QString& campo, int registro
 {
     TFilasVistas r;
     const int alto = g->viewport()->height();
-    const int fila = g->verticalHeader()->defaultSectionSize();
+    const int fila = QFontMetrics(QApplication::font()).height() + 6;
     r.Caben = fila > 0 ? std::min(registros, int(std::ceil(double(alto) / fila))) : 0;
     db::TDataSetTableModel* m = g->Model();
     if (!m || m->rowCount() == 0)

@@ -340,11 +340,15 @@ TALVEX_WORK_IS("BM_Accesorio50Filas_Copia", "filas", kFilas, "finish rows of the
 TALVEX_WORK_IS("BM_Accesorio50Filas_Copia", "coste", 1350, "sum of the copy's row costs, the original's (the least)");
 TALVEX_WORK_IS("BM_Accesorio50Filas_Copia", "copias_quitadas", 30, "copies removed again after the timing, one a run");
 
-// A profile-like drawing: 500 closed polylines with bulges and 50 short texts.
-std::string dibujo()
+// A profile-like drawing: 500 closed polylines with bulges and 50 short texts
+// in 20 rows of 25; with `hueco`, the four middle rows (8 to 11) left out,
+// the drawing as high and as wide.
+std::string dibujo(bool hueco = false)
 {
     std::string s = "0\nSECTION\n2\nENTITIES\n";
     for (int i = 0; i < 500; ++i) {
+        if (hueco && i / 25 >= 8 && i / 25 < 12)
+            continue;
         const double x = (i % 25) * 12.0, y = (i / 25) * 12.0;
         s += "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n";
         s += "10\n" + std::to_string(x) + "\n20\n" + std::to_string(y) + "\n42\n0.3\n";
@@ -358,34 +362,60 @@ std::string dibujo()
     return s + "0\nENDSEC\n0\nEOF\n";
 }
 
+// Dark pixels of a bitmap's middle band (rows 130 to 169 of its 300): the
+// four middle rows of figures, drawn whole or left out.
+int oscurosEnMedio(const QImage& imagen)
+{
+    int n = 0;
+    for (int y = 130; y < 170 && y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x)
+            n += qGray(imagen.pixel(x, y)) < 128;
+    return n;
+}
+
 // A DXF file read, drawn into a 400 x 300 bitmap in a temporary file, read
 // back and the file removed: what the picture's Add does with a drawing.
+// The passes take turns between the drawing whole and the drawing with its
+// middle rows left out (two files): each pass's bitmap must be its own
+// drawing's, dark in the middle band or blank there, so that a bitmap kept
+// from one pass and handed back by the next misses.
 void BM_DxfABitmap400x300(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const QString fichero = dir.filePath(QStringLiteral("PERFIL.DXF"));
-    QFile f(fichero);
-    f.open(QIODevice::WriteOnly);
-    f.write(QByteArray::fromStdString(dibujo()));
-    f.close();
-    QByteArray bytes;
+    const QString ficheros[2] = {dir.filePath(QStringLiteral("PERFIL.DXF")), dir.filePath(QStringLiteral("HUECO.DXF"))};
+    for (int i = 0; i < 2; ++i) {
+        QFile f(ficheros[i]);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray::fromStdString(dibujo(i == 1)));
+        f.close();
+    }
+    QByteArray bytes, entero;
     // Each pass's bitmap, the one before it emptied first (outside the
     // timing): its bytes, the fewest of the passes.
     talvex::bench::Passes passes(state);
+    int pasada = 0;
     for (auto _ : state) {
+        const int turno = pasada++ % 2;
         passes.fresh([&] { bytes.clear(); });
-        const TMaestro_ImagenLeida l = Maestro_LeeImagen(fichero, 400, 300, dir.filePath(QStringLiteral("Temp")));
+        const TMaestro_ImagenLeida l = Maestro_LeeImagen(ficheros[turno], 400, 300, dir.filePath(QStringLiteral("Temp")));
         bytes = l.Bytes;
-        passes.check([&] { passes.did("bytes_cada_pasada", double(bytes.size())); });
+        passes.check([&] {
+            passes.did("bytes_cada_pasada", double(bytes.size()));
+            // The middle rows' hundred figures leave dark pixels there.
+            const int medio = oscurosEnMedio(QImage::fromData(bytes, "BMP"));
+            passes.did("su_dibujo", turno == 0 ? medio >= 200 : medio == 0);
+            if (turno == 0)
+                entero = bytes; // the counters below read the whole drawing's
+        });
     }
     passes.set();
     // The bitmap decoded apart: its size and the pixels the figures left dark.
-    const QImage imagen = QImage::fromData(bytes, "BMP");
+    const QImage imagen = QImage::fromData(entero, "BMP");
     int oscuros = 0;
     for (int y = 0; y < imagen.height(); ++y)
         for (int x = 0; x < imagen.width(); ++x)
             oscuros += qGray(imagen.pixel(x, y)) < 128;
-    state.counters["bytes"] = double(bytes.size());
+    state.counters["bytes"] = double(entero.size());
     // A monochrome BMP: 62 bytes of headers and palette, rows of whole 32-bit words.
     state.counters["bytes_bmp"] = 62.0 + (imagen.width() + 31) / 32 * 4 * imagen.height();
     state.counters["ancho"] = imagen.width();
@@ -404,6 +434,8 @@ TALVEX_WORK_AT_LEAST("BM_DxfABitmap400x300", "ancho", 360, "width of the bitmap 
 TALVEX_WORK_IS("BM_DxfABitmap400x300", "ancho_cabe", 1, "the width within the box's 400");
 // 500 separate figures some 12 pixels across: each leaves at least 4 dark pixels.
 TALVEX_WORK_AT_LEAST("BM_DxfABitmap400x300", "pixeles_oscuros", 2000, "dark pixels, the figures drawn");
+TALVEX_WORK_IS("BM_DxfABitmap400x300", "su_dibujo", 1,
+               "passes whose bitmap is their own drawing's (whole, or its middle rows blank), every one");
 
 } // namespace
 

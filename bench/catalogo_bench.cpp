@@ -2,7 +2,9 @@
 // copies of V2H-PR60, every tenth with its preview), and the line's dialogs.
 // Goals: the browse opens in < 200 ms; a move to the next row with its
 // preview < 10 ms; the hidden concept, extra material and cut-list dialogs
-// each open in < 50 ms.
+// each open in < 50 ms. Each loop is timed whole (but for the browse's
+// return to its first row every 500 moves): nine tenths of its wall time at
+// least, so that work moved out of the timing into a paused part misses.
 #include "BenchGoals.h"
 #include "CarpetaDemoBench.h"
 #include "catalogue/vidrios/Datos_DistanciasVidrios.h"
@@ -131,11 +133,13 @@ void BM_AbrirCatalogo(benchmark::State& state)
         filas = f.findChild<TMyDbGrid*>(QStringLiteral("Grid"))->model()->rowCount();
     };
     talvex::bench::EachPass filasCada;
+    const talvex::bench::TimedLoop bucle(state);
     for (auto _ : state) {
         filas = 0;
         Fichero_Estructuras::Abrir(General::tem_Edit);
         filasCada.did(filas);
     }
+    bucle.set();
     // Outside the timing, once more: of the browse's rows, those showing the
     // code of the record at their place in the browse's order, read apart on
     // the catalogue's twin.
@@ -165,6 +169,7 @@ void BM_AbrirCatalogo(benchmark::State& state)
 }
 BENCHMARK(BM_AbrirCatalogo)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_AbrirCatalogo", "<", 200, "browse on 5,000 records opened");
+TALVEX_TIMED_SHARE("BM_AbrirCatalogo", ">=", 0.9, "share of the loop timed");
 TALVEX_WORK_IS("BM_AbrirCatalogo", "registros", kRegistros, "structures in the catalogue, the demo's and the copies");
 // The browse's model holds the window of rows it has fetched (its own
 // choice, 257 here), not the whole table: no figure of the input to match.
@@ -184,6 +189,7 @@ void BM_SiguienteFila(benchmark::State& state)
         grid->RunButton(mdgb_First);
         int n = 0;
         QSet<int> filas;
+        const talvex::bench::TimedLoop bucle(state);
         for (auto _ : state) {
             if (++n == 500) {
                 state.PauseTiming();
@@ -195,6 +201,7 @@ void BM_SiguienteFila(benchmark::State& state)
             benchmark::DoNotOptimize(f.grab());
             filas.insert(grid->DataSet()->RecNo());
         }
+        bucle.set();
         state.counters["filas"] = double(filas.size());
     };
     Fichero_Estructuras::Abrir(General::tem_Edit);
@@ -203,6 +210,7 @@ void BM_SiguienteFila(benchmark::State& state)
 // (the catalogue has 5,000).
 BENCHMARK(BM_SiguienteFila)->Unit(benchmark::kMillisecond)->Iterations(300)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_SiguienteFila", "<", 10, "next row with its preview");
+TALVEX_TIMED_SHARE("BM_SiguienteFila", ">=", 0.9, "share of the loop timed");
 TALVEX_WORK_IS("BM_SiguienteFila", "filas", 300, "rows reached, one new a move");
 
 void BM_AbrirConcepto(benchmark::State& state)
@@ -216,16 +224,19 @@ void BM_AbrirConcepto(benchmark::State& state)
     TDatos_Conceptos conceptos;
     conceptos.Items_Add(1, QStringLiteral("COLO"), QStringLiteral("Colocación"), 2, QStringLiteral("MONT"), 35, false);
     talvex::bench::EachPass mostradosCada;
+    const talvex::bench::TimedLoop bucle(state);
     for (auto _ : state) {
         int item = 0;
         mostrados = 0;
         DiarioPresupuestos_Edit_EditConcepto::Abrir(General::rem_Edit, &conceptos, item, true, 0, false);
         mostradosCada.did(mostrados);
     }
+    bucle.set();
     mostradosCada.set(state, "mostrados");
 }
 BENCHMARK(BM_AbrirConcepto)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_AbrirConcepto", "<", 50, "hidden concept dialog opened");
+TALVEX_TIMED_SHARE("BM_AbrirConcepto", ">=", 0.9, "share of the loop timed");
 TALVEX_WORK_IS("BM_AbrirConcepto", "mostrados", 2, "the item's code and description shown, every pass");
 
 // The figure a line edit of the form shows, read as the program writes
@@ -251,16 +262,19 @@ void BM_AbrirMaterial(benchmark::State& state)
     TDatos_MaterialesExtra materiales;
     materiales.Items_Add(1, Datos::dmetPerfil, false, QStringLiteral("PR60-M"), Datos::dptaNormal, 2, 1500, 0);
     talvex::bench::EachPass mostradosCada;
+    const talvex::bench::TimedLoop bucle(state);
     for (auto _ : state) {
         int item = 0;
         mostrados = 0;
         DiarioPresupuestos_Edit_EditMaterialExtra::Abrir(General::rem_Edit, &materiales, item, true, 0, false);
         mostradosCada.did(mostrados);
     }
+    bucle.set();
     mostradosCada.set(state, "mostrados");
 }
 BENCHMARK(BM_AbrirMaterial)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_AbrirMaterial", "<", 50, "extra material dialog opened");
+TALVEX_TIMED_SHARE("BM_AbrirMaterial", ">=", 0.9, "share of the loop timed");
 TALVEX_WORK_IS("BM_AbrirMaterial", "mostrados", 3, "the item's profile code, units and length shown, every pass");
 
 // The profile (0) and glass (1) views of the costed V2H-PR60.
@@ -289,6 +303,7 @@ void BM_AbrirDespiece(benchmark::State& state)
     // The code of the line the view opens on, as the calculation left it.
     codigo = state.range(0) == 0 ? est.DesPerfiles().Items(0)->Codigo.trimmed() : vidrio->PanelCodigo.trimmed();
     talvex::bench::EachPass mostradosCada;
+    const talvex::bench::TimedLoop bucle(state);
     for (auto _ : state) {
         mostrados = 0;
         if (state.range(0) == 0)
@@ -297,11 +312,13 @@ void BM_AbrirDespiece(benchmark::State& state)
             DiarioPresupuestos_Edit_LineaEstructura_DespieceVid::Abrir(&est, vidrio);
         mostradosCada.did(mostrados);
     }
+    bucle.set();
     mostradosCada.set(state, "mostrados");
     state.SetLabel(state.range(0) == 0 ? "perfil" : "vidrio");
 }
 BENCHMARK(BM_AbrirDespiece)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_AbrirDespiece", "<", 50, "cut-list view opened (profile, glass)");
+TALVEX_TIMED_SHARE("BM_AbrirDespiece", ">=", 0.9, "share of the loop timed");
 TALVEX_WORK_IS("BM_AbrirDespiece", "mostrados", 1, "the line's code shown, every pass");
 
 } // namespace

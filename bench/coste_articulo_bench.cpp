@@ -12,7 +12,10 @@
 // every line uses other articles (up to the whole catalogue).
 //
 // The document's cost is checked against the prices the setup writes,
-// summed line by line apart from the costing routines (costeEsperado).
+// summed line by line apart from the costing routines (costeEsperado). Each
+// pass costs a document of its own: the passes take turns between two that
+// draw their articles one place apart and cost differently, so that a cost
+// kept from one pass and handed back by the next is the other document's.
 #include "BenchGoals.h"
 #include "catalogue/costes/Datos_CondicionesProveedores.h"
 #include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
@@ -26,6 +29,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -184,13 +188,14 @@ const Codigos& codigos()
 }
 
 // The document's shape: which article each line draws, shared by the costing
-// below and the expected cost.
-int perfilDe(const Variedad& d, int l, int p) { return (l * 8 + p) % d.perfiles; }
-int accesorioDe(const Variedad& d, int l, int a) { return (l * 10 + a) % d.accesorios; }
-int vidrioDe(const Variedad& d, int l, int g) { return (l * 3 + g) % d.vidrios; }
-int otroDe(const Variedad& d, int l) { return l % d.otros; }
+// below and the expected cost; the document `doc` draws each one `doc`
+// places on.
+int perfilDe(const Variedad& d, int doc, int l, int p) { return (l * 8 + p + doc) % d.perfiles; }
+int accesorioDe(const Variedad& d, int doc, int l, int a) { return (l * 10 + a + doc) % d.accesorios; }
+int vidrioDe(const Variedad& d, int doc, int l, int g) { return (l * 3 + g + doc) % d.vidrios; }
+int otroDe(const Variedad& d, int doc, int l) { return (l + doc) % d.otros; }
 
-double costeaDocumento(Fixture& f, const Variedad& d, TCalcCosteArticulo_Cache* cache)
+double costeaDocumento(Fixture& f, const Variedad& d, int doc, TCalcCosteArticulo_Cache* cache)
 {
     TListasCoste listas;
     TCosteArticulo r;
@@ -200,33 +205,33 @@ double costeaDocumento(Fixture& f, const Variedad& d, TCalcCosteArticulo_Cache* 
     const Codigos& c = codigos();
     for (int l = 0; l < kLineas; ++l) {
         for (int p = 0; p < 8; ++p) {
-            CalcCostePerfil(c.per[size_t(perfilDe(d, l, p))], Datos::dptaNormal, f.acabados, &f.condiciones, r,
+            CalcCostePerfil(c.per[size_t(perfilDe(d, doc, l, p))], Datos::dptaNormal, f.acabados, &f.condiciones, r,
                             listas, cache);
             total += r.Coste;
         }
         for (int a = 0; a < 10; ++a) {
             Datos::TDatosAccesorio_Unidad u;
-            CalcCosteAccesorio(c.acc[size_t(accesorioDe(d, l, a))], f.acabados, &f.condiciones, r, u, listas, cache);
+            CalcCosteAccesorio(c.acc[size_t(accesorioDe(d, doc, l, a))], f.acabados, &f.condiciones, r, u, listas, cache);
             total += r.Coste;
         }
         for (int g = 0; g < 2; ++g) {
-            CalcCosteVidrio(c.vid[size_t(vidrioDe(d, l, g))], Datos::devcPulidos, false, 0.9 + g * 0.1, 1.2,
+            CalcCosteVidrio(c.vid[size_t(vidrioDe(d, doc, l, g))], Datos::devcPulidos, false, 0.9 + g * 0.1, 1.2,
                             &f.condiciones, v, listas, cache);
             total += v.CosteM2;
         }
         if (l % 4 == 0) {
-            CalcCostePanel(c.pan[size_t(otroDe(d, l))], f.acabados, &f.condiciones, 0.5, 0.8, m, r, listas, cache);
+            CalcCostePanel(c.pan[size_t(otroDe(d, doc, l))], f.acabados, &f.condiciones, 0.5, 0.8, m, r, listas, cache);
             total += r.Coste;
         }
         if (l % 5 == 0) {
-            CalcCosteCajon(c.caj[size_t(otroDe(d, l))], &f.condiciones, 1.2, 1.4, m, r, listas, cache);
+            CalcCosteCajon(c.caj[size_t(otroDe(d, doc, l))], &f.condiciones, 1.2, 1.4, m, r, listas, cache);
             total += r.Coste;
         }
         if (l % 10 == 0) {
             double medida, cruz, m1, m2;
             Datos::TDatosAccesorio_Unidad u = Datos::dauUnknow;
-            CalcCosteBarrotillo(c.bar[size_t(otroDe(d, l))], f.acabados, 3.2, medida, cruz, r, listas, cache);
-            CalcCosteMaterialLibre(c.mat[size_t(otroDe(d, l))], f.acabados, 1.1, 0.7, m1, m2, medida, u, r, listas, cache);
+            CalcCosteBarrotillo(c.bar[size_t(otroDe(d, doc, l))], f.acabados, 3.2, medida, cruz, r, listas, cache);
+            CalcCosteMaterialLibre(c.mat[size_t(otroDe(d, doc, l))], f.acabados, 1.1, 0.7, m1, m2, medida, u, r, listas, cache);
             total += r.Coste;
         }
     }
@@ -239,16 +244,16 @@ double costeaDocumento(Fixture& f, const Variedad& d, TCalcCosteArticulo_Cache* 
 // supplier conditions change only discounts, which the sum leaves out, but
 // for the accessories with an agreed amount. The glazing bar's line sums the
 // free material's cost only (one result serves both calls).
-double costeEsperado(const Variedad& d)
+double costeEsperado(const Variedad& d, int doc)
 {
     double total = 0;
     for (int l = 0; l < kLineas; ++l) {
         for (int p = 0; p < 8; ++p)
-            total += precioPerfil(perfilDe(d, l, p));
+            total += precioPerfil(perfilDe(d, doc, l, p));
         for (int a = 0; a < 10; ++a)
-            total += accesorioDe(d, l, a) < kAccesoriosConImporte ? kImporteAccesorio : kPrecioAccesorio;
+            total += accesorioDe(d, doc, l, a) < kAccesoriosConImporte ? kImporteAccesorio : kPrecioAccesorio;
         for (int g = 0; g < 2; ++g)
-            total += precioVidrio(vidrioDe(d, l, g));
+            total += precioVidrio(vidrioDe(d, doc, l, g));
         if (l % 4 == 0)
             total += kPrecioPanel;
         if (l % 5 == 0)
@@ -261,25 +266,48 @@ double costeEsperado(const Variedad& d)
 
 const Variedad& variedad(const benchmark::State& state) { return state.range(0) ? kTodos : kSerie; }
 
+// The two documents the passes take turn with, and what each costs.
+constexpr int kDocumentos = 2;
+
 // The document's cost each pass found, to the thousandth, as costs are
-// kept: the least of the passes, beside the cost its input implies.
+// kept: the least of the passes, beside the least its documents imply. A
+// pass whose cost is not its own document's counts nothing (the other
+// document's cost, handed back, among them).
 struct Costes {
-    talvex::bench::EachPass Pasadas;
-    void did(double total) { Pasadas.did(std::round(total * 1000) / 1000); }
+    explicit Costes(const benchmark::State& state)
+    {
+        for (int doc = 0; doc < kDocumentos; ++doc)
+            Esperados[doc] = costeEsperado(variedad(state), doc);
+    }
+    // The document of the next pass.
+    int doc() const { return Hechas % kDocumentos; }
+    void did(double total)
+    {
+        const double coste = std::round(total * 1000) / 1000;
+        Pasadas.did(coste == Esperados[doc()] ? coste : 0);
+        Menor = std::min(Menor, Esperados[doc()]);
+        ++Hechas;
+    }
     void anota(benchmark::State& state) const
     {
         Pasadas.set(state, "coste");
-        state.counters["coste_esperado"] = costeEsperado(variedad(state));
+        // Documents that cost alike would not tell a pass's cost from the
+        // one before it: the figure expected is then none.
+        state.counters["coste_esperado"] = Esperados[0] != Esperados[1] ? Menor : -1;
     }
+    double Esperados[kDocumentos] = {};
+    double Menor = 1e300;
+    int Hechas = 0;
+    talvex::bench::EachPass Pasadas;
 };
 
 void BM_CosteDocumento100Lineas(benchmark::State& state)
 {
     Fixture& f = fixture();
-    Costes costes;
+    Costes costes(state);
     for (auto _ : state) {
         TCalcCosteArticulo_Cache cache;
-        const double total = costeaDocumento(f, variedad(state), &cache);
+        const double total = costeaDocumento(f, variedad(state), costes.doc(), &cache);
         benchmark::DoNotOptimize(total);
         costes.did(total);
     }
@@ -290,7 +318,7 @@ TALVEX_GOAL_MS("BM_CosteDocumento100Lineas/todos:0", "<", 5, "100 lines of one s
 TALVEX_GOAL_MS("BM_CosteDocumento100Lineas/todos:1", "<", 5, "100 lines of different articles costed");
 TALVEX_WORK("BM_CosteDocumento100Lineas", "coste", "the document's cost");
 TALVEX_WORK_EXPECTED("BM_CosteDocumento100Lineas", "coste", "==", "coste_esperado",
-                     "the document's cost, the prices written summed");
+                     "each pass's document's cost, the prices written summed (the least)");
 
 // The cache kept from a first costing: what the lines cost once every article
 // has been read (the rest of the time above is the tables' seeks).
@@ -298,10 +326,11 @@ void BM_CosteDocumento100LineasCacheLlena(benchmark::State& state)
 {
     Fixture& f = fixture();
     TCalcCosteArticulo_Cache cache;
-    costeaDocumento(f, variedad(state), &cache);
-    Costes costes;
+    for (int doc = 0; doc < kDocumentos; ++doc)
+        costeaDocumento(f, variedad(state), doc, &cache);
+    Costes costes(state);
     for (auto _ : state) {
-        const double total = costeaDocumento(f, variedad(state), &cache);
+        const double total = costeaDocumento(f, variedad(state), costes.doc(), &cache);
         benchmark::DoNotOptimize(total);
         costes.did(total);
     }
@@ -315,9 +344,9 @@ TALVEX_WORK_EXPECTED("BM_CosteDocumento100LineasCacheLlena", "coste", "==", "cos
 void BM_CosteDocumento100LineasSinCache(benchmark::State& state)
 {
     Fixture& f = fixture();
-    Costes costes;
+    Costes costes(state);
     for (auto _ : state) {
-        const double total = costeaDocumento(f, variedad(state), nullptr);
+        const double total = costeaDocumento(f, variedad(state), costes.doc(), nullptr);
         benchmark::DoNotOptimize(total);
         costes.did(total);
     }

@@ -82,6 +82,19 @@ double& picoDelProceso()
     return pico;
 }
 
+// The listing runs whose peak was taken since the process's peak was last
+// judged (BM_Listados_Proceso).
+int& listadosAnotados()
+{
+    static int hechos = 0;
+    return hechos;
+}
+
+// The listings below, each of which the process's peak covers: the journal
+// to PDF, its two exports, its preview, its PDF alone and the customers to
+// PDF.
+constexpr int kListados = 6;
+
 // The process's peak resident memory from its construction on: the peak
 // reset to what the process holds then (nothing given back first), the one
 // before kept as the process's. Anota gives the peak and, with the
@@ -104,8 +117,10 @@ public:
     {
         const double pico = memoriaMb("VmHWM:");
         picoDelProceso() = std::max(picoDelProceso(), pico);
-        if (FValido)
+        if (FValido) {
             state.counters["pico_mb"] = pico;
+            ++listadosAnotados();
+        }
         state.counters["retenido_mb"] = memoriaMb("VmRSS:") - FAntes;
     }
 
@@ -471,14 +486,19 @@ TALVEX_WORK_EXPECTED("BM_Listado_Clientes_PDF", "paginas_escritas", ">=", "pagin
 // runs them in one sitting: the process's peak over the whole run (the
 // setup's, between the benchmarks and every listing's), against the
 // highest goal of a listing (the preview's).
+// The peak is the listings' only when every one of them ran before it in
+// this pass (a filter that left them out leaves the peak of nothing).
 void BM_Listados_Proceso(benchmark::State& state)
 {
     for (auto _ : state)
         picoDelProceso() = std::max(picoDelProceso(), memoriaMb("VmHWM:"));
     state.counters["pico_mb"] = picoDelProceso();
+    state.counters["listados"] = listadosAnotados();
+    listadosAnotados() = 0;
 }
 BENCHMARK(BM_Listados_Proceso)->Iterations(1);
 TALVEX_GOAL_COUNTER("BM_Listados_Proceso", "pico_mb", "<", 300, "the process's peak over every listing and export, MB");
+TALVEX_WORK_IS("BM_Listados_Proceso", "listados", kListados, "listings run before it in the pass, every one");
 
 } // namespace
 

@@ -310,6 +310,11 @@ TALVEX_WORK_EXPECTED("BM_Listado_Accesorios_Tarjetas_PDF", "paginas", ">=", "pag
 TALVEX_WORK_EXPECTED("BM_Listado_Accesorios_Tarjetas_PDF", "paginas_escritas", ">=", "paginas_minimas",
                      "pages of the PDF each pass wrote, at least the layout's (the fewest of the passes)");
 
+// The process's real peak over the run (VmHWM, what GNU time reports): the
+// three catalogue listings to PDF, each of which is held to what a listing
+// to PDF may take (< 150 MB, bench/listados_bench.cpp).
+TALVEX_PROCESS_PEAK("BM_ListadosCatalogo_Proceso", 3, "<", 150, "the process's peak over the three listings, MB");
+
 } // namespace
 
 TALVEX_BENCHMARK_QT_MAIN()

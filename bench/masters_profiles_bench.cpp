@@ -359,6 +359,24 @@ TALVEX_WORK_EXPECTED("BM_Perfil_FichaGrande", "perfiles", "==", "perfiles_del_pe
 TALVEX_WORK_AT_LEAST("BM_Perfil_FichaGrande", "accesorios", 200, "accessory lines, at least the 200 added");
 TALVEX_WORK_AT_LEAST("BM_Perfil_FichaGrande", "perfiles", 60, "related profile lines, at least the 60 added");
 
+// The generated profiles in the folder's table (codes P000000 on), read on
+// its twin apart from the browse: the 10,000 the goals name, a figure fixed
+// apart from the folder's own size.
+constexpr int kPerfilesNombrados = 10000;
+int perfilesGenerados(db::TApolloTable* t)
+{
+    GeneralTable::TTableSaved guardada(t, GeneralTable::tso_RestoreIndexAndFilter | GeneralTable::tso_RestorePosition);
+    int n = 0;
+    for (t->First(); !t->Eof(); t->Next()) {
+        const QString codigo = t->FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed();
+        bool cifras = codigo.size() == 7 && codigo.startsWith(QLatin1Char('P'));
+        for (int i = 1; cifras && i < 7; ++i)
+            cifras = codigo[i].isDigit();
+        n += cifras;
+    }
+    return n;
+}
+
 // The browse of 10,000 profiles: from the entry call to the first page
 // painted.  The page read back from the view: its rows, each with the code
 // the table's twin holds at that place in code order (the demo's profiles,
@@ -385,6 +403,7 @@ void BM_Perfiles10000_PrimeraPagina(benchmark::State& state)
     filas.set(state, "filas");
     state.counters["filas_caben"] = vistas.Caben;
     enOrden.set(state, "codigos");
+    state.counters["perfiles_generados"] = perfilesGenerados(e.data.Perfiles.TablaAux());
 }
 BENCHMARK(BM_Perfiles10000_PrimeraPagina)->Unit(benchmark::kMillisecond)->Iterations(20)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Perfiles10000_PrimeraPagina", "<", 100, "browse to its first painted page");
@@ -393,6 +412,8 @@ TALVEX_WORK_EXPECTED("BM_Perfiles10000_PrimeraPagina", "codigos", "==", "filas_c
                      "rows showing the first codes in order, all of the page (the fewest of the passes)");
 // The browse's grid on a 1366 x 768 screen holds at least 10 rows.
 TALVEX_WORK_AT_LEAST("BM_Perfiles10000_PrimeraPagina", "filas", 10, "rows painted");
+TALVEX_WORK_IS("BM_Perfiles10000_PrimeraPagina", "perfiles_generados", kPerfilesNombrados,
+               "generated profiles in the table, the 10,000 the browse is named for");
 
 // A row change in it, the row's picture loaded, grid and picture painted.
 // Each row reached is the next code of the twin's code order, a generated
@@ -424,10 +445,13 @@ void BM_Perfiles10000_CambioDeFila(benchmark::State& state)
         state.counters["imagenes"] = imagenes;
     };
     Fichero_Perfiles::Abrir(General::tem_Edit);
+    state.counters["perfiles_generados"] = perfilesGenerados(e.data.Perfiles.TablaAux());
 }
 BENCHMARK(BM_Perfiles10000_CambioDeFila)->Unit(benchmark::kMillisecond)->Iterations(500)->MeasureProcessCPUTime();
 TALVEX_GOAL_MS("BM_Perfiles10000_CambioDeFila", "<", 10, "row change with its picture");
 TALVEX_WORK_IS("BM_Perfiles10000_CambioDeFila", "movidas", 500, "moves that reached another row, all of them");
+TALVEX_WORK_IS("BM_Perfiles10000_CambioDeFila", "perfiles_generados", kPerfilesNombrados,
+               "generated profiles in the table, the 10,000 the browse is named for");
 TALVEX_WORK_IS("BM_Perfiles10000_CambioDeFila", "imagenes", 500,
                "rows reached in code order, a generated one's with the picture written for it, every move");
 

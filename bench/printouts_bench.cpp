@@ -800,6 +800,14 @@ TALVEX_WORK_AT_LEAST("BM_HojaTallerPdf", "paginas", 100, "pages of the PDF, at l
 TALVEX_WORK_IS("BM_HojaTallerPdf", "referencias", 100,
                "lines' references in the PDF's text, the quote's 100");
 
+// The process's real peak over the run (VmHWM, what GNU time reports): the
+// printouts of the documents above, to PDF and previewed (five quotes to one
+// PDF, the cut sheet, a 300-component workshop sheet; some 280 MB here), held
+// to what a user's machine gives the program's largest work, the process
+// that lists and previews the 100,000-document journal (< 300 MB,
+// bench/listados_bench.cpp).
+TALVEX_PROCESS_PEAK("BM_Impresos_Proceso", 17, "<", 300, "the process's peak over every printout above, MB");
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -136,10 +136,13 @@ void BM_ArbolPuntosReconstruido(benchmark::State& state)
     // each rebuild left, walked through its model, is that rebuild's; its
     // points against the profile's in the whole catalogue's set, the fewest
     // of the passes.
+    // The tree the view's emptying left must hold no point: a rebuild that
+    // kept the nodes of one pass would hand them back to the next.
     talvex::bench::Passes passes(state);
     for (auto _ : state) {
         passes.fresh([&] {
             DP::DatosPerfilPuntos->Clear();
+            passes.did("arbol_vaciado", hojas(arbol) == 0);
             auto reconstruye = std::exchange(DP::DatosPerfilPuntos->AlActualizarArbol, nullptr);
             DP::LoadPerfil(catalogotest::CodigoPerfil(700));
             DP::DatosPerfilPuntos->AlActualizarArbol = std::move(reconstruye);
@@ -157,6 +160,7 @@ void BM_ArbolPuntosReconstruido(benchmark::State& state)
 }
 BENCHMARK(BM_ArbolPuntosReconstruido)->Unit(benchmark::kMicrosecond);
 TALVEX_WORK("BM_ArbolPuntosReconstruido", "puntos", "points of the profile's tree");
+TALVEX_WORK_IS("BM_ArbolPuntosReconstruido", "arbol_vaciado", 1, "passes that began from a tree emptied with its view, every one");
 TALVEX_WORK_EXPECTED("BM_ArbolPuntosReconstruido", "puntos", "==", "puntos_perfil",
                      "points of the tree, those of the profile in the catalogue");
 

@@ -19,8 +19,10 @@
 // written, the lines passed on, the records listed); a step whose work is not
 // there, or that made the program report a message, is missed with the
 // reason.  A table of the steps goes to the standard output, then a line per
-// step for scripts/bench.sh (bench/BenchGoals.h); the exit code is 1 when a
-// step is missed.  Build in Release; run under QT_QPA_PLATFORM=offscreen.
+// step for scripts/bench.sh (bench/BenchGoals.h), and one for the process's
+// peak memory over the whole road (< 300 MB, as bench/listados_bench.cpp
+// holds the process that lists the same data); the exit code is 1 when a
+// step or the peak is missed.  Build in Release; run under QT_QPA_PLATFORM=offscreen.
 #include "PresupuestoDemo.h"
 
 #include "BenchGoals.h"
@@ -557,5 +559,20 @@ int main(int argc, char** argv)
     bool todas = true;
     for (const Paso& p : r.Pasos)
         todas = informa(p) && todas;
+    // The process's real peak over the whole road (VmHWM, what GNU time
+    // reports), its steps all taken: it lists the same 100,000 quotes as
+    // bench/listados_bench.cpp, whose process is held to < 300 MB.
+    using talvex::bench::detail::number;
+    constexpr double kPicoMb = 300;
+    const double pico = talvex::bench::detail::residentMb("VmHWM:");
+    // The road's steps: the customer, the copy, its editor, Calcular, four
+    // F4, three F7, the payment and three listings.
+    const bool pasos = r.Pasos.size() == 15;
+    const bool picoBien = pico > 0 && pico < kPicoMb && pasos;
+    std::printf("@goal|recorrido_bench|Pico de memoria del proceso|MB, tras %d pasos|< %s|%s|%s|-|%s|%s\n",
+                int(r.Pasos.size()), number(kPicoMb).c_str(), number(pico).c_str(), number(pico).c_str(),
+                number(talvex::bench::detail::load()).c_str(),
+                picoBien ? "met" : pasos ? "MISSED" : "MISSED (no se han dado todos los pasos)");
+    todas = picoBien && todas;
     return todas ? 0 : 1;
 }

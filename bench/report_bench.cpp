@@ -480,6 +480,13 @@ TALVEX_WORK_IS("BM_ListingToText", "rows", 20000, "rows in the text, those of th
 TALVEX_WORK_EXPECTED("BM_ListingToText", "cost_cents", "==", "cost_cents_expected",
                      "costs the text shows, added up in cents, those of the rows (the least of the passes)");
 
+// The process's real peak over the run (VmHWM, what GNU time reports): the
+// offer, its preview and pictures, 10,000 prepared rows and the listings
+// exported hold no more than a user's machine gives the program for its
+// largest work, the preview of the 100,000-document journal (< 300 MB,
+// bench/listados_bench.cpp).
+TALVEX_PROCESS_PEAK("BM_Report_Proceso", 8, "<", 300, "the process's peak over every benchmark above, MB");
+
 } // namespace
 
 int main(int argc, char** argv)

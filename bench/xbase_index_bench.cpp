@@ -264,7 +264,7 @@ bool runs(benchmark::State& state, const char* side)
 {
     if (sideRuns(side))
         return true;
-    talvex::bench::skip(state, std::strcmp(side, "sqlite") == 0 ? "SQLite left out" : "the engine left out");
+    talvex::bench::leaveOut(state, std::strcmp(side, "sqlite") == 0 ? "SQLite left out" : "the engine left out");
     return false;
 }
 
@@ -1048,7 +1048,7 @@ constexpr int kSqliteChecks = 8;
 void BM_PeakMemory(benchmark::State& state)
 {
     if (std::getenv("TALVEX_BENCH_SIDE") || std::getenv("TALVEX_BENCH_ENGINE_ONLY")) {
-        talvex::bench::skip(state, "one side only: each side runs alone in its own process");
+        talvex::bench::leaveOut(state, "one side only: each side runs alone in its own process");
         return;
     }
     SideRun nsx, sqlite;
@@ -1376,7 +1376,7 @@ constexpr int kSqliteWholeRunChecks = 5;
 void BM_WholeRunPeak(benchmark::State& state)
 {
     if (std::getenv("TALVEX_BENCH_SIDE") || std::getenv("TALVEX_BENCH_ENGINE_ONLY")) {
-        talvex::bench::skip(state, "one side only: each side's whole run runs alone in its own process");
+        talvex::bench::leaveOut(state, "one side only: each side's whole run runs alone in its own process");
         return;
     }
     SideRun nsx, sqlite;

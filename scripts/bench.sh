@@ -10,6 +10,14 @@
 # is "not measured", never met. A tool that ran and found the file it read
 # back empty or broken makes the row MISSED.
 #
+# A goal not judged fails the run: "not measured" (a tool missing, or a size
+# changed from the one the goal names, as TALVEX_BENCH_RECORDS=1000 does) is
+# counted apart and the run exits non-zero, and so does a program that states
+# no goal, or a run that judged none (a --filter that matched nothing). Only a
+# goal left out on purpose (--filter, or a setting that runs one side of a
+# comparison alone) is neither met nor missed: its row says "left out" and
+# why.
+#
 #   scripts/bench.sh [--quick] [--passes N] [--no-build] [--filter RE] [name ...]
 #
 # --quick     one pass over every benchmark (default 3 passes; a ratio's two
@@ -18,7 +26,7 @@
 # --no-build  run what is in build/bin as it is
 # --filter RE only the benchmarks whose names match RE (Google Benchmark's
 #             --benchmark_filter), in each program named; the goals of the
-#             others are not judged
+#             others are listed as left out, not judged
 # name        only these programs (e.g. xbase_index_bench); default all
 #
 # Every program runs in a temporary folder of its own (its working folder and
@@ -47,7 +55,7 @@ while [ $# -gt 0 ]; do
     --no-build) build=0 ;;
     --filter) filter="$2"; shift ;;
     --filter=*) filter="${1#--filter=}" ;;
-    -h|--help) sed -n '2,35p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,43p' "$0"; exit 0 ;;
     -*) echo "bench.sh: unknown option $1" >&2; exit 2 ;;
     *) names+=("$1") ;;
   esac
@@ -118,7 +126,8 @@ for name in "${names[@]}"; do
     echo "$name|-|-|-|-|-|-|MISSED (exit $rc; $(tail -1 "$dir/err" | tr '|' '/'))" >>"$rows"
   fi
   if [ ! -s "$dir/goals" ] && [ $rc -eq 0 ]; then
-    echo "$name|(no goal stated)|-|-|-|-|-|-" >>"$rows"
+    echo "$name|-|-|-|-|-|-|MISSED (no goal stated: nothing judged)" >>"$rows"
+    failed=1
   fi
   [ $rc -ne 0 ] && failed=1
   rm -rf "$dir/tmp"
@@ -131,5 +140,13 @@ done
 missed=$(grep -c 'MISSED' "$rows")
 met=$(grep -c '|met$' "$rows")
 unmeasured=$(grep -c '|not measured' "$rows")
-echo "goals met: $met, missed: $missed, not measured: $unmeasured (passes: $passes)"
-[ "$failed" = 0 ] && [ "$missed" = 0 ]
+leftout=$(grep -c '|left out' "$rows")
+echo "goals met: $met, missed: $missed, not measured: $unmeasured, left out on purpose: $leftout (passes: $passes)"
+if [ "$unmeasured" != 0 ]; then
+  echo "bench.sh: $unmeasured goals not measured, not judged: the run does not pass" >&2
+fi
+if [ "$met" = 0 ] && [ "$missed" = 0 ]; then
+  echo "bench.sh: no goal judged${filter:+ (--filter $filter matched no benchmark that has one)}" >&2
+  exit 1
+fi
+[ "$failed" = 0 ] && [ "$missed" = 0 ] && [ "$unmeasured" = 0 ]
