@@ -1,8 +1,10 @@
 // A workstation dies, or stops, at every write of every operation a user's
 // action reaches on a document, and another workstation, already open on the
 // same folder, then acts on the same document: opens it (and saves it as it
-// found it), recalculates it, copies it, passes it on, takes the next number
-// of its journal or deletes it.
+// found it), recalculates it, copies it, passes it on (F7, F8), takes the
+// next number of its journal or deletes it; or on a document up or down the
+// chain from it (its source, one made from it): deletes it, saves it or
+// passes it on.
 //
 // The doomed workstation (a forked child) runs the operation until write n
 // of the table layer, before anything of it reaches the file or once its
@@ -18,9 +20,11 @@
 // lines it was given, and every document as the serial order leaves it.
 //
 // TALVEX_PUESTO_CAIDO=todo runs every operation at every write, both ways,
-// with every action; by default each write gets one action in turn (killed),
-// and the middle write of each operation is raced against the delete and
-// the passing on of its document.
+// with every action (the actions on its neighbours at its first and middle
+// write); by default each write gets one action in turn (killed), the middle
+// write of each operation is raced against the delete and the passing on of
+// its document, and against each action on each neighbour (and killed there
+// with one of them in turn).
 #include "JournalTestSupport.h"
 #include "TestDosPuestos.h"
 #include "TestInvariantesDiarios.h"
@@ -35,8 +39,10 @@
 #include "documents/Documento_Copiar.h"
 #include "documents/Documento_Linea.h"
 #include "documents/Documento_Numeracion.h"
+#include "documents/FacturarProceso.h"
 #include "documents/Global_Configuracion.h"
 #include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
+#include "controls/dialogs/General_Dialogs.h"
 #include "foundation/general/UiHooks.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/tablas/GeneralTable_Turno.h"
@@ -347,6 +353,22 @@ THecho PasaDocumento(const TDoc& Doc)
     return Nuevo(k, texto(Global::Diario_TablaCabecera(k), "NUMERO"), 0, QStringLiteral("pasado"));
 }
 
+// F8 on the document: its pending lines chosen (or the delivery note
+// whole), OK; what another workstation passed on meanwhile taken off and
+// asked about, as the dialog asks.
+THecho F8Documento(const TDoc& Doc)
+{
+    Ve(Doc);
+    // The dialog starts from the browser's current record, read afresh.
+    Global::Diario_Relee(Global::Diario_TablaCabecera(Doc.Diario));
+    TDatos_DiarioSeleccion s(Doc.Diario);
+    s.CabeceraAdd(Doc.Numero, Doc.Version, false);
+    if (s.CabecerasElegidas() == 0)
+        return {QStringLiteral("nada que pasar"), {}, {}};
+    const QString n = FacturarProceso_EjecutarSiguiente(true, s, [](const QString& t) { return General::Msg_Confirm(t); });
+    return Nuevo(TDatosDiario(int(Doc.Diario) + 1), n, 0, QStringLiteral("F8"));
+}
+
 void BorraDocumento(const TDoc& Doc)
 {
     Ve(Doc);
@@ -365,11 +387,14 @@ struct TOperacion {
     // All or nothing (one undo scope): killed half way, nothing of it stays.
     bool Ambito = true;
     std::function<THecho(const TDoc&)> Ejecuta;
+    // Doc is the document it changes: the other workstation also acts on
+    // the documents up and down the chain from it.
+    bool ConVecinos = true;
 };
 
-enum class TAccion { Abre, Calcula, Copia, Pasa, Nuevo, Borra };
-constexpr TAccion kAcciones[] = {TAccion::Abre, TAccion::Calcula, TAccion::Copia,
-                                 TAccion::Pasa, TAccion::Nuevo,   TAccion::Borra};
+enum class TAccion { Abre, Calcula, Copia, Pasa, F8, Nuevo, Borra };
+constexpr TAccion kAcciones[] = {TAccion::Abre, TAccion::Calcula, TAccion::Copia, TAccion::Pasa,
+                                 TAccion::F8,   TAccion::Nuevo,   TAccion::Borra};
 
 const char* nombre(TAccion a)
 {
@@ -378,6 +403,7 @@ const char* nombre(TAccion a)
     case TAccion::Calcula: return "calcula y guarda";
     case TAccion::Copia: return "copia";
     case TAccion::Pasa: return "pasa (F7)";
+    case TAccion::F8: return "F8";
     case TAccion::Nuevo: return "número siguiente";
     case TAccion::Borra: return "borra";
     }
@@ -409,6 +435,7 @@ THecho Actua(TAccion a, const TDoc& Doc)
         return {QStringLiteral("calculado ") + Contenido(Doc.Diario, Doc.Numero, Doc.Version), {}, {}};
     case TAccion::Copia: return CopiaDocumento(Doc);
     case TAccion::Pasa: return PasaDocumento(Doc);
+    case TAccion::F8: return F8Documento(Doc);
     case TAccion::Nuevo: return NuevoDocumento(Doc.Diario, QStringLiteral("Puesto vivo"));
     case TAccion::Borra:
         BorraDocumento(Doc);
@@ -425,6 +452,27 @@ const TDoc kD1{dd_Albaranes, Demo::kAlbaranFacturado, 0};
 const TDoc kD2{dd_Albaranes, Demo::kAlbaranPendiente, 0};
 const TDoc kF1{dd_Facturas, Demo::kFacturaPagada, 0};
 const TDoc kP5{dd_Presupuestos, Demo::kPresupuestoFijado, 0};   // nothing of it passed on
+const TDoc kF2{dd_Facturas, Demo::kFacturaSobrepagada, 0};
+
+// The documents up and down the chain from Doc: its source and those made
+// from it.
+std::vector<TDoc> Vecinos(const TDoc& Doc)
+{
+    const auto es = [&](const TDoc& d) { return d.Diario == Doc.Diario && d.Numero == Doc.Numero && d.Version == Doc.Version; };
+    if (es(kP1))
+        return {kA1};
+    if (es(kP2))
+        return {kA2};
+    if (es(kA1))
+        return {kP1, kD1};
+    if (es(kA2))
+        return {kP2};
+    if (es(kD1))
+        return {kA1, kF1};
+    if (es(kF1))
+        return {kD1};
+    return {};
+}
 
 THecho guardado(const TDoc& d)
 {
@@ -450,9 +498,9 @@ const std::vector<TOperacion>& Operaciones()
         const auto nuevo = [](TDatosDiario d) {
             return [d](const TDoc&) { return NuevoDocumento(d, QStringLiteral("Puesto caído")); };
         };
-        r.push_back({QStringLiteral("presupuesto nuevo"), kP2, true, nuevo(dd_Presupuestos)});
-        r.push_back({QStringLiteral("pedido nuevo"), kA2, true, nuevo(dd_Pedidos)});
-        r.push_back({QStringLiteral("albarán nuevo"), kD2, true, nuevo(dd_Albaranes)});
+        r.push_back({QStringLiteral("presupuesto nuevo"), kP2, true, nuevo(dd_Presupuestos), false});
+        r.push_back({QStringLiteral("pedido nuevo"), kA2, true, nuevo(dd_Pedidos), false});
+        r.push_back({QStringLiteral("albarán nuevo"), kD2, true, nuevo(dd_Albaranes), false});
         // A changed document: its remarks and its first line (one more unit;
         // an invoice's line only its description), "Guardar".
         const auto cambiado = [](const TDoc& d) {
@@ -494,6 +542,12 @@ const std::vector<TOperacion>& Operaciones()
         for (const TDoc& d : {kP5, kA2, kD1})
             r.push_back({QStringLiteral("F7 de un %1").arg(QLatin1String(talvex_test::kDiarioPalabras[d.Diario - 1])), d,
                          true, [](const TDoc& x) { return PasaDocumento(x); }});
+        // Passed on with a document made from it: the other workstation's
+        // delete or change of that one waits for the source.
+        for (const TDoc& d : {kP2, kA1})
+            r.push_back({QStringLiteral("F7 de un %1 ya pasado").arg(QLatin1String(talvex_test::kDiarioPalabras[d.Diario - 1])),
+                         d, true, [](const TDoc& x) { return PasaDocumento(x); }});
+        r.push_back({QStringLiteral("F8 de un presupuesto"), kP2, true, [](const TDoc& x) { return F8Documento(x); }});
         for (const TDoc& d : {kP2, kA2, kD1, kF1})
             r.push_back({QStringLiteral("borrado de un %1").arg(QLatin1String(talvex_test::kDiarioPalabras[d.Diario - 1])),
                          d, true, [](const TDoc& x) {
@@ -569,7 +623,7 @@ const std::vector<TOperacion>& Operaciones()
                          c.SetCoste_M2_Como(2);
                          const TDatos_Vidrios_Cambios_Resultado h = c.DoIt();
                          return THecho{QStringLiteral("vidrios %1").arg(h.Modificados.size()), {}, {}};
-                     }});
+                     }, false});
         return r;
     }();
     return ops;
@@ -646,7 +700,10 @@ QStringList Huella(const talvex_test::TDiarios& D, const talvex_test::TDiarios& 
     QStringList conocidos, nuevos;
     for (int d = 0; d < 4; ++d)
         for (const talvex_test::TCabeceraLeida& c : D.D[d].Cabeceras) {
-            const bool conocido = talvex_test::CabeceraDe(Base, d, c.Numero, c.Version) != nullptr;
+            // Known: the base folder's own record (a new document may take
+            // the number of one deleted, and does so in one order only).
+            const talvex_test::TCabeceraLeida* base = talvex_test::CabeceraDe(Base, d, c.Numero, c.Version);
+            const bool conocido = base && base->Registro == c.Registro;
             QString t = QStringLiteral("%1 %2: total %3/%4 calc %5 estado %6 pagado %7 \"%8\"")
                             .arg(QLatin1String(talvex_test::kDiarioPalabras[d]),
                                  conocido ? talvex_test::DiarioClave(d, c.Numero, c.Version) : QStringLiteral("nuevo"),
@@ -706,7 +763,14 @@ struct TRonda {
     bool Fin;
     TAccion Accion;
     bool Carrera;    // stopped and let go, not killed
+    int Vecino = -1; // the action on Vecinos(Doc)[Vecino], not on Doc
 };
+
+TDoc Objetivo(const TRonda& r)
+{
+    const TDoc& d = Operaciones()[size_t(r.Op)].Doc;
+    return r.Vecino < 0 ? d : Vecinos(d)[size_t(r.Vecino)];
+}
 
 // A folder of the rounds: in memory where the system has it (every round
 // writes the folder afresh), else in the temporary folder.
@@ -793,8 +857,8 @@ protected:
                            bool DialogoAntes = false)
     {
         const auto clave = std::make_tuple(Op, Accion ? int(*Accion) : -1,
-                                           Op < 0 ? Doc.Numero + QString::number(Doc.Diario) : QString(), AccionPrimero,
-                                           DialogoAntes);
+                                           Accion || Op < 0 ? Doc.Numero + QString::number(Doc.Diario) : QString(),
+                                           AccionPrimero, DialogoAntes);
         if (auto it = FReferencias.find(clave); it != FReferencias.end())
             return it->second;
         Restaura();
@@ -871,8 +935,11 @@ protected:
         const TOperacion& op = Operaciones()[size_t(r.Op)];
         const QString donde = r.Fin ? QStringLiteral("once done")
                                     : QStringLiteral("%1 write %2").arg(r.Hecha ? QStringLiteral("after") : QStringLiteral("before")).arg(r.Escritura);
-        return QStringLiteral("%1 %2 %3 × %4").arg(op.Nombre, r.Carrera ? QStringLiteral("stopped") : QStringLiteral("killed"),
-                                                  donde, QLatin1String(nombre(r.Accion)));
+        const QString sobre = r.Vecino < 0 ? QString()
+                                           : QStringLiteral(" of %1 %2").arg(QLatin1String(talvex_test::kDiarioPalabras[Objetivo(r).Diario - 1]),
+                                                                             Objetivo(r).Numero);
+        return QStringLiteral("%1 %2 %3 × %4%5").arg(op.Nombre, r.Carrera ? QStringLiteral("stopped") : QStringLiteral("killed"),
+                                                    donde, QLatin1String(nombre(r.Accion)), sobre);
     }
 
     void Juega(const TRonda& r, QStringList& Fallos)
@@ -882,20 +949,21 @@ protected:
         // What the action does alone; after the operation (needed unless the
         // operation, all or nothing, was killed half way); before it (racing).
         const bool medio = !r.Fin && !r.Carrera && op.Ambito;
-        const TReferencia solo = Referencia(-1, r.Accion, op.Doc);
-        const TReferencia trasOp = medio ? TReferencia{} : Referencia(r.Op, r.Accion, op.Doc);
-        const TReferencia antesOp = r.Carrera ? Referencia(r.Op, r.Accion, op.Doc, true) : TReferencia{};
+        const TDoc objetivo = Objetivo(r);
+        const TReferencia solo = Referencia(-1, r.Accion, objetivo);
+        const TReferencia trasOp = medio ? TReferencia{} : Referencia(r.Op, r.Accion, objetivo);
+        const TReferencia antesOp = r.Carrera ? Referencia(r.Op, r.Accion, objetivo, true) : TReferencia{};
         // Racing, the copy dialog was opened (its lines chosen) before the
         // operation went on, and the copy waits for the document: the lines
         // it copies are those the user chose, the new document's totals
         // cleared when the source holds more.
         const bool dialogo = r.Carrera && r.Accion == TAccion::Copia;
-        const TReferencia dialogoAntes = dialogo ? Referencia(r.Op, r.Accion, op.Doc, false, true) : TReferencia{};
+        const TReferencia dialogoAntes = dialogo ? Referencia(r.Op, r.Accion, objetivo, false, true) : TReferencia{};
         Restaura();
         const QString carpeta = Trabajo();
         QString lineaVivo, lineaCaido;
         {
-            talvex_test::ChildProcess s([&](const Canal& ch) { return Vivo(carpeta, r.Accion, op.Doc, ch); });
+            talvex_test::ChildProcess s([&](const Canal& ch) { return Vivo(carpeta, r.Accion, objetivo, ch); });
             if (s.receive() != 'r') {
                 Fallos << ronda + QStringLiteral(" → the other workstation did not start");
                 return;
@@ -1020,6 +1088,26 @@ protected:
                     if (aplica(a, d))
                         for (int w = 1; w <= (n + 1) / 2; w = std::max(w + 1, (n + 1) / 2))
                             r.push_back({op, w, false, false, a, true});
+            // The documents up and down the chain: each deleted, saved,
+            // passed on (F7, F8) while the operation is stopped at its
+            // middle write, and killed there with one of them in turn;
+            // everything at its first and middle write with "todo".
+            const std::vector<TDoc> vecinos = Operaciones()[size_t(op)].ConVecinos ? Vecinos(Operaciones()[size_t(op)].Doc)
+                                                                                   : std::vector<TDoc>{};
+            for (int v = 0; n > 0 && v < int(vecinos.size()); ++v) {
+                std::vector<TAccion> sobre;
+                for (TAccion a : {TAccion::Borra, TAccion::Abre, TAccion::Pasa, TAccion::F8})
+                    if (aplica(a, vecinos[size_t(v)].Diario))
+                        sobre.push_back(a);
+                for (int w = todo ? 1 : (n + 1) / 2; w <= (n + 1) / 2; w = std::max(w + 1, (n + 1) / 2))
+                    for (TAccion a : sobre) {
+                        r.push_back({op, w, false, false, a, true, v});
+                        if (todo)
+                            r.push_back({op, w, false, false, a, false, v});
+                    }
+                if (!todo)
+                    r.push_back({op, (n + 1) / 2, false, false, sobre[size_t(turno++) % sobre.size()], false, v});
+            }
         }
         return r;
     }
