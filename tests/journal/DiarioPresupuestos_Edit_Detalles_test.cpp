@@ -17,6 +17,7 @@
 #include "journal/dialogs/DiarioPresupuestos_Edit_CostesEImportes.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_DespunteModo.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Dialogos_Reglas.h"
+#include "controls/runtime/General_Focus.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_EditCondicionProveedor.h"
 #include "catalogue/costes/Datos_CondicionesProveedores.h"
 #include "controls/inputs/MyComboBox.h"
@@ -1168,6 +1169,81 @@ TEST_F(Detalles, SupplierConditionsAddedEditedAndShown)
     EXPECT_FALSE(C::Abrir(&lista, General::rem_Edit, item));
     EXPECT_FALSE(C::Abrir(nullptr, General::rem_Add, item));
     EXPECT_EQ(dialogos.Runner->Runs, antes);
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
+TEST_F(Detalles, WithoutTheCostsRightNoPriceIsStoredFromAHiddenBox)
+{
+    namespace C = DiarioPresupuestos_Edit_EditCondicionProveedor;
+    Carpeta::Entra(QStringLiteral("BEA"), [] {
+        QString p(256, QLatin1Char('S'));
+        p[7] = u'N';
+        return p;
+    }());
+    TDatos_CondicionesProveedores lista;
+    ASSERT_EQ(lista.Items_Add(dcptPerfilDescuento, Demo::kProveedorPerfiles, {}, {}, {}, 10, 0), 0);
+    ASSERT_EQ(lista.Items_Add(dcptCajonImporte, Demo::kProveedorHerrajes, {}, {}, {}, 40, 0), 1);
+    QStringList razones;
+    const General::TReasonListener anterior =
+        General::Control_SetReasonListener([&razones](QWidget*, const QString& r) { razones << r; });
+    struct Devuelve {
+        General::TReasonListener l;
+        ~Devuelve() { General::Control_SetReasonListener(std::move(l)); }
+    } devuelve{anterior};
+    const auto ofrecido = [](TForm& d, TDatosCondicionesProveedores_Tipo t) {
+        auto* combo = Ctl<TMyComboBox>(d, "EdTipo");
+        const QModelIndex i = combo->model()->index(int(t) - 1, 0);
+        return bool(combo->model()->flags(i) & Qt::ItemIsEnabled);
+    };
+
+    // 1. Adding: the price kinds are not offered; chosen all the same, the
+    // save is refused and nothing is stored.
+    bool perfilesOfrecido = true, descuentoOfrecido = false, abierto = false;
+    dialogos.Then([&](TForm& d) {
+        perfilesOfrecido = ofrecido(d, dcptPerfilImporte);
+        descuentoOfrecido = ofrecido(d, dcptAccesorioDescuento);
+        Escribe(Ctl<QLineEdit>(d, "EdProveedor"), Demo::kProveedorHerrajes, Qt::Key_Tab);
+        Ctl<TMyComboBox>(d, "EdTipo")->setCurrentIndex(int(dcptPerfilImporte) - 1);
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+        abierto = d.ModalResult() == mrNone;
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    int item = -1;
+    EXPECT_FALSE(C::Abrir(&lista, General::rem_Add, item));
+    EXPECT_FALSE(perfilesOfrecido);
+    EXPECT_TRUE(descuentoOfrecido);
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(lista.Items_Count(), 2);
+
+    // 2. A 10 % discount turned into a price: refused, the discount stays.
+    dialogos.Then([&](TForm& d) {
+        Ctl<TMyComboBox>(d, "EdTipo")->setCurrentIndex(int(dcptPerfilImporte) - 1);
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+        abierto = d.ModalResult() == mrNone;
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    item = 0;
+    EXPECT_FALSE(C::Abrir(&lista, General::rem_Edit, item));
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(lista.Items_Get(0)->Tipo, dcptPerfilDescuento);
+    EXPECT_EQ(lista.Items_Get(0)->Dato1, 10);
+
+    // 3. A stored price keeps its kind, locked, and its value, never shown.
+    bool tipoEscribible = true;
+    QString precioEnLaCaja = QStringLiteral("?");
+    dialogos.Then([&](TForm& d) {
+        tipoEscribible = General::Control_GetWritable(Ctl<QWidget>(d, "EdTipo"));
+        precioEnLaCaja = Ctl<QLineEdit>(d, "EdDato1")->text();
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+    });
+    item = 1;
+    EXPECT_TRUE(C::Abrir(&lista, General::rem_Edit, item));
+    EXPECT_FALSE(tipoEscribible);
+    EXPECT_EQ(precioEnLaCaja, QString());
+    EXPECT_EQ(lista.Items_Get(1)->Tipo, dcptCajonImporte);
+    EXPECT_EQ(lista.Items_Get(1)->Dato1, 40);
+    EXPECT_EQ(razones, QStringList(2, QStringLiteral("«Tipo»: no tiene permiso para ver costes: no puede poner una "
+                                                       "condición de precio.")));
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
 }
 

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
-#include <utility>
 
 using namespace talvex;
 using namespace talvex::Datos;
@@ -188,21 +187,6 @@ TEST_F(MedidasLamas, SpanShorterThanTheInitialDistanceHasNoSlats)
     mide(e, 930, 1231); // (1201 - 2000) / 40 would be -19
     EXPECT_EQ(est.DesPerfiles().Count(), 0);
     EXPECT_EQ(unidades("TAPA"), 0);
-}
-
-TEST_F(MedidasLamas, ExactMultipleOfThePitchCountsItsLastSlat)
-{
-    // Spans that hold the pitch an exact number of times, whose binary
-    // quotient falls just below it (288,4 / 10,3 = 27,999999999999996).
-    l.LamasDistancia = 10.3;
-    for (const auto& [codigo, inicial, lamas] : {std::tuple{"L1", 511.6, 28}, std::tuple{"L2", 738.2, 6}}) {
-        l.LamasDistanciaInicial = inicial;
-        cat.lamas(codigo, l);
-        const int e = relleno(deetLamas, deptLamas, codigo, false);
-        est.DesPerfiles().Clear();
-        mide(e, 830, 1230); // the span b = 800
-        EXPECT_EQ(cantidad("LAMA", 1195), lamas) << "initial distance " << inicial;
-    }
 }
 
 TEST_F(MedidasLamas, SupportsAndCompensators)

@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -213,6 +214,19 @@ void TDiarioPresupuestos_Edit_EditCondicionProveedor_Form::Form_OnShow()
     for (QWidget* w : std::initializer_list<QWidget*>{EdTipo, EdProveedor, EdCodigo, EdSerie, EdAcabados, EdDato1,
                                                       EdDato2})
         General::Control_SetReadOnly(w, escribible(), pal.color(QPalette::Button), pal.color(QPalette::Base));
+    // Without the costs right no price is offered: the price kinds cannot be
+    // chosen, and a stored price keeps its kind (another kind would show the
+    // price in its box).
+    if (!Global::Permiso(7)) {
+        if (auto* m = qobject_cast<QStandardItemModel*>(EdTipo->model()))
+            for (int i = 0; i < EdTipo->count(); ++i)
+                if (QStandardItem* item = m->item(i);
+                    item && i != EdTipo->currentIndex() &&
+                    CondR::Disposicion(DatosCondicionesProveedores_Tipo_DeInteger(i + 1)).Precio)
+                    item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+        if (d.Precio)
+            General::Control_SetReadOnly(EdTipo, false, pal.color(QPalette::Button), pal.color(QPalette::Base));
+    }
     Disposicion();
     nombres();
     // The buttons stay whole when the rows below have to scroll.
@@ -232,10 +246,12 @@ void TDiarioPresupuestos_Edit_EditCondicionProveedor_Form::Disposicion()
         w->setVisible(d.Acabados);
     for (QWidget* w : std::initializer_list<QWidget*>{LabDato2, EdDato2})
         w->setVisible(d.Dato2);
-    // Prices only for those who may see costs.
+    // Prices only for those who may see costs: the box hidden holds no price.
     const bool dato1 = !d.Precio || Global::Permiso(7);
     LabDato1->setVisible(dato1);
     EdDato1->setVisible(dato1);
+    if (!dato1)
+        EdDato1->clear();
     LabDato1->setText(QString::fromUtf8(d.EtiquetaDato1));
     Diario_Hint(EdDato1, QString::fromUtf8(d.HintDato1));
     // The figures the boxes keep: more decimals are rounded off as they are left.
@@ -351,6 +367,12 @@ bool TDiarioPresupuestos_Edit_EditCondicionProveedor_Form::Form_OnCloseQuery(int
             if (General::Control_GetWritable(w))
                 (this->*f)();
         const CondR::TDisposicion d = CondR::Disposicion(TipoElegido());
+        // A price the user may not see is never typed nor taken from another
+        // kind's figure: only a stored price keeps its kind and its value.
+        General::Control_RefuseIf(
+            EdTipo,
+            d.Precio && !Global::Permiso(7) && (FEditMode == General::rem_Add || TipoElegido() != FParametros.Tipo),
+            QStringLiteral("No tiene permiso para ver costes: no puede poner una condición de precio."));
         const int i = FCondiciones->Items_Index(TipoElegido(), EdProveedor->text(), EdCodigo->text(),
                                                 d.Serie ? EdSerie->text() : QString(),
                                                 d.Acabados ? EdAcabados->text() : QString());
