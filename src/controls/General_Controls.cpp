@@ -41,6 +41,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <cmath>
 #include <functional>
 
@@ -611,10 +612,9 @@ void ControlDeValor_Boolean(QWidget* control, bool value)
         b->setChecked(value);
     } else if (auto* c = qobject_cast<talvex::TMyCheckControl*>(control)) {
         // The click handler is detached for the change and put back.
-        auto handler = c->OnClick();
+        const auto vuelve = qScopeGuard([c, handler = c->OnClick()] { c->SetOnClick(handler); });
         c->SetOnClick(nullptr);
         c->SetChecked(value);
-        c->SetOnClick(handler);
     } else if (auto* l = qobject_cast<QLabel*>(control)) {
         l->setText(value ? QStringLiteral("Si") : QStringLiteral("No"));
     }

@@ -1,5 +1,6 @@
 #include "documents/Documento_Calcular.h"
 
+#include "platform/db/ControlsOff.h"
 #include "catalogue/costes/Datos_CondicionesProveedores.h"
 #include "catalogue/costes/Datos_Estructura_CalcCosteArticulo.h"
 #include "documents/Datos_Optimizacion.h"
@@ -302,7 +303,7 @@ void TCalcularRun::Ejecuta()
                                       true);
     const QString indice = FTablaLin->IndexName();
     const int registro = FTablaLin->RecNo();
-    FTablaLin->DisableControls();
+    const db::TControlsOff apagados(FTablaLin);
     FOptimizacion.Clear();
     FOfertas.Clear();
 
@@ -313,7 +314,6 @@ void TCalcularRun::Ejecuta()
         FTablaLin->SetIndexName(indice);
         if (registro > 0)
             FTablaLin->Go(registro);
-        FTablaLin->EnableControls();
     };
 
     try {

@@ -2,6 +2,7 @@
 // picture with its two buttons and the finishes proposed to a new record.
 #include "masters_common/Fichero_Edit.h"
 
+#include "platform/db/ControlsOff.h"
 #include "controls/drawing/ImageExt.h"
 #include "controls/inputs/MyDbEdit.h"
 #include "controls/runtime/General_Style.h"
@@ -113,8 +114,8 @@ void TFichero_Edit_Form::ProponeAcabados()
         return;
     const std::unique_ptr<Progress> progreso = UiHooks::OpenProgress(filas->TextoPropuesta(), false);
     const MaestroFormas::TSinValidar sinValidar(FValidar);
-    d->DisableControls();
-    try {
+    const db::TControlsOff apagados(d);
+    {
         // The chosen rows are added together or not at all.
         GeneralTable::TUndoScope todo;
         for (const QString& acabado : acabados) {
@@ -132,11 +133,7 @@ void TFichero_Edit_Form::ProponeAcabados()
             }
         }
         todo.Commit();
-    } catch (...) {
-        d->EnableControls();
-        throw;
     }
-    d->EnableControls();
 }
 
 } // namespace talvex

@@ -1,5 +1,6 @@
 #include "masters_common/Maestro_Operaciones.h"
 
+#include "platform/db/ControlsOff.h"
 #include "controls/dialogs/General_Dialogs.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
@@ -227,15 +228,9 @@ void Maestro_Renombrar(const TMaestro& Maestro, const QString& CodigoA)
     turno.Suelta();
     if (GeneralApollo::TApolloTable2* detalle = Maestro.TablaDetalle()) {
         const GeneralApollo::TCursorEspera cursor;
-        detalle->DisableControls();
-        try {
-            GeneralApollo::Apollo_ModificaClave(detalle, kCod, Maestro_ClaveFilas(codigoDe), kCodigo, {CodigoA}, true,
-                                                Maestro.Caption);
-        } catch (...) {
-            detalle->EnableControls();
-            throw;
-        }
-        detalle->EnableControls();
+        const db::TControlsOff apagados(detalle);
+        GeneralApollo::Apollo_ModificaClave(detalle, kCod, Maestro_ClaveFilas(codigoDe), kCodigo, {CodigoA}, true,
+                                            Maestro.Caption);
     }
     todo.Commit();
 }

@@ -53,6 +53,7 @@
 #include <QPainter>
 #include <QTabWidget>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace talvex {
@@ -895,8 +896,7 @@ void TOpciones_Programa_Form::Form_OnHide()
 
 void TOpciones_Programa_Form::muestraValores(const QStringList* Solo)
 {
-    const bool antes = FValidando;
-    FValidando = false;
+    const QScopedValueRollback<bool> sinValidar(FValidando, false);
     for (auto c = FControles.cbegin(); c != FControles.cend(); ++c) {
         if (Solo && !Solo->contains(c.key()))
             continue;
@@ -921,7 +921,6 @@ void TOpciones_Programa_Form::muestraValores(const QStringList* Solo)
     }
     muestraNombres();
     aplicaVisibilidad();
-    FValidando = antes;
 }
 
 void TOpciones_Programa_Form::muestraNombres()

@@ -284,6 +284,43 @@ TEST_F(Cadena, F6AddsAConceptLineThroughTheConceptLineEditor)
     EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
 }
 
+// A description the 8-bit store cannot keep is refused where it is typed,
+// naming the box, the dialog staying open with the text (it was thrown away
+// once the dialog had closed, naming «DESCRIPCIO»); a stored CR LF
+// description opened and left as it was is not written back.
+TEST_F(Cadena, TheDescriptionDialogKeepsWhatItCannotStoreAndLeavesItUnchanged)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    GeneralApollo::TApolloTable2* lin = c.Lin(dd_Presupuestos);
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, QStringLiteral("NUM"),
+                                            Global::Diario_ClaveLinea(Demo::kPresupuestoPendiente, 0, 1, dd_Presupuestos)));
+    lin->Edit();
+    QString dicho, quedado;
+    bool abierta = false;
+    dialogos.Then([&](TForm& d) {
+        auto* m = Ctl<QPlainTextEdit>(d, "EdDescripcio");
+        m->setPlainText(QString::fromUtf8("Ventana para Łódź"));
+        dicho = test::SaidWhy(&d, [&] { QTest::keyClick(m, Qt::Key_Escape); });
+        abierta = d.ModalResult() == mrNone;
+        quedado = m->toPlainText();
+        m->setPlainText(QStringLiteral("Ventana para Lodz"));
+        QTest::keyClick(m, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit_LineaEstructura::Diario_Descripcion(ddloe_Presupuestos, true));
+    EXPECT_EQ(dicho, QString::fromUtf8("«Descripción» no admite el carácter \"Ł\"."));
+    EXPECT_TRUE(abierta);
+    EXPECT_EQ(quedado, QString::fromUtf8("Ventana para Łódź"));
+    EXPECT_EQ(lin->FieldByName(QStringLiteral("DESCRIPCIO"))->AsString(), QStringLiteral("Ventana para Lodz"));
+
+    const QString crlf = QStringLiteral("Hoja fija\r\nHoja corredera");
+    lin->FieldByName(QStringLiteral("DESCRIPCIO"))->SetAsString(crlf);
+    dialogos.Then([&](TForm& d) { QTest::keyClick(Ctl<QPlainTextEdit>(d, "EdDescripcio"), Qt::Key_Escape); });
+    EXPECT_FALSE(DiarioPresupuestos_Edit_LineaEstructura::Diario_Descripcion(ddloe_Presupuestos, true));
+    EXPECT_EQ(lin->FieldByName(QStringLiteral("DESCRIPCIO"))->AsString(), crlf);
+    lin->Cancel();
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
+}
+
 TEST_F(Cadena, TheDescriptionDialogShowsOrEditsTheCurrentLinesMemo)
 {
     ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));

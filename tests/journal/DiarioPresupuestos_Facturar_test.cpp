@@ -221,7 +221,11 @@ TEST(FacturarReglas, NumbersCustomersAndQuantities)
     EXPECT_EQ(F::CantidadTexto(2.5), QStringLiteral("2,50"));
     EXPECT_EQ(F::CantidadTecleada(QString()), 0.0);
     EXPECT_EQ(F::CantidadTecleada(QStringLiteral("0,555")), 0.56);
-    EXPECT_EQ(F::CantidadTecleada(QStringLiteral("250")), 250.0);   // no upper bound
+    EXPECT_EQ(F::CantidadTecleada(QStringLiteral("250")), 250.0);
+    // Up to what a line holds, and its grouped text fits the lines page.
+    EXPECT_EQ(F::CantidadTecleada(QStringLiteral("999.999,99")), 999999.99);
+    EXPECT_FALSE(F::CantidadTecleada(QStringLiteral("12.345.678")));
+    EXPECT_GE(F::AnchoCantidad(), int(F::CantidadTexto(999999.99).size()));
     EXPECT_FALSE(F::CantidadTecleada(QStringLiteral("-1")));
     EXPECT_FALSE(F::CantidadTecleada(QStringLiteral("x")));
     // Typed as the grid shows it: "1.000" is a thousand, not 1.
@@ -337,6 +341,69 @@ TEST_F(PasarDocumentos, F8TakesHalfALineOfASecondQuote)
     ASSERT_TRUE(Lee(dd_Pedidos, siguiente, cab));
     EXPECT_DOUBLE_EQ(cab.FTotImp, 95.962);
     EXPECT_DOUBLE_EQ(cab.FTotImpCIva, 116.11);
+    EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoNoPendiente, 0, 1), 0.5);
+}
+
+// F8 on quote 2026/00003 (one FIJO-MONT): 10.000,5 typed as its quantity is
+// taken and shown whole ("10.000,50" did not fit the column, and the form
+// stopped judging what was typed after); 12.345.678, more than a line holds,
+// is refused as it is typed, naming the column, and the choice kept; the
+// checks still work after it: 0,5 typed is taken, an existing order number
+// gives the next one, and OK writes half the line.
+TEST_F(PasarDocumentos, F8JudgesAQuantityWhenTypedAndKeepsItsChecks)
+{
+    const QString siguiente = F::SiguienteNumero(dd_Presupuestos);
+    dialogos.Then([&](TForm& navegador) {
+        ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoNoPendiente));
+        dialogos.Then([&](TForm& f) {
+            auto& form = dynamic_cast<TDiarioPresupuestos_Facturar_Form&>(f);
+            TDatos_DiarioSeleccion* seleccion = form.FParametros.Seleccion.get();
+            form.EdFilPendientes->setChecked(false);
+            ASSERT_EQ(form.TmpCabeceras->RecordCount(), 1);
+            form.Cabeceras_Grid->setFocus();
+            QTest::keyClick(form.Cabeceras_Grid, Qt::Key_Space);
+            form.Paginas->setCurrentIndex(1);
+            ASSERT_EQ(form.TmpLineas->RecordCount(), 1);
+            db::TField* cantidad = form.TmpLineas->FieldByName(QStringLiteral("SelectedStr"));
+            const auto teclea = [&](const char* texto) {
+                return test::SaidWhy(&form, [&] {
+                    form.TmpLineas->Edit();
+                    try {
+                        cantidad->SetText(QLatin1String(texto));
+                        form.TmpLineas->Post();
+                    } catch (const EAbort&) {
+                        form.TmpLineas->Cancel();
+                    }
+                });
+            };
+            EXPECT_EQ(teclea("10.000,5"), QString());
+            EXPECT_EQ(seleccion->LineaGetCantidad(Demo::kPresupuestoNoPendiente, 0, 1), 10000.5);
+            EXPECT_EQ(cantidad->AsString(), QStringLiteral("10.000,50"));
+            EXPECT_EQ(teclea("12.345.678"),
+                      QString::fromUtf8("«Seleccio» tiene que estar entre 0 y 999.999,99."));
+            EXPECT_EQ(teclea("12.5"),
+                      QString::fromUtf8("«Seleccio»: escriba un número entre 0 y 999.999,99 («12.5» no lo es)."));
+            EXPECT_EQ(seleccion->LineaGetCantidad(Demo::kPresupuestoNoPendiente, 0, 1), 10000.5);
+            EXPECT_EQ(cantidad->AsString(), QStringLiteral("10.000,50"));
+            EXPECT_EQ(teclea("0,5"), QString());
+            EXPECT_EQ(seleccion->LineaGetCantidad(Demo::kPresupuestoNoPendiente, 0, 1), 0.5);
+            EXPECT_EQ(cantidad->AsString(), QStringLiteral("0,50"));
+
+            form.EdNumero->setText(Demo::kPedidoServido);
+            EXPECT_EQ(test::SaidWhy(&form, [&] { emit form.EdNumero->editingFinished(); }),
+                      QString::fromUtf8("«Pedido»: ya existe otro pedido con esta numeración: se toma el siguiente, ") +
+                          siguiente + u'.');
+            EXPECT_EQ(form.EdNumero->text(), siguiente);
+            form.Button_Save->Click();
+        });
+        QTest::keyClick(rejilla(navegador, "Grid"), Qt::Key_F8);
+        QTest::keyClick(rejilla(navegador, "Grid"), Qt::Key_Escape);
+    });
+    DiarioPresupuestos::Abrir(dd_Presupuestos, QString());
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+    TDatos_DiarioCabecera cab;
+    ASSERT_TRUE(Lee(dd_Pedidos, siguiente, cab));
+    EXPECT_DOUBLE_EQ(cab.FTotImp, 95.962);
     EXPECT_EQ(c.Servido(dd_Presupuestos, Demo::kPresupuestoNoPendiente, 0, 1), 0.5);
 }
 

@@ -1,4 +1,5 @@
 #include "controls/grids/DbGridExt.h"
+#include "platform/db/ControlsOff.h"
 
 #include "foundation/general/General_Text.h"
 #include "foundation/tablas/GeneralApollo.h"
@@ -22,13 +23,6 @@ constexpr TMyDbGrid_Button Slots[] = {
 
 // The form's mode as the table edit mode of the newer grid.
 constexpr TTableEditMode Modes[] = {tem_SelectOne, tem_Edit, tem_Show, tem_SelectMultiple};
-
-// Keeps the table's controls disabled for the scope.
-struct ControlsOff {
-    explicit ControlsOff(db::TDataSet* ds) : FDataSet(ds) { ds->DisableControls(); }
-    ~ControlsOff() { FDataSet->EnableControls(); }
-    db::TDataSet* FDataSet;
-};
 
 } // namespace
 
@@ -176,7 +170,7 @@ bool TDbGridExt::SearchKey(const QString& text)
         Apollo_BuscaAproximado(tabla, IndexTag(), clave);
         return true;
     }
-    const ControlsOff off(tabla);
+    const db::TControlsOff off(tabla);
     const int orden = Apollo_IndiceQueI(tabla);
     const db::TBookmark mark = tabla->GetBookmark();
     if (Apollo_Busca(tabla, IndexTag(), clave))

@@ -1,4 +1,5 @@
 #include "controls/grids/MyDbGrid.h"
+#include "platform/db/ControlsOff.h"
 
 #include "controls/runtime/General_Labels.h"
 #include "controls/runtime/FormRuntime.h"
@@ -650,24 +651,17 @@ bool TMyDbGrid::SearchKey(const QString& text)
     db::TDataSet* ds = DataSet();
     if (!ds || !ds->Active() || IndexTag().isEmpty())
         return false;
-    bool found = false;
-    ds->DisableControls();
+    const db::TControlsOff off(ds);
     const QString oldIndex = Tabla_GetIndexName(ds);
     const db::TBookmark mark = ds->GetBookmark();
-    try {
-        // Upper case keeping accents and "ñ": the keys of the tables hold them.
-        const QString key = General::Str_Upper(text);
-        const QStringList values = FFilter.isEmpty() ? QStringList{key} : QStringList{FFilter, key};
-        found = Tabla_BuscaCercano(ds, IndexTag(), values);
-        if (!found) {
-            Tabla_SetIndexName(ds, oldIndex);
-            ds->GotoBookmark(mark);
-        }
-    } catch (...) {
-        ds->EnableControls();
-        throw;
+    // Upper case keeping accents and "ñ": the keys of the tables hold them.
+    const QString key = General::Str_Upper(text);
+    const QStringList values = FFilter.isEmpty() ? QStringList{key} : QStringList{FFilter, key};
+    const bool found = Tabla_BuscaCercano(ds, IndexTag(), values);
+    if (!found) {
+        Tabla_SetIndexName(ds, oldIndex);
+        ds->GotoBookmark(mark);
     }
-    ds->EnableControls();
     return found;
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/tablas/GeneralApollo.h"
 
+#include "platform/db/ControlsOff.h"
 #include "foundation/general/General_Abort.h"
 #include "foundation/general/General_Paths.h"
 #include "foundation/tablas/GeneralTable.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QCursor>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstring>
@@ -645,8 +647,9 @@ void Apollo_BorraClave(db::TApolloTable* Tabla, const QString& Indice, const QSt
     const TCursorEspera cursor;
     const QString low = Tabla->GetScope(0);
     const QString high = Tabla->GetScope(1);
-    Tabla->DisableControls();
-    try {
+    const db::TControlsOff apagados(Tabla);
+    const auto ambito = qScopeGuard([&] { Tabla->SetScope(low, high); });
+    {
         Tabla->SetScope(QString(), QString());
         GeneralTable::TUndoScope todos;
         Apollo_Busca(Tabla, Indice, Clave);
@@ -659,13 +662,7 @@ void Apollo_BorraClave(db::TApolloTable* Tabla, const QString& Indice, const QSt
                 Tabla->Next();
         }
         todos.Commit();
-    } catch (...) {
-        Tabla->SetScope(low, high);
-        Tabla->EnableControls();
-        throw;
     }
-    Tabla->SetScope(low, high);
-    Tabla->EnableControls();
 }
 
 void Apollo_ModificaClave(db::TApolloTable* Tabla, const QString& Indice, const QString& Clave,
@@ -679,7 +676,7 @@ void Apollo_ModificaClave(db::TApolloTable* Tabla, const QString& Indice, const 
         if (db::TField* f = Tabla->FindField(name.trimmed()); f && !name.trimmed().isEmpty())
             fields.push_back(f);
     const TCursorEspera cursor;
-    Tabla->DisableControls();
+    const db::TControlsOff apagados(Tabla);
     // Writes the values; false when none of them changes the record.
     auto asigna = [&]() {
         bool changed = false;
@@ -711,11 +708,9 @@ void Apollo_ModificaClave(db::TApolloTable* Tabla, const QString& Indice, const 
         }
     } catch (...) {
         Tabla->Cancel();
-        Tabla->EnableControls();
         throw;
     }
     Tabla->Cancel();
-    Tabla->EnableControls();
 }
 
 } // namespace GeneralApollo

@@ -3,6 +3,7 @@
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralApollo_Indices.h"
 
+#include "platform/db/ControlsOff.h"
 #include "foundation/tablas/GeneralTable.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/general/General_Abort.h"
@@ -823,8 +824,7 @@ void Apollo_Comprime(db::TApolloTable* Tabla, const QByteArray& Password, Progre
         ventana = talvex::UiHooks::OpenProgress(QStringLiteral("Comprimiendo: ") + dbf, true);
         Ptje = ventana.get();
     }
-    if (abierta)
-        Tabla->DisableControls();
+    const db::TControlsOff apagados(abierta ? Tabla : nullptr);
 
     QStringList blobs, memos;
     for (int i = 0; i < Tabla->FieldCount(); ++i) {
@@ -855,7 +855,6 @@ void Apollo_Comprime(db::TApolloTable* Tabla, const QByteArray& Password, Progre
             Tabla->SetIndexName(indice);
             if (reg > 0)
                 Tabla->Go(reg);
-            Tabla->EnableControls();
         }
     };
 

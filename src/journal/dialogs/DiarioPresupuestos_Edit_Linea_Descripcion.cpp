@@ -3,7 +3,11 @@
 #include "controls/dialogs/DlgBase.h"
 #include "controls/inputs/MyButton.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
+#include "controls/runtime/General_Focus.h"
+#include "controls/runtime/General_Labels.h"
 #include "foundation/general/General_Abort.h"
+#include "foundation/general/General_Typed.h"
+#include "platform/base/Guard.h"
 #include "journal/Diario_Formas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -37,7 +41,16 @@ TDiarioPresupuestos_Edit_Linea_Descripcion_Form::TDiarioPresupuestos_Edit_Linea_
     EdDescripcio = new QPlainTextEdit(this);
     EdDescripcio->setObjectName(QStringLiteral("EdDescripcio"));
     EdDescripcio->setMinimumSize(560, 260);
+    EdDescripcio->setAccessibleName(QStringLiteral("Descripción"));
     EdDescripcio->installEventFilter(this);
+    // A character the store cannot keep is told as it is typed.
+    connect(EdDescripcio, &QPlainTextEdit::textChanged, this, [this] {
+        if (EdDescripcio->isReadOnly())
+            return;
+        const QString motivo = General::Motivo_NoAdmite(General::Control_Label(EdDescripcio), EdDescripcio->toPlainText());
+        if (!motivo.isEmpty())
+            General::Control_SayWhy(EdDescripcio, motivo);
+    });
     layout->addWidget(EdDescripcio, 1);
     Button_Exit = Diario_BarraBotones(this, layout, false).Exit;
     if (TMyButton* s = findChild<TMyButton*>(QStringLiteral("Button_Save")))
@@ -47,6 +60,7 @@ TDiarioPresupuestos_Edit_Linea_Descripcion_Form::TDiarioPresupuestos_Edit_Linea_
 void TDiarioPresupuestos_Edit_Linea_Descripcion_Form::Form_OnShow()
 {
     EdDescripcio->setPlainText(GeneralTable::TablaCampo_GetAsString(FTabla, QStringLiteral("DESCRIPCIO?"), {}));
+    FMostrado = EdDescripcio->toPlainText();
     const bool escribible = FModificar && descripcion::editando(FTabla);
     EdDescripcio->setReadOnly(!escribible);
     Button_Exit->SetDefault(true);
@@ -56,10 +70,23 @@ void TDiarioPresupuestos_Edit_Linea_Descripcion_Form::Form_OnShow()
         Button_Exit->setFocus();
 }
 
+bool TDiarioPresupuestos_Edit_Linea_Descripcion_Form::Form_OnCloseQuery(int)
+{
+    // Whichever way it closes, the dialog writes what was typed: it is
+    // judged before, the dialog staying open with it.
+    if (EdDescripcio->isReadOnly() || EdDescripcio->toPlainText() == FMostrado)
+        return true;
+    return Guard::run([this] {
+        const QString motivo =
+            General::Motivo_NoAdmite(General::Control_Label(EdDescripcio), EdDescripcio->toPlainText());
+        General::Control_RefuseIf(EdDescripcio, !motivo.isEmpty(), motivo);
+    });
+}
+
 void TDiarioPresupuestos_Edit_Linea_Descripcion_Form::Form_OnHide()
 {
-    if (!EdDescripcio->isReadOnly() && descripcion::editando(FTabla) &&
-        EdDescripcio->toPlainText() != GeneralTable::TablaCampo_GetAsString(FTabla, QStringLiteral("DESCRIPCIO"), {})) {
+    // Unchanged, the stored text stays as it is (line ends included).
+    if (!EdDescripcio->isReadOnly() && descripcion::editando(FTabla) && EdDescripcio->toPlainText() != FMostrado) {
         GeneralTable::TablaCampo_SetAsString(FTabla, QStringLiteral("DESCRIPCIO"), EdDescripcio->toPlainText());
         FEscrito = true;
     }

@@ -2,7 +2,9 @@
 // The description of the current line of a journal, or of the current record
 // of the structure catalogue ("Edición de la descripción"): the memo
 // DESCRIPCIO shown, or edited into the current record when Modificar; saving
-// the record is the caller's business.
+// the record is the caller's business. A text the 8-bit store cannot keep is
+// refused where it is typed and the dialog stays open with it; a text left
+// as it was shown is not written back.
 #include "controls/runtime/FormRuntime.h"
 #include "foundation/enums/Enums_Documents.h"
 
@@ -21,11 +23,13 @@ public:
     TDiarioPresupuestos_Edit_Linea_Descripcion_Form(db::TDataSet* Tabla, bool Modificar, QWidget* parent = nullptr);
 
     void Form_OnShow() override;
+    bool Form_OnCloseQuery(int modalResult) override;
     void Form_OnHide() override;
 
     db::TDataSet* FTabla;
     bool FModificar;
     bool FEscrito = false;
+    QString FMostrado;   // the stored text as the memo shows it
     QPlainTextEdit* EdDescripcio = nullptr;
     TMyButton* Button_Exit = nullptr;
 

@@ -10,6 +10,7 @@
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "journal/browser/DiarioPresupuestos_Reglas.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/TypedText.h"
 #include "store/Global_Carpetas.h"
 #include "store/Global_Permisos.h"
 
@@ -162,7 +163,25 @@ std::optional<double> CantidadTecleada(const QString& Texto)
     double v = 0;
     if (!General::Str_ReadNumber(Texto, v) || v < 0)
         return std::nullopt;
-    return General::Float_Round(v, 2);
+    v = General::Float_Round(v, 2);
+    if (v > kCantidadMaxima)
+        return std::nullopt;
+    return v;
+}
+
+int AnchoCantidad()
+{
+    return TypedText::GroupedLength(0, kCantidadMaxima, 2);
+}
+
+QString MotivoCantidad(const QString& Label, const QString& Texto)
+{
+    if (CantidadTecleada(Texto))
+        return {};
+    double v = 0;
+    if (!General::Str_ReadNumber(Texto, v))
+        return General::Motivo_NoEsNumero(Label, Texto, false, 0, kCantidadMaxima, 2);
+    return General::Motivo_FueraDeRango(Label, 0, kCantidadMaxima, 2);
 }
 
 QRgb ColorMarca(bool Parcial, bool Seleccionada)

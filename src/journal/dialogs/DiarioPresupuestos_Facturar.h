@@ -80,9 +80,16 @@ QString ClienteRelleno(const QString& Codigo);
 // A quantity as the lines page shows it: 2 decimals, none when whole, empty
 // for 0.
 QString CantidadTexto(double Cantidad);
+// The largest quantity a line holds (its N 9.2 column), and the characters
+// its grouped text takes: the lines page's quantity columns hold it.
+constexpr double kCantidadMaxima = 999999.99;
+int AnchoCantidad();
 // A typed quantity: blank is 0, else the number rounded to 2 decimals;
-// None for a negative number or text that is not one.
+// None for a negative number, one above kCantidadMaxima or text that is not
+// one.
 std::optional<double> CantidadTecleada(const QString& Texto);
+// Why a typed quantity is refused, naming the box Label ("" when it is not).
+QString MotivoCantidad(const QString& Label, const QString& Texto);
 // The colour of the choice mark: orange when only part is chosen, else green.
 QRgb ColorMarca(bool Parcial, bool Seleccionada);
 

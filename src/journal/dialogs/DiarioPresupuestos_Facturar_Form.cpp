@@ -26,6 +26,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 #include "platform/db/ApolloTable.h"
+#include "platform/db/ControlsOff.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSetTableModel.h"
 #include "platform/db/DataSource.h"
@@ -37,6 +38,7 @@
 #include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -45,6 +47,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -195,9 +199,12 @@ TDiarioPresupuestos_Facturar_Form::TDiarioPresupuestos_Facturar_Form(TDatosDiari
     l.Add(QStringLiteral("SELECTED"), db::ftFloat);
     l.Add(QStringLiteral("PENDIENTES"), db::ftFloat);
     l.Add(QStringLiteral("TOTALES"), db::ftFloat);
-    l.Add(QStringLiteral("SelectedStr"), db::ftString, 8);
-    l.Add(QStringLiteral("PendientesStr"), db::ftString, 8);
-    l.Add(QStringLiteral("TotalesStr"), db::ftString, 8);
+    // The quantities as shown, each column holding the grouped text of the
+    // largest a line holds ("999.999,99").
+    const int ancho = DiarioPresupuestos_Facturar::AnchoCantidad();
+    l.Add(QStringLiteral("SelectedStr"), db::ftString, ancho);
+    l.Add(QStringLiteral("PendientesStr"), db::ftString, ancho);
+    l.Add(QStringLiteral("TotalesStr"), db::ftString, ancho);
     TmpLineas->CreateDataSet();
     TmpLineas->SetIndexFieldNames(QStringLiteral("NUMERO;VERSION;LINEA"));
     TmpCabecerasDS = std::make_unique<db::TDataSource>(TmpCabeceras.get(), QStringLiteral("TmpCabecerasDS"));
@@ -294,7 +301,7 @@ void TDiarioPresupuestos_Facturar_Form::Form_OnShow()
 
     // 1. From the current document: it is the number filter, so it is
     // preselected.
-    FValidar = false;
+    QScopedValueRollback<bool> sinValidar(FValidar, false);
     // A year whose sequence is used up leaves the number to the user.
     const std::optional<QString> siguiente = Documento::NumeroNuevo(hacia, QString());
     FParametros.Numero = siguiente.value_or(QString());
@@ -377,6 +384,21 @@ void TDiarioPresupuestos_Facturar_Form::Form_OnShow()
     Lineas_Grid->SetAutoEdit(true);
     Lineas_Grid->SetSelectWithSpace(true);
     Lineas_Grid->EndUpdate();
+    // A typed quantity is judged as it is typed, naming its column: one that
+    // is no quantity, or more than a line holds, never reaches the record.
+    campoDe(TmpLineas.get(), "SelectedStr")->SetOnSetText([this](db::TField* s, const QString& texto) {
+        QWidget* caja = QApplication::focusWidget();
+        if (!caja || !Lineas_Grid->isAncestorOf(caja))
+            caja = Lineas_Grid;
+        const QString etiqueta = General::Control_Label(caja);
+        const QString motivo = DiarioPresupuestos_Facturar::MotivoCantidad(
+            etiqueta.isEmpty() ? Lineas_Grid->Model()->headerData(0, Qt::Horizontal).toString() : etiqueta, texto);
+        if (!motivo.isEmpty()) {
+            General::Control_SayWhy(caja, motivo);
+            General::AbortSilent();
+        }
+        s->SetAsString(texto.trimmed());
+    });
     campoDe(TmpLineas.get(), "SelectedStr")->SetOnChange([this](db::TField*) {
         Guard::run([this] { TmpLineasSelectedStr_OnChange(); });
     });
@@ -410,10 +432,11 @@ void TDiarioPresupuestos_Facturar_Form::Filtrar(bool Preseleccionar)
     t->SetIndexName(r.Indice);
     t->SetScope(r.Desde, r.Hasta);
     QHash<QString, QString> nombres;
-    TmpCabeceras->DisableControls();
+    const db::TControlsOff apagados(TmpCabeceras.get());
+    const auto sinAmbito = qScopeGuard([t] { t->SetScope(QString(), QString()); });
     TmpCabeceras->EmptyDataSet();
     const QString cliente = FParametros.FilCliente.trimmed();
-    try {
+    {
         for (t->First(); !t->Eof(); t->Next()) {
             const QString numero = leeTexto(t, "NUMERO");
             const int version = FDiario == dd_Presupuestos ? leeEntero(t, "VERSION") : 0;
@@ -457,14 +480,8 @@ void TDiarioPresupuestos_Facturar_Form::Filtrar(bool Preseleccionar)
             campoDe(c, "ABONO")->SetAsBoolean(leeLogico(t, "ABONO"));
             c->Post();
         }
-    } catch (...) {
-        t->SetScope(QString(), QString());
-        TmpCabeceras->EnableControls();
-        throw;
     }
-    t->SetScope(QString(), QString());
     TmpCabeceras->First();
-    TmpCabeceras->EnableControls();
 }
 
 void TDiarioPresupuestos_Facturar_Form::Paginas_OnChange()
@@ -489,7 +506,8 @@ void TDiarioPresupuestos_Facturar_Form::cargaLineas()
 {
     db::TClientDataSet* l = TmpLineas.get();
     soloLectura(false);
-    l->DisableControls();
+    const auto escritas = qScopeGuard([this] { soloLectura(true); });
+    const db::TControlsOff apagados(l);
     l->EmptyDataSet();
     if (TmpCabeceras->RecordCount() > 0) {
         const QString numero = leeTexto(TmpCabeceras.get(), "NUMERO");
@@ -500,8 +518,7 @@ void TDiarioPresupuestos_Facturar_Form::cargaLineas()
                                                   GeneralTable::tso_RestorePosition);
         t->Refresh();
         if (GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), clave)) {
-            const bool valida = FValidar;
-            FValidar = false;
+            const QScopedValueRollback<bool> sinValidar(FValidar, false);
             for (; !GeneralApollo::Apollo_ClaveEofODistinta(t, clave); t->Next()) {
                 const int linea = leeEntero(t, "LINEA");
                 const double elegida = FParametros.Seleccion->LineaGetCantidad(numero, version, linea);
@@ -522,12 +539,9 @@ void TDiarioPresupuestos_Facturar_Form::cargaLineas()
                 campoDe(l, "TotalesStr")->SetAsString(DiarioPresupuestos_Facturar::CantidadTexto(leeNumero(t, "CANTIDAD")));
                 l->Post();
             }
-            FValidar = valida;
         }
     }
     l->First();
-    l->EnableControls();
-    soloLectura(true);
     FPagLineasOk = true;
 }
 
@@ -544,13 +558,13 @@ void TDiarioPresupuestos_Facturar_Form::refrescaCabecera()
         return;
     const TDatos_DiarioSeleccion_EstadoLineas e =
         FParametros.Seleccion->CabeceraGetEstado(leeTexto(c, "NUMERO"), leeEntero(c, "VERSION"));
-    const bool valida = FValidar;
-    FValidar = false;
+    const QScopedValueRollback<bool> sinValidar(FValidar, false);
     c->Edit();
+    auto cancela = qScopeGuard([c] { c->Cancel(); });
     campoDe(c, "SELECTED")->SetAsInteger(int(e));
     campoDe(c, "SelectedStr")->SetAsString(e != sdelNinguna ? kMarca : QString());
     c->Post();
-    FValidar = valida;
+    cancela.dismiss();
 }
 
 void TDiarioPresupuestos_Facturar_Form::refrescaLinea()
@@ -558,16 +572,19 @@ void TDiarioPresupuestos_Facturar_Form::refrescaLinea()
     db::TClientDataSet* l = TmpLineas.get();
     const double q = FParametros.Seleccion->LineaGetCantidad(leeTexto(l, "NUMERO"), leeEntero(l, "VERSION"),
                                                              leeEntero(l, "LINEA"));
-    const bool valida = FValidar;
-    FValidar = false;
+    const QScopedValueRollback<bool> sinValidar(FValidar, false);
     const bool editando = l->State() == db::dsEdit;
     if (!editando)
         l->Edit();
+    auto cancela = qScopeGuard([l, editando] {
+        if (!editando)
+            l->Cancel();
+    });
     campoDe(l, "SELECTED")->SetAsFloat(q);
     campoDe(l, "SelectedStr")->SetAsString(DiarioPresupuestos_Facturar::CantidadTexto(q));
     if (!editando)
         l->Post();
-    FValidar = valida;
+    cancela.dismiss();
 }
 
 void TDiarioPresupuestos_Facturar_Form::Grid_OnButton(TMyDbGrid* Sender, TMyDbGrid_Button Button, bool& DefProc)
@@ -629,11 +646,7 @@ void TDiarioPresupuestos_Facturar_Form::Edit_OnExit(QWidget* Sender)
 {
     if (!FValidar)
         return;
-    FValidar = false;
-    struct TRestaura {
-        bool& V;
-        ~TRestaura() { V = true; }
-    } restaura{FValidar};
+    const QScopedValueRollback<bool> sinValidar(FValidar, false);
     const TDatosDiario hacia = TDatosDiario(int(FDiario) + 1);
     if (Sender == EdNumero) {
         // A blank number takes the next one; so does one that is no number,

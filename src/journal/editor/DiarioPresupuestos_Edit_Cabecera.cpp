@@ -27,6 +27,7 @@
 #include "store/Global_Lookups.h"
 #include "store/Global_Permisos.h"
 
+#include <QScopedValueRollback>
 #include <QDate>
 
 #include <cmath>
@@ -462,10 +463,10 @@ void TDiarioPresupuestos_Edit_Cabecera::MarcaSinCalcular()
 {
     if (FDiario == dd_Facturas)
         return;
-    const bool validar = FValidar;
-    FValidar = false;
-    pon(FTablaCab, S("OKCALC"), false);
-    FValidar = validar;
+    {
+        const QScopedValueRollback<bool> sinValidar(FValidar, false);
+        pon(FTablaCab, S("OKCALC"), false);
+    }
     FOptimizacion->Clear();
     FOfertas->Clear();
     if (OnRefresca)
@@ -565,8 +566,7 @@ void TDiarioPresupuestos_Edit_Cabecera::AplicaDescuentosCliente()
                                          : dpdqcSinDescuento;
     if (modo == dpdqcUnknow)
         modo = dpdqcSinDescuento;
-    const bool validar = FValidar;
-    FValidar = false;
+    const QScopedValueRollback<bool> sinValidar(FValidar, false);
     pon(FTablaCab, S("PTJDTOQUEC"), int(modo));
     const bool unico = modo == dpdqcUnicoOculto || modo == dpdqcUnicoVisible;
     const bool varios = modo == dpdqcVariosOcultos || modo == dpdqcVariosVisibles;
@@ -574,7 +574,6 @@ void TDiarioPresupuestos_Edit_Cabecera::AplicaDescuentosCliente()
         pon(FTablaCab, S(n), unico ? numero(cli, S(n)) : 0.0);
     for (const QString& n : columnasCategoria("PTJDTO", true))
         pon(FTablaCab, n, varios ? numero(cli, n) : 0.0);
-    FValidar = validar;
 }
 
 bool TDiarioPresupuestos_Edit_Cabecera::enLineas(const std::function<bool(db::TDataSet*)>& Reescribe)
@@ -927,10 +926,10 @@ void TDiarioPresupuestos_Edit_Cabecera::compruebaNumeroLibre()
         rechaza(S("NUMERO"), QStringLiteral("No quedan números libres este año: escriba el número (aaaa/nnnnn)"));
     if (FRenumeradoDe.isEmpty())
         FRenumeradoDe = numero;
-    const bool validar = FValidar;
-    FValidar = false;
-    pon(FTablaCab, S("NUMERO"), *siguiente);
-    FValidar = validar;
+    {
+        const QScopedValueRollback<bool> sinValidar(FValidar, false);
+        pon(FTablaCab, S("NUMERO"), *siguiente);
+    }
     FNumeroPropuesto = *siguiente;
     FLast.insert(S("NUMERO"), *siguiente);
 }
@@ -995,8 +994,7 @@ void TDiarioPresupuestos_Edit_Cabecera::TablaCab_BeforePost()
     TipoIva_OnChange();
     compruebaNumeroLibre();
     CompruebaIncompatibles();
-    const bool validar = FValidar;
-    FValidar = false;
+    const QScopedValueRollback<bool> sinValidar(FValidar, false);
     if (FDiario != dd_Facturas) {
         FOptimizacion->SaveTo_BlobField(campo(t, S("OPTIMIZCOR")));
         FOfertas->SaveTo_BlobField(campo(t, S("OFERTAS")));
@@ -1004,7 +1002,6 @@ void TDiarioPresupuestos_Edit_Cabecera::TablaCab_BeforePost()
     }
     if (FEditMode == General::rem_Add || Global::Configuracion_Programa.UsuActModi)
         pon(t, S("USUARIO"), General::Str_TrimRight(Global::UsuarioActual));
-    FValidar = validar;
 }
 
 bool TDiarioPresupuestos_Edit_Cabecera::Calcular()
@@ -1153,8 +1150,7 @@ bool TDiarioPresupuestos_Edit_Cabecera::SinCambios() const
 void TDiarioPresupuestos_Edit_Cabecera::SalirSinGuardar()
 {
     db::TDataSet* t = FTablaCab;
-    const bool validar = FValidar;
-    FValidar = false;
+    const QScopedValueRollback<bool> sinValidar(FValidar, false);
     if (editando(t))
         t->Cancel();
     // Header and lines as last saved.
@@ -1162,19 +1158,13 @@ void TDiarioPresupuestos_Edit_Cabecera::SalirSinGuardar()
     if (FEditMode == General::rem_Add && FClaveGuardada && !FClaveDocumento.isEmpty()) {
         // The new header stored for its lines is gone with them; whatever is
         // still under its key (lines another document left) goes too.
-        try {
-            GeneralTable::TUndoScope scope;
-            const Global::TNombreRegistro nombre = Global::Diario_NombreRegistro(FTablaCab);
-            GeneralApollo::Apollo_BorraClave(FTablaLin, kNum, FClaveDocumento, nombre.Nombre, nombre.Detalle);
-            if (GeneralApollo::Apollo_Busca(FTablaCab, kNum, FClaveDocumento))
-                Global::Diario_BorraReintentando(FTablaCab);
-            scope.Commit();
-        } catch (...) {
-            FValidar = validar;
-            throw;
-        }
+        GeneralTable::TUndoScope scope;
+        const Global::TNombreRegistro nombre = Global::Diario_NombreRegistro(FTablaCab);
+        GeneralApollo::Apollo_BorraClave(FTablaLin, kNum, FClaveDocumento, nombre.Nombre, nombre.Detalle);
+        if (GeneralApollo::Apollo_Busca(FTablaCab, kNum, FClaveDocumento))
+            Global::Diario_BorraReintentando(FTablaCab);
+        scope.Commit();
     }
-    FValidar = validar;
 }
 
 void TDiarioPresupuestos_Edit_Cabecera::ConmutaImprimirSinIva()

@@ -35,6 +35,7 @@
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Reglas.h"
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Datos_Reglas.h"
 
+#include <QScopedValueRollback>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -489,15 +490,15 @@ void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::conceptoDelMaestro(bool
     const QString codigo = textoCV(FTabla, QStringLiteral("CONCEPCODI")).trimmed();
     db::TApolloTable* con = &Data->ConceptoAUX;
     const bool hay = buscaCV(con, codigo, 4);
-    const bool validar = FValidar;
-    FValidar = false;
-    if (Codigo)
-        ponCV(FTabla, QStringLiteral("DESCRIPCIO"), hay ? textoCV(con, QStringLiteral("NOMBRE")).trimmed() : QString());
-    if (!Codigo || !logicoCV(FTabla, QStringLiteral("CONCEPFIJA"))) {
-        ponCV(FTabla, QStringLiteral("CONCEPREAG"), hay ? textoCV(con, QStringLiteral("REAGRUPAMI")) : QString());
-        ponCV(FTabla, QStringLiteral("CONCEPCOST"), hay ? numeroCV(con, QStringLiteral("COSTEUNIT")) : 0.0);
+    {
+        const QScopedValueRollback<bool> sinValidar(FValidar, false);
+        if (Codigo)
+            ponCV(FTabla, QStringLiteral("DESCRIPCIO"), hay ? textoCV(con, QStringLiteral("NOMBRE")).trimmed() : QString());
+        if (!Codigo || !logicoCV(FTabla, QStringLiteral("CONCEPFIJA"))) {
+            ponCV(FTabla, QStringLiteral("CONCEPREAG"), hay ? textoCV(con, QStringLiteral("REAGRUPAMI")) : QString());
+            ponCV(FTabla, QStringLiteral("CONCEPCOST"), hay ? numeroCV(con, QStringLiteral("COSTEUNIT")) : 0.0);
+        }
     }
-    FValidar = validar;
     nombreReagrupa();
 }
 
@@ -541,17 +542,17 @@ void TDiarioPresupuestos_Edit_LineaConceptoVisible_Form::PtjDtoQueL_OnExit()
         DatosPtjDescuento_QueLin_DeInteger(enteroCV(FTabla, QStringLiteral("PTJDTOQUEL")));
     if (modo == dpdqlUnknow)
         Rechaza(EdPtjDtoQueL, General::Motivo_Vacio(General::Control_Label(EdPtjDtoQueL)));
-    const bool validar = FValidar;
-    FValidar = false;
-    if (!LE::DescuentoUnico(modo))
-        for (const char* n : {"PTJDTOUNI1", "PTJDTOUNI2"})
-            if (numeroCV(FTabla, QLatin1String(n)) != 0)
-                ponCV(FTabla, QLatin1String(n), 0.0);
-    if (!LE::DescuentoDetallado(modo))
-        for (const QString& n : LE::CamposPtjDetallados())
-            if (numeroCV(FTabla, n) != 0)
-                ponCV(FTabla, n, 0.0);
-    FValidar = validar;
+    {
+        const QScopedValueRollback<bool> sinValidar(FValidar, false);
+        if (!LE::DescuentoUnico(modo))
+            for (const char* n : {"PTJDTOUNI1", "PTJDTOUNI2"})
+                if (numeroCV(FTabla, QLatin1String(n)) != 0)
+                    ponCV(FTabla, QLatin1String(n), 0.0);
+        if (!LE::DescuentoDetallado(modo))
+            for (const QString& n : LE::CamposPtjDetallados())
+                if (numeroCV(FTabla, n) != 0)
+                    ponCV(FTabla, n, 0.0);
+    }
     RefrescaEstados();
 }
 

@@ -35,6 +35,8 @@
 #include "structure_editor/design/EstructuraCtrl.h"
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
 
+#include <QSignalBlocker>
+#include <QScopedValueRollback>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
@@ -506,22 +508,23 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Form_OnShow()
 
     // The pages this record has.
     const bool normal = FDiarioLOE == ddloe_Estructuras || FTipoLinea == dtlNormal;
-    Paginas->blockSignals(true);
-    Paginas->clear();
-    for (int p = 0; p < kPaginas; ++p) {
-        const bool hay = p == pDat0   ? !EsLinea()
-                         : p == pDat1 ? EsLinea()
-                         : p == pDise ? normal
-                         : p == pCont || p == pDesp ? normal
-                                      : true;
-        if (hay)
-            Paginas->addTab(Pagina(TPagina(p)), qLE(kPaginasDefLE[p].Caption));
+    {
+        const QSignalBlocker sinSenales(Paginas);
+        Paginas->clear();
+        for (int p = 0; p < kPaginas; ++p) {
+            const bool hay = p == pDat0   ? !EsLinea()
+                             : p == pDat1 ? EsLinea()
+                             : p == pDise ? normal
+                             : p == pCont || p == pDesp ? normal
+                                          : true;
+            if (hay)
+                Paginas->addTab(Pagina(TPagina(p)), qLE(kPaginasDefLE[p].Caption));
+        }
+        // A page the record does not have stays out of sight.
+        for (int p = 0; p < kPaginas; ++p)
+            if (!PaginaVisible(TPagina(p)))
+                Pagina(TPagina(p))->hide();
     }
-    // A page the record does not have stays out of sight.
-    for (int p = 0; p < kPaginas; ++p)
-        if (!PaginaVisible(TPagina(p)))
-            Pagina(TPagina(p))->hide();
-    Paginas->blockSignals(false);
 
     FModoContenidoOpe = Editable() ? demgConModificar : demgConMostrar;
     CreaControles();
@@ -639,19 +642,18 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Control_OnChange(TEstructura
 {
     if (!FValidar)
         return;
-    FValidar = false;
+    const QScopedValueRollback<bool> sinValidar(FValidar, false);
     Guard::run([&] {
         ActualizaCalculo();
         PaginasCambiadas(true);
     });
-    FValidar = true;
 }
 
 void TDiarioPresupuestos_Edit_LineaEstructura_Form::ControlCont_OnChangeSel(TEstructuraCtrl* Sender)
 {
     if (!FValidar || !Sender || !FEstructura)
         return;
-    FValidar = false;
+    const QScopedValueRollback<bool> sinValidar(FValidar, false);
     Guard::run([&] {
         const int linea = DiarioPresupuestos_Edit_LineaEstructura_Grids::LineaDeLugar(
             *FEstructura, FModoContenidoCon, Sender->ConSelectedE, Sender->ConSelectedZ, Sender->ConSelectedS);
@@ -661,7 +663,6 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ControlCont_OnChangeSel(TEst
             Cont_Grid->SetLineSelected(linea);
         }
     });
-    FValidar = true;
 }
 
 // ---- Pages ----
@@ -1018,7 +1019,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Button_OnClick(QObject* Send
     const int n = BotonANumero(Sender);
     if (!FValidar || n == 0)
         return;
-    FValidar = false;
+    const QScopedValueRollback<bool> sinValidar(FValidar, false);
     bool marcar = false, todo = false;
     try {
         Accion(n, marcar, todo);
@@ -1026,12 +1027,10 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Button_OnClick(QObject* Send
         // Also after an error or abort: the pages show what the action left.
         if (marcar)
             Guard::run([&] { PaginasCambiadas(todo); });
-        FValidar = true;
         throw;
     }
     if (marcar)
         Guard::run([&] { PaginasCambiadas(todo); });
-    FValidar = true;
 }
 
 // ---- Save ----

@@ -31,6 +31,7 @@
 #include "structure_editor/design/EstructuraCtrl_Editores.h"
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
 
+#include <QScopedValueRollback>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -448,7 +449,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Grid_OnLineSelect(TMyDrawGri
     const LEGrids::TFilaArticulo f = n == LEGrids::gContenido ? LEGrids::FilaContenido(*FEstructura, FModoContenidoCon, Linea)
                                                     : LEGrids::FilaDespiece(*FEstructura, FModoDespiece, Linea);
     if (n == LEGrids::gContenido && FValidar && FControlCont && f.Valido) {
-        FValidar = false;
+        const QScopedValueRollback<bool> sinValidar(FValidar, false);
         Guard::run([&] {
             FControlCont->ConSelectedE = f.E;
             FControlCont->ConSelectedZ = f.Z;
@@ -456,7 +457,6 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Grid_OnLineSelect(TMyDrawGri
             FControlCont->DisplaySel();
             Grid->viewport()->update();
         });
-        FValidar = true;
     }
     if (n == LEGrids::gContenido)
         MuestraArticulo(f.Tipo, f.Valido ? f.Codigo : QString(), Cont_Grid_Info, Cont_Grid_Imagen);
