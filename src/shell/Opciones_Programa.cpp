@@ -1036,6 +1036,10 @@ void TOpciones_Programa_Form::validaCampo(const QString& Campo)
     const QString error = Valida(Campo, texto, General::Control_Label(e));
     if (!error.isEmpty())
         General::Control_Error(e, error);
+    // A character the record's one-byte texts cannot keep is refused here,
+    // naming the box, not by the save naming its column.
+    if (const QString motivo = General::Motivo_NoAdmite(General::Control_Label(e), texto); !motivo.isEmpty())
+        General::Control_Error(e, motivo);
     double minimo = 0, maximo = 0;
     int decimales = 0;
     if (Rango(Campo, minimo, maximo, decimales)) {

@@ -513,6 +513,33 @@ TEST_F(OpcionesPrograma, AnOperatorBringsItsLabourCostsAndUnknownCodesAreRefused
     EXPECT_TRUE(Campo("FORMAPAGO").toString().trimmed().isEmpty());
 }
 
+// A character the record cannot keep is refused in its box, named as the
+// user knows it; a code typed in small letters is the stored one.
+TEST_F(OpcionesPrograma, ABoxIsNamedByItsLabelAndACodeInSmallLettersIsFound)
+{
+    GeneralApollo::TApolloTable2& fp = c.data->Formaspa;
+    fp.Append();
+    fp.FieldByName("CODIGO")->SetAsString("G21");
+    fp.FieldByName("NOMBRE")->SetAsString("Giro a 21 días");
+    fp.Post();
+    c.data->FormaspaAUX.Refresh();
+    bool rechazado = false;
+    dialogos.Then([&](TForm& tf) {
+        ponTexto(tf, "Ed_EMPNOMBRE", QString::fromUtf8("Łódź"));
+        tf.SetModalResult(mrOk);
+        rechazado = tf.ModalResult() == mrNone && tf.focusWidget() == Find<QLineEdit>(tf, "Ed_EMPNOMBRE");
+        ponTexto(tf, "Ed_EMPNOMBRE", QStringLiteral("Lodz"));
+        ponTexto(tf, "Ed_FORMAPAGO", QStringLiteral("g21"));
+        tf.SetModalResult(mrOk);
+    });
+    ASSERT_TRUE(Opciones_Programa::Abrir()) << dialogos.Reporter->messages.join('\n').toStdString();
+    EXPECT_TRUE(rechazado);
+    ASSERT_EQ(dialogos.Reporter->messages.size(), 1) << dialogos.Reporter->messages.join('\n').toStdString();
+    EXPECT_EQ(dialogos.Reporter->messages[0], QString::fromUtf8("«Nombre» no admite el carácter \"Ł\"."));
+    EXPECT_EQ(Campo("EMPNOMBRE").toString().trimmed(), QStringLiteral("Lodz"));
+    EXPECT_EQ(Campo("FORMAPAGO").toString().trimmed(), QStringLiteral("G21"));
+}
+
 TEST_F(OpcionesPrograma, DistanceRowsAreAddedDeletedAndNeverDuplicated)
 {
     bool duplicadoAbierto = false;

@@ -38,7 +38,7 @@ TEST(OfertaClienteLineaLarga, CadaPalabraUnaVezYLuegoLaLineaSiguienteYLosTotales
     DocumentoPrueba d;
     QStringList palabras;
     for (int i = 1; i <= kPalabras; ++i)
-        palabras << QStringLiteral("p%1").arg(i, 3, 10, QLatin1Char('0'));
+        palabras << QStringLiteral("p%1ventana").arg(i, 3, 10, QLatin1Char('0'));
     d.Lineas.clear();
     LineaPrueba larga;
     larga.Linea = 1;
@@ -56,7 +56,7 @@ TEST(OfertaClienteLineaLarga, CadaPalabraUnaVezYLuegoLaLineaSiguienteYLosTotales
             talvex_test::PdfText(p.Listados() + "/Presupuesto 2026_00050 " + QLatin1String(f.Sufijo) + ".pdf");
         // The description's words as read, in order.
         QStringList leidas;
-        const QRegularExpression palabra(QStringLiteral("\\bp\\d{3}\\b"));
+        const QRegularExpression palabra(QStringLiteral("\\bp\\d{3}ventana\\b"));
         for (auto it = palabra.globalMatch(texto); it.hasNext();)
             leidas << it.next().captured();
         EXPECT_EQ(leidas.join(' ').toStdString(), palabras.join(' ').toStdString());
