@@ -53,6 +53,10 @@ struct FormFitCase {
     // (null when none), a box and what it showed, what is wrong with what it
     // made ("no glass of code «X»"), or nothing (the form prober's).
     std::function<QString(TForm* Caller, const QString& Box, const QString& Shown)> Made = {};
+    // Given to the form as each opening starts: the values a new row needs
+    // to be saved (its code), so that a form that opens empty saves as it
+    // opened and what is typed then is stored (the form prober's).
+    std::function<void(TForm&)> Fill = {};
 };
 
 // Checks the windows it is given against one screen; as the modal runner it

@@ -17,6 +17,7 @@
 #include "FormFitTestSupport.h"
 #include "controls/grids/MyDbGrid.h"
 #include "controls/inputs/MyButton.h"
+#include "controls/inputs/MyDbEdit.h"
 #include "controls/runtime/FormRuntime.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_Labels.h"
@@ -45,6 +46,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -73,6 +75,11 @@ struct ProbeReport {
     int HandedBack = 0;
     // Values whose making was checked after the OK of a dialog that makes something.
     int Made = 0;
+    // Values stored and looked for again (the form opened again, the caller's
+    // copy, what a dialog made, a grid's stored row).
+    int ReadBack = 0;
+    // Forms that took a value and looked for none again, with why.
+    QStringList ReadNothing;
     // Forms not shown, boxes skipped and why (not findings).
     QStringList NotReached;
     // Each form with its boxes, probes and milliseconds.
@@ -182,7 +189,11 @@ public:
         FVerify.clear();
         FMade.clear();
         FRangeEnds.clear();
+        FRanges.clear();
+        FSolos.clear();
         FFound.clear();
+        FTaken = FReadBack = 0;
+        FSaveRefused = 0;
         for (int vuelta = 0; vuelta < 1000 && !done(); ++vuelta) {
             const int antes = FOpenings;
             FWords.clear();
@@ -198,6 +209,13 @@ public:
             }
         }
         Report.Openings += FOpenings;
+        Report.ReadBack += FReadBack;
+        if (FTaken > 0 && FReadBack == 0)
+            Report.ReadNothing << FTarget
+                                      + (!FCase->Keeps && !FCase->HandsBack && !FCase->Made
+                                             ? QStringLiteral(": its values go elsewhere (not kept, not handed back, nothing made)")
+                                         : !FSavesUntouched ? QStringLiteral(": does not save as it opens")
+                                                            : QStringLiteral(": every save refused (%1)").arg(FSaveRefused));
         FOpenings = 0;
         FCase = nullptr;
     }
@@ -265,11 +283,21 @@ private:
         int Column = -1;
         // A drop-down list: each probe chooses an item (its index).
         bool Combo = false;
+        // A number box (its field is a number, or it opened on a number),
+        // and its stored column when it is bound to one: characters of a
+        // text, width and decimals of a number (0: unknown).
+        bool Numeric = false;
+        int ColumnSize = 0, ColumnWidth = 0, ColumnDecimals = 0;
         QString Id() const { return Name + QStringLiteral(" «") + Label + QStringLiteral("»"); }
     };
     struct Probe {
         size_t Box;
         QString Input, Text;
+        // A part of a wave whose save was refused, typed again without the
+        // rest (0: none): the probes of one part go in one wave.
+        int Part = 0;
+        // A number the box must read whole or refuse (not cut to its length).
+        bool Whole = false;
     };
     struct Verify {
         size_t Box;
@@ -298,6 +326,54 @@ private:
                  {"a letter", QStringLiteral("x")},
                  {"empty", QString()}})
             FQueue.push_back({b, QLatin1String(n), t});
+        const Box& box = FBoxes[b];
+        if (box.Numeric) {
+            // The grouped texts of the column's ends, and the first grouped
+            // value longer than the box: read whole, or refused.
+            if (box.ColumnWidth > 0) {
+                double min = 0, max = 0;
+                talvex::TypedText::ColumnRange(box.ColumnWidth, box.ColumnDecimals, min, max);
+                for (const auto& [n, v] : std::initializer_list<std::pair<const char*, double>>{
+                         {"the column's largest value, grouped", max}, {"the column's smallest value, grouped", min}})
+                    FQueue.push_back({b, QLatin1String(n), probe::Write(v, box.ColumnDecimals), false, true});
+            }
+            if (box.MaxLength > 0 && box.MaxLength < 20) {
+                double v = 1;
+                while (probe::Write(v, 0).size() <= box.MaxLength)
+                    v *= 10;
+                FQueue.push_back({b, QStringLiteral("a grouped value longer than the box"), probe::Write(v, 0), false, true});
+            }
+        } else {
+            // Characters the 8-bit store has no byte for, and a text one
+            // character longer than its column.
+            FQueue.push_back({b, QStringLiteral("a letter outside Windows-1252"), QStringLiteral("Łódź")});
+            FQueue.push_back({b, QStringLiteral("an emoji"), QStringLiteral("A\U0001F600B")});
+            if (box.ColumnSize > 0 && box.ColumnSize < 1000 && box.ColumnSize + 1 != largo) {
+                QString t;
+                while (t.size() <= box.ColumnSize)
+                    t += QStringLiteral("abcdefghij");
+                t.truncate(box.ColumnSize + 1);
+                FQueue.push_back({b, QStringLiteral("the column's length plus one"), t});
+            }
+        }
+    }
+
+    // What the survey knows of a line edit: its stored column, if bound.
+    static void describe(Box& b, QLineEdit* e)
+    {
+        const db::TField* f = nullptr;
+        if (auto* d = dynamic_cast<TMyDbEdit*>(e))
+            f = d->Field();
+        if (f && f->DataType() == db::ftString) {
+            b.ColumnSize = f->Size();
+        } else if (f && (f->DataType() == db::ftFloat || f->DataType() == db::ftInteger || f->DataType() == db::ftSmallint
+                         || f->DataType() == db::ftLargeint || f->DataType() == db::ftWord)) {
+            b.Numeric = true;
+            b.ColumnWidth = f->Width();
+            b.ColumnDecimals = f->Decimals();
+        } else if (!f) {
+            b.Numeric = !e->text().trimmed().isEmpty() && probe::Number(e->text()).has_value();
+        }
     }
 
     void add(size_t b, const QString& input, const QString& text)
@@ -501,7 +577,13 @@ private:
         FHandedBack = false;
         for (const Verify& v : FVerify)
             verifyIn(form, v);
+        FReadBack += int(FVerify.size());
         FVerify.clear();
+        if (FCase->Fill) {
+            Guard::run([&] { FCase->Fill(form); });
+            QApplication::processEvents();
+            clearWords();
+        }
         if (!FSurveyed) {
             survey(form);
             return;
@@ -517,12 +599,25 @@ private:
         // The lists are chosen once the boxes are done: a list's item may
         // hide or rename the boxes (a mode), which are probed as they opened.
         const bool cajas = std::any_of(FQueue.begin(), FQueue.end(), [&](const Probe& p) {
-            return FBoxes[p.Box].Column < 0 && !FBoxes[p.Box].Combo;
+            return p.Part == 0 && FBoxes[p.Box].Column < 0 && !FBoxes[p.Box].Combo;
         });
         std::vector<Probe> ola;
         QSet<size_t> vistas;
-        for (auto it = FQueue.begin(); it != FQueue.end();)
-            if (FBoxes[it->Box].Column >= 0 || (cajas && FBoxes[it->Box].Combo)) {
+        // A part of a refused wave is a wave of its own.
+        const auto conParte = std::find_if(FQueue.begin(), FQueue.end(), [](const Probe& p) { return p.Part != 0; });
+        const int parte = conParte == FQueue.end() ? 0 : conParte->Part;
+        if (parte != 0) {
+            for (auto it = FQueue.begin(); it != FQueue.end();) {
+                if (it->Part == parte) {
+                    ola.push_back(*it);
+                    it = FQueue.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        for (auto it = FQueue.begin(); parte == 0 && it != FQueue.end();)
+            if (it->Part != 0 || FBoxes[it->Box].Column >= 0 || (cajas && FBoxes[it->Box].Combo)) {
                 ++it;
             } else if (!vistas.contains(it->Box)) {
                 vistas.insert(it->Box);
@@ -532,11 +627,15 @@ private:
                 ++it;
             }
         std::vector<Verify> tomados;
+        QSet<size_t> alSalir;   // the boxes whose probe was taken on leaving
         for (size_t i = 0; i < ola.size(); ++i) {
             ++Report.Probes;
             bool seguir = true;
+            FTakenOnLeaving = false;
             if (const std::optional<QString> mostrado = probeIn(form, ola[i], seguir))
                 tomados.push_back({ola[i].Box, ola[i].Input, *mostrado});
+            if (FTakenOnLeaving)
+                alSalir.insert(ola[i].Box);
             if (!seguir || form.ModalResult() != mrNone) {
                 // The rest of the wave waits for the next opening.
                 FQueue.insert(FQueue.begin(), ola.begin() + std::ptrdiff_t(i) + 1, ola.end());
@@ -575,16 +674,41 @@ private:
         }
         if (form.ModalResult() != mrNone)
             return;
-        // Refused at the save: said, naming the box that holds the focus.
+        ++FSaveRefused;
+        // Refused at the save: said (on every form), naming the box that
+        // holds the focus.
         const QStringList words = takeWords();
+        if (words.isEmpty())
+            finding(QString(), tomados.front().Input, QStringLiteral("\"Guardar\" refused in silence"));
         for (const Verify& t : tomados)
             if (QWidget* box = findBox(form, FBoxes[t.Box]); box && holds(box)) {
                 capture(form, FBoxes[t.Box]);
                 checkWords(t.Box, t.Input, words, QStringLiteral("at \"Guardar\""));
                 return;
             }
-        if (words.isEmpty() && FSavesUntouched)
-            finding(QString(), tomados.front().Input, QStringLiteral("\"Guardar\" refused in silence"));
+        // Refused by a rule between the boxes of the wave, the focus on none
+        // of them (said, above): its values again in two halves, the other
+        // boxes as the form opened, halved while refused down to one value
+        // alone (a combination the rule takes), so that each is stored and
+        // looked for, or refused alone.  A box is halved from one wave only
+        // (a rule that refuses a wave refuses the next ones).
+        if (!FSavesUntouched)
+            return;
+        std::vector<Probe> otra;
+        for (const Probe& p : ola)
+            if (alSalir.contains(p.Box) && (parte != 0 || !std::exchange(FSolos[p.Box], true)))
+                otra.push_back(p);
+        if (otra.size() < 2)
+            return;
+        const size_t mitad = otra.size() / 2;
+        const int partes[] = {++FParts, ++FParts};
+        for (size_t i = 0; i < otra.size(); ++i) {
+            Probe p = otra[i];
+            if (parte == 0)
+                p.Input += QStringLiteral(" (typed again without the rest of its wave)");
+            p.Part = partes[i < mitad ? 0 : 1];
+            FQueue.push_back(p);
+        }
     }
 
     // With TALVEX_PROBE_CAPTURAS naming a folder, the screen as a box's first
@@ -658,12 +782,17 @@ private:
         box->selectAll();
         if (text.isEmpty())
             QTest::keyClick(box, Qt::Key_Delete);
-        // Characters beyond ASCII ("ñ", "€") go as keys that only carry their text.
-        for (const QChar c : text)
+        // Characters beyond ASCII ("ñ", "€", an emoji) go as keys that only
+        // carry their text.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
             if (c.unicode() < 128)
                 QTest::keyClick(box, c.toLatin1());
+            else if (c.isHighSurrogate() && i + 1 < text.size())
+                QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text.mid(i++, 2), Qt::NoModifier);
             else
                 QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
     }
 
     void survey(TForm& form)
@@ -672,8 +801,10 @@ private:
         FQueued.clear();
         capturaAbierta(form);
         for (QLineEdit* e : form.findChildren<QLineEdit*>())
-            if (isBox(e, form))
+            if (isBox(e, form)) {
                 FBoxes.push_back({e->objectName(), General::Control_Label(e), e->maxLength(), e->text()});
+                describe(FBoxes.back(), e);
+            }
         for (QComboBox* c : form.findChildren<QComboBox*>())
             if (isCombo(c, form))
                 FBoxes.push_back({c->objectName(), General::Control_Label(c), 0, c->currentText(), -1, true});
@@ -753,6 +884,14 @@ private:
             int d = 0;
             if (!probe::StatedRange(w, min, max, d, box.Label))
                 continue;
+            // One box, one range: on leaving it and at "Guardar" alike.
+            const QString rango = probe::Write(min, d) + QStringLiteral(" .. ") + probe::Write(max, d);
+            const QString clave = box.Name + QLatin1Char('\n') + box.Label;
+            if (const auto dicho = FRanges.constFind(clave); dicho == FRanges.constEnd())
+                FRanges.insert(clave, {rango, w});
+            else if (dicho->first != rango)
+                finding(box.Id(), input, QStringLiteral("two ranges for one box: «") + dicho->second + QStringLiteral("» and, ")
+                                             + when + QStringLiteral(", «") + w + QStringLiteral("»"));
             for (const auto& [n, t] : std::initializer_list<std::pair<const char*, double>>{
                      {"the range's low end", min}, {"the range's high end", max}}) {
                 const QString texto = probe::Write(t, d);
@@ -807,8 +946,17 @@ private:
         if (!holds(box) || form.ModalResult() != mrNone) {
             const QString shown = box->text();
             // Taken: what the box shows is what was typed, rounded at most, or said.
-            if (takeWords().isEmpty())
-                checkShown(b, p.Input, typed, shown);
+            if (takeWords().isEmpty()) {
+                // A number read whole: a box that cut it to its length
+                // ("1.000" to "1.00", read 100) took another number.
+                if (p.Whole && !probe::SameShown(typed, p.Text))
+                    finding(b.Id(), p.Input, QStringLiteral("cut in silence: typed «") + p.Text + QStringLiteral("», the box took «")
+                                                 + typed + QStringLiteral("» and shows «") + shown + QStringLiteral("»"));
+                else
+                    checkShown(b, p.Input, typed, shown);
+            }
+            ++FTaken;
+            FTakenOnLeaving = true;
             return shown;
         }
         const QStringList words = takeWords();
@@ -827,6 +975,20 @@ private:
             checkWords(p.Box, p.Input, takeWords(), QStringLiteral("at \"Guardar\""));
         }
         Seguir = form.ModalResult() == mrNone && restore(form, b);
+        // After the refusal the form's checks are still at work: the first
+        // text typed back (one the form saved as it opened) is taken, and
+        // stored with the wave.
+        if (!Seguir) {
+            if (form.ModalResult() == mrNone && FSavesUntouched)
+                finding(b.Id(), p.Input, QStringLiteral("after the refusal, its first text «") + b.Original
+                                             + QStringLiteral("» is not taken back"));
+            return std::nullopt;
+        }
+        if (QLineEdit* e = find(form, b.Name); e && e->isVisible() && General::Control_GetFocusable(e)) {
+            checkShown(b, p.Input + QStringLiteral(", then its first text"), b.Original, e->text());
+            ++FTaken;
+            return e->text();
+        }
         return std::nullopt;
     }
 
@@ -851,6 +1013,8 @@ private:
             if (takeWords().isEmpty() && shown != elegido)
                 finding(b.Id(), p.Input, QStringLiteral("changed in silence on leaving: chose «") + elegido
                                              + QStringLiteral("», shows «") + shown + QStringLiteral("»"));
+            ++FTaken;
+            FTakenOnLeaving = true;
             return shown;
         }
         const QStringList words = takeWords();
@@ -891,10 +1055,16 @@ private:
                 continue;
             }
             for (int c = 0; c < g->model()->columnCount(); ++c)
-                if (const db::TField* f = g->ColumnField(c); f && !f->ReadOnly() && !f->Calculated())
+                if (const db::TField* f = g->ColumnField(c); f && !f->ReadOnly() && !f->Calculated()) {
                     FBoxes.push_back({g->objectName() + QLatin1Char('.') + QString::number(c),
                                       g->model()->headerData(c, Qt::Horizontal).toString().trimmed(),
                                       f->DataType() == db::ftString ? f->Size() : 32767, QString(), c});
+                    Box& b = FBoxes.back();
+                    b.Numeric = f->DataType() != db::ftString;
+                    b.ColumnSize = f->DataType() == db::ftString ? f->Size() : 0;
+                    b.ColumnWidth = b.Numeric ? f->Width() : 0;
+                    b.ColumnDecimals = b.Numeric ? f->Decimals() : 0;
+                }
         }
     }
 
@@ -969,8 +1139,10 @@ private:
         // Stored: the row, wherever its code puts it, shows the cell as it
         // was left.
         if (!rehusada && alSalir.isEmpty() && words.isEmpty())
-            if (const std::optional<QString> guardado = storedCell(g, b.Column, codigo); guardado && !probe::SameShown(shown, *guardado)
-                && !(shown.trimmed().isEmpty() && b.Column > 0))
+            ++FTaken;
+        if (!rehusada && alSalir.isEmpty() && words.isEmpty())
+            if (const std::optional<QString> guardado = storedCell(g, b.Column, codigo); guardado && (++FReadBack, true)
+                && !probe::SameShown(shown, *guardado) && !(shown.trimmed().isEmpty() && b.Column > 0))
                 finding(b.Id(), p.Input, QStringLiteral("stored as «") + *guardado + QStringLiteral("», the cell showed «")
                                              + shown + QStringLiteral("»"));
     }
@@ -1032,6 +1204,7 @@ private:
         const std::vector<Verify> hechos = std::exchange(FMade, {});
         for (const Verify& v : hechos) {
             ++Report.Made;
+            ++FReadBack;
             const QString mal = FCase->Made(Caller, FBoxes[v.Box].Name, v.Shown);
             if (!mal.isEmpty())
                 finding(FBoxes[v.Box].Id(), v.Input, QStringLiteral("saved as «") + v.Shown + QStringLiteral("»: ") + mal);
@@ -1068,6 +1241,15 @@ private:
     // The values shown at the last OK of a dialog that makes something.
     std::vector<Verify> FMade;
     QSet<QString> FRangeEnds;
+    // The first range a word gave for each box, and the word.
+    QHash<QString, std::pair<QString, QString>> FRanges;
+    // Values taken on leaving (and first texts taken back), values looked
+    // for again, saves refused: of the form probed.
+    int FTaken = 0, FReadBack = 0, FSaveRefused = 0;
+    bool FTakenOnLeaving = false;
+    // The boxes whose value was typed again alone.
+    std::map<size_t, bool> FSolos;
+    int FParts = 0;
     QSet<QString> FFound;
     QSet<QString> FCapturas;
     QStringList FWords;
@@ -1083,7 +1265,11 @@ inline ProbeReport ProbeForms(const std::vector<FormProbeCase>& cases, const QSe
     prober->Thorough = thorough;
     auto oldRunner = FormRuntime::SetModalRunner(prober);
     prober->Listen(true);
+    // TALVEX_PROBE_TRAZA=1: each form named as its probing starts.
+    const bool traza = qEnvironmentVariableIntValue("TALVEX_PROBE_TRAZA") != 0;
     for (const FormProbeCase& c : cases) {
+        if (traza)
+            qInfo("probing %s", c.Name);
         QElapsedTimer reloj;
         reloj.start();
         const ProbeReport antes = prober->Report;

@@ -13,6 +13,7 @@
 #include "controls/dialogs/DlgWorking.h"
 #include "controls/dialogs/General_Dialogs.h"
 #include "demo/Demo_Diarios.h"
+#include "demo/Demo_Maestros.h"
 #include "documents/Documento_Calcular.h"
 #include "foundation/idioma/Global_Idioma.h"
 #include "printouts/internal/DiarioPresupuestos_Impreso_Interno_Opciones.h"
@@ -445,11 +446,24 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
                             Pagina(f, "Mate_Pagina");
                             EditaOAnyade(f, "Mate_Grid", "Mate_Button_Edit", "Mate_Button_Add");
                         }),
-        DesdeEstructura("DiarioPresupuestos_Edit_EditConcepto_Form", "V2H-PR60",
-                        [](TForm& f) {
-                            Pagina(f, "Conc_Pagina");
-                            EditaOAnyade(f, "Conc_Grid", "Conc_Button_Edit", "Conc_Button_Add");
-                        }),
+        // A new concept row is saved once it has a code: the demo's.
+        [] {
+            FormFitCase c = DesdeEstructura("DiarioPresupuestos_Edit_EditConcepto_Form", "V2H-PR60", [](TForm& f) {
+                Pagina(f, "Conc_Pagina");
+                EditaOAnyade(f, "Conc_Grid", "Conc_Button_Edit", "Conc_Button_Add");
+            });
+            c.Fill = [](TForm& f) {
+                auto* e = f.findChild<QLineEdit*>(QStringLiteral("EdCodigo"));
+                if (!e || !e->text().trimmed().isEmpty() || !e->isEnabled())
+                    return;
+                e->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                QTest::keyClicks(e, talvex::Demo::kConceptoColocacion);
+                QTest::keyClick(e, Qt::Key_Tab);
+                QApplication::processEvents();
+            };
+            return c;
+        }(),
         {"DiarioPresupuestos_Edit_Form",
          Menu("Menu_Dia_Presupuestos"),
          {{QStringLiteral("DiarioPresupuestos_Form"), EditaPresupuesto(talvex::Demo::kPresupuestoNoPendiente)}}},
