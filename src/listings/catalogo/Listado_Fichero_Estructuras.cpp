@@ -151,8 +151,9 @@ void TListado_Fichero_Estructuras_Form::disenya()
     TReport& r = Report;
     const double ancho = Listados::AnchoUtil(r);
 
-    // Code, series, description, picture, the six hours and the mark.
-    const double wCodigo = 84, wSerie = 44, wImagen = 84, wHora = 50, wMarca = 18;
+    // Code, series, description, picture, the six hours and the mark; the
+    // code's column holds a code of the field's fifteen characters in bold.
+    const double wCodigo = 112, wSerie = 44, wImagen = 76, wHora = 48, wMarca = 18;
     const double wDescripcion = ancho - wCodigo - wSerie - wImagen - 6 * wHora - wMarca;
     std::vector<Listados::TColumna> cols = {{QStringLiteral("Código"), QStringLiteral("CODIGO"), wCodigo},
                                            {QStringLiteral("Serie"), QStringLiteral("SERIE"), wSerie},

@@ -234,11 +234,12 @@ void TListado_Fichero_Vidrios_Form::disenya(int Listado)
     } else {
         r.Page().PaperWidth = 297;
         r.Page().PaperHeight = 210;
-        cols = {{QStringLiteral("Código"), QStringLiteral("CODIGO"), 76, haLeft, QString(), vid, hintVid},
+        // The code's column holds a code of the field's thirteen characters.
+        cols = {{QStringLiteral("Código"), QStringLiteral("CODIGO"), 96, haLeft, QString(), vid, hintVid},
                 {QStringLiteral("Familia"), QStringLiteral("FAMILIA"), 66, haLeft, QString(), fam, hintFam},
-                {QStringLiteral("Nombre"), QStringLiteral("NOMBRE"), 170, haLeft, QString(), fam, hintFam}};
+                {QStringLiteral("Nombre"), QStringLiteral("NOMBRE"), 168, haLeft, QString(), fam, hintFam}};
         for (const TCosteVidrio& c : Costes()) {
-            cols.push_back({QString::fromUtf8(c.Caption), QLatin1String(c.Campo), 58, haRight, QString(), vid, hintVid});
+            cols.push_back({QString::fromUtf8(c.Caption), QLatin1String(c.Campo), 56, haRight, QString(), vid, hintVid});
             cols.push_back({Listados::Marca(kMarcaFamilia), QLatin1String(c.Campo) + u'F', 14, haCenter, QString(), vid,
                             hintVid});
         }

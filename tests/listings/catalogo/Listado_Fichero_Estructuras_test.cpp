@@ -9,6 +9,7 @@
 #include "listings/catalogo/Listado_Fichero_Estructuras.h"
 #include "listings/frame/Listado_Datos.h"
 #include "report/PreparedPages.h"
+#include "report/ReportText.h"
 #include "report/ReportRender.h"
 #include "store/Data.h"
 
@@ -154,6 +155,28 @@ TEST_F(ListadoEstructuras, PaginaComoLaImagenDeControl)
     report::TRenderer renderer;
     EXPECT_TRUE(talvex_test::RenderMatches(renderer.RenderImage(f->Report.PreparedPages().Page(0), 80),
                                            QStringLiteral("listado_estructuras"), {48, 600}));
+}
+
+// A code of the field's fifteen characters prints whole in its column (the
+// column held some twelve: "BALCONERA-2H-XL" came out "BALCONERA-2I").
+TEST_F(ListadoEstructuras, CodigoDeQuinceCaracteresEntero)
+{
+    const QStringList codigos = {QStringLiteral("BALCONERA-2H-XL"), QStringLiteral("OSCILO-2H-PR60B")};
+    for (const QString& c : codigos)
+        Demo::Alta(p.D.Estructu, {{"CODIGO", c}, {"DESCRIPCOP", c}, {"DESCRIPCIO", c}, {"SERIE", QStringLiteral("PR60")},
+                                  {"OKCALC", true}});
+    auto f = Lista([&](auto& p) { p.FilEstructura->SetTexto(codigos.join(QStringLiteral(", "))); });
+    QStringList vistos;
+    for (const auto& item : f->Report.PreparedPages().Page(0).Items) {
+        if (item.Kind != report::pkText || !item.Text || !codigos.contains(item.Text->Text) ||
+            !item.Text->Font.bold())   // the description (not bold) holds the code too
+            continue;
+        vistos << item.Text->Text;
+        ASSERT_TRUE(item.Text->Layout);
+        for (const auto& linea : item.Text->Layout->Lines)
+            EXPECT_LE(linea.Box.width(), item.Content.width()) << item.Text->Text.toStdString();
+    }
+    EXPECT_EQ(vistos, codigos);
 }
 
 // A click on a line hands the structure's click code to the navigation.

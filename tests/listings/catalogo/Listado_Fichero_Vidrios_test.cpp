@@ -9,6 +9,7 @@
 #include "demo/Demo_Codigos.h"
 #include "listings/catalogo/Listado_Fichero_Vidrios.h"
 #include "report/PreparedPages.h"
+#include "report/ReportText.h"
 #include "store/Data.h"
 #include "store/Global_Permisos.h"
 
@@ -134,6 +135,30 @@ TEST_F(ListadoVidrios, LaFamiliaAcotaLaPasada)
     // "Familia+código": by family, then code.
     auto f = Lista(lvNormal, [](auto& p) { p.Orden = 2; });
     EXPECT_EQ(Campo(f->FFilas, "CODIGO"), QStringList({"33.1-14-4", "4-16-4", "4-16-4BE", "4MATE-16-4", "ZA", "ZB"}));
+}
+
+// A code of the field's thirteen characters prints whole in the code
+// column of both kinds (the cost list held some eleven).
+TEST_F(ListadoVidrios, CodigoDeTreceCaracteresEntero)
+{
+    const QStringList codigos = {QStringLiteral("33.1-14-4-BE2"), QStringLiteral("4MATE-16-4BEX")};
+    for (const QString& c : codigos)
+        Vidrio(c, QStringLiteral("ZFAM"));
+    for (int listado : {int(lvNormal), int(lvCostes)}) {
+        SCOPED_TRACE(listado);
+        auto f = Lista(listado, [&](auto& p) { p.FilVidrio->SetTexto(codigos.join(QStringLiteral(", "))); });
+        const auto& informe = listado == lvNormal ? f->ReportNormal : f->ReportCostes;
+        QStringList vistos;
+        for (const auto& item : informe.PreparedPages().Page(0).Items) {
+            if (item.Kind != report::pkText || !item.Text || !codigos.contains(item.Text->Text))
+                continue;
+            vistos << item.Text->Text;
+            ASSERT_TRUE(item.Text->Layout);
+            for (const auto& linea : item.Text->Layout->Lines)
+                EXPECT_LE(linea.Box.width(), item.Content.width()) << item.Text->Text.toStdString();
+        }
+        EXPECT_EQ(vistos, codigos);
+    }
 }
 
 TEST_F(ListadoVidrios, CostesSoloConPermiso7)
