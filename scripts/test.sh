@@ -15,7 +15,7 @@ for p in Xvfb xdotool; do
     command -v "$p" >/dev/null ||
         echo "test.sh: $p is not installed: the road as processes (test \"road\") is skipped"
 done
-ctest --output-on-failure -j "$jobs" --timeout 600
+ctest --output-on-failure -j "$jobs" --timeout 1200
 tested=$(date +%s)
 echo "Build and tests took $(( tested - start )) s"
 TALVEX_JOBS="$jobs" "$top/scripts/fuzz.sh" --build

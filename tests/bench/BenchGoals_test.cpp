@@ -307,8 +307,9 @@ TEST(BenchPasses, EachPassFromAnEmptiedOutput)
 }
 
 // A size the environment changed from the goals' one: every row names it,
-// the goals of a time, a counter or a ratio are shown and not judged (not
-// missed either), and the work is still judged at that size.
+// the goals of a time, a counter or a ratio are shown as not measured, which
+// misses (a run shrunk must not end green), and the work is still judged at
+// that size.
 TEST_F(BenchJudge, ASizeFromTheEnvironmentIsNamedAndItsTimesNotJudged)
 {
     qputenv("TALVEX_PRUEBA_REGISTROS", "1000");
@@ -319,7 +320,7 @@ TEST_F(BenchJudge, ASizeFromTheEnvironmentIsNamedAndItsTimesNotJudged)
     Run("BM_Listado/corto", {{{"documentos", 99999}}});
     const Judged j = Judge();
     talvex::bench::detail::changedSizes().clear();
-    EXPECT_EQ(j.missed, 2);   // the short run's work, and its time with it
+    EXPECT_EQ(j.missed, 3);   // the full run's time not measured; the short run's work, and its time with it
     for (const Line& l : j.lines)
         EXPECT_NE(l.figure.find("run at TALVEX_PRUEBA_REGISTROS=5000 records, the goals' 1000000"), std::string::npos)
             << l.figure;
@@ -366,15 +367,15 @@ TEST(BenchReadBack, MissingToolApartFromBrokenFile)
     EXPECT_FALSE(roto.SinHerramienta) << roto.Error.toStdString();
 }
 
-// A benchmark that could not run here is not measured, never met nor missed;
-// one that failed misses every goal of it.
+// A benchmark that could not run here is not measured, which misses: a run
+// that judged nothing cannot end green; one that failed misses every goal of it.
 TEST_F(BenchJudge, SkippedAndFailedRuns)
 {
     Only("BM_Datos");
     Run("BM_Datos/x", {}, {}, {}, "skipped: no BIG.DBF");
     Run("BM_Datos/y", {}, {}, {}, "El campo no se puede modificar");
     const Judged j = Judge();
-    EXPECT_EQ(j.missed, 2);
+    EXPECT_EQ(j.missed, 4);
     EXPECT_EQ(j.Find("BM_Datos/x", "records walked")->met, "not measured (no BIG.DBF)");
     EXPECT_EQ(j.Find("BM_Datos/x", "walk")->met, "not measured (no BIG.DBF)");
     EXPECT_EQ(j.Find("BM_Datos/y", "records walked")->met, "MISSED (El campo no se puede modificar)");

@@ -65,19 +65,17 @@ QString NombreDocumento(TDatosDiario d)
     }
 }
 
-// Findings left for the lead, each with its reason.
+// Known findings of the program, each with its reason.
 std::vector<TConocido> Conocidos()
 {
-    // A band taller than a page goes to the next one whole and loses its end:
-    // the by-columns offer the end of the description, the normal and the
-    // construction offers the row of units, price and amount under it.
-    const QString banda = QStringLiteral("una banda más alta que una página pasa a la siguiente sin partirse y pierde "
-                                         "su final, hasta que el motor de informes parta las bandas");
+    // A band taller than a page is now split over the pages, but the normal
+    // offer still loses the last words of a 4.000-character description (562
+    // of 566 printed): the split's last part ends short. Not mended yet.
+    const QString banda = QStringLiteral("la última parte de una banda partida entre páginas pierde sus últimas "
+                                         "palabras en la oferta normal");
     return {
-        {QRegularExpression(QStringLiteral("OfertaClienteColu: la descripción de la línea 1 cortado")), banda},
-        {QRegularExpression(QStringLiteral("OfertaClienteNorm: sin líneas legibles$")), banda},
-        {QRegularExpression(QStringLiteral("OfertaClienteCons: los importes de las líneas: 8\\.263\\.000,005 = "
-                                           "8\\.263\\.000,005 frente a 8\\.263\\.612,53$")),
+        {QRegularExpression(QStringLiteral("OfertaClienteNorm: la descripción de la línea 1 cortado: sale hasta la "
+                                           "palabra 562 de 566")),
          banda},
     };
 }

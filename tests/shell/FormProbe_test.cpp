@@ -111,6 +111,9 @@ const THallazgoConocido kConocidos[] = {
     // The change of finish's sub-finish boxes have no label: the refusal
     // says «El código» (issue "Soundness VIII", item 2).
     {"DiarioPresupuestos_ChangeColor_Form", "EdSubacabado", "has no label", "the sub-finish boxes have no label"},
+    // The options' second address line has no label of its own: its refusal
+    // of such a character cannot name it.
+    {"Opciones_Programa_Form", "Ed_EMPDIR2", "has no label", "the second address line has no label"},
     // A folder's character refused at "Guardar" by a word that names no box
     // («El texto no admite el carácter») (issue "Soundness VIII", item 2).
     {"Opciones_Programa_Form", "EdFolder_", "does not name the box", "the refusal names no box"},
