@@ -64,15 +64,8 @@ QString codigo(int n) { return QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0
 // what it holds now (VmRSS).
 double memoriaMb(const char* campo)
 {
-    std::ifstream status("/proc/self/status");
-    std::string palabra;
-    while (status >> palabra)
-        if (palabra == campo) {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024;
-        }
-    return 0;
+    const double mb = talvex::bench::detail::residentMb(campo);
+    return mb < 0 ? 0 : mb;
 }
 
 // The process's highest peak so far, over every window below.
