@@ -80,10 +80,35 @@ inline QString TextoLargo(int Largo, int Semilla)
     return t;
 }
 
+// Where a text split over pages runs on: the word W heading the text's part
+// on the page after the one the run ends on, at the left edge of the run's
+// lines (the page's header stands elsewhere; a column's title may stand
+// above it at that edge); npos when that edge of the next page starts
+// otherwise (words lost between the parts).
+inline std::size_t SigueEnPagina(const TLectura& L, const std::vector<std::size_t>& Run, const QString& W)
+{
+    const int pagina = L.Palabras[Run.back()]->page;
+    double izquierda = L.Palabras[Run.back()]->box.left();
+    for (std::size_t r : Run)
+        if (L.Palabras[r]->page == pagina)
+            izquierda = std::min(izquierda, L.Palabras[r]->box.left());
+    int enElBorde = 0;
+    for (std::size_t k = Run.back() + 1; k < L.Palabras.size() && L.Palabras[k]->page <= pagina + 1; ++k) {
+        if (L.Palabras[k]->page != pagina + 1 || std::abs(L.Palabras[k]->box.left() - izquierda) > 2)
+            continue;
+        if (L.Es(k, W))
+            return k;
+        if (++enElBorde == 3)
+            break;
+    }
+    return std::size_t(-1);
+}
+
 // The words of Texto the PDF prints in order from its first (the indices
 // into Palabras of the longest such run), each one within a few words and
-// two lines of the one before (a text wrapped in a cell beside others is
-// read with their words between its lines).
+// two lines of the one before on its page (a text wrapped in a cell beside
+// others is read with their words between its lines), or at the head of
+// the text's part on the next page.
 inline std::vector<std::size_t> PalabrasEnOrden(const TLectura& L, const QStringList& Palabras, bool Exacta = true)
 {
     std::vector<std::size_t> mejor;
@@ -95,9 +120,16 @@ inline std::vector<std::size_t> PalabrasEnOrden(const TLectura& L, const QString
             std::size_t k = run.back() + 1;
             const QString& w = Palabras[qsizetype(run.size())];
             const std::size_t linea = L.Renglon[run.back()];
-            while (k < L.Palabras.size() && k < run.back() + 25 && L.Renglon[k] <= linea + 2 && !L.Es(k, w))
+            const int pagina = L.Palabras[run.back()]->page;
+            const auto cerca = [&](std::size_t j) {
+                return j < L.Palabras.size() && j < run.back() + 25 && L.Renglon[j] <= linea + 2 &&
+                       L.Palabras[j]->page == pagina;
+            };
+            while (cerca(k) && !L.Es(k, w))
                 ++k;
-            if (k >= L.Palabras.size() || k >= run.back() + 25 || L.Renglon[k] > linea + 2)
+            if (!cerca(k))
+                k = SigueEnPagina(L, run, w);
+            if (k == std::size_t(-1))
                 break;
             run.push_back(k);
         }

@@ -28,7 +28,12 @@
 #include "listings/journals/Listado_Diario_Presupuestos.h"
 #include "listings/masters/Listado_Fichero_Simples.h"
 #include "listings/masters/Listado_Fichero_Terceros.h"
+#include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
+#include "report/Report.h"
+#include "report/ReportPdf.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -68,16 +73,7 @@ QString NombreDocumento(TDatosDiario d)
 // Known findings of the program, each with its reason.
 std::vector<TConocido> Conocidos()
 {
-    // A band taller than a page is now split over the pages, but the normal
-    // offer still loses the last words of a 4.000-character description (562
-    // of 566 printed): the split's last part ends short. Not mended yet.
-    const QString banda = QStringLiteral("la última parte de una banda partida entre páginas pierde sus últimas "
-                                         "palabras en la oferta normal");
-    return {
-        {QRegularExpression(QStringLiteral("OfertaClienteNorm: la descripción de la línea 1 cortado: sale hasta la "
-                                           "palabra 562 de 566")),
-         banda},
-    };
+    return {};
 }
 
 class CuadreListados : public ::testing::Test {
@@ -547,6 +543,48 @@ TEST_F(CuadreDiarios, Listados)
                         Entero(L, QStringLiteral("la descripción de la línea 2"), descripcionEstructura);
                     }
                 }
+    }
+}
+
+// A text split over pages reads whole across the page header between its
+// parts, though the header holds words of the text (as a customer's name
+// does) within two lines of both parts; the text printed without its last
+// words still reads cut.
+TEST(CuadreLectura, UnTextoPartidoEntrePaginasSeLeeEnteroYCortadoSiLeFaltanPalabras)
+{
+    const QString texto = TextoLargo(1500, 3);
+    const QStringList palabras = texto.split(u' ');
+    for (int quitadas : {0, 3}) {
+        SCOPED_TRACE(quitadas);
+        db::TClientDataSet ds(QStringLiteral("Lineas"));
+        ds.FieldDefs().Add(QStringLiteral("TEXTO"), db::ftMemo);
+        ds.CreateDataSet();
+        ds.Append();
+        ds.FieldByName(QStringLiteral("TEXTO"))->SetAsString(palabras.mid(0, palabras.size() - quitadas).join(u' '));
+        ds.Post();
+        ds.First();
+        report::TReport r;
+        auto& pagina = r.Page();
+        pagina.PaperWidth = 148;
+        pagina.PaperHeight = 105;
+        pagina.LeftMargin = pagina.TopMargin = pagina.RightMargin = pagina.BottomMargin = 5;
+        report::TBand& cabecera = r.PageHeader().SetHeight(60);
+        cabecera.Memo("Empresa", 0, 0, 200, 18, "Carpintería Demo, S.L.");
+        cabecera.Memo("Cliente", 250, 0, 250, 18, "T5 Ibáñez cigüeña Óscar carpintería Úbeda ventanax");
+        cabecera.Memo("Titulo", 300, 20, 200, 18, "Presupuesto");
+        cabecera.Memo("Pagina", 300, 40, 200, 18, "Página [PAGE#]");
+        report::TDataBand& filas = r.Master(ds);
+        filas.SetHeight(20).SetStretch(true);
+        filas.Memo("Texto", 100, 0, 300, 18, "[TEXTO]").SetStretch(true);
+        ASSERT_TRUE(r.Prepare());
+        ASSERT_GE(r.PreparedPages().Count(), 2);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("partido.pdf"));
+        QString error;
+        ASSERT_TRUE(report::ExportPdf(r.PreparedPages(), pdf, report::TPdfOptions{}, &error)) << error.toStdString();
+        const TLectura L(pdf);
+        const TResultadoTexto t = TextoEntero(L, texto);
+        EXPECT_EQ(t.Como, quitadas ? teCortado : teEntero) << t.Detalle.toStdString();
     }
 }
 
