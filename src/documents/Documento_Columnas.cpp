@@ -76,12 +76,6 @@ void TEscritor::Texto(const QString& Col, int Tablas, const QString& Valor, TGru
         TablaCampo_SetAsString(FTabla, Literal(Col, Tablas, true), Valor);
 }
 
-void TEscritor::Entero(const QString& Col, int Tablas, int Valor, int, TGrupo g)
-{
-    if (escribe(g))
-        TablaCampo_SetAsInteger(FTabla, Literal(Col, Tablas, true), Valor);
-}
-
 namespace {
 
 // The figure a total column keeps, in the words of the breakdown ("Coste de
@@ -112,22 +106,121 @@ QString nombreTotal(const QString& Col)
     return {};
 }
 
-} // namespace
-
-void TEscritor::Doble(const QString& Col, int Tablas, double Valor, TGrupo g)
+// A profit or discount percentage ("PTJDTOUNI1", "PTJBENVID2") as the
+// document's percentage boxes show it; empty for any other column.
+QString nombrePorcentaje(const QString& Col)
 {
-    if (!escribe(g))
-        return;
+    static const struct {
+        const char* Prefijo;
+        const char* Nombre;
+    } kFamilias[] = {{"PTJBEN", "Beneficio"}, {"PTJDTO", "Descuento"}};
+    static const struct {
+        Documento::TClavePtj Clave;
+        const char* Nombre;
+    } kSinCategoria[] = {{Documento::ptjDpt, "del despunte"},
+                         {Documento::ptjOfe, "de las ofertas"},
+                         {Documento::ptjNoC, "de lo no computable"}};
+    for (const auto& f : kFamilias) {
+        const QLatin1String prefijo(f.Prefijo);
+        if (!Col.startsWith(prefijo) || Col.size() != prefijo.size() + 4)
+            continue;
+        const QString clave = Col.mid(prefijo.size(), 3);
+        const QString cual = Col.right(1);
+        if (cual != QLatin1String("1") && cual != QLatin1String("2"))
+            continue;
+        QString nombre = QString::fromUtf8(f.Nombre) + u' ' + cual;
+        if (clave == QLatin1String("UNI"))
+            return nombre;
+        for (const auto& k : kSinCategoria)
+            if (Documento::ClavePtj_Clave(k.Clave).toUpper() == clave)
+                return nombre + u' ' + QString::fromUtf8(k.Nombre);
+        for (int c = Documento::catPrP; c <= Documento::catOfV; ++c)
+            if (Documento::Categoria_Clave(Documento::TCategoria(c)).toUpper() == clave)
+                return nombre + QStringLiteral(" de ") + Documento::Categoria_Etiqueta(Documento::TCategoria(c));
+    }
+    return {};
+}
+
+// The box or figure a numeric column of a document holds, as its editors
+// and breakdowns name it ("Unidades", "Importe total"); empty for a column
+// the user never sees.
+QString nombreColumna(const QString& Col)
+{
+    static const struct {
+        const char* Columna;
+        const char* Nombre;
+    } kCajas[] = {
+        {"CANTIDAD", "Unidades"},
+        {"CANTIDADSE", "Unidades pedidas o servidas"},
+        {"CONCEPCOST", "Coste ud.med."},
+        {"LINEA", "Línea"},
+        {"VERSION", "Versión"},
+        {"VIENEDEVER", "Viene de (versión)"},
+        {"VIENEDELIN", "Viene de (línea)"},
+        {"ANCHO", "Ancho"},
+        {"ALTO", "Alto"},
+        {"SEPVANO", "Sep.vano"},
+        {"VIDRIOINC", "Incremento del vidrio"},
+        {"PANELINC", "Incremento del panel"},
+        {"MANOHELA", "Horas de elaboración"},
+        {"MANOHCOL", "Horas de colocación"},
+        {"MANOHSEI", "Horas de sellado int."},
+        {"MANOHSEE", "Horas de sellado ext."},
+        {"MANOHREC", "Horas de recercado"},
+        {"MANOHOTR", "Horas de otros"},
+        {"MANOMSEI", "Metros de sellado int."},
+        {"MANOMSEE", "Metros de sellado ext."},
+        {"MANOMREC", "Metros de recercado"},
+        {"MANOCELA", "Mano de obra de fabricación"},
+        {"MANOCCOL", "Mano de obra de colocación"},
+        {"MANOCSEI", "Mano de obra de sellado int."},
+        {"MANOCSEE", "Mano de obra de sellado ext."},
+        {"MANOCREC", "Mano de obra de recercado"},
+        {"MANOCOTR", "Mano de obra de otros"},
+        {"PTJIVA", "IVA"},
+        {"PTJREC", "Rec."},
+        {"PTJRET", "Ret."},
+        {"DPTPTJMED", "Porcentaje del despunte"},
+        {"DPTOPTNIV", "Nivel de optimización"},
+        {"DPTMEDBAR", "Medida de barra"},
+        {"IMPPAGADO", "Pagado"},
+    };
+    for (const auto& c : kCajas)
+        if (Col == QLatin1String(c.Columna))
+            return QString::fromUtf8(c.Nombre);
+    if (QString n = nombreTotal(Col); !n.isEmpty())
+        return n;
+    return nombrePorcentaje(Col);
+}
+
+// Runs a write; a figure that does not fit is told by what it is, not by
+// its column.
+template <class Escritura>
+void nombraLoQueNoCabe(const QString& Col, Escritura&& Escribe)
+{
     try {
-        TablaCampo_SetAsFloat(FTabla, Literal(Col, Tablas, true), Valor);
+        Escribe();
     } catch (const EMessageAbort& e) {
-        // A total that does not fit is told by what it is, not by its column.
-        const QString nombre = nombreTotal(Col);
+        const QString nombre = nombreColumna(Col);
         const QString columna = QStringLiteral("«%1»").arg(Col);
         if (nombre.isEmpty() || !e.message().contains(columna))
             throw;
         throw EMessageAbort(QString(e.message()).replace(columna, QStringLiteral("«%1»").arg(nombre)));
     }
+}
+
+} // namespace
+
+void TEscritor::Entero(const QString& Col, int Tablas, int Valor, int, TGrupo g)
+{
+    if (escribe(g))
+        nombraLoQueNoCabe(Col, [&] { TablaCampo_SetAsInteger(FTabla, Literal(Col, Tablas, true), Valor); });
+}
+
+void TEscritor::Doble(const QString& Col, int Tablas, double Valor, TGrupo g)
+{
+    if (escribe(g))
+        nombraLoQueNoCabe(Col, [&] { TablaCampo_SetAsFloat(FTabla, Literal(Col, Tablas, true), Valor); });
 }
 
 void TEscritor::Logico(const QString& Col, int Tablas, bool Valor, TGrupo g)

@@ -1,10 +1,17 @@
 #include "documents/Documento_Linea.h"
 
 #include "DocumentoRegistrosTestSupport.h"
+#include "TestMessages.h"
 #include "structure/Estructura.h"
+#include "documents/Documento_Columnas.h"
 #include "documents/Documento_Conceptos.h"
 #include "documents/Documento_Materiales.h"
 #include "platform/base/Exceptions.h"
+#include "platform/db/Field.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
 
 using namespace talvex;
 using namespace talvex::Datos;
@@ -457,3 +464,67 @@ TEST_F(DocumentoLineaTest, BlobThatCannotBeWrittenRaises)
     t->Post();
     t->Cierra();
 }
+
+// A line's units beyond what their column holds are refused naming the box
+// the line editors show ("Unidades"), not the column.
+TEST_F(DocumentoLineaTest, UnitsThatDoNotFitAreToldByTheirBox)
+{
+    for (TDatosDiario d : kDiarios) {
+        SCOPED_TRACE(int(d));
+        TDatos_DiarioLinea l;
+        l.FNumero = QStringLiteral("2024/00017");
+        l.FLinea = 1;
+        l.FTipo = dtlConcepto;
+        l.FCantidad = 12345678;
+        Lineas(d)->Append();
+        const QString dicho = talvex_test::MessageOrSilent([&] { l.Save(Lineas(d), d, false); });
+        Lineas(d)->Cancel();
+        EXPECT_TRUE(dicho.contains(QStringLiteral("«Unidades»"))) << dicho.toStdString();
+        EXPECT_FALSE(dicho.contains(QStringLiteral("CANTIDAD"))) << dicho.toStdString();
+    }
+}
+
+// Every numeric column a document's line or header is written to refuses a
+// figure too wide for it naming what the user sees, never the column (the
+// enumerations aside: their values always fit).
+TEST_F(DocumentoLineaTest, EveryFigureThatDoesNotFitIsToldByWhatTheUserSees)
+{
+    static const QStringList kEnumeraciones = {
+        QStringLiteral("TIPO"),       QStringLiteral("VIDRIOCANT"), QStringLiteral("JUNQUILLOS"),
+        QStringLiteral("SELLADO"),    QStringLiteral("ANGUJUNTAC"), QStringLiteral("PUERTACERR"),
+        QStringLiteral("CANAL16"),    QStringLiteral("CALIDAD"),    QStringLiteral("MANOQSEE"),
+        QStringLiteral("MANOQREC"),   QStringLiteral("MANOQSEI"),   QStringLiteral("MANOQUE"),
+        QStringLiteral("PTJDTOQUEL"), QStringLiteral("PTJBENQUE"),  QStringLiteral("PTJDTOQUEC"),
+        QStringLiteral("DPTPERTIP"),  QStringLiteral("DPTOFETIP"),  QStringLiteral("PRIORIDAD"),
+        QStringLiteral("ESTADO")};
+    const QRegularExpression nombrado(QStringLiteral("«[^»]+»"));
+    int vistas = 0;
+    for (TDatosDiario d : kDiarios)
+        for (db::TDataSet* t : {Lineas(d), Cabecera(d)}) {
+            SCOPED_TRACE(t->Name().toStdString());
+            t->Append();
+            DocumentoColumnas::TEscritor escritor(t, -1);
+            for (int i = 0; i < t->FieldCount(); ++i) {
+                db::TField* f = t->Fields(i);
+                const db::TFieldType tipo = f->DataType();
+                if (f->Calculated() || f->Width() <= 0 || kEnumeraciones.contains(f->FieldName()) ||
+                    (tipo != db::ftFloat && tipo != db::ftInteger && tipo != db::ftSmallint &&
+                     tipo != db::ftLargeint && tipo != db::ftWord))
+                    continue;
+                ++vistas;
+                const double grande = std::pow(10.0, f->Width());
+                const QString dicho = talvex_test::MessageOrSilent([&] {
+                    if (f->Decimals() > 0 || f->Width() >= 10)
+                        escritor.Doble(f->FieldName(), DocumentoColumnas::tbTodas, grande);
+                    else
+                        escritor.Entero(f->FieldName(), DocumentoColumnas::tbTodas, int(grande));
+                });
+                EXPECT_TRUE(nombrado.match(dicho).hasMatch()) << f->FieldName().toStdString() << ": " << dicho.toStdString();
+                EXPECT_FALSE(dicho.contains(u'«' + f->FieldName() + u'»'))
+                    << f->FieldName().toStdString() << ": " << dicho.toStdString();
+            }
+            t->Cancel();
+        }
+    EXPECT_GT(vistas, 100);
+}
+
