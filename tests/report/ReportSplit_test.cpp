@@ -161,4 +161,77 @@ TEST(ReportSplitSolid, ASolidViewTallerThanAPagePrintsOnceOnItsOwnPage)
     EXPECT_EQ(r.PreparedPages().Page(2).Items[0].Text->Text, "despues");
 }
 
+// A line box as the offers lay it out: a marked-up bold text of accented
+// words on top, stretching; rows of labels and figures placed under it once
+// its height is known; a filled box and a picture frame down the whole band.
+// For texts whose split leaves from one line to many on the last page (a
+// page header of several lines in between), every word prints once, in
+// order, each part's lines within its page above the footer, and the rows
+// follow the last word.
+TEST(ReportSplitLineBox, EveryWordOnceWhateverTheLastPartHolds)
+{
+    static const char* const kRaices[] = {"Ñandú", "Álvarez", "peña", "García", "Muñoz", "Ibáñez", "cigüeña"};
+    const QRegularExpression palabra(QStringLiteral("^\\S+\\d{4}$"));
+    for (int n = 150; n <= 330; n += 9) {
+        SCOPED_TRACE(n);
+        QStringList palabras;
+        for (int i = 1; i <= n; ++i)
+            palabras << QString::fromUtf8(kRaices[i % 7]) + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+        auto ds = Filas({palabras.join(QLatin1Char(' ')), QStringLiteral("corta0000")});
+        TReport r;
+        SmallPage(r, 150);
+        TBand& cabecera = r.PageHeader().SetHeight(64);
+        cabecera.Memo("Empresa", 0, 0, 200, 20, "Empresa");
+        cabecera.Memo("Cliente", 200, 20, 170, 20, "Ibáñez cigüeña Óscar");
+        cabecera.Memo("Pagina", 200, 40, 170, 20, "Página [PAGE#]");
+        r.PageFooter().SetHeight(20).Memo("Pie", 0, 0, 200, 20, "pie");
+        TDataBand& filas = r.Master(*ds);
+        filas.SetHeight(60);
+        TBox& caja = filas.Box("Caja", 0, 0, 370, 56);
+        caja.SetFill(QColor(240, 240, 240));
+        TBox& marco = filas.Box("Marco", 4, 4, 90, 48);
+        TMemo& texto = filas.Memo("Texto", 100, 4, 266, 18, "<b>[TEXTO]</b>");
+        texto.SetMarkup(true).SetStretch(true).SetFont("Arial", 10, true);
+        TMemo& etiqueta = filas.Memo("Etiqueta", 100, 0, 60, 16, "Unidades");
+        TMemo& valor = filas.Memo("Valor", 160, 0, 60, 18, "fila0000");
+        filas.SetOnAfterCalcHeight([&](TEngine&) {
+            const double y = texto.Bottom();
+            etiqueta.SetTop(y + 2);
+            valor.SetTop(y + 1);
+            caja.SetHeight(y + 24);
+            marco.SetHeight(y + 16);
+            filas.SetHeight(y + 28);
+        });
+        ASSERT_TRUE(r.Prepare());
+        ASSERT_GE(r.PreparedPages().Count(), 2);
+        QStringList leidas;
+        int paginaPrimera = 0, paginaUltima = 0;
+        for (int i = 0; i < r.PreparedPages().Count(); ++i) {
+            const TPreparedPage& pagina = r.PreparedPages().Page(i);
+            for (const TPrimitive& p : pagina.Items) {
+                if (p.Kind != pkText || !p.Text)
+                    continue;
+                for (const QString& w : p.Text->Text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+                    if (!palabra.match(w).hasMatch())
+                        continue;
+                    leidas << w;
+                    if (w == palabras.front())
+                        paginaPrimera = i + 1;
+                    if (w == palabras.back())
+                        paginaUltima = i + 1;
+                }
+                if (p.Text->Text != QLatin1String("pie")) {
+                    EXPECT_LE(p.Content.top() + p.Text->Height, pagina.Height - 20 + 0.01)
+                        << "page " << i + 1 << ": " << p.Text->Text.left(20).toStdString();
+                }
+            }
+        }
+        // The text is split: it starts on one page and ends on another.
+        EXPECT_LT(paginaPrimera, paginaUltima);
+        const QStringList esperadas = palabras + QStringList{QStringLiteral("fila0000"), QStringLiteral("corta0000"),
+                                                             QStringLiteral("fila0000")};
+        EXPECT_EQ(leidas.join(' ').toStdString(), esperadas.join(' ').toStdString());
+    }
+}
+
 } // namespace
