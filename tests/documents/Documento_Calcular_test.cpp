@@ -16,6 +16,8 @@
 #include "platform/base/Exceptions.h"
 #include "store/Global_Carpetas.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <functional>
 #include <cmath>
@@ -927,4 +929,23 @@ TEST_F(DocumentoCalcularTest, PricingAgainFromTheStoredCostsKeepsTheTotal)
         EXPECT_EQ(segundo->FTotImpCDto, primero->FTotImpCDto);
         EXPECT_EQ(segundo->FTotImpCIva, primero->FTotImpCIva);
     }
+}
+
+// A line whose units price it beyond what its figures hold: the calculation
+// stops telling the figure by its name, never by a column («CANTIDAD»,
+// «TOTCOSCOV»).
+TEST_F(DocumentoCalcularTest, AnAmountThatDoesNotFitIsToldByTheFigureNotTheColumn)
+{
+    TDatos_DiarioCabecera c;
+    GuardaCabecera(dd_Presupuestos, c);
+    Linea(dtlConcepto, 999999).FConcepCost = 99999.9999;
+    GuardaLineas(dd_Presupuestos);
+    QString dicho;
+    try {
+        Calcula(dd_Presupuestos);
+    } catch (const EMessageAbort& e) {
+        dicho = e.message();
+    }
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("«[A-Z][a-zé ]+")).match(dicho).hasMatch()) << dicho.toStdString();
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("«[A-Z0-9]+»")).match(dicho).hasMatch()) << dicho.toStdString();
 }
