@@ -6,6 +6,7 @@
 #include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_Cabecera.h"
 #include "documents/Documento_Categorias.h"
+#include "documents/Documento_Columnas.h"
 #include "documents/Documento_Conceptos.h"
 #include "documents/Documento_DespunteOfertas.h"
 #include "documents/Documento_Linea.h"
@@ -488,7 +489,7 @@ void TCalcularRun::escribe(bool Completo)
         db::TField* f = FTablaCab->FieldByName(QString::fromLatin1(col));
         const bool ok = qstrcmp(col, "OFERTAS") == 0 ? FOfertas.SaveTo_BlobField(f) : FOptimizacion.SaveTo_BlobField(f);
         if (!ok)
-            throw EMessageAbort(QStringLiteral("No se ha podido guardar el campo '%1'").arg(QString::fromLatin1(col)));
+            DocumentoColumnas::BlobNoGuardado(QString::fromLatin1(col));
     }
     Progress_SetPosition(FProgreso.get(), 100);
 }

@@ -41,6 +41,18 @@ void LimpiaCampo(db::TField* Campo)
 
 void BlobNoGuardado(const QString& Col)
 {
+    // Told by what the column keeps, as the user knows it.
+    static const struct {
+        const char* Columna;
+        const char* Nombre;
+    } kObjetos[] = {{"ESTRUCTURA", "la estructura"},
+                    {"CONCEPTOS", "los conceptos"},
+                    {"MATERIADDS", "los materiales añadidos"},
+                    {"OPTIMIZCOR", "la optimización"},
+                    {"OFERTAS", "las ofertas"}};
+    for (const auto& o : kObjetos)
+        if (Col == QLatin1String(o.Columna))
+            throw EMessageAbort(QStringLiteral("No se ha podido guardar ") + QString::fromUtf8(o.Nombre));
     throw EMessageAbort(QStringLiteral("No se ha podido guardar el campo '%1'").arg(Col));
 }
 

@@ -94,8 +94,9 @@ private:
 
 // Clears a field to null.
 void LimpiaCampo(db::TField* Campo);
-// Raises "No se ha podido guardar el campo 'COL'": a record must not be
-// posted with a blob that was meant to be written and was not.
+// Raises "No se ha podido guardar" and what the column keeps ("la
+// estructura"): a record must not be posted with a blob that was meant to be
+// written and was not.
 [[noreturn]] void BlobNoGuardado(const QString& Col);
 
 // Writes a blob column when the table has it: the owned object's blob when

@@ -456,6 +456,9 @@ TEST_F(DocumentoLineaTest, BlobThatCannotBeWrittenRaises)
     LlenaLinea(l);
     t->Append();
     EXPECT_THROW(l.Save(t.get(), dd_Pedidos, true), talvex::EMessageAbort);
+    // Told by what the column keeps, not by the column.
+    EXPECT_EQ(talvex_test::MessageOrSilent([&] { l.Save(t.get(), dd_Pedidos, true); }),
+              QStringLiteral("No se ha podido guardar la estructura"));
     t->Cancel();
     // A concept line only clears the column.
     l.FTipo = dtlConcepto;
