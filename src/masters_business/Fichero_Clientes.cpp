@@ -24,6 +24,7 @@ const TMaestro& Maestro_Clientes()
                            QStringLiteral("Añadiendo cliente")};
         c.MensajeDuplicado = QStringLiteral("Ya existe otro cliente con este código");
         c.EtiquetaCodigo = "Cliente";
+        c.HintCodigo = "Debe escribir el código que quiere darle al cliente para identificarlo";
         c.HintNombre = "Debe escribir el nombre fiscal del cliente";
         constexpr const char* kDireccion = "Dirección";
         constexpr const char* kContacto = "Contacto";
@@ -88,9 +89,12 @@ const TMaestro& Maestro_Clientes()
              .Pagina = mpg_Notas, .Tipo = mct_RichText},
         };
         c.Referencias = {
-            {.Campo = "PAIS", .Edit = "EdPais", .Panel = "PanPais", .Fichero = Global::fm_Paises},
-            {.Campo = "TIPOIVA", .Edit = "EdTipoiva", .Panel = "PanTipoiva", .Fichero = Global::fm_TiposIva},
-            {.Campo = "FORMAPAGO", .Edit = "EdFormapago", .Panel = "PanFormapago", .Fichero = Global::fm_FormasPago},
+            {.Campo = "PAIS", .Edit = "EdPais", .Panel = "PanPais", .Fichero = Global::fm_Paises,
+             .HintPanel = "Muestra el nombre del pais"},
+            {.Campo = "TIPOIVA", .Edit = "EdTipoiva", .Panel = "PanTipoiva", .Fichero = Global::fm_TiposIva,
+             .HintPanel = "Muestra el nombre del tipo de IVA"},
+            {.Campo = "FORMAPAGO", .Edit = "EdFormapago", .Panel = "PanFormapago", .Fichero = Global::fm_FormasPago,
+             .HintPanel = "Muestra el nombre de la forma de pago"},
         };
         c.Rangos = {{.Campo = "PTJDTOUNI1", .Edit = "EdPtjDtoUni1", .Min = 0, .Max = Clientes::kMaxUnico},
                     {.Campo = "PTJDTOUNI2", .Edit = "EdPtjDtoUni2", .Min = 0, .Max = Clientes::kMaxUnico}};

@@ -122,6 +122,7 @@ void TFichero_Edit_Form::Construye()
     cab->setContentsMargins(12, 10, 12, 6);
     EdCodigo = edit(datos, QStringLiteral("EdCodigo"), kCodigo, true);
     EdNombre = edit(datos, QStringLiteral("EdNombre"), FMaestro.CampoNombre, false);
+    MaestroFormas::Hint(EdCodigo, Utf8(FMaestro.HintCodigo));
     MaestroFormas::Hint(EdNombre, Utf8(FMaestro.HintNombre));
     EdCodigo->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * std::min(FMaestro.Ancho, 13) / 2 + 24);
     EdNombre->setMinimumWidth(320);
@@ -291,7 +292,7 @@ void TFichero_Edit_Form::Construye()
         int fila = 0, col = 0, rs = 0, cs = 0;
         g->getItemPosition(g->indexOf(e), &fila, &col, &rs, &cs);
         QLabel* p = MaestroFormas::Etiqueta(e->parentWidget(), QLatin1String(r.Panel), QStringLiteral("Nombre..."));
-        MaestroFormas::Hint(p, QStringLiteral("Muestra el nombre"));
+        MaestroFormas::Hint(p, Utf8(r.HintPanel));
         p->setFrameShape(QFrame::StyledPanel);
         p->setMinimumWidth(260);
         g->addWidget(p, fila, 2, 1, 2);

@@ -127,6 +127,7 @@ struct TMaestro_Referencia {
     // code passes, an unknown one is refused silently, no browse opens.
     // Panel may then be nullptr (no name shown).
     bool SoloExiste = false;
+    const char* HintPanel = "Muestra el nombre";   // the hint of Panel
 };
 
 // A number that must stay inside its range (refused silently).
@@ -224,6 +225,7 @@ public:
     // Record form.
     std::vector<TMaestro_Control> Controles;      // besides EdCodigo and EdNombre
     const char* EtiquetaCodigo = "Código";
+    const char* HintCodigo = "";
     const char* HintNombre = "";
     std::vector<TMaestro_Referencia> Referencias;
     std::vector<TMaestro_Rango> Rangos;

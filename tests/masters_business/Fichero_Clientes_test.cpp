@@ -381,6 +381,22 @@ TEST_F(Clientes, CustomersAndSuppliersOpenOnACodeInShowMode)
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
 }
 
+// The record form's code box and the three name panels beside the codes
+// carry their own hints.
+TEST_F(Clientes, TheCodeAndTheNamePanelsCarryTheirHints)
+{
+    QStringList pistas;
+    d.Then([&](TForm& f) {
+        for (const char* n : {"EdCodigo", "PanPais", "PanTipoiva", "PanFormapago"})
+            pistas << test::Find<QWidget>(f, n)->toolTip();
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(Fichero_Clientes_Edit::AbrirCodigo(Demo::kClienteFerreteria));
+    EXPECT_EQ(pistas.join(u'|'), QStringLiteral("Debe escribir el código que quiere darle al cliente para identificarlo|"
+                                                 "Muestra el nombre del pais|Muestra el nombre del tipo de IVA|"
+                                                 "Muestra el nombre de la forma de pago"));
+}
+
 // Every quote refuses a discount above 100 %: so does the customer form,
 // saying why; "1.000" is a thousand, not 1.
 TEST_F(Clientes, ADiscountAbove100IsRefusedSayingWhy)
