@@ -84,11 +84,6 @@ const THallazgoConocido kConocidos[] = {
     // A number longer than its box cut to the box's length and read so
     // ("1.000" in a 4-character box read 100): a grouped number is read
     // whole or refused (issue "Soundness VIII", item 3).
-    {"DiarioPresupuestos_Edit_LineaEstructura_Modulos_Form", "", "cut in silence", "grouped number longer than its box"},
-    {"DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form", "", "cut in silence", "grouped number longer than its box"},
-    {"DiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form", "", "cut in silence", "grouped number longer than its box"},
-    {"DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form", "", "cut in silence", "grouped number longer than its box"},
-    {"DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto_Form", "", "cut in silence", "grouped number longer than its box"},
     {"DiarioPresupuestos_Edit_CopiarLinea_Form", "EdALinea", "cut in silence", "grouped number longer than its box"},
     {"DiarioPresupuestos_Copiar_Form", "EdAVersion", "cut in silence", "a number longer than its box"},
     {"DiarioPresupuestos_Pagar_Form", "EdPagado", "cut in silence", "grouped number longer than its box"},

@@ -1,6 +1,5 @@
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
 
-#include <cmath>
 #include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_Style.h"
@@ -35,8 +34,9 @@ QLineEdit* EditEntero(QWidget* Parent, const QString& Nombre, const QString& Tex
     auto* e = new QLineEdit(Parent);
     e->setObjectName(Nombre);
     e->setAlignment(Qt::AlignRight);
-    // The grouped text of the largest number of Digitos digits and one more.
-    e->setMaxLength(General::NumberBoxLength(0, std::pow(10.0, Digitos) - 1, 0));
+    // No length of its own: a number longer than the box's range is kept as
+    // typed and refused by the save's range check, never cut into another
+    // number ("1.000" to "1.0", "123456789" to 1234567).
     General::Control_SetNumberBox(e, true);
     const int ancho = e->fontMetrics().horizontalAdvance(QStringLiteral("0")) * (Digitos + 2) + 12;
     e->setMinimumWidth(ancho);

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace editortest;
 using talvex::test::DialogScope;
@@ -173,4 +174,39 @@ TEST(Modulos, AModuleTheDesignCannotTakeIsRefusedOnItsBox)
     EXPECT_TRUE(abierto);
     EXPECT_EQ(dicho, QString::fromUtf8("«Ancho 1»: la estructura no admite la medida 1."));
     EXPECT_DOUBLE_EQ(e.Modulos(0)->Ancho, ancho);
+}
+
+// A number typed longer than its box's range is kept whole and refused by the
+// save with the focus on it, never cut into another number ("1.000" in the
+// count was taken as "1.0", "123456789" in a width as 1234567).
+TEST(Modulos, ANumberLongerThanItsBoxIsKeptWholeAndRefused)
+{
+    struct Caso {
+        const char* Caja;
+        const char* Tecleado;
+    };
+    const Caso casos[] = {{"EdCount", "1.000"}, {"EdCount", "100"}, {"EdAncho0", "1.000.000"},
+                          {"EdAlto1", "123456789"}, {"EdSuelo1", "99999999999"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Tecleado);
+        TEstructura e;
+        e.SetModulos(2, {true}, false, false, false, false, false, {modulo(600, 1500), modulo(400, 1500)});
+        DialogScope d;
+        QString mostrado, enfocado;
+        d.Then([&](TForm& f) {
+            auto* caja = Find<QLineEdit>(f, c.Caja);
+            caja->setFocus();
+            caja->selectAll();
+            QTest::keyClicks(caja, QLatin1String(c.Tecleado));
+            mostrado = caja->text();
+            f.SetModalResult(mrOk);
+            enfocado = f.ModalResult() == mrNone && f.focusWidget() ? f.focusWidget()->objectName() : QString();
+            f.SetModalResult(mrCancel);
+        });
+        EXPECT_FALSE(DiarioPresupuestos_Edit_LineaEstructura_Modulos::Abrir(&e));
+        EXPECT_EQ(mostrado, QLatin1String(c.Tecleado));
+        EXPECT_EQ(enfocado, QLatin1String(c.Caja));
+        EXPECT_EQ(e.Modulos(0)->Ancho, 600);
+        EXPECT_EQ(e.Modulos(1)->Alto, 1500);
+    }
 }
