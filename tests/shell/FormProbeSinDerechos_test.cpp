@@ -111,6 +111,14 @@ Cajas Lee(QWidget& form)
             c.Texto = e->toPlainText();
             pon(e, c);
         }
+    // Labels that show a value as a box would (named Ed…): shown or hidden,
+    // their text.
+    for (QLabel* e : form.findChildren<QLabel*>())
+        if (e->window() == &form && e->objectName().startsWith(QStringLiteral("Ed"))) {
+            Caja c;
+            c.Texto = e->text();
+            pon(e, c);
+        }
     for (QTableView* g : form.findChildren<QTableView*>())
         if (g->window() == &form && !g->objectName().isEmpty() && g->model())
             for (int i = 0; i < g->model()->columnCount(); ++i) {
@@ -190,16 +198,21 @@ public:
         } else if (paso && !FDentro && !FPasados.contains(nombre)) {
             FPasados.insert(nombre);
             const auto botones = [&](const QString& cuando) {
+                QList<QWidget*> lista;
                 for (QAbstractButton* b : form.findChildren<QAbstractButton*>())
-                    if (b->window() == &form && !b->objectName().isEmpty() && !b->isCheckable())
+                    if (!b->isCheckable())
+                        lista << b;
+                for (TMyButton* b : form.findChildren<TMyButton*>())
+                    lista << b;
+                for (QWidget* b : lista)
+                    if (b->window() == &form && !b->objectName().isEmpty())
                         R.Botones[nombre + QStringLiteral(" · ") + b->objectName() + cuando] =
                             b->isEnabled() && General::Control_GetVisible(b);
             };
             botones(QString());
             Guard::run([&] { (*paso)(form); });
             QApplication::processEvents();
-            if (!R.Vista)
-                botones(QStringLiteral(" (after its step)"));
+            botones(QStringLiteral(" (after its step)"));
         } else if (nombre == QLatin1String("DlgMensaje_Form") || nombre == QLatin1String("DlgMessageList_Form")
                    || nombre == QLatin1String("DlgConfirmation_Form")) {
             QStringList t;
@@ -539,7 +552,7 @@ void CompruebaGuardar(const test::FormFitCase& Caso, int Derecho, const Apertura
         return;
     if (!Caso.Keeps) {
         inf.Notas << QLatin1String(Caso.Name)
-                         + QStringLiteral(" · without right %1: its values are not kept by it (handed back or used at once), its save not looked at")
+                         + QStringLiteral(" · without right %1: it keeps nothing of its own (its values handed back, used at once or only shown), no save looked at")
                                .arg(Derecho);
         return;
     }
@@ -552,12 +565,25 @@ void CompruebaGuardar(const test::FormFitCase& Caso, int Derecho, const Apertura
 
 // The forms of the table whose objectName matches Grupo (and
 // TALVEX_PROBE_FORMAS, when set).
+// Forms the table reaches only another way, where a right hides what a
+// user enters: the line editor of a quote's line (its costs).
+std::vector<test::FormFitCase> Otras()
+{
+    return {{"DiarioPresupuestos_Edit_LineaEstructura_Form",
+             formas::Menu("Menu_Dia_Presupuestos"),
+             {{QStringLiteral("DiarioPresupuestos_Form"), formas::EditaPresupuesto(talvex::Demo::kPresupuestoNoPendiente)},
+              {QStringLiteral("DiarioPresupuestos_Edit_Form"), formas::Lineas("Lineas_ButtonEdit")}}}};
+}
+
 std::vector<test::FormFitCase> Formas(const QString& Grupo)
 {
     const QRegularExpression grupo{Grupo};
     const QRegularExpression filtro(qEnvironmentVariable("TALVEX_PROBE_FORMAS"));
     std::vector<test::FormFitCase> r;
-    for (const test::FormFitCase& c : formas::Todas())
+    std::vector<test::FormFitCase> todas = formas::Todas();
+    for (const test::FormFitCase& c : Otras())
+        todas.push_back(c);
+    for (const test::FormFitCase& c : todas)
         if (grupo.match(QLatin1String(c.Name)).hasMatch() && filtro.match(QLatin1String(c.Name)).hasMatch())
             r.push_back(c);
     return r;
@@ -642,9 +668,17 @@ void Prueba(const QString& Grupo)
 
 } // namespace
 
+// The profiles and the masters the program consults, apart (their way is long).
+constexpr const char* kConsultados = "Fichero_(Perfil|TablasJunquillos|Lamas|Fraileros|Reagrupamientos|Subutilizaciones|Acabados|Paises)";
+
 TEST(FormProbe, SinDerechosMaestros)
 {
-    Prueba(QStringLiteral("^Fichero_|^Dlg_"));
+    Prueba(QStringLiteral("^(?!") + QLatin1String(kConsultados) + QStringLiteral(")Fichero_|^Dlg_"));
+}
+
+TEST(FormProbe, SinDerechosConsultados)
+{
+    Prueba(QLatin1Char('^') + QLatin1String(kConsultados));
 }
 
 TEST(FormProbe, SinDerechosEstructuras)
