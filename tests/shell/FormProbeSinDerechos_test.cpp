@@ -111,10 +111,10 @@ Cajas Lee(QWidget& form)
             c.Texto = e->toPlainText();
             pon(e, c);
         }
-    // Labels that show a value as a box would (named Ed…): shown or hidden,
-    // their text.
+    // Named labels (captions, and values shown as a box would): shown or
+    // hidden, their text.
     for (QLabel* e : form.findChildren<QLabel*>())
-        if (e->window() == &form && e->objectName().startsWith(QStringLiteral("Ed"))) {
+        if (e->window() == &form && !e->objectName().isEmpty() && !EnVista(e, form)) {
             Caja c;
             c.Texto = e->text();
             pon(e, c);
@@ -395,27 +395,6 @@ QString Valor(const Caja& c)
     return c.Numero ? QStringLiteral("2,6") : QStringLiteral("x");
 }
 
-// KNOWN FINDINGS, not yet mended: the form, the right, a part of the box's
-// name and of what was found, and why it is left.
-struct TConocido {
-    const char* Forma;
-    int Derecho;
-    const char* Caja;
-    const char* Que;
-    const char* Motivo;
-};
-const std::vector<TConocido> kConocidos = {
-};
-
-const TConocido* Conocido(const QString& Forma, int Derecho, const QString& Texto)
-{
-    for (const TConocido& k : kConocidos)
-        if (Forma == QLatin1String(k.Forma) && (k.Derecho < 0 || k.Derecho == Derecho)
-            && Texto.contains(QString::fromUtf8(k.Caja)) && Texto.contains(QString::fromUtf8(k.Que)))
-            return &k;
-    return nullptr;
-}
-
 struct Informe {
     QStringList Hallazgos;   // form · right · what
     QStringList Notas;
@@ -448,11 +427,7 @@ void BuscaDerechos(const test::FormFitCase& Caso, const Apertura& todos, const Q
 
 void Hallazgo(Informe& inf, const test::FormFitCase& Caso, int Derecho, const QString& Que)
 {
-    const QString t = QLatin1String(Caso.Name) + QStringLiteral(" · without right %1 · ").arg(Derecho) + Que;
-    if (const TConocido* k = Conocido(QLatin1String(Caso.Name), Derecho, Que))
-        inf.Notas << QStringLiteral("known: ") + t + QStringLiteral(" (") + QLatin1String(k->Motivo) + QLatin1Char(')');
-    else
-        inf.Hallazgos << t;
+    inf.Hallazgos << QLatin1String(Caso.Name) + QStringLiteral(" · without right %1 · ").arg(Derecho) + Que;
 }
 
 // The user lacking Derecho types into every box he reaches (Teclea; else
@@ -566,13 +541,20 @@ void CompruebaGuardar(const test::FormFitCase& Caso, int Derecho, const Apertura
 // The forms of the table whose objectName matches Grupo (and
 // TALVEX_PROBE_FORMAS, when set).
 // Forms the table reaches only another way, where a right hides what a
-// user enters: the line editor of a quote's line (its costs).
+// user enters: the line editor of a quote's line (its costs), the quote
+// saved once the line editor is closed (the line is kept with the quote).
 std::vector<test::FormFitCase> Otras()
 {
     return {{"DiarioPresupuestos_Edit_LineaEstructura_Form",
              formas::Menu("Menu_Dia_Presupuestos"),
              {{QStringLiteral("DiarioPresupuestos_Form"), formas::EditaPresupuesto(talvex::Demo::kPresupuestoNoPendiente)},
-              {QStringLiteral("DiarioPresupuestos_Edit_Form"), formas::Lineas("Lineas_ButtonEdit")}}}};
+              {QStringLiteral("DiarioPresupuestos_Edit_Form"), [](TForm& f) {
+                   formas::Lineas("Lineas_ButtonEdit")(f);
+                   if (TMyButton* b = Guardar(f); b && f.ModalResult() == mrNone) {
+                       QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+                       QApplication::processEvents();
+                   }
+               }}}}};
 }
 
 std::vector<test::FormFitCase> Formas(const QString& Grupo)
