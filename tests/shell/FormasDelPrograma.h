@@ -127,9 +127,20 @@ inline void Pulsa(TForm& f, const char* nombre)
     }
 }
 
+// The menu entry the last case opened by Menu (for a check that asks
+// whether the entry is offered to the user).
+inline QString& UltimaEntrada()
+{
+    static QString entrada;
+    return entrada;
+}
+
 inline std::function<void()> Menu(const char* entrada)
 {
-    return [entrada] { talvex::Main::MainMenu_Accion(QLatin1String(entrada), true); };
+    return [entrada] {
+        UltimaEntrada() = QLatin1String(entrada);
+        talvex::Main::MainMenu_Accion(QLatin1String(entrada), true);
+    };
 }
 
 inline std::function<void(TForm&)> Boton(const char* nombre)
