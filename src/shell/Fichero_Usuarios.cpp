@@ -252,13 +252,7 @@ bool TFichero_Usuarios_Edit_Form::Form_OnCloseQuery(int modalResult)
         return true;
     }
     return Guard::run([this] {
-        for (TMyDbEdit* e : {EdCodigo, EdNombre, EdNivel})
-            e->UpdateData();
-        // A new user's code is checked and stored under the table's turn, so
-        // that another workstation never stores it meanwhile.
-        std::optional<GeneralTable::TTurnoClaves> turno;
-        if (usuarios().State() == db::dsInsert)
-            turno.emplace(&usuarios(), QStringLiteral("Usuarios"));
+        // A refusal leaves the focus in the box it is about.
         const auto valida = [](QWidget* control, const std::function<void()>& f) {
             try {
                 f();
@@ -266,6 +260,15 @@ bool TFichero_Usuarios_Edit_Form::Form_OnCloseQuery(int modalResult)
                 General::Control_Error(control, e.message());
             }
         };
+        // Each box hands its text over first: the table refuses a letter it
+        // cannot hold, the box a level that is no whole number.
+        for (TMyDbEdit* e : {EdCodigo, EdNombre, EdNivel})
+            valida(e, [e] { e->UpdateData(); });
+        // A new user's code is checked and stored under the table's turn, so
+        // that another workstation never stores it meanwhile.
+        std::optional<GeneralTable::TTurnoClaves> turno;
+        if (usuarios().State() == db::dsInsert)
+            turno.emplace(&usuarios(), QStringLiteral("Usuarios"));
         valida(EdCodigo, [] { Fichero_Usuarios_Edit::ValidaCodigo(campo("CODIGO")); });
         valida(EdNombre, [] { Fichero_Usuarios_Edit::ValidaNombre(campo("NOMBRE")); });
         valida(EdNivel, [] { Fichero_Usuarios_Edit::ValidaNivel(usuarios().FieldByName(QStringLiteral("NIVEL"))->AsInteger()); });

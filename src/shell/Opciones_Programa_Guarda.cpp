@@ -31,9 +31,14 @@ QString iniNuevo(const QString& Fichero, const Datos_Configuracion::TDatos_Confi
     const QString tmp = dir.filePath(QStringLiteral("TALVEX.INI"));
     if (const QString error = Configuracion.SaveTo_IniFile(tmp); !error.isEmpty())
         return error;
+    // TALVEX.INI is a Windows-1252 text without a mark: both are read as
+    // such, or a letter beyond ASCII would be taken for the start of a
+    // UTF-8 sequence and swallow the characters (and lines) after it.
     TFileIni nuevo;
+    nuevo.SetTextFormat(General::ftf_Ansi8);
     nuevo.LoadFrom_File(tmp, false);
     TFileIni ini;
+    ini.SetTextFormat(General::ftf_Ansi8);
     if (QFile::exists(Fichero))
         ini.LoadFrom_File(Fichero, false);
     ini.SetTextFormat(nuevo.TextFormat());

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace talvex;
@@ -266,6 +267,44 @@ TEST_F(Arrancado, EditFormRefusesADuplicateCode)
     EXPECT_EQ(error, QStringLiteral("Ya existe otro usuario con este código"));
     EXPECT_TRUE(Busca(QStringLiteral("LUIS")));
     EXPECT_EQ(Campo("NOMBRE"), QStringLiteral("Otra Ana"));
+}
+
+// A value the table refuses when the box hands it over (a letter the
+// one-byte texts cannot hold, a level that is no whole number) leaves the
+// focus in that box, and the second try stores what was typed again.
+TEST_F(Arrancado, ARefusedBoxKeepsTheFocusAndTheSecondTrySaves)
+{
+    Arranca(QStringLiteral("SUPER"), shelltest::kClaveSuper);
+    const struct {
+        const char* Caja;
+        const char* Nombre;
+        const char* Nivel;
+        const char* Bueno;
+    } casos[] = {{"EdNombre", "Łukasz", "1", "Lucas"}, {"EdNivel", "Ana", "2,5", "2"}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.Caja);
+        const QString codigo = QString::fromLatin1(k.Caja).mid(2, 4).toUpper();
+        QString foco;
+        bool rechazado = false;
+        dialogos.Then([&](TForm& f) {
+            auto* e = qobject_cast<TFichero_Usuarios_Edit_Form*>(&f);
+            ASSERT_NE(e, nullptr);
+            e->EdCodigo->setText(codigo);
+            e->EdNombre->setText(QString::fromUtf8(k.Nombre));
+            e->EdNivel->setText(QString::fromUtf8(k.Nivel));
+            e->EdCodigo->setFocus();
+            f.SetModalResult(mrOk);
+            rechazado = f.ModalResult() == mrNone;
+            foco = f.focusWidget() ? f.focusWidget()->objectName() : QString();
+            test::Find<QLineEdit>(f, k.Caja)->setText(QString::fromUtf8(k.Bueno));
+            f.SetModalResult(mrOk);
+        });
+        EXPECT_TRUE(Fichero_Usuarios_Edit::Abrir(2));
+        EXPECT_TRUE(rechazado);
+        EXPECT_EQ(foco, QLatin1String(k.Caja));
+        ASSERT_TRUE(Busca(codigo));
+        EXPECT_EQ(Campo(std::strcmp(k.Caja, "EdNombre") == 0 ? "NOMBRE" : "NIVEL").trimmed(), QString::fromUtf8(k.Bueno));
+    }
 }
 
 TEST(Claves, RulesOfANewPassword)

@@ -424,6 +424,39 @@ TEST_F(OpcionesPrograma, EveryPageRoundTripsThroughSaveAndReload)
     EXPECT_FALSE(Opciones_Programa::Abrir());
 }
 
+// TALVEX.INI is a Windows-1252 text: a folder with "ñ" and a key of the file
+// that the options do not own keep their letters through a save, and every
+// key after them stays a key of its own.
+TEST_F(OpcionesPrograma, AccentedFoldersAndForeignKeysKeepTheirLetters)
+{
+    {
+        TFileIni ini;
+        ini.SetTextFormat(General::ftf_Ansi8);
+        ini.SetValue_String("Otros", "Taller", QStringLiteral("Peña"));
+        ini.SaveTo_File(c.Fichero("TALVEX.INI"), false);
+    }
+    const QString logos = QStringLiteral("C:/Diseño/Logos"), materiales = QStringLiteral("C:/Año 2024/Imágenes");
+    dialogos.Then([&](TForm& f) {
+        ponTexto(f, "EdFolder_ImgLogos", logos);
+        ponTexto(f, "EdFolder_ImgMateriales", materiales);
+        f.SetModalResult(mrOk);
+    });
+    ASSERT_TRUE(Opciones_Programa::Abrir()) << dialogos.Reporter->messages.join('\n').toStdString();
+
+    Datos_Configuracion::TDatos_Configuracion l;
+    l.LoadFrom_IniFile(c.Fichero("TALVEX.INI"));
+    EXPECT_EQ(l.Folder_ImgLogos, logos);
+    EXPECT_EQ(l.Folder_ImgMateriales, materiales);
+    EXPECT_EQ(Datos_Configuracion::Configuracion->Folder_ImgLogos, logos);
+    TFileIni ini;
+    ini.SetTextFormat(General::ftf_Ansi8);
+    ini.LoadFrom_File(c.Fichero("TALVEX.INI"), false);
+    QString taller;
+    EXPECT_TRUE(ini.GetValue_String("Otros", "Taller", taller));
+    EXPECT_EQ(taller, QStringLiteral("Peña"));
+    EXPECT_TRUE(bytesDe(c.Fichero("TALVEX.INI")).contains("Dise\xF1o"));
+}
+
 TEST_F(OpcionesPrograma, ExitLeavesEveryFileAsItWas)
 {
     const QMap<QString, QByteArray> antes = Ficheros();

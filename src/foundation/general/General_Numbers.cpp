@@ -224,6 +224,15 @@ float Float_RoundUpSingle(float x, int decimals)
 
 int Float_RoundAwayFromZero(double x)
 {
+    // Beyond the int range the result is the nearest end of it (as
+    // Int_MulDivRound gives), and a value that is no figure is 0: the
+    // conversion itself would be undefined.
+    if (std::isnan(x))
+        return 0;
+    if (x >= std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (x <= std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
     const long double whole = std::trunc(static_cast<long double>(x));
     const long double frac = x - whole;
     long double r = whole;

@@ -3,6 +3,7 @@
 #include "TestPrint.h"
 
 #include <QDir>
+#include <limits>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -82,6 +83,10 @@ TEST(GeneralNumbers, RoundingUpAndAway)
     EXPECT_EQ(Float_RoundAwayFromZero(2.3), 3);
     EXPECT_EQ(Float_RoundAwayFromZero(-2.3), -3);
     EXPECT_EQ(Float_RoundAwayFromZero(2.0), 2);
+    // Beyond the int range: its nearest end; no figure: 0.
+    EXPECT_EQ(Float_RoundAwayFromZero(1e20), std::numeric_limits<int>::max());
+    EXPECT_EQ(Float_RoundAwayFromZero(-1e20), std::numeric_limits<int>::min());
+    EXPECT_EQ(Float_RoundAwayFromZero(std::numeric_limits<double>::quiet_NaN()), 0);
     // The rounding mode is left at round-to-nearest.
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);
 }
