@@ -26,6 +26,12 @@ using namespace Datos;
 namespace EstructuraBlob {
 
 QString MensajeFormatoDesconocido() { return QStringLiteral("Estructura en formato desconocido"); }
+
+bool MedidasGuardables(double Ancho, double Alto, double SepVano)
+{
+    // Written positively so that a NaN fails.
+    return Ancho >= 1 && Ancho <= 99999 && Alto >= 1 && Alto <= 99999 && SepVano >= 0 && SepVano <= 99999;
+}
 QString MensajeFormatoAntiguo() { return QStringLiteral("Estructura en formato demasiado antiguo"); }
 
 namespace {

@@ -20,6 +20,11 @@ inline constexpr int kModulosMax = 100;
 // Measures (the structure's own and those calculated) are stored in 16 bits:
 // the largest one a structure can be saved with.
 inline constexpr int kMedidaMaxima = 32767;
+// The overall width and height (1 … 99999) and the gap (0 … 99999) a stored
+// structure may hold; a value that is not a number fails.
+bool MedidasGuardables(double Ancho, double Alto, double SepVano);
+// The numerator and denominator of a relative dimension are kept in one byte.
+inline constexpr int kFraccionMaxima = 127;
 
 QString MensajeFormatoDesconocido(); // "Estructura en formato desconocido"
 QString MensajeFormatoAntiguo();     // "Estructura en formato demasiado antiguo"

@@ -305,9 +305,7 @@ void TEstructura::LoadFromFileBinaryV10(TFileBinary& File, bool Loadeds, int Ver
     const bool calc = FCalc.CalcOk;
     const bool presup = FCalc.CalcPresupOk;
     FElementoPrimero = r.s16();
-    // Written positively so that a NaN fails.
-    blobFalla(!(FAncho >= 1 && FAncho <= 99999) || !(FAlto >= 1 && FAlto <= 99999));
-    blobFalla(!(FSepVano >= 0 && FSepVano <= 99999));
+    blobFalla(!EstructuraBlob::MedidasGuardables(FAncho, FAlto, FSepVano));
 
     // ---- Module layout ----
     const int modulos = r.s16();

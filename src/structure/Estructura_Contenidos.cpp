@@ -1,4 +1,5 @@
 #include "structure/Estructura_Contenidos.h"
+#include "structure/Estructura_Blob.h"
 
 #include "foundation/general/General_Text.h"
 #include "store/Global_Lookups.h"
@@ -136,7 +137,8 @@ void suprimeEnLado(std::vector<Item>& items, int Ind)
 bool TEstructuraCota::ValoresValidos(bool EsRelativa, double ValorAbs, int ValorRel1, int ValorRel2)
 {
     if (EsRelativa)
-        return ValorRel2 > 0 && ValorRel1 >= 0 && ValorRel1 <= ValorRel2;
+        return ValorRel2 > 0 && ValorRel1 >= 0 && ValorRel1 <= ValorRel2 &&
+               ValorRel2 <= EstructuraBlob::kFraccionMaxima;
     return std::isfinite(ValorAbs);
 }
 

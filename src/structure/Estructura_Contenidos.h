@@ -26,8 +26,8 @@ struct TEstructuraCota {
     int CalcMedValorAbs = -1;
     QString Descripcion;
 
-    // A relative dimension needs 0 < ValorRel2 and 0 <= ValorRel1 <= ValorRel2;
-    // an absolute one a finite coordinate.
+    // A relative dimension needs 0 < ValorRel2 <= 127 (one stored byte) and
+    // 0 <= ValorRel1 <= ValorRel2; an absolute one a finite coordinate.
     static bool ValoresValidos(bool EsRelativa, double ValorAbs, int ValorRel1, int ValorRel2);
     bool Valida() const { return ValoresValidos(EsRelativa, ValorAbs, ValorRel1, ValorRel2); }
     // a + (b - a) * ValorRel1 / ValorRel2 for a relative one, else ValorAbs;

@@ -4,6 +4,7 @@
 // the change, the layout pass and ClearCalcs succeed together, or the
 // structure goes back to its undo point and the caller gets the refusal.
 #include "structure/Estructura.h"
+#include "structure/Estructura_Blob.h"
 
 #include "foundation/enums/Enums_Routines.h"
 #include "foundation/general/General_Abort.h"
@@ -73,6 +74,8 @@ TEstructuraEdicion TEstructura::SetAnchoAltoSep(double Ancho, double Alto, doubl
     return edicionTransaccion([&] {
         FSepVano = SepVano;
         Redistribuye(FElementoPrimero, {0, 0, FAncho, FAlto}, {0, 0, Ancho, Alto});
+        // A size the stored form cannot hold would give a line that never loads again.
+        General::AbortIf(!EstructuraBlob::MedidasGuardables(FAncho, FAlto, FSepVano));
     });
 }
 

@@ -233,7 +233,10 @@ void medidasLamas(const QString& Codigo, double a, double b, TEstructuraDesPerfi
         General::AbortMsg(QStringLiteral("No se ha encontrado ficha de lamas ") + Recorta(Codigo));
     TDatos_Lamas l;
     l.LoadFrom_BlobField(t->FindField(QStringLiteral("PARAMETROS")));
-    if ((l.HuecoMinimo != 0 || l.HuecoMaximo != 0) && (b < l.HuecoMinimo || b > l.HuecoMaximo))
+    // The span against the limits as a decimal (to 6 places): the binary
+    // difference of the zone's sides and offsets can fall a hair off it.
+    const double hueco = General::Float_Round(b, 6);
+    if ((l.HuecoMinimo != 0 || l.HuecoMaximo != 0) && (hueco < l.HuecoMinimo || hueco > l.HuecoMaximo))
         General::AbortMsg(QStringLiteral("La medida del hueco donde van las lamas es demasiado grande o pequeña"));
     // A zero pitch cannot be counted: refused rather than dividing by it.
     if (l.LamasDistancia == 0)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <random>
@@ -239,6 +240,16 @@ TEST(EstructuraEdicion, TransaccionFallidaRestauraTodo)
          [](TEstructura& e, int m, int) { return e.ElementoAdd(m, deef_Recuadro, deetHojaCorredera, {}, 30, true); }},
         {"no zone to hold the frame",
          [](TEstructura& e, int m, int) { return e.ElementoAdd(m, deef_Recuadro, deetHojaCorredera, {}, 0, true); }},
+        // Values a stored structure cannot hold: saved, the line would never load again.
+        {"gap not a number",
+         [](TEstructura& e, int, int) { return e.SetAnchoAltoSep(1000, 1000, std::nan("")); }},
+        {"infinite gap",
+         [](TEstructura& e, int, int) { return e.SetAnchoAltoSep(1000, 1000, HUGE_VAL); }},
+        {"negative gap", [](TEstructura& e, int, int) { return e.SetAnchoAltoSep(1000, 1000, -5); }},
+        {"wider than can be stored", [](TEstructura& e, int, int) { return e.SetAnchoAltoSep(100000, 1000, 0); }},
+        {"higher than can be stored", [](TEstructura& e, int, int) { return e.SetAnchoAltoSep(1000, 1e9, 0); }},
+        {"fraction beyond its stored byte",
+         [](TEstructura& e, int, int d) { return e.SetCota(d, 0, true, 0, 100, 300, QString()); }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);

@@ -255,6 +255,27 @@ TEST_F(MedidasLamas, SlatErrors)
                              "Revise la estructura a ver si alguna parte es demasiado pequeña."));
 }
 
+// A span of exactly the limit is within it, though the binary difference of
+// the zone's sides and offsets comes out a hair off (1030,1 - 15 - 15,1 is
+// 999,9999999999999; 1030,4 - 15 - 15,4 is 1000,0000000000001).
+TEST_F(MedidasLamas, ASpanOfExactlyTheLimitIsWithinIt)
+{
+    l.HuecoMinimo = 1000;
+    l.HuecoMaximo = 1000;
+    cat.lamas("LIM", l);
+    const int e = relleno(deetLamas, deptLamas, "LIM", true);
+    for (double abajo : {0.1, 0.4, 0.6, 0.9}) {
+        SCOPED_TRACE(abajo);
+        est.DesPerfiles().Clear();
+        EXPECT_EQ(mensajeError([&] {
+                      est.CalcularInfRelleno(e, etos);
+                      est.CalcularMedRelleno(e, {0, abajo, 930, abajo + 1030});
+                  }),
+                  QStringLiteral("(sin error)"));
+        EXPECT_EQ(cantidad("LAMA", 895), 24); // (1000 - 10) / 40 = 24.75
+    }
+}
+
 TEST_F(MedidasLamas, OpenSlatsAreMeasuredOnlyWhereTheyEnd)
 {
     cat.lamas("AB", l, true);

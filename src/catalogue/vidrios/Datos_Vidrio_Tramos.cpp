@@ -54,9 +54,13 @@ int Index(const TDatos_Vidrio_CosteTramo_Etos& tabla, double Desde)
 
 const TDatos_Vidrio_CosteTramo_Eto* Aplicable(const TDatos_Vidrio_CosteTramo_Etos& tabla, double Medida)
 {
+    // Measure and threshold compared as decimals (to 6 places): an area or an
+    // edge length worked out from the sides in binary falls just short of the
+    // decimal it stands for (0,7 x 0,7 is 0,48999999999999994).
+    const double medida = General::Float_Round(Medida, 6);
     const TDatos_Vidrio_CosteTramo_Eto* r = nullptr;
     for (const TDatos_Vidrio_CosteTramo_Eto& t : tabla)
-        if (t.Desde > 0 && t.Valor > 0 && Medida >= t.Desde)
+        if (t.Desde > 0 && t.Valor > 0 && medida >= General::Float_Round(t.Desde, 6))
             r = &t;
     return r;
 }

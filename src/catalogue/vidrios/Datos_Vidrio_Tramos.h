@@ -39,7 +39,8 @@ bool Delete(TDatos_Vidrio_CosteTramo_Etos& tabla, int Item);
 int Index(const TDatos_Vidrio_CosteTramo_Etos& tabla, double Desde);
 
 // The step that applies to a measure: of the steps with Desde > 0, Valor > 0
-// and Desde <= Medida, the last in table order; nullptr when none applies.
+// and Desde <= Medida (both as decimals to 6 places), the last in table order;
+// nullptr when none applies.
 const TDatos_Vidrio_CosteTramo_Eto* Aplicable(const TDatos_Vidrio_CosteTramo_Etos& tabla, double Medida);
 
 // A step of the second stored form (threshold, percentage, amount): the

@@ -466,6 +466,41 @@ TEST_P(CosteVidrio, BilledAreaAndPriceSteps)
     EXPECT_TRUE(L.Ceros.isEmpty() && L.Desaparecidos.isEmpty());
 }
 
+// A pane whose area or edge length is exactly a step's threshold reaches it,
+// though the binary product or sum of its sides falls just short
+// (0,7 × 0,7 is 0,48999999999999994; 2 × 0,1 + 2 × 0,24 is 0,6799999999999999).
+TEST_P(CosteVidrio, AMeasureExactlyAtAThresholdReachesTheStep)
+{
+    TDatos_VidrioVid v;
+    v.SetCodigo("VJ");
+    v.SetCoste_M2(30);
+    v.SetCoste_M_Pulido(3);
+    v.Coste_Tramos_M2_M2_Add(0.49, 10, true);
+    v.Coste_Tramos_M2_M2_Add(0.057, 4, true);
+    v.Coste_Tramos_M2_M_Add(0.7, 6, true);
+    v.Coste_Tramos_M_Pulido_Add(0.68, 2.5, false);
+    v.Coste_Tramos_M_Pulido_Add(2.8, 3.5, false);
+    C.AltaVidrio(v);
+    struct Caso {
+        double ancho, alto;
+        double r1p, r2p, mcRv;
+    };
+    const Caso casos[] = {
+        {0.7, 0.7, 10, 12, 3.5},    // area 0,49; edge 2,8
+        {0.1, 0.24, 0, 0, 2.5},     // edge 0,68
+        {0.1, 0.57, 4, 0, 2.5},     // area 0,057; edge 1,34
+        {0.699, 0.7, 4, 6, 2.5},    // just under: area 0,4893, edge 2,798
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.ancho) + " x " + std::to_string(c.alto));
+        TCosteVidrio r;
+        CalcCosteVidrio("VJ", devcPulidos, false, c.ancho, c.alto, nullptr, r, L, K());
+        EXPECT_DOUBLE_EQ(r.R1P, c.r1p);
+        EXPECT_DOUBLE_EQ(r.R2P, c.r2p);
+        EXPECT_DOUBLE_EQ(r.MC_RV, c.mcRv);
+    }
+}
+
 TEST_P(CosteVidrio, FixedPriceDropsSurchargesDiscountKeepsThem)
 {
     TDatos_CondicionesProveedores cond;
