@@ -175,18 +175,25 @@ bool servidoPorLineas(db::TApolloTable* Lineas, const QString& Clave)
     return servido;
 }
 
-// Rewrites the state of each listed source header that is pending or
-// served. The state is worked out from the lines once the header is held
-// (Edit reads it again): another workstation may hold it meanwhile, change
-// the lines and write a state of its own, and what was read before the wait
-// would undo that.
-template <class F>
-void reescribeEstados(TDatosDiario Previo, const QStringList& Claves, F Servido)
+// Writes the served quantities of each listed source header's lines
+// (Lineas(clave)) and rewrites its state when pending or served, both while
+// the header is held: a workstation with the source open in its editor
+// holds it, and its leaving without saving puts its lines back as it read
+// them, so a served quantity written before it let go would be undone.  The
+// state is worked out from the lines once the header is held (Edit reads it
+// again): another workstation may hold it meanwhile, change the lines and
+// write a state of its own, and what was read before the wait would undo
+// that.
+template <class L, class F>
+void reescribeEstados(TDatosDiario Previo, const QStringList& Claves, L Lineas, F Servido)
 {
     GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(Previo);
     for (const QString& clave : Claves) {
-        if (!GeneralApollo::Apollo_Busca(cab, kNum, clave))
+        if (!GeneralApollo::Apollo_Busca(cab, kNum, clave)) {
+            // Lines whose header is gone: nobody holds them through it.
+            Lineas(clave);
             continue;
+        }
         // A source this workstation holds (its conversion) is let go for
         // the change and held again.
         const Documento::TRetenidoSuelto suelto(Previo, clave);
@@ -194,11 +201,14 @@ void reescribeEstados(TDatosDiario Previo, const QStringList& Claves, F Servido)
             Global::Diario_EditReintentando(cab);
         } catch (const db::ERecordChanged&) {
             // Deleted while this workstation waited for it: nothing to mark.
-            if (!GeneralApollo::Apollo_Busca(cab, kNum, clave))
+            if (!GeneralApollo::Apollo_Busca(cab, kNum, clave)) {
+                Lineas(clave);
                 continue;
+            }
             Global::Diario_EditReintentando(cab);
         }
         try {
+            Lineas(clave);
             const TDatosDocumentoEstado antes = estado(cab);
             const TDatosDocumentoEstado nuevo = EstadoEncadenado(antes, Servido(clave));
             if (nuevo != antes) {
@@ -260,6 +270,7 @@ void ActualizarServido(TDatosDiario Diario, bool Sumar)
     // The lines first (the walk reads the twin, the writes go to the
     // previous journal), then the states of the sources they named.
     struct TMovimiento {
+        QString Cabecera;
         QString Linea;
         double Cantidad;
     };
@@ -271,17 +282,18 @@ void ActualizarServido(TDatosDiario Diario, bool Sumar)
             return true;
         const TOrigen o = origen(Diario, numero, entero(doc.Lineas, "VIENEDEVER"), entero(doc.Lineas, "VIENEDELIN"));
         if (Diario != dd_Facturas)
-            movimientos.push_back({o.Linea, cantidad(doc.Lineas, "CANTIDAD") * (Sumar ? 1 : -1)});
+            movimientos.push_back({o.Cabecera, o.Linea, cantidad(doc.Lineas, "CANTIDAD") * (Sumar ? 1 : -1)});
         anyadeDistinta(cabeceras, o.Cabecera);
         return true;
     });
     // Every write from here on, or none.
     GeneralTable::TUndoScope cambios;
-    for (const TMovimiento& m : movimientos)
-        if (buscaLinea(p.Lineas, m.Linea))
-            sumaServido(p.Lineas, m.Linea, m.Cantidad);
-
-    reescribeEstados(p.Diario, cabeceras, [&](const QString& clave) {
+    const auto lineas = [&](const QString& clave) {
+        for (const TMovimiento& m : movimientos)
+            if (m.Cabecera == clave && buscaLinea(p.Lineas, m.Linea))
+                sumaServido(p.Lineas, m.Linea, m.Cantidad);
+    };
+    reescribeEstados(p.Diario, cabeceras, lineas, [&](const QString& clave) {
         if (Diario != dd_Facturas)
             return servidoPorLineas(p.Lineas, clave);
         if (Sumar)
@@ -383,16 +395,22 @@ void Previos_AplicarNetos(TDatosDiario Diario, const TDiarioPresupuestos_EtosPre
     const TPrevio p = tablasPrevias(Diario, posiciones);
     QStringList cabeceras;
     GeneralTable::TUndoScope cambios;
+    std::vector<std::pair<TOrigen, double>> movimientos;
     for (const TDiarioPresupuestos_EtoPrevio& e : Netos) {
         if (e.Cantidad == 0)
             continue;
         const TOrigen o = origen(Diario, e.Numero, e.Version, e.Linea);
         if (!buscaLinea(p.Lineas, o.Linea))
             continue;
-        sumaServido(p.Lineas, o.Linea, e.Cantidad);
+        movimientos.emplace_back(o, e.Cantidad);
         anyadeDistinta(cabeceras, o.Cabecera);
     }
-    reescribeEstados(p.Diario, cabeceras, [&](const QString& clave) { return servidoPorLineas(p.Lineas, clave); });
+    const auto lineas = [&](const QString& clave) {
+        for (const auto& [o, cantidad] : movimientos)
+            if (o.Cabecera == clave && buscaLinea(p.Lineas, o.Linea))
+                sumaServido(p.Lineas, o.Linea, cantidad);
+    };
+    reescribeEstados(p.Diario, cabeceras, lineas, [&](const QString& clave) { return servidoPorLineas(p.Lineas, clave); });
     cambios.Commit();
 }
 

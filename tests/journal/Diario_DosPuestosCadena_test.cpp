@@ -927,3 +927,91 @@ TEST_F(DosPuestosCadena, TwoF8OnOneDocumentTakeOffWhatTheOtherPassedOnAndSayIt)
 }
 
 } // namespace
+
+// ---- A document open in the editor while its order is deleted ---------------------
+
+// The quote open in the editor: its first line two units more, then, once the test says so, "Salir" without saving (its lines put back
+// as the editor read them). Ends with what it did and what it was told.
+int EditorSinGuardar(const QString& carpeta, const TDocumento& doc, const Canal& ch)
+{
+    Programa p(carpeta);
+    auto espera = std::make_shared<Espera>(ch);
+    UiHooks::SetRetryAsker(espera);
+    auto respuestas = std::make_shared<Respuestas>(ch, false);
+    FormRuntime::SetModalRunner(respuestas);
+    if (ch.receive() != 'g' || !p.Ve(doc.Diario, doc.Numero, doc.Version))
+        return 5;
+    QString r = QStringLiteral("salido");
+    try {
+        GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(doc.Diario);
+        Global::Diario_Relee(cab);
+        TDiarioPresupuestos_Edit_Cabecera e(doc.Diario, General::rem_Edit);
+        Global::Diario_EditReintentando(cab);
+        e.Carga();
+        e.Engancha();
+        GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(doc.Diario);
+        if (!GeneralApollo::Apollo_Busca(lin, kNum, Global::Diario_ClaveLinea(doc.Numero, doc.Version, 1, doc.Diario)))
+            throw EMessageAbort(QStringLiteral("no está la línea 1"));
+        Global::Diario_EditReintentando(lin);
+        db::TField* cantidad = lin->FieldByName(QStringLiteral("CANTIDAD"));
+        cantidad->SetAsFloat(cantidad->AsFloat() + 2);
+        lin->Post();
+        e.MarcaSinCalcular();
+        ch.send('w');
+        ch.receive();
+        e.SalirSinGuardar();
+    } catch (const Exception& x) {
+        r = QStringLiteral("!") + x.message();
+    }
+    talvex_test::EnviaFin(ch, Campos({r, respuestas->Textos.join(u'|'), espera->Textos.join(u'|'),
+                                      Incoherencias().join(u'|'), p.Mensajes->messages.join(u'|')}));
+    return 0;
+}
+
+// The quote open in one workstation's editor, changed, not saved; the other deletes the order made from it, which gives the quote's
+// line back what the order took. The quantities go back once the editor
+// let the quote go, so its leaving without saving (which puts its lines
+// back as it read them) does not put the served quantity back with them.
+// Before, the delete wrote them at once and waited only for the quote's
+// state: the editor's leaving could not undo the line another workstation
+// had changed since («… ha cambiado después y no se ha deshecho»), and the
+// two units the user left without saving stayed stored.
+TEST_F(DosPuestosCadena, AnOrderDeletedWhileItsQuoteIsOpenInTheEditorGivesItsQuantitiesBack)
+{
+    const TDocumento presupuesto{"presupuesto", dd_Presupuestos, Demo::kPresupuestoPendiente, 0};
+    const TDocumento pedido{"pedido", dd_Pedidos, Demo::kPedidoPendiente, 0};
+    const Ronda ronda(c.dir.path());
+    const QString carpeta = ronda.Carpeta();
+    ChildProcess editor([&](const Canal& ch) { return EditorSinGuardar(carpeta, presupuesto, ch); });
+    ChildProcess borra([&](const Canal& ch) { return Puesto(carpeta, TAccion::Borra, pedido, false, ch); });
+    // The editor to its stop; the delete let go until it waits (or ends),
+    // then the editor to its end, then the delete.
+    editor.send('g');
+    if (const char c = editor.receive(); c != 'w') {
+        QByteArray linea;
+        for (char x = c == '=' ? editor.receive() : '\n'; x != '\n' && x != '\0'; x = editor.receive())
+            linea += x;
+        FAIL() << "the editor ended before its stop: " << linea.toStdString();
+    }
+    borra.send('g');
+    bool esperaAlEditor = false;
+    for (;;) {
+        const char c = borra.receive();
+        if (c == 'w' || c == 'q') {
+            borra.send('c');
+            continue;
+        }
+        esperaAlEditor = c == 'b';
+        break;
+    }
+    ASSERT_TRUE(esperaAlEditor) << "the delete did not wait for the quote open in the editor";
+    editor.send('c');
+    const QString e = Fin(editor);
+    borra.send('c');
+    const QString b = Fin(borra);
+    // The editor left as it read the quote: nothing it could not undo,
+    // nothing incoherent as it saw the folder, nothing told.
+    EXPECT_EQ(s(e), s(Campos({QStringLiteral("salido"), {}, {}, {}, {}})));
+    EXPECT_TRUE(b.startsWith(QStringLiteral("borrado"))) << s(b);
+    EXPECT_EQ(s(ronda.IncoherenciasTrasArrancar().join(u'\n')), "");
+}

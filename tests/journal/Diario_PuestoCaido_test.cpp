@@ -46,6 +46,7 @@
 #include "foundation/general/UiHooks.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/tablas/GeneralTable_Turno.h"
+#include "journal/browser/DiarioPresupuestos.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_CopiarLinea.h"
 #include "journal/dialogs/DiarioPresupuestos_Facturar.h"
 #include "journal/dialogs/DiarioPresupuestos_Pagar.h"
@@ -378,6 +379,30 @@ void BorraDocumento(const TDoc& Doc)
     DiarioPresupuestos::BorrarActual(Doc.Diario);
 }
 
+// F9 (dedNoValido) or F10 (dedNoPendiente) on the document, its question
+// answered yes.
+THecho ConmutaDocumento(const TDoc& Doc, TDatosDocumentoEstado Marca)
+{
+    Ve(Doc);
+    Global::Diario_Relee(Global::Diario_TablaCabecera(Doc.Diario));
+    const bool hecho = DiarioPresupuestos::Conmutar(Doc.Diario, Marca);
+    return {(hecho ? QStringLiteral("conmutado ") : QStringLiteral("no conmutado "))
+                + Contenido(Doc.Diario, Doc.Numero, Doc.Version),
+            {}, {}};
+}
+
+// The change of finish of the document: its first line's finishes with
+// the profiles' finish black.
+THecho CambiaAcabado(const TDoc& Doc)
+{
+    Ve(Doc);
+    Global::Diario_Relee(Global::Diario_TablaCabecera(Doc.Diario));
+    TEstructuraAcabadosDef a = DiarioPresupuestos::Acabados_PrimeraLinea(Doc.Diario);
+    a.AcabadoPer = Demo::kAcabadoNegro;
+    DiarioPresupuestos::CambiarAcabados(Doc.Diario, a);
+    return {QStringLiteral("acabado cambiado ") + Contenido(Doc.Diario, Doc.Numero, Doc.Version), {}, {}};
+}
+
 // ---------------------------------------------------------------------------
 // The operations and the actions.
 
@@ -392,9 +417,9 @@ struct TOperacion {
     bool ConVecinos = true;
 };
 
-enum class TAccion { Abre, Calcula, Copia, Pasa, F8, Nuevo, Borra };
-constexpr TAccion kAcciones[] = {TAccion::Abre, TAccion::Calcula, TAccion::Copia, TAccion::Pasa,
-                                 TAccion::F8,   TAccion::Nuevo,   TAccion::Borra};
+enum class TAccion { Abre, Calcula, Copia, Pasa, F8, Nuevo, Borra, F9, F10, Acabado };
+constexpr TAccion kAcciones[] = {TAccion::Abre, TAccion::Calcula, TAccion::Copia, TAccion::Pasa, TAccion::F8,
+                                 TAccion::Nuevo, TAccion::Borra, TAccion::F9, TAccion::F10, TAccion::Acabado};
 
 const char* nombre(TAccion a)
 {
@@ -406,6 +431,9 @@ const char* nombre(TAccion a)
     case TAccion::F8: return "F8";
     case TAccion::Nuevo: return "número siguiente";
     case TAccion::Borra: return "borra";
+    case TAccion::F9: return "F9";
+    case TAccion::F10: return "F10";
+    case TAccion::Acabado: return "cambio de acabado";
     }
     return "";
 }
@@ -440,6 +468,9 @@ THecho Actua(TAccion a, const TDoc& Doc)
     case TAccion::Borra:
         BorraDocumento(Doc);
         return {QStringLiteral("borrado"), {}, {}};
+    case TAccion::F9: return ConmutaDocumento(Doc, dedNoValido);
+    case TAccion::F10: return ConmutaDocumento(Doc, dedNoPendiente);
+    case TAccion::Acabado: return CambiaAcabado(Doc);
     }
     return {};
 }
@@ -613,9 +644,40 @@ const std::vector<TOperacion>& Operaciones()
             DiarioPresupuestos::CambiarAcabados(x.Diario, a);
             return guardado(x);
         };
-        for (const TDoc& d : {kP2, kA2})
+        for (const TDoc& d : {kP2, kA2, kD2})
             r.push_back({QStringLiteral("cambio de acabado de un %1").arg(QLatin1String(talvex_test::kDiarioPalabras[d.Diario - 1])),
                          d, true, acabados});
+        // F9 and F10: the state, one write, kept as soon as it is written.
+        for (const TDoc& d : {kP2, kA1})
+            r.push_back({QStringLiteral("F9 de un %1").arg(QLatin1String(talvex_test::kDiarioPalabras[d.Diario - 1])), d,
+                         false, [](const TDoc& x) { return ConmutaDocumento(x, dedNoValido); }});
+        for (const TDoc& d : {kA2, kD2})
+            r.push_back({QStringLiteral("F10 de un %1").arg(QLatin1String(talvex_test::kDiarioPalabras[d.Diario - 1])), d,
+                         false, [](const TDoc& x) { return ConmutaDocumento(x, dedNoPendiente); }});
+        // Lines changed and "Calcular" in the editor's session, then
+        // "Salir" without saving: the document as it was stored.
+        const auto sinGuardar = [](const TDoc& d) {
+            Ve(d);
+            GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(d.Diario);
+            Global::Diario_Relee(cab);
+            TDiarioPresupuestos_Edit_Cabecera e(d.Diario, General::rem_Edit);
+            Global::Diario_EditReintentando(cab);
+            e.Carga();
+            e.Engancha();
+            VeLinea(d, 1);
+            GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(d.Diario);
+            Global::Diario_EditReintentando(lin);
+            lin->FieldByName(QStringLiteral("CANTIDAD"))->SetAsFloat(numero(lin, "CANTIDAD") + 2);
+            lin->Post();
+            e.MarcaSinCalcular();
+            e.Calcular();
+            e.SalirSinGuardar();
+            return THecho{QStringLiteral("sin guardar ") + Contenido(d.Diario, d.Numero, d.Version), {}, {}};
+        };
+        for (const TDoc& d : {kP2, kA2})
+            r.push_back({QStringLiteral("\"Salir\" sin guardar de un %1")
+                             .arg(QLatin1String(talvex_test::kDiarioPalabras[d.Diario - 1])),
+                         d, true, sinGuardar});
         r.push_back({QStringLiteral("cambio de varios vidrios"), kP2, true, [](const TDoc&) {
                          TDatos_VidrioVid_Changes c;
                          c.SetCoste_M2_Change(true);
@@ -833,6 +895,13 @@ protected:
             for (db::TApolloTable* t : {c.Cab(d), c.Lin(d)})
                 if (const QString e = talvex_test::IndexDisagreement(*t); !e.isEmpty())
                     Fallos << Ronda + QStringLiteral(" → after the next start: ") + e;
+        // The glass table whole: its index agrees with its records, and a
+        // bulk change is in every glass it takes or in none.
+        if (const QString e = talvex_test::IndexDisagreement(datos->Vidrios); !e.isEmpty())
+            Fallos << Ronda + QStringLiteral(" → after the next start, the glasses: ") + e;
+        QStringList vidrios;
+        for (datos->Vidrios.First(); !datos->Vidrios.Eof(); datos->Vidrios.Next())
+            vidrios << texto(&datos->Vidrios, "CODIGO") + u'=' + cifra(numero(&datos->Vidrios, "COSTEM2"));
         datos->CierraTodas();
         ProgramLog::setSink(logAnterior);
         Guard::setReporter(avisosAnterior);
@@ -846,7 +915,7 @@ protected:
                                              "and its log says nothing of it");
         if (!QDir(Trabajo()).entryList({QStringLiteral("TVXUNDO_*")}, QDir::Files).isEmpty())
             Fallos << Ronda + QStringLiteral(" → undo journals left after the next start");
-        return Huella(d, Base);
+        return Huella(d, Base) << QStringLiteral("vidrios: ") + vidrios.join(u' ');
     }
 
     // The operation alone (Accion none), or the action alone (Op -1), or one
@@ -1105,8 +1174,17 @@ protected:
                         if (todo)
                             r.push_back({op, w, false, false, a, false, v});
                     }
+                // F9, F10 and the change of finish take their turn among
+                // them (with "todo", every one of them raced too).
+                std::vector<TAccion> turnos = sobre;
+                for (TAccion a : {TAccion::F9, TAccion::F10, TAccion::Acabado})
+                    if (aplica(a, vecinos[size_t(v)].Diario)) {
+                        turnos.push_back(a);
+                        if (todo)
+                            r.push_back({op, (n + 1) / 2, false, false, a, true, v});
+                    }
                 if (!todo)
-                    r.push_back({op, (n + 1) / 2, false, false, sobre[size_t(turno++) % sobre.size()], false, v});
+                    r.push_back({op, (n + 1) / 2, false, false, turnos[size_t(turno++) % turnos.size()], false, v});
             }
         }
         return r;

@@ -458,26 +458,7 @@ void TDiarioPresupuestos_Form::CambiarPendiente()
 
 void TDiarioPresupuestos_Form::conmuta(TDatosDocumentoEstado Marca)
 {
-    General::AbortIf(FDiario == dd_Facturas);
-    GeneralTable::Tabla_AbortSiNoEnRegistroValido(FTablaCab);
-    const R::TConstantes& k = constantes(FDiario);
-    Global::CompruebaPermiso(k.PermisoModificar, false);
-    // A served state a workstation that died left half changed is undone
-    // before the state is taken.
-    Documento::DeshazInterrumpidos();
-    // The state the question and the new state start from is the stored one.
-    const Global::TNombreRegistro nombre = Global::Diario_NombreRegistro(FTablaCab);
-    const GeneralTable::TRegistroTomado tomado(FTablaCab, nombre.Nombre, nombre.Detalle);
-    Global::CompruebaPermisoSiAjeno(k.PermisoAjeno, FTablaCab);
-    const TDatosDocumentoEstado estado = DatosDocumentoEstado_DeInteger(entero(FTablaCab, "ESTADO"));
-    if (!R::EstadoConmutable(estado))
-        return;
-    if (!General::Msg_Confirm(R::PreguntaConmutar(estado, Marca)))
-        return;
-    const GeneralApollo::TCursorEspera cursor;
-    const TDatosDocumentoEstado nuevo = R::EstadoConmutado(estado, Marca, [this] { return EstadoSegunLineas(); });
-    GeneralTable::TablaCampo_SetAsInteger(FTablaCab, QStringLiteral("ESTADO"), int(nuevo));
-    FTablaCab->Post();
+    DiarioPresupuestos::Conmutar(FDiario, Marca);
 }
 
 TDatosDocumentoEstado TDiarioPresupuestos_Form::EstadoSegunLineas()
@@ -488,6 +469,33 @@ TDatosDocumentoEstado TDiarioPresupuestos_Form::EstadoSegunLineas()
 // ---- Entry -----------------------------------------------------------------------
 
 namespace DiarioPresupuestos {
+
+bool Conmutar(TDatosDiario Diario, TDatosDocumentoEstado Marca)
+{
+    General::AbortIf(Diario == dd_Facturas);
+    GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(Diario);
+    GeneralTable::Tabla_AbortSiNoEnRegistroValido(cab);
+    const R::TConstantes& k = constantes(Diario);
+    Global::CompruebaPermiso(k.PermisoModificar, false);
+    // A served state a workstation that died left half changed is undone
+    // before the state is taken.
+    Documento::DeshazInterrumpidos();
+    // The state the question and the new state start from is the stored one.
+    const Global::TNombreRegistro nombre = Global::Diario_NombreRegistro(cab);
+    const GeneralTable::TRegistroTomado tomado(cab, nombre.Nombre, nombre.Detalle);
+    Global::CompruebaPermisoSiAjeno(k.PermisoAjeno, cab);
+    const TDatosDocumentoEstado estado = DatosDocumentoEstado_DeInteger(entero(cab, "ESTADO"));
+    if (!R::EstadoConmutable(estado))
+        return false;
+    if (!General::Msg_Confirm(R::PreguntaConmutar(estado, Marca)))
+        return false;
+    const GeneralApollo::TCursorEspera cursor;
+    const TDatosDocumentoEstado nuevo =
+        R::EstadoConmutado(estado, Marca, [Diario] { return DiarioPresupuestos::EstadoSegunLineas(Diario); });
+    GeneralTable::TablaCampo_SetAsInteger(cab, QStringLiteral("ESTADO"), int(nuevo));
+    cab->Post();
+    return true;
+}
 
 bool Borrar(TDatosDiario Diario)
 {

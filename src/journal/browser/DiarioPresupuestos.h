@@ -98,6 +98,11 @@ bool Abrir(Datos::TDatosDiario Diario, const QString& DeCliente);
 // its lines, its quantities taken back from its sources. False when a
 // question was answered no.
 bool Borrar(Datos::TDatosDiario Diario);
+// F9 (Marca dedNoValido) and F10 (Marca dedNoPendiente) on the current
+// document of the journal's header table (not invoices): the modify right,
+// the document taken, the right on another user's document, the question;
+// the mark, or from the mark the state its lines give. True when changed.
+bool Conmutar(Datos::TDatosDiario Diario, Datos::TDatosDocumentoEstado Marca);
 // The print dialog F4 opens on the current document; the printouts are not
 // linked here: the shell installs it.  Its result is not used.
 void SetAbrirImpresion(std::function<bool(Datos::TDatosDiario)> Abrir);

@@ -6,6 +6,7 @@
 #include "platform/xbase/Collation.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <cstring>
 
@@ -217,8 +218,15 @@ private:
     quint32 maxRec_ = 0;
 };
 
-// Pages of a new tree, written in runs of consecutive pages from one buffer
-// (grown to kRun as the tree needs it: a small tag takes a few pages).
+// Pages of a new tree, gathered in a window of the file (grown to kRun as
+// the tree needs it: a small tag takes a few pages) and written a run of
+// consecutive pages at a time.  Pages may come out of order within the
+// window: a branch page is numbered after its last child and written later,
+// once the page after it at its level is numbered; pages the window holds no
+// bytes for are never written from it (they may be another tag's).  Pages
+// numbered before the window (a rebuild takes its freed pages last freed
+// first, from the file's end down) are held apart, kLate at most, and
+// written in order, a run of consecutive ones at a time.
 class PageWriter {
 public:
     explicit PageWriter(std::function<void(quint32, const unsigned char*, qsizetype)> write)
@@ -228,31 +236,77 @@ public:
     // The zeroed room of the page at offset.
     unsigned char* slot(quint32 offset)
     {
-        if (used_ > 0 && (offset != start_ + quint32(used_) || used_ == kRun))
+        if (end_ > 0 && offset < start_) {
+            if (late_.size() == kLate)
+                flushLate();
+            if (lateBytes_.empty())
+                lateBytes_.resize(kLate * kPage);
+            late_.push_back({offset, late_.size()});
+            unsigned char* p = lateBytes_.data() + (late_.size() - 1) * kPage;
+            std::memset(p, 0, kPage);
+            return p;
+        }
+        if (end_ > 0 && size_t(offset - start_) + kPage > kRun)
             flush();
-        if (used_ == 0)
+        if (end_ == 0)
             start_ = offset;
-        if (used_ == buf_.size())
-            buf_.resize(std::min(kRun, std::max<size_t>(buf_.size() * 2, 8 * NsxFile::kPageSize)), 0);
-        unsigned char* p = buf_.data() + used_;
-        used_ += NsxFile::kPageSize;
-        return p;
+        const size_t at = size_t(offset - start_);
+        if (at + kPage > buf_.size())
+            buf_.resize(std::min(kRun, std::max({buf_.size() * 2, at + kPage, 8 * kPage})), 0);
+        filled_[at / kPage] = true;
+        end_ = std::max(end_, at + kPage);
+        return buf_.data() + at;
     }
     void flush()
     {
-        if (used_ > 0) {
-            write_(start_, buf_.data(), qsizetype(used_));
-            std::memset(buf_.data(), 0, used_);
+        for (size_t p = 0; p * kPage < end_;) {
+            if (!filled_[p]) {
+                ++p;
+                continue;
+            }
+            size_t q = p;
+            while (q * kPage < end_ && filled_[q])
+                filled_[q++] = false;
+            write_(start_ + quint32(p * kPage), buf_.data() + p * kPage, qsizetype((q - p) * kPage));
+            p = q;
         }
-        used_ = 0;
+        std::memset(buf_.data(), 0, end_);
+        end_ = 0;
+        flushLate();
     }
 
 private:
+    static constexpr size_t kPage = NsxFile::kPageSize;
     static constexpr size_t kRun = 256 << 10;
+    static constexpr size_t kLate = 64;
+    struct Late {
+        quint32 offset;
+        size_t at; // its page in lateBytes_
+    };
+    void flushLate()
+    {
+        std::sort(late_.begin(), late_.end(), [](const Late& a, const Late& b) { return a.offset < b.offset; });
+        if (!late_.empty() && run_.empty())
+            run_.resize(kLate * kPage);
+        for (size_t i = 0; i < late_.size();) {
+            size_t j = i;
+            do {
+                std::memcpy(run_.data() + (j - i) * kPage, lateBytes_.data() + late_[j].at * kPage, kPage);
+                ++j;
+            } while (j < late_.size() && late_[j].offset == late_[j - 1].offset + kPage);
+            write_(late_[i].offset, run_.data(), qsizetype((j - i) * kPage));
+            i = j;
+        }
+        late_.clear();
+    }
+
     std::function<void(quint32, const unsigned char*, qsizetype)> write_;
     std::vector<unsigned char> buf_;
-    size_t used_ = 0;
+    std::array<bool, kRun / kPage> filled_{};
+    size_t end_ = 0; // bytes of the window up to its last page given
     quint32 start_ = 0;
+    std::vector<Late> late_;
+    std::vector<unsigned char> lateBytes_, run_;
 };
 
 // The leaf the bulk loader fills, encoded entry by entry as the keys come

@@ -315,3 +315,37 @@ TEST(NsxBuildBytes, RebuildingATagReusesItsPages)
 }
 
 } // namespace
+
+namespace {
+
+// A tree built into free pages that lie among another tag's pages (left
+// there by splits of both tags) is written page run by page run: the other
+// tag's pages between them are never written over.
+TEST(NsxBuildBytes, ATagRebuiltAmongAnothersPagesLeavesThemWhole)
+{
+    QTemporaryDir dir;
+    const QString path = makeBuildTable(dir.path());
+    Table t;
+    t.open(path, {true, false, {}});
+    NsxIndex idx(t);
+    ASSERT_EQ(idx.indexTag("", "COD", "CODIGO", 0, false, ""), 1);
+    ASSERT_EQ(idx.indexTag("", "IMP", "IMPORTE", 0, false, ""), 2);
+    // Appends whose keys land all over both trees: each tag splits leaves
+    // in turn, so their new pages alternate at the file's end.
+    std::mt19937 rng(5);
+    for (int i = 0; i < 6000; ++i) {
+        t.append();
+        t.setString(0, QStringLiteral("P%1").arg(rng() % 100000000u, 8, 10, QLatin1Char('0')));
+        t.setNumber(2, double(rng() % 1000000u) / 100.0);
+        t.post();
+    }
+    idx.close();
+    ASSERT_EQ(firstDisagreement(t), "");
+    // The rebuild frees the old tree's pages and takes them again.
+    idx.open();
+    EXPECT_EQ(idx.indexTag("", "COD", "CODIGO", 0, false, ""), 1);
+    idx.close();
+    EXPECT_EQ(firstDisagreement(t), "");
+}
+
+} // namespace
