@@ -1196,10 +1196,10 @@ void nsxWholeRun(const QString& dir, int n, WholeRunChecks& c)
         const int r = records.next();
         const std::string code = codeOf(r);
         found += idx.seek(QString::fromLatin1(code.c_str()).leftJustified(10, QLatin1Char(' ')));
-        // The record read whole: its code, its name and its amount.
+        // The record read whole as text: its code, its name and its amount.
         found -= t.getString(0).toLatin1().trimmed() != QByteArray(code.c_str());
         names += t.getString(1).trimmed().size();
-        sum += t.getNumber(2);
+        sum += t.getString(2).trimmed().toDouble();
         expected += amountOf(r);
         namesExpected += qint64(nameOf(r).size());
     }
@@ -1290,10 +1290,10 @@ void sqliteWholeRun(const QString& dir, int n, WholeRunChecks& c)
         const std::string code = codeOf(r);
         sqlite3_bind_text(q, 1, code.c_str(), -1, SQLITE_TRANSIENT);
         found += sqlite3_step(q) == SQLITE_ROW;
-        // The row read whole: its code, its name and its amount.
+        // The row read whole as text: its code, its name and its amount.
         found -= code != reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
         names += sqlite3_column_bytes(q, 2);
-        sum += sqlite3_column_double(q, 3);
+        sum += std::strtod(reinterpret_cast<const char*>(sqlite3_column_text(q, 3)), nullptr);
         sqlite3_reset(q);
         expected += amountOf(r);
         namesExpected += qint64(nameOf(r).size());
