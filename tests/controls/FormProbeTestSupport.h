@@ -376,13 +376,13 @@ private:
         }
     }
 
-    void add(size_t b, const QString& input, const QString& text)
+    void add(size_t b, const QString& input, const QString& text, bool whole = false)
     {
         const QString clave = FBoxes[b].Name + QLatin1Char('\n') + text;
         if (FQueued.contains(clave))
             return;
         FQueued.insert(clave);
-        FQueue.push_back({b, input, text});
+        FQueue.push_back({b, input, text, 0, whole});
     }
 
     // What is reported (a message box of the program) is a word said.
@@ -896,7 +896,9 @@ private:
                      {"the range's low end", min}, {"the range's high end", max}}) {
                 const QString texto = probe::Write(t, d);
                 FRangeEnds.insert(box.Name + QLatin1Char('\n') + box.Label + QLatin1Char('\n') + texto);
-                add(b, QLatin1String(n) + QStringLiteral(" («") + w + QStringLiteral("»)"), texto);
+                // A range's end is typed whole into its box: one that cuts it
+                // ("9.999,99" to "9.999,9") takes another number.
+                add(b, QLatin1String(n) + QStringLiteral(" («") + w + QStringLiteral("»)"), texto, true);
             }
             if (Thorough) {
                 const double paso = std::pow(10.0, -d);
