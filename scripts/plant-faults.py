@@ -129,13 +129,13 @@ PLANTS = [
         env={"TALVEX_PROBE_FORMAS": "^Fichero_Proveedores_Edit_Form$"},
     ),
     dict(
-        name="caja de numero cuya longitud maxima se queda corta en uno",
-        file="src/report_ui/GlobalFastReport_Controles.cpp",
-        old="General::Control_SetRange(EdCopias, 0, kCopiasMaximo, 0);",
-        new="EdCopias->setMaxLength(2);",
+        name="caja de numero un caracter mas corta que el texto agrupado de su rango",
+        file="src/controls/runtime/General_Labels.cpp",
+        old="e->setMaxLength(std::max(e->maxLength(), NumberBoxLength(min, max, decimals)));",
+        new="e->setMaxLength(NumberBoxLength(min, max, decimals) - 2);",
         target="test_shell",
         filter="FormProbe.DocumentEditorAndJournalDialogs",
-        env={"TALVEX_PROBE_FORMAS": "^DiarioPresupuestos_Impreso_Form$"},
+        env={"TALVEX_PROBE_FORMAS": "^DiarioPresupuestos_Edit_EditCondicionProveedor_Form$"},
     ),
     dict(
         name="caracter fuera de Windows-1252 guardado en silencio (comprobacion del campo quitada)",
