@@ -386,6 +386,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--only", default="")
     ap.add_argument("--target", default="", help="only the plants checked by this test program")
+    ap.add_argument("--skip-target", default="", help="not the plants checked by this test program")
     ap.add_argument("--dir", default="")
     ap.add_argument("--list", action="store_true")
     ap.add_argument("--stale", action="store_true",
@@ -394,7 +395,8 @@ def main():
     ap.add_argument("--timeout", type=int, default=1800)
     a = ap.parse_args()
     plants = [p for p in PLANTS
-              if a.only.lower() in p["name"].lower() and (not a.target or p["target"] == a.target)]
+              if a.only.lower() in p["name"].lower() and (not a.target or p["target"] == a.target)
+              and p["target"] != a.skip_target]
     if a.list:
         for p in plants:
             print(f'{p["name"]}: {p["file"]} -> {p["target"]} {p["filter"]}')
