@@ -138,10 +138,14 @@ PLANTS = [
         env={"TALVEX_PROBE_FORMAS": "^DiarioPresupuestos_Edit_EditCondicionProveedor_Form$"},
     ),
     dict(
-        name="caracter fuera de Windows-1252 guardado en silencio (comprobacion del campo quitada)",
+        name="caracter fuera de Windows-1252 guardado como ? en silencio (comprobaciones del campo quitadas)",
         file="src/platform/db/ApolloTable.cpp",
         old="    if (bad >= 0)\n        throw noAdmite(field, s, bad);\n",
         new="    static_cast<void>(bad);\n",
+        also=[("src/platform/xbase/Table_Fields.cpp",
+               "        if (!ok)\n"
+               "            throw talvex::EMessageAbort(QStringLiteral(\"%1: el texto del campo %2 tiene caracteres que no se pueden guardar\").arg(path_, f.name));\n",
+               "")],
         target="test_shell",
         filter="FormProbe.MasterRecordForms",
         env={"TALVEX_PROBE_FORMAS": "^Fichero_Series_Edit_Form$"},
@@ -161,6 +165,10 @@ PLANTS = [
         file="src/controls/inputs/MyDbEdit.cpp",
         old="return field && field->DataType() == db::ftString && field->Size() > 0 ? field->Size() : 0;",
         new="return field && field->DataType() == db::ftString && field->Size() > 0 ? field->Size() + 1 : 0;",
+        also=[("src/platform/db/DataSet.cpp",
+               "            if (length > field.Size())\n"
+               "                throw Errors::TooLong(field.DisplayLabel(), field.Size(), int(length));\n",
+               "")],
         target="test_shell",
         filter="FormProbe.MasterRecordForms",
         env={"TALVEX_PROBE_FORMAS": "^Fichero_Series_Edit_Form$"},
@@ -377,6 +385,12 @@ def first_findings(out):
     return " / ".join(found)
 
 
+def edits(plant):
+    """A plant's snippets: its own, then those of "also" (a fault some
+    checks on the way would refuse is planted together with their removal)."""
+    return [(plant["file"], plant["old"], plant["new"])] + [tuple(e) for e in plant.get("also", [])]
+
+
 def key(plant):
     """A check as it runs: its program, its filter and its variables."""
     return (plant["target"], plant["filter"], tuple(sorted(plant.get("env", {}).items())))
@@ -407,11 +421,12 @@ def main():
     if a.stale:
         stale = 0
         for p in plants:
-            with open(os.path.join(TOP, p["file"]), encoding="utf-8") as f:
-                n = f.read().count(p["old"])
-            if n != 1:
-                stale += 1
-                print(f'STALE ({n} times): {p["name"]}: {p["file"]}')
+            for file, old, _ in edits(p):
+                with open(os.path.join(TOP, file), encoding="utf-8") as f:
+                    n = f.read().count(old)
+                if n != 1:
+                    stale += 1
+                    print(f'STALE ({n} times): {p["name"]}: {file}')
         print(f"{len(plants) - stale} of {len(plants)} snippets found once")
         return 1 if stale else 0
     src = a.dir or tempfile.mkdtemp(prefix="talvex-plant-")
@@ -440,15 +455,24 @@ def main():
         if key(p) in unsound:
             rows.append((p["name"], "UNSOUND", "its check fails unplanted: " + unsound[key(p)]))
             continue
-        path = os.path.join(src, p["file"])
-        with open(path, encoding="utf-8") as f:
-            text = f.read()
-        if text.count(p["old"]) != 1:
-            rows.append((p["name"], "STALE", "the snippet is not in the file once"))
+        # The plant's snippets, each in its file as committed.
+        originals = {}
+        for file, old, _ in edits(p):
+            path = os.path.join(src, file)
+            if path not in originals:
+                with open(path, encoding="utf-8") as f:
+                    originals[path] = f.read()
+        if any(originals[os.path.join(src, file)].count(old) != 1 for file, old, _ in edits(p)):
+            rows.append((p["name"], "STALE", "a snippet is not in its file once"))
             continue
         start = time.time()
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text.replace(p["old"], p["new"]))
+        planted = dict(originals)
+        for file, old, new in edits(p):
+            path = os.path.join(src, file)
+            planted[path] = planted[path].replace(old, new)
+        for path, text in planted.items():
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
         try:
             ok, out = build(src, p["target"], env, a.jobs)
             if not ok:
@@ -459,8 +483,9 @@ def main():
             rows.append((p["name"], verdict, f"{time.time() - start:.0f} s; {why}"))
             print(f'{p["name"]}: {verdict} ({time.time() - start:.0f} s) {why[:300]}', flush=True)
         finally:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
+            for path, text in originals.items():
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(text)
     width = max(len(r[0]) for r in rows)
     for name, verdict, why in rows:
         print(f"{name:<{width}}  {verdict:<8}  {why[:200]}")
