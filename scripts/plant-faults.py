@@ -4,7 +4,7 @@ check that should notice each: a check is trusted once it has failed on the
 fault it is for.  Run by hand (it builds test programs: allow an hour for all):
 
     scripts/plant-faults.py                 # every plant
-    scripts/plant-faults.py --only listado  # the plants whose name holds the text
+    scripts/plant-faults.py --only listado  # the plants whose name holds the text ("a|b": either)
     scripts/plant-faults.py --list          # the plants, without running them
 
     scripts/plant-faults.py --stale         # the snippets not found once, without building
@@ -409,7 +409,8 @@ def main():
     ap.add_argument("--timeout", type=int, default=1800)
     a = ap.parse_args()
     plants = [p for p in PLANTS
-              if a.only.lower() in p["name"].lower() and (not a.target or p["target"] == a.target)
+              if any(o.lower() in p["name"].lower() for o in a.only.split("|"))
+              and (not a.target or p["target"] == a.target)
               and p["target"] != a.skip_target]
     if a.list:
         for p in plants:
