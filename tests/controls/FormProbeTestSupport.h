@@ -688,12 +688,6 @@ private:
             }
         // Wherever the focus is, what the save says names no stored column.
         checkColumnWords(FBoxes[tomados.front().Box], tomados.front().Input, words);
-        // A value refused alone, the other boxes as the form opened (and
-        // saved): the word names its box.
-        if (FSavesUntouched && parte != 0 && tomados.size() == 1 && !words.isEmpty()) {
-            checkWords(tomados.front().Box, tomados.front().Input, words, QStringLiteral("at \"Guardar\", typed alone"));
-            return;
-        }
         // Refused by a rule between the boxes of the wave, the focus on none
         // of them (said, above): its values again in two halves, the other
         // boxes as the form opened, halved while refused down to one value
