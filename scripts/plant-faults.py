@@ -215,7 +215,7 @@ PLANTS = [
         name="suma de longitudes de la optimizacion en 32 bits",
         file="src/documents/Datos_Optimizacion.cpp",
         old="    FTotMedida += qint64(Barra.Medida) * Barra.Unidades;",
-        new="    FTotMedida += int(qint64(Barra.Medida) * Barra.Unidades);",
+        new="    FTotMedida = int(FTotMedida + qint64(Barra.Medida) * Barra.Unidades);",
         target="test_documents",
         filter="OptimizacionTest.TotalLengthsBeyondIntAreKeptWholeAndStored",
     ),
