@@ -221,9 +221,9 @@ PLANTS = [
     ),
     dict(
         name="NaN leido del blob del presupuesto aceptado",
-        file="src/structure/Estructura_Blob_Presup.cpp",
-        old="        FCalc.PresupCosteAcc = CatalogoBlobs::LeeReal(f);",
-        new="        FCalc.PresupCosteAcc = f.Read_Double();",
+        file="src/structure/Estructura_Blob_Versiones.cpp",
+        old="        blobFalla(!CatalogoBlobs::RealValido(r));\n        return r;",
+        new="        return r;",
         target="test_structure",
         filter="EstructuraBlob.UnCosteQueNoEsUnNumeroRechazaElBlob",
     ),
