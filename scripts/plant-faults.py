@@ -373,11 +373,18 @@ def first_findings(out):
     lines = out.splitlines()
     for i, l in enumerate(lines):
         if "Failure" in l:
+            said = []
             for n in lines[i + 1:i + 12]:
                 t = n.strip()
-                if t and not t.startswith(("Value of", "Actual", "Expected", "Which is", "Google Test trace")):
-                    found.append(t)
+                if not t or t == "Failed" or t.startswith(("Value of", "Actual", "Expected", "Which is",
+                                                          "Google Test trace")):
+                    continue
+                said.append(t)
+                # "6 hallazgos:": the first of them with it.
+                if not t.endswith(":"):
                     break
+            if said:
+                found.append(" ".join(said))
         elif "hallazgo" in l.lower():
             found.append(l.strip())
         if len(found) >= 2:
