@@ -376,13 +376,13 @@ private:
         }
     }
 
-    void add(size_t b, const QString& input, const QString& text)
+    void add(size_t b, const QString& input, const QString& text, bool whole = false)
     {
         const QString clave = FBoxes[b].Name + QLatin1Char('\n') + text;
         if (FQueued.contains(clave))
             return;
         FQueued.insert(clave);
-        FQueue.push_back({b, input, text});
+        FQueue.push_back({b, input, text, 0, whole});
     }
 
     // What is reported (a message box of the program) is a word said.
@@ -686,6 +686,8 @@ private:
                 checkWords(t.Box, t.Input, words, QStringLiteral("at \"Guardar\""));
                 return;
             }
+        // Wherever the focus is, what the save says names no stored column.
+        checkColumnWords(FBoxes[tomados.front().Box], tomados.front().Input, words);
         // Refused by a rule between the boxes of the wave, the focus on none
         // of them (said, above): its values again in two halves, the other
         // boxes as the form opened, halved while refused down to one value
@@ -873,12 +875,9 @@ private:
             finding(box.Id(), input, QStringLiteral("the box has no label to be named by: ") + all);
         else if (!all.contains(box.Label, Qt::CaseInsensitive))
             finding(box.Id(), input, QStringLiteral("the word does not name the box ") + when + QStringLiteral(": ") + all);
-        static const QRegularExpression nombrado(QStringLiteral("[«\"]([A-Z][A-Z0-9_]{2,9})[»\"]"));
-        for (auto it = nombrado.globalMatch(all); it.hasNext();) {
-            const QString c = it.next().captured(1);
-            if (Columns.contains(c) && c != box.Label)
+        for (const QString& c : namedColumns(all))
+            if (c != box.Label)
                 finding(box.Id(), input, QStringLiteral("the word names the column ") + c + QStringLiteral(": ") + all);
-        }
         for (const QString& w : words) {
             double min = 0, max = 0;
             int d = 0;
@@ -896,7 +895,9 @@ private:
                      {"the range's low end", min}, {"the range's high end", max}}) {
                 const QString texto = probe::Write(t, d);
                 FRangeEnds.insert(box.Name + QLatin1Char('\n') + box.Label + QLatin1Char('\n') + texto);
-                add(b, QLatin1String(n) + QStringLiteral(" («") + w + QStringLiteral("»)"), texto);
+                // A range's end is typed whole into its box: one that cuts it
+                // ("9.999,99" to "9.999,9") takes another number.
+                add(b, QLatin1String(n) + QStringLiteral(" («") + w + QStringLiteral("»)"), texto, true);
             }
             if (Thorough) {
                 const double paso = std::pow(10.0, -d);
@@ -1159,16 +1160,29 @@ private:
         return std::nullopt;
     }
 
-    // What a grid's post said names no stored column.
+    // The stored columns a word names: a name in quotes («CODIGO», "CODIGO")
+    // or after "campo" (the store's own refusal names its column so).
+    QStringList namedColumns(const QString& all) const
+    {
+        static const QRegularExpression nombrado(
+            QStringLiteral("[«\"]([A-Z][A-Z0-9_]{2,9})[»\"]|\\bcampo ([A-Z][A-Z0-9_]{2,9})\\b"));
+        QStringList r;
+        for (auto it = nombrado.globalMatch(all); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString c = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+            if (Columns.contains(c) && !r.contains(c))
+                r << c;
+        }
+        return r;
+    }
+
+    // What a grid's post (or a refused save) said names no stored column.
     void checkColumnWords(const Box& b, const QString& input, const QStringList& words)
     {
         const QString all = words.join(QStringLiteral(" | "));
-        static const QRegularExpression nombrado(QStringLiteral("[«\"]([A-Z][A-Z0-9_]{2,9})[»\"]"));
-        for (auto it = nombrado.globalMatch(all); it.hasNext();) {
-            const QString c = it.next().captured(1);
-            if (Columns.contains(c) && c != b.Label)
+        for (const QString& c : namedColumns(all))
+            if (c != b.Label)
                 finding(b.Id(), input, QStringLiteral("the word names the column ") + c + QStringLiteral(": ") + all);
-        }
     }
 
     void checkShown(const Box& b, const QString& input, const QString& typed, const QString& shown)

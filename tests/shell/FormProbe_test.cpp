@@ -50,7 +50,6 @@ const TSinLectura kSinLectura[] = {
     {"^Dlg_Entrada_Form$", "the log-in: its values are checked against the users, not stored"},
     {"^Utilidad_VaciarDiarios_Form$", "its values go to the emptying made at once"},
     {"^DlgFile(Open|Save)_Form$", "a file chooser: its values name a file, nothing is stored"},
-    {"^DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto_Form$", "its values go to the design drawn at once"},
     // Gaps of the prober, not of the forms: no combination that saves is given yet.
     {"^Fichero_(MaterialesLibres|Barrotillos)_Edit(_EditAcabado)?_Form$",
      "GAP: a new record, refused until its code is given; the prober gives no code that saves"},

@@ -53,6 +53,23 @@ inline void PulsaCota(TForm& f, bool absoluta)
         }
 }
 
+// The element dialog's values go to the element the design inserts next:
+// after its OK the design (in the line editor, Caller) inserts as many
+// divisions as the dialog showed.
+inline QString DivisionesDelDisenyo(TForm* Caller, const QString& Box, const QString& Shown)
+{
+    if (!Caller || Box != QLatin1String("EdZonasNum"))
+        return {};
+    auto* panel = Caller->findChild<QWidget*>(QStringLiteral("Dise_PanelControl"));
+    auto* c = panel ? panel->findChild<TEstructuraCtrl*>() : nullptr;
+    if (!c)
+        return QStringLiteral("the line editor has no design to look in");
+    const std::optional<double> mostrado = test::probe::Number(Shown);
+    if (!mostrado || *mostrado != double(c->DisInsZonasCount))
+        return QStringLiteral("the design inserts %1 divisions").arg(c->DisInsZonasCount);
+    return {};
+}
+
 // The cut list's page of the line editor in the mode of button Modo, its
 // first row shown.
 inline std::function<void(TForm&)> Despiece(const char* modo)
@@ -164,8 +181,12 @@ inline const std::vector<FormFitCase>& FormasDelDisenyo()
                         [](TForm& f) { PulsaCota(f, false); }),
         DesdeEstructura("DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form", "FIJO-MONT",
                         [](TForm& f) { PulsaCota(f, true); }),
-        DesdeEstructura("DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto_Form", "FIJO-MONT",
-                        [](TForm& f) { Disenyo(f, "Dise_Button_DivisorH"); }, false),
+        [] {
+            FormFitCase c = DesdeEstructura("DiarioPresupuestos_Edit_LineaEstructura_DisenyoEto_Form", "FIJO-MONT",
+                                            [](TForm& f) { Disenyo(f, "Dise_Button_DivisorH"); }, false);
+            c.Made = DivisionesDelDisenyo;
+            return c;
+        }(),
         // The profile record form, shown, and its lists' rows.
         Ficha("Fichero_Perfiles_Edit_Form", "Menu_Fic_Perfiles", "Fichero_Perfiles_Form", "Button_Show"),
         DesdePerfil("Fichero_Perfiles_Edit_EditAcabado_Form", "PagGeneral", "Acabados_Grid", "Acabados_Button_Show"),
