@@ -1,9 +1,9 @@
 // The editor's detail dialogs: the rules as tables, then the profit and
 // discount percentages, the trim settings and the breakdowns driven from the
 // document editor on the example journals, as a user would.
-#include "demo/Demo_Codigos.h"
 #include "../controls/FormFitTestSupport.h"
 #include "JournalTestSupport.h"
+#include "demo/Demo_Codigos.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyDbComboBox.h"
 #include "controls/inputs/MyDbEdit.h"
