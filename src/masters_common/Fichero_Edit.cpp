@@ -205,7 +205,13 @@ void TFichero_Edit_Form::Construye()
     };
 
     QList<QWidget*> ocultos;
+    // A box without a label under a labelled one of its group continues it
+    // (the second line of an address, a second telephone): it is named by
+    // that label.
+    const TMaestro_Control* anterior = nullptr;
     for (const TMaestro_Control& c : FMaestro.Controles) {
+        const TMaestro_Control* continua = anterior;
+        anterior = &c;
         const QString nombre = QLatin1String(c.Nombre);
         const QString campo = QLatin1String(c.Campo);
         const bool coste = c.Opciones & mco_Coste;
@@ -266,6 +272,9 @@ void TFichero_Edit_Form::Construye()
             auto* e = edit(g->parentWidget(), nombre, campo, c.Opciones & mco_Mayusculas);
             e->SetLowerCase(c.Opciones & mco_Minusculas);
             control = e;
+            if (!*c.Etiqueta && *c.Grupo && continua && continua->Tipo == mct_Edit && *continua->Etiqueta &&
+                std::strcmp(continua->Grupo, c.Grupo) == 0)
+                e->setAccessibleName(Utf8(continua->Etiqueta));
         }
         MaestroFormas::Hint(control, Utf8(c.Hint));
         QLabel* l = MaestroFormas::Etiqueta(g->parentWidget(), QStringLiteral("Lab") + nombre.mid(2), Utf8(c.Etiqueta));

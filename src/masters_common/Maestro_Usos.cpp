@@ -7,8 +7,11 @@
 #include "foundation/tablas/GeneralTable_Saved.h"
 #include "foundation/general/General_Text.h"
 #include "masters_common/Maestro.h"
+#include "platform/base/Cp1252.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
+#include "structure/Estructura.h"
+#include "structure/Estructura_Codigos.h"
 
 #include <array>
 
@@ -88,6 +91,48 @@ int accesoriosDeFraileros(const QString& codigo)
     return accesoriosEnParametros<TDatos_Frailero>(&Data->FraileroAUX, codigo);
 }
 
+// The records of a twin whose stored structure (ESTRUCTURA) names Codigo as
+// a code of the master.  Only a blob that holds the code's bytes is read.
+int estructurasQueNombran(db::TApolloTable* t, TEstructuraMaestro maestro, const QString& codigo)
+{
+    if (!t || !t->Active())
+        return 0;
+    db::TField* f = t->FindField(QStringLiteral("ESTRUCTURA"));
+    bool codificable = true;
+    const QByteArray bytes = talvex::Cp1252::encode(codigo, &codificable);
+    if (!f || !codificable || bytes.isEmpty())
+        return 0;
+    GeneralTable::TTableSaved guardada(t, GeneralTable::tso_RestoreIndexAndFilter | GeneralTable::tso_RestorePosition);
+    t->SetIndexName(QString());
+    int n = 0;
+    for (t->First(); !t->Eof(); t->Next()) {
+        const QByteArray blob = f->AsBytes();
+        if (!blob.contains(bytes))
+            continue;
+        TEstructura e;
+        n += e.LoadFromBytes(blob, false, false) && Estructura_CuentaCodigo(e, maestro, codigo) > 0;
+    }
+    return n;
+}
+
+template <db::TApolloTable TData::*Tabla, TEstructuraMaestro M>
+int enEstructuras(const QString& codigo)
+{
+    return Data ? estructurasQueNombran(&(Data->*Tabla), M, codigo) : 0;
+}
+
+// The structures of the catalogue and of the journal lines that name a code
+// of the master: a stored structure keeps nothing of the record but its code.
+template <TEstructuraMaestro M>
+std::vector<TMaestro_Uso> estructuras()
+{
+    return {{nullptr, "", kSinTag, true, "Estructuras", &enEstructuras<&TData::EstructuAUX, M>},
+            {nullptr, "", kSinTag, true, "Líneas de presupuestos", &enEstructuras<&TData::Presupu1AUX, M>},
+            {nullptr, "", kSinTag, true, "Líneas de pedidos", &enEstructuras<&TData::Pedidos1AUX, M>},
+            {nullptr, "", kSinTag, true, "Líneas de albaranes", &enEstructuras<&TData::Albaran1AUX, M>},
+            {nullptr, "", kSinTag, true, "Líneas de facturas", &enEstructuras<&TData::Factura1AUX, M>}};
+}
+
 std::array<std::vector<TMaestro_Uso>, fm_Cuantos> construyeUsos()
 {
     std::array<std::vector<TMaestro_Uso>, fm_Cuantos> u;
@@ -125,7 +170,7 @@ std::array<std::vector<TMaestro_Uso>, fm_Cuantos> construyeUsos()
     u[fm_Conceptos] = lineas("CONCEPCODI");
     u[fm_Vidrios] = une({{{&TData::EstructuAUX, "VIDRIO", kSinTag, false, "Estructuras"},
                           {&TData::ConfigurAUX, "VIDRIO", kSinTag, false, "Configuración"}},
-                         lineas("VIDRIO")});
+                         lineas("VIDRIO"), estructuras<TEstructuraMaestro::Vidrio>()});
     u[fm_VidriosFam] = {{&TData::VidriosAUX, "FAMILIA", "FAMCOD", false, "Vidrios"}};
     u[fm_Estructuras] = lineas("ESTRUCTU");
     u[fm_TablasJunquillos] = {{&TData::PerfilesAUX, "TABJUNQCOD", kSinTag, false, "Perfiles"}};
@@ -137,6 +182,14 @@ std::array<std::vector<TMaestro_Uso>, fm_Cuantos> construyeUsos()
                         {nullptr, "", kSinTag, true, "Accesorios de perfiles", &accesoriosDePerfiles},
                         {nullptr, "", kSinTag, true, "Lamas", &accesoriosDeLamas},
                         {nullptr, "", kSinTag, true, "Fraileros", &accesoriosDeFraileros}};
+    u[fm_Accesorios] = une({u[fm_Accesorios], estructuras<TEstructuraMaestro::Accesorio>()});
+    u[fm_Paneles] = estructuras<TEstructuraMaestro::Panel>();
+    u[fm_Barrotillos] = estructuras<TEstructuraMaestro::Barrotillo>();
+    u[fm_Cajones] = estructuras<TEstructuraMaestro::Cajon>();
+    // Masters the program never writes, their uses named all the same.
+    u[fm_Perfiles] = estructuras<TEstructuraMaestro::Perfil>();
+    u[fm_Lamas] = estructuras<TEstructuraMaestro::Lama>();
+    u[fm_Fraileros] = estructuras<TEstructuraMaestro::Frailero>();
     return u;
 }
 

@@ -13,7 +13,6 @@
 #include "controls/drawing/ImageExt.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/grids/MyDrawGrid.h"
-#include "foundation/formatos/FileBinary.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "foundation/general/General_Abort.h"
@@ -567,7 +566,8 @@ void TOpciones_Programa_Form::creaEmpresa()
     EdNifEnPresupYPedido->setObjectName(QStringLiteral("EdNifEnPresupYPedido"));
     k.Rejilla()->addWidget(EdNifEnPresupYPedido, k.Fila() - 1, 2);
     k.Edit(QStringLiteral("EMPDIR1"), QStringLiteral("Dirección"), 330);
-    k.Edit(QStringLiteral("EMPDIR2"), QString(), 330);
+    // The address's second line, under the first: named by its label.
+    k.Edit(QStringLiteral("EMPDIR2"), QString(), 330)->setAccessibleName(QStringLiteral("Dirección"));
     k.Edit(QStringLiteral("EMPPOBLAC"), QStringLiteral("Población"), 330);
     k.Edit(QStringLiteral("EMPCODPOS"), QStringLiteral("Código postal"), 70);
     k.Edit(QStringLiteral("EMPPROVIN"), QStringLiteral("Provincia"), 330);
@@ -673,9 +673,11 @@ void TOpciones_Programa_Form::creaCarpetas()
     const char* titulos[2] = {"Imágenes de logotipos", "Imágenes de materiales libres"};
     const char* nombres[2] = {"EdFolder_ImgLogos", "EdFolder_ImgMateriales"};
     for (int i = 0; i < 2; ++i) {
-        gl->addWidget(new QLabel(QString::fromUtf8(titulos[i]), g), i, 0);
+        auto* etiqueta = new QLabel(QString::fromUtf8(titulos[i]), g);
+        gl->addWidget(etiqueta, i, 0);
         auto* e = new QLineEdit(g);
         e->setObjectName(QLatin1String(nombres[i]));
+        etiqueta->setBuddy(e);
         e->setMinimumWidth(420);
         FCarpetas[size_t(i)] = e;
         gl->addWidget(e, i, 1);
@@ -1098,7 +1100,7 @@ bool TOpciones_Programa_Form::validaTodo()
         // The folders go to TALVEX.INI, a Windows-1252 file: a character it
         // cannot hold would be read back as "?".
         for (QLineEdit* e : FCarpetas)
-            if (const QString m = TFileBinary::Ansi8_Refusal(e->text()); !m.isEmpty())
+            if (const QString m = General::Motivo_NoAdmite(General::Control_Label(e), e->text()); !m.isEmpty())
                 General::Control_Error(e, m);
         // Enumerations outside their values (a stored record may hold them).
         for (const QString& campo : CamposEnumerados()) {

@@ -263,6 +263,15 @@ QString CodigoTecleado_Rechazo(const QString& Codigo)
     return {};
 }
 
+QString CodigoGuardado(const std::function<bool(const QString&)>& Existe, const QString& Codigo)
+{
+    const QString tecleado = General::Str_Trim(Codigo);
+    const QString mayusculas = General::Str_Upper(tecleado);
+    if (!Existe || tecleado.isEmpty() || mayusculas == tecleado || Existe(tecleado) || !Existe(mayusculas))
+        return Codigo;
+    return mayusculas;
+}
+
 // ---- Names ----
 
 void Usuarios_Nombre(const QString& C, QString& N) { nombre(twin(&TData::UsuariosAUX), 8, C, N); }

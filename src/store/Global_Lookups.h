@@ -220,5 +220,9 @@ bool BuscaCodigo(db::TApolloTable* Tabla, int Ancho, const QString& Codigo);
 // texts cannot hold would be refused only when the record is written.
 // Every form that stores a typed code refuses such a code with this reason.
 QString CodigoTecleado_Rechazo(const QString& Codigo);
+// Codes are kept in capitals: a code typed in small letters that is not
+// stored as typed but is in capitals gives the capitals (trimmed); any other
+// code comes back as it was given.
+QString CodigoGuardado(const std::function<bool(const QString&)>& Existe, const QString& Codigo);
 
 } // namespace talvex::Global

@@ -203,6 +203,28 @@ TEST_F(CambioAcabado, ProfileFinishIsRequired)
     EXPECT_FALSE(DiarioPresupuestos_ChangeColor::Abrir(dd_Presupuestos));
 }
 
+// A finish typed in small letters is the stored one: taken in capitals, the
+// browse not opened.
+TEST_F(CambioAcabado, AFinishTypedInSmallLettersIsTheStoredOne)
+{
+    int elecciones = 0;
+    Global::SetAbrirFichero(Global::fm_Acabados, [&](General::TTableEditMode) { return ++elecciones, false; });
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    QString texto, nombre;
+    dialogos.Then([&](TForm& f) {
+        QLineEdit* perfiles = edicion(f, "EdAcabadoPerfiles");
+        perfiles->setText(Demo::kAcabadoPlata.toLower());
+        static_cast<TDiarioPresupuestos_ChangeColor_Form&>(f).EdAcabado_OnExit(0);
+        texto = perfiles->text();
+        nombre = f.findChild<QLabel*>(QStringLiteral("PanAcabadoPerfiles"))->text();
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(DiarioPresupuestos_ChangeColor::Abrir(dd_Presupuestos));
+    EXPECT_EQ(elecciones, 0);
+    EXPECT_EQ(texto, Demo::kAcabadoPlata);
+    EXPECT_EQ(nombre, QStringLiteral("Anodizado plata"));
+}
+
 TEST_F(CambioAcabado, RightsAndJournals)
 {
     // Another user's quote without the right on others' documents.
@@ -279,6 +301,8 @@ TEST_F(CambioAcabado, ASubFinishTheLinesCannotHoldIsRefusedInItsBox)
     EXPECT_TRUE(foco);
     EXPECT_TRUE(porque.contains(QString::fromUtf8("Ω"))) << porque.toStdString();
     EXPECT_FALSE(porque.contains(QStringLiteral("SUBACA"))) << porque.toStdString();
+    // The box named as the user sees it: under "Subacabado", in its row.
+    EXPECT_TRUE(porque.contains(QString::fromUtf8("«Subacabado (Ac. accesorios)»"))) << porque.toStdString();
     EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'|').toStdString();
     EXPECT_EQ(Linea()->FSubAca[laAcc], QString::fromUtf8("MATÉ €"));
     EXPECT_TRUE(OkCalc(kVentana));

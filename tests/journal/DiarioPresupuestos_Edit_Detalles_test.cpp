@@ -3,6 +3,7 @@
 // document editor on the example journals, as a user would.
 #include "../controls/FormFitTestSupport.h"
 #include "JournalTestSupport.h"
+#include "demo/Demo_Codigos.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyDbComboBox.h"
 #include "controls/inputs/MyDbEdit.h"
@@ -1169,6 +1170,34 @@ TEST_F(Detalles, SupplierConditionsAddedEditedAndShown)
     EXPECT_FALSE(C::Abrir(&lista, General::rem_Edit, item));
     EXPECT_FALSE(C::Abrir(nullptr, General::rem_Add, item));
     EXPECT_EQ(dialogos.Runner->Runs, antes);
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
+// Finishes typed in small letters are the stored ones: taken in capitals,
+// nothing refused.
+TEST_F(Detalles, ASupplierConditionsFinishesTypedInSmallLettersAreTheStoredOnes)
+{
+    namespace C = DiarioPresupuestos_Edit_EditCondicionProveedor;
+    TDatos_CondicionesProveedores lista;
+    ASSERT_EQ(lista.Items_Add(dcptPerfilDescuento, Demo::kProveedorPerfiles, {}, {}, {}, 10, 5), 0);
+    QString mostrado;
+    bool abierto = true;
+    dialogos.Then([&](TForm& d) {
+        Escribe(Ctl<QLineEdit>(d, "EdAcabados"),
+                Demo::kAcabadoBlanco.toLower() + QStringLiteral(", ") + Demo::kAcabadoNegro.toLower(), Qt::Key_Tab);
+        mostrado = Ctl<QLineEdit>(d, "EdAcabados")->text();
+        QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+        abierto = d.ModalResult() == mrNone;
+        if (abierto)
+            QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    int item = 0;
+    EXPECT_TRUE(C::Abrir(&lista, General::rem_Edit, item));
+    EXPECT_FALSE(abierto);
+    const QString esperado = Demo::kAcabadoBlanco + QStringLiteral(", ") + Demo::kAcabadoNegro;
+    EXPECT_EQ(mostrado, esperado);
+    ASSERT_NE(lista.Items_Get(item), nullptr);
+    EXPECT_EQ(lista.Items_Get(item)->Acabados, esperado);
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
 }
 

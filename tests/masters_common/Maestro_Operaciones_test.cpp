@@ -70,7 +70,11 @@ struct Operaciones : ::testing::Test {
 TEST_F(Operaciones, DeleteChecksItsRightsWhereItRuns)
 {
     const TMaestro& cajones = Maestro_Basico(Global::fm_Cajones);
-    ASSERT_TRUE(Busca(data().Cajones, Demo::kCajon, 13));
+    // A box no structure names (the demo's are named by its structures),
+    // stamped by SUPER as they are.
+    const QString cajon = QStringLiteral("CAJ-LIBRE");
+    Demo::Alta(data().Cajones, {{"CODIGO", cajon}, {"NOMBRE", QStringLiteral("Cajón libre")}, {"USUARIO", QStringLiteral("SUPER")}});
+    ASSERT_TRUE(Busca(data().Cajones, cajon, 13));
     // Without the delete right: refused, nothing asked.
     c.Entra(QStringLiteral("ANA"), Permisos({95, 96, 97, 98, 100}));
     EXPECT_EQ(MensajeLanzado([&] { Maestro_Borrar(cajones); }), kSinPermiso);
@@ -78,7 +82,7 @@ TEST_F(Operaciones, DeleteChecksItsRightsWhereItRuns)
     c.Entra(QStringLiteral("ANA"), Permisos({95, 99}));
     EXPECT_EQ(MensajeLanzado([&] { Maestro_Borrar(cajones); }), kSinPermiso);
     EXPECT_EQ(d.Runner->Runs, 0);
-    EXPECT_TRUE(Busca(data().Cajones, Demo::kCajon, 13));
+    EXPECT_TRUE(Busca(data().Cajones, cajon, 13));
 
     // With both: asked; No keeps the record.
     c.Entra(QStringLiteral("ANA"), Permisos({95, 98, 99}));
@@ -86,11 +90,11 @@ TEST_F(Operaciones, DeleteChecksItsRightsWhereItRuns)
     Responde(d, false, &pregunta);
     EXPECT_FALSE(Maestro_Borrar(cajones));
     EXPECT_EQ(pregunta, QStringLiteral("¿ Está seguro de borrar el registro ?"));
-    ASSERT_TRUE(Busca(data().Cajones, Demo::kCajon, 13));
+    ASSERT_TRUE(Busca(data().Cajones, cajon, 13));
     const int registro = data().Cajones.RecNo();
     Responde(d, true);
     EXPECT_TRUE(Maestro_Borrar(cajones));
-    EXPECT_FALSE(Busca(data().Cajones, Demo::kCajon, 13));
+    EXPECT_FALSE(Busca(data().Cajones, cajon, 13));
     // The deleted record carries the deleting user's code.
     EXPECT_EQ(SelloBorrado(data().Cajones, registro), QStringLiteral("ANA"));
 }
@@ -243,11 +247,11 @@ TEST_F(Operaciones, TheDialogsStayOpenOnACodeTheyCannotTake)
         EXPECT_FALSE(Dlg_CopiarEnFichero::Abrir(Datos::dateCajon)) << codigo;
         EXPECT_TRUE(abierto) << codigo;
     }
-    // A code that another box has.
+    // A code that another box has (the box renamed is named by no structure).
     Demo::Alta(data().Cajones, {{"CODIGO", QStringLiteral("OTRO")}, {"NOMBRE", QStringLiteral("Otro cajón")}});
-    ASSERT_TRUE(Busca(data().Cajones, Demo::kCajon, 13));
+    ASSERT_TRUE(Busca(data().Cajones, QStringLiteral("OTRO"), 13));
     bool abierto = false;
-    Teclea(QStringLiteral("OTRO"), &abierto);
+    Teclea(Demo::kCajon, &abierto);
     EXPECT_FALSE(Dlg_ModificarCodigo::Abrir(Datos::dateCajon));
     EXPECT_TRUE(abierto);
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
@@ -290,7 +294,10 @@ TEST_F(Operaciones, UsesInJournalHeadersAreSoughtByTheirTag)
 TEST_F(Operaciones, ADeleteStampsTheTimeWhereTheMasterKeepsOne)
 {
     const TMaestro& vidrios = Maestro_Basico(Global::fm_Vidrios);
-    ASSERT_TRUE(Busca(data().Vidrios, Demo::kVidrioBajoEmisivo, 13));
+    // A glass no stored structure names, named by a quote line's column.
+    Demo::Alta(data().Presupu1, {{"NUMERO", QStringLiteral("2099/00001")}, {"VERSION", 1}, {"LINEA", 1},
+                                 {"VIDRIO", Demo::kVidrioMate}});
+    ASSERT_TRUE(Busca(data().Vidrios, Demo::kVidrioMate, 13));
     const int registro = data().Vidrios.RecNo();
     const QString antes = Global::SelloAhora();
     // The usual question, then the one naming where the code is used.

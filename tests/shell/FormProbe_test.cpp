@@ -95,22 +95,6 @@ const THallazgoConocido kConocidos[] = {
     // telephone) is taken for a number box, and its cut to its length judged.
     {"Opciones_Programa_Form", "Ed_EMPCODPOS", "cut in silence", "PROBER: a text box opened on a number"},
     {"Opciones_Programa_Form", "Ed_EMPTFNO", "cut in silence", "PROBER: a text box opened on a number"},
-    // A character the 8-bit store has no byte for, refused naming the stored
-    // column of a box that has no label («DIRECC2», «TFNO2»: the second line
-    // of the address and of the telephone) (issue "Soundness VIII", item 2).
-    {"Fichero_Clientes_Edit_Form", "EdDirecc2", "DIRECC2", "refusal names the column; the box has no label"},
-    {"Fichero_Clientes_Edit_Form", "EdTfno2", "TFNO2", "refusal names the column; the box has no label"},
-    {"Fichero_Proveedores_Edit_Form", "EdDirecc2", "DIRECC2", "refusal names the column; the box has no label"},
-    {"Fichero_Proveedores_Edit_Form", "EdTfno2", "TFNO2", "refusal names the column; the box has no label"},
-    // The change of finish's sub-finish boxes have no label: the refusal
-    // says «El código» (issue "Soundness VIII", item 2).
-    {"DiarioPresupuestos_ChangeColor_Form", "EdSubacabado", "has no label", "the sub-finish boxes have no label"},
-    // The options' second address line has no label of its own: its refusal
-    // of such a character cannot name it.
-    {"Opciones_Programa_Form", "Ed_EMPDIR2", "has no label", "the second address line has no label"},
-    // A folder's character refused at "Guardar" by a word that names no box
-    // («El texto no admite el carácter») (issue "Soundness VIII", item 2).
-    {"Opciones_Programa_Form", "EdFolder_", "does not name the box", "the refusal names no box"},
     // Saved once the row has a code (the row's Fill): a concept row saved in
     // the structure's line editor is not shown when its grid's first row is
     // edited again.  Not looked into yet: a fault of the dialog or of the

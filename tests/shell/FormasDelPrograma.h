@@ -30,6 +30,7 @@
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/general/General_Text.h"
 #include "masters_common/Maestro.h"
+#include "masters_common/Maestro_Usos.h"
 #include "shell/Main.h"
 #include "store/Data.h"
 #include "store/Global_Carpetas.h"
@@ -146,6 +147,24 @@ inline std::function<void()> Menu(const char* entrada)
 inline std::function<void(TForm&)> Boton(const char* nombre)
 {
     return [nombre](TForm& f) { Pulsa(f, nombre); };
+}
+
+// A button of a master's browse pressed on a record whose code no stored
+// structure names (a change of code of one it names is refused before its
+// dialog opens): the record it stands on, else the first such one.
+inline std::function<void(TForm&)> BotonEnCodigoLibre(talvex::Global::TFicheroMaestro fichero, const char* nombre)
+{
+    return [fichero, nombre](TForm& f) {
+        const talvex::TMaestro& m = talvex::Maestro_Basico(fichero);
+        GeneralApollo::TApolloTable2* t = m.TablaPrincipal();
+        const auto libre = [&] {
+            return talvex::Maestro_BuscaUsos(m, t->FieldByName(QStringLiteral("CODIGO"))->AsString()).Documentos.isEmpty();
+        };
+        if (t && t->Active() && !t->Eof() && !libre())
+            for (t->First(); !t->Eof() && !libre(); t->Next()) {
+            }
+        Pulsa(f, nombre);
+    };
 }
 
 // A master's record form opened from its browse to modify the record the
@@ -606,7 +625,8 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
         // The glass masters' dialogs.
         // The change of code before the copy: the copies would hold each
         // code the probes give.
-        {"Fichero_Vidrios_Rename_Form", Menu("Menu_Fic_Vidrios"), {{QStringLiteral("Fichero_Vidrios_Form"), Boton("Button_UserF4")}}, false,
+        {"Fichero_Vidrios_Rename_Form", Menu("Menu_Fic_Vidrios"),
+         {{QStringLiteral("Fichero_Vidrios_Form"), BotonEnCodigoLibre(Global::fm_Vidrios, "Button_UserF4")}}, false,
          {}, false, CodigoGuardado(Global::fm_Vidrios, "EdCodigoA")},
         {"Fichero_Vidrios_Copy_Form", Menu("Menu_Fic_Vidrios"), {{QStringLiteral("Fichero_Vidrios_Form"), Boton("Button_UserF3")}}, false,
          {}, false, CodigoGuardado(Global::fm_Vidrios, "EdCodigoA")},

@@ -76,6 +76,10 @@ QString Control_Label(const QWidget* control)
             label = control->window()->findChild<QLabel*>(nombre.left(ed) + QLatin1String("Lab") + nombre.mid(ed + 2));
     }
     const auto* l = qobject_cast<const QLabel*>(label);
+    // A box whose label is blank (the second line of an address) is named
+    // by its accessible name.
+    if (l && l->text().trimmed().isEmpty())
+        l = nullptr;
     if (!l && !control->accessibleName().trimmed().isEmpty())
         return control->accessibleName().trimmed();
     if (!l)

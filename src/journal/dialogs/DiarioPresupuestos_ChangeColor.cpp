@@ -88,6 +88,8 @@ TDiarioPresupuestos_ChangeColor_Form::TDiarioPresupuestos_ChangeColor_Form(TDato
         sub->setObjectName(QLatin1String(f.Subacabado));
         sub->setMaxLength(largoSubacabado);
         sub->setFixedWidth(sub->fontMetrics().horizontalAdvance(QString(largoSubacabado, QLatin1Char('M'))) + 12);
+        // Under the column's heading, in its row: named by both.
+        sub->setAccessibleName(QStringLiteral("Subacabado (") + QString::fromUtf8(f.Etiqueta) + QLatin1Char(')'));
         QLabel* nombre = Diario_Etiqueta(this, QLatin1String(f.Nombre), QString());
         nombre->setFrameShape(QFrame::Panel);
         nombre->setFrameShadow(QFrame::Sunken);
@@ -145,7 +147,8 @@ void TDiarioPresupuestos_ChangeColor_Form::EdSubacabado_OnExit(int I)
     // The lines keep one-byte texts: a character they cannot hold would stop
     // the recalculation half way and leave the document not calculated.
     QLineEdit* ed = EdSubacabado[size_t(I)];
-    const QString rechazo = Global::CodigoTecleado_Rechazo(ed->text().trimmed());
+    const QString rechazo =
+        General::Motivo_ConNombre(General::Control_Label(ed), Global::CodigoTecleado_Rechazo(ed->text().trimmed()));
     General::Control_RefuseIf(ed, !rechazo.isEmpty(), rechazo);
 }
 

@@ -14,6 +14,7 @@
 #include "controls/inputs/MyPanel.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/general/General_Abort.h"
+#include "foundation/general/General_Text.h"
 #include "foundation/general/General_Typed.h"
 #include "journal/Diario_Formas.h"
 #include "journal/dialogs/DiarioPresupuestos_Edit_Dialogos_Reglas.h"
@@ -31,6 +32,7 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace talvex {
@@ -329,7 +331,20 @@ void TDiarioPresupuestos_Edit_EditCondicionProveedor_Form::Acabados_Valida()
 {
     TFiltros_Strings items;
     const QString etiqueta = General::Control_Label(EdAcabados);
-    const TFiltros_TextoItemsTipo t = Filtros::Items_String(EdAcabados->text(), items, kAnchoAcabado);
+    TFiltros_TextoItemsTipo t = Filtros::Items_String(EdAcabados->text(), items, kAnchoAcabado);
+    // Finishes typed in small letters are the stored ones when, in capitals,
+    // every one of them is.
+    const auto todos = [](const TFiltros_Strings& l) {
+        return std::all_of(l.begin(), l.end(), [](const QString& a) { return Global::Acabados_Existe(a); });
+    };
+    if (const QString mayusculas = General::Str_Upper(EdAcabados->text());
+        t != ftitError && mayusculas != EdAcabados->text() && !todos(items)) {
+        TFiltros_Strings enMayusculas;
+        if (Filtros::Items_String(mayusculas, enMayusculas, kAnchoAcabado) == t && todos(enMayusculas)) {
+            EdAcabados->setText(mayusculas);
+            items = enMayusculas;
+        }
+    }
     General::Control_RefuseIf(
         EdAcabados, t == ftitError,
         QStringLiteral("«%1»: %2").arg(etiqueta, Filtros::Motivo_String(EdAcabados->text(), kAnchoAcabado)));

@@ -66,6 +66,9 @@ bool TPerfilFila_Form::eventFilter(QObject* Objeto, QEvent* Evento)
 void TPerfilFila_Form::Sale(const TBusca& b)
 {
     FBuscando = true;
+    // Typed in small letters, the stored code is found without the browse.
+    if (const QString guardado = Global::CodigoGuardado(b.Existe, b.Edit->text()); guardado != b.Edit->text())
+        b.Edit->setText(guardado);
     const QString codigo = General::Str_Trim(b.Edit->text());
     if (!codigo.isEmpty() && !b.Existe(codigo)) {
         const Global::TAbrirFichero& abrir = Global::AbrirFichero(b.Fichero);

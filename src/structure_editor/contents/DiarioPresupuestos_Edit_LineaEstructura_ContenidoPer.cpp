@@ -348,11 +348,22 @@ void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Form::Button_Corte_On
 bool TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Form::Form_OnCloseQuery(int ModalResult)
 {
     return FPasos.Cierra(ModalResult, Escribible(), [this] {
-        bool izq = false, der = false;
-        for (int k = 0; k < CP::kBotones; ++k)
-            (k < 4 ? izq : der) |= Button_Corte[size_t(k)]->Down();
-        if (!izq || !der)
-            throw EAbort();
+        // A side's cut with no button (a stored value the buttons do not
+        // have) is chosen again: said, on the side's first button it may take.
+        for (int g = 0; g < 2; ++g) {
+            bool pulsado = false;
+            QWidget* primero = nullptr;
+            for (int k = g * 4; k < g * 4 + 4; ++k) {
+                TMyButton* b = Button_Corte[size_t(k)];
+                pulsado |= b->Down();
+                if (!primero && General::Control_GetFocusable(b))
+                    primero = b;
+            }
+            if (!pulsado)
+                General::Control_Error(primero, QStringLiteral("«Cortes»: elija el corte ") +
+                                                    (g == 0 ? LabCortesI : LabCortesD)->text().toLower() +
+                                                    QLatin1Char('.'));
+        }
         const TDatosPerfil_Utilizacion u = Utilizacion();
         const QString p = EdPerfil->text(), s = EdSubutilizacion->text();
         const TDatosPerfil_Utilizacion_SiApertura apertura = Global::Perfil_UtilizacionSiApertura(p, u, s);

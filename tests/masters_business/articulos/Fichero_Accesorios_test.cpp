@@ -16,6 +16,7 @@
 #include "masters_common/Fichero_Edit.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Imagen.h"
+#include "masters_common/Maestro_Operaciones.h"
 #include "masters_common/Maestro_Usos.h"
 #include "platform/base/Exceptions.h"
 #include "store/Datos_Configuracion.h"
@@ -393,7 +394,10 @@ TEST_F(AccesoriosDemo, ANewUserRaisesTheHingesCostAndAddsAnAccessoryWithItsPictu
 // message, before any form opens.
 TEST_F(Accesorios, AProtectedArticleIsShownCopiedRenamedAndDeletedButNeverChanged)
 {
-    ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("BIS-PR"), 13));
+    // A copy of a hinge, with its rows: the demo's own are named by its
+    // structures, which keep their code.
+    Maestro_Copiar(Maestro_Accesorios(), QStringLiteral("BIS-PR"), QStringLiteral("BIS-LIB"));
+    ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("BIS-LIB"), 13));
     data().Accesori.Edit();
     data().Accesori.FieldByName(QStringLiteral("PROVEEDOR"))->SetAsString(QStringLiteral("000000001"));
     data().Accesori.Post();
@@ -401,13 +405,13 @@ TEST_F(Accesorios, AProtectedArticleIsShownCopiedRenamedAndDeletedButNeverChange
     d.Then([&](TForm& f) {
         hintCopia = test::Find<QToolButton>(f, "Button_UserF3")->toolTip();
         TMyDbGrid* g = GridDe(f);
-        Teclea(g, QStringLiteral("BIS-PR"));
+        Teclea(g, QStringLiteral("BIS-LIB"));
         QTest::keyClick(g, Qt::Key_Return);   // refused: no form
         QTest::keyClick(g, Qt::Key_Space);    // 2
         QTest::keyClick(g, Qt::Key_F3);       // 3: BIS-PR2
-        ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("BIS-PR"), 13));
+        ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("BIS-LIB"), 13));
         QTest::keyClick(g, Qt::Key_F4);       // 4: BIS-PR3
-        ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("BIS-PR2"), 13));
+        ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("BIS-LIB2"), 13));
         QTest::keyClick(g, Qt::Key_Delete);   // 5: the copy BIS-PR2 goes
         QTest::keyClick(g, Qt::Key_Escape);
     });
@@ -417,12 +421,12 @@ TEST_F(Accesorios, AProtectedArticleIsShownCopiedRenamedAndDeletedButNeverChange
     });
     d.Then([&](TForm& f) {
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Copiar accesorio"));
-        QTest::keyClicks(test::Find<QLineEdit>(f, "EdCodigoA"), QStringLiteral("BIS-PR2"));
+        QTest::keyClicks(test::Find<QLineEdit>(f, "EdCodigoA"), QStringLiteral("BIS-LIB2"));
         QTest::keyClick(test::Find<QLineEdit>(f, "EdCodigoA"), Qt::Key_Return);
     });
     d.Then([&](TForm& f) {
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Renombrar accesorio"));
-        QTest::keyClicks(test::Find<QLineEdit>(f, "EdCodigoA"), QStringLiteral("BIS-PR3"));
+        QTest::keyClicks(test::Find<QLineEdit>(f, "EdCodigoA"), QStringLiteral("BIS-LIB3"));
         QTest::keyClick(test::Find<QLineEdit>(f, "EdCodigoA"), Qt::Key_Return);
     });
     Responde(d, true, &pregunta);
@@ -432,16 +436,16 @@ TEST_F(Accesorios, AProtectedArticleIsShownCopiedRenamedAndDeletedButNeverChange
     EXPECT_EQ(hintCopia, QStringLiteral("Pulse para hacer una copia del accesorio (<F3>)"));
     EXPECT_EQ(mostrado, QStringLiteral("Mostrando accesorio"));
     EXPECT_EQ(pregunta, QStringLiteral("¿ Está seguro de borrar el registro ?"));
-    EXPECT_FALSE(Existe(data(), QStringLiteral("BIS-PR")));
-    EXPECT_FALSE(Existe(data(), QStringLiteral("BIS-PR2")));
-    EXPECT_TRUE(Filas(data(), QStringLiteral("BIS-PR2")).isEmpty());
-    ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("BIS-PR3"), 13));
+    EXPECT_FALSE(Existe(data(), QStringLiteral("BIS-LIB")));
+    EXPECT_FALSE(Existe(data(), QStringLiteral("BIS-LIB2")));
+    EXPECT_TRUE(Filas(data(), QStringLiteral("BIS-LIB2")).isEmpty());
+    ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("BIS-LIB3"), 13));
     EXPECT_EQ(Campo(data().Accesori, "PROVEEDOR"), QStringLiteral("000000001"));
-    EXPECT_EQ(Filas(data(), QStringLiteral("BIS-PR3")).size(), 4);
+    EXPECT_EQ(Filas(data(), QStringLiteral("BIS-LIB3")).size(), 4);
 
     // Any other supplier's accessory is changed as usual; the entry checks
     // the protection itself, whoever calls it.
-    ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("BIS-PR3"), 13));
+    ASSERT_TRUE(Busca(data().Accesori, QStringLiteral("BIS-LIB3"), 13));
     d.Reporter->messages.clear();
     EXPECT_FALSE(Fichero_Accesorios_Edit::Abrir(General::rem_Edit));
     EXPECT_EQ(d.Reporter->messages.size(), 1);

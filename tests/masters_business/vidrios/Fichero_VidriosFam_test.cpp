@@ -304,9 +304,25 @@ TEST_F(VidriosII, CopyAndChangeOfCodeCheckTheirRightsWhereTheyRun)
         EXPECT_EQ(d.Reporter->messages, caso.abre ? QStringList() : QStringList{sinPermiso}) << caso.nombre;
         d.Runner->Scripts.clear();
     }
-    // 4-16-4 is the configuration's glass: its change of code names that use first.
+    // 4-16-4 is named by the demo's stored structures: its change of code is
+    // refused naming them.
     c.Entra(QStringLiteral("SUPER"), QString());
     ASSERT_TRUE(Busca(data().Vidrios, Demo::kVidrioCamara, 13));
+    d.Reporter->messages.clear();
+    const int antes = d.Runner->Runs;
+    EXPECT_FALSE(Fichero_Vidrios_Rename::Abrir());
+    EXPECT_EQ(d.Runner->Runs, antes);
+    ASSERT_EQ(d.Reporter->messages.size(), 1);
+    EXPECT_TRUE(d.Reporter->messages[0].startsWith(QStringLiteral("No se puede cambiar el código: figura en Estructuras")))
+        << d.Reporter->messages[0].toStdString();
+    // The configuration's glass that no structure names: its change of code
+    // names that use first.
+    data().Configur.First();
+    data().Configur.Edit();
+    data().Configur.FieldByName(QStringLiteral("VIDRIO"))->SetAsString(Demo::kVidrioMate);
+    data().Configur.Post();
+    data().ConfigurAUX.Refresh();
+    ASSERT_TRUE(Busca(data().Vidrios, Demo::kVidrioMate, 13));
     QString pregunta;
     Responde(d, false, &pregunta);
     EXPECT_FALSE(Fichero_Vidrios_Rename::Abrir());

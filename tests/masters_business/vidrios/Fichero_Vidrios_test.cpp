@@ -429,8 +429,11 @@ TEST_F(Vidrios, TheDeleteStampsTheGlassFirstAllOrNothing)
     const TMaestro& vidrios = Maestro_Vidrios();
     const QString antes = Global::SelloAhora();
     int registro = -1;
+    // A glass no stored structure names, named by a quote line's column.
+    Demo::Alta(data().Presupu1, {{"NUMERO", QStringLiteral("2099/00001")}, {"VERSION", 1}, {"LINEA", 1},
+                                 {"VIDRIO", Demo::kVidrioMate}});
     const int escrituras = talvex_test::ExpectAllOrNothing({&data().Vidrios}, [&] {
-        ASSERT_TRUE(Busca(data().Vidrios, Demo::kVidrioLaminar, 13));
+        ASSERT_TRUE(Busca(data().Vidrios, Demo::kVidrioMate, 13));
         registro = data().Vidrios.RecNo();
         d.Runner->Scripts.clear();
         // The usual question, then the one naming the uses.
@@ -440,7 +443,7 @@ TEST_F(Vidrios, TheDeleteStampsTheGlassFirstAllOrNothing)
     });
     // The stamped row posted, then deleted.
     EXPECT_GE(escrituras, 2);
-    EXPECT_FALSE(Busca(data().Vidrios, Demo::kVidrioLaminar, 13));
+    EXPECT_FALSE(Busca(data().Vidrios, Demo::kVidrioMate, 13));
     GeneralApollo::Apollo_Env().SetDeleted(false);
     data().Vidrios.Go(registro);
     const bool borrado = data().Vidrios.Deleted();

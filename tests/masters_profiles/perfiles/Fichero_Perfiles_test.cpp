@@ -454,6 +454,34 @@ TEST_F(Perfiles, LeavingASubUseThatIsGoneOpensTheSubUsesBrowse)
     EXPECT_EQ(panel, QString());
 }
 
+// A finish kept in small letters is the stored one in capitals: leaving its
+// box shows the stored code and its name, no browse opened.
+TEST_F(Perfiles, AFinishInSmallLettersIsTheStoredOneWithoutTheBrowse)
+{
+    TDatos_Perfil_Acabados acabados;
+    acabados.SetPerfil(Demo::kMarcoPR);
+    ASSERT_GE(acabados.ItemAdd(Demo::kAcabadoNegro.toLower(), 8.4), 0);
+    QString codigo, panel;
+    d.Then([&](TForm& f) {
+        auto* e = test::Find<QLineEdit>(f, "EdAcabado");
+        e->setFocus();
+        test::Find<QWidget>(f, "EdPerfil")->setFocus();
+        QApplication::processEvents();
+        codigo = e->text();
+        panel = test::Find<QLabel>(f, "PanAcabado")->text();
+        Pulsa(f, "Button_Exit");
+    });
+    const int antes = d.Runner->Runs;
+    int item = 0;
+    EXPECT_FALSE(Fichero_Perfiles_Edit_EditAcabado::Abrir(&acabados, General::rem_Show, item));
+    EXPECT_EQ(d.Runner->Runs, antes + 1);   // the dialog alone
+    EXPECT_EQ(codigo, Demo::kAcabadoNegro);
+    QString nombre;
+    Global::Acabados_Nombre(Demo::kAcabadoNegro, nombre);
+    EXPECT_FALSE(nombre.isEmpty());
+    EXPECT_EQ(panel, nombre);
+}
+
 // The row dialogs of a use, a finish, an accessory line and an associated
 // profile only show, in whatever mode they are asked: every field read-only,
 // Save off, and never True, for nothing goes back into the view.  Before, an

@@ -139,11 +139,18 @@ TEST_F(ContenidoPerForm, SaveNeedsACutInEachGroup)
         p.FCuales->Button_CualesEste->Click();
         QTest::mouseClick(p.Button_Save, Qt::LeftButton);
         EXPECT_EQ(f.ModalResult(), mrNone);
+        // Refused saying why, on the group's first button.
+        EXPECT_EQ(d.Reporter->messages, QStringList{QStringLiteral("«Cortes»: elija el corte izquierdo.")});
+        QWidget* primero = nullptr;
+        for (int b = 3; b >= 0; --b)
+            if (p.Button_Corte[size_t(b)]->isEnabled())
+                primero = p.Button_Corte[size_t(b)];
+        EXPECT_EQ(f.focusWidget(), primero);
         QTest::mouseClick(p.Button_Corte[3], Qt::LeftButton);   // 90-90 at the left end
         QTest::mouseClick(p.Button_Save, Qt::LeftButton);
     });
     EXPECT_TRUE(Abre1::Abrir(General::rem_Edit, &e, marco, 0, 2));
-    EXPECT_TRUE(d.Reporter->messages.isEmpty());
+    EXPECT_EQ(d.Reporter->messages.size(), 1);
     EXPECT_EQ(e.Perfiles1().GetEtoCorteI(marco, 0, 2), dpc9090);
 }
 
