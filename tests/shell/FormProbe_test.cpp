@@ -80,17 +80,6 @@ struct THallazgoConocido {
     const char* Motivo;
 };
 const THallazgoConocido kConocidos[] = {
-    // A number longer than its box cut to the box's length and read so
-    // ("1.000" in a 4-character box read 100): a grouped number is read
-    // whole or refused (issue "Soundness VIII", item 3).
-    {"DiarioPresupuestos_Edit_CopiarLinea_Form", "EdALinea", "cut in silence", "grouped number longer than its box"},
-    {"DiarioPresupuestos_Copiar_Form", "EdAVersion", "cut in silence", "a number longer than its box"},
-    {"DiarioPresupuestos_Pagar_Form", "EdPagado", "cut in silence", "grouped number longer than its box"},
-    {"DiarioPresupuestos_Impreso_PedidoProveedor_Form", "EdDespuntePtje", "cut in silence", "grouped number longer than its box"},
-    {"Opciones_Programa_Form", "EdArticulo_", "cut in silence", "grouped number longer than its box"},
-    {"Opciones_Programa_Form", "EdEstructura_", "cut in silence", "grouped number longer than its box"},
-    {"Opciones_Programa_Form", "EdDwg_", "cut in silence", "grouped number longer than its box"},
-    {"Opciones_Programa_EditDistanciaVidrio_Form", "", "cut in silence", "grouped number longer than its box"},
     // The prober's own: a text box opened on a number (postal code,
     // telephone) is taken for a number box, and its cut to its length judged.
     {"Opciones_Programa_Form", "Ed_EMPCODPOS", "cut in silence", "PROBER: a text box opened on a number"},

@@ -66,7 +66,8 @@ TDiarioPresupuestos_Pagar_Form::TDiarioPresupuestos_Pagar_Form(TDatosDiario Diar
     EdPagado = new QLineEdit(this);
     EdPagado->setObjectName(QStringLiteral("EdPagado"));
     EdPagado->setAlignment(Qt::AlignRight);
-    EdPagado->setMaxLength(16);
+    // No length of its own: a number longer than the range is kept as typed
+    // and refused at the save, never cut into another number.
     General::Control_SetRange(EdPagado, 0, DiarioPresupuestos_Pagar::kPagadoMaximo, 3);
     PanPendiente = Diario_Etiqueta(this, QStringLiteral("PanPendiente"), QString());
     PanPendiente->setFrameShape(QFrame::Panel);

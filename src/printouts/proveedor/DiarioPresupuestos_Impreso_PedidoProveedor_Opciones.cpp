@@ -154,7 +154,8 @@ TDiarioPresupuestos_Impreso_PedidoProveedor_Opciones_Form::TDiarioPresupuestos_I
         EdDespunteModo->addItem(QString::fromUtf8(item));
     que->addRow(etiqueta(p1, "LabDespunteModo", "Redondeo perfiles"), EdDespunteModo);
     LabDespuntePtje = etiqueta(p1, "LabDespuntePtje", "%");
-    EdDespuntePtje = edit(p1, "EdDespuntePtje", 80, 10);
+    // A number box takes what is typed whole: out of range, the save refuses it.
+    EdDespuntePtje = edit(p1, "EdDespuntePtje", 80, 0);
     que->addRow(LabDespuntePtje, EdDespuntePtje);
 
     QFormLayout* opciones = panel(this, raiz, PanelOpciones, "PanelOpciones", "Opciones");
