@@ -77,7 +77,7 @@ QString Motivo(int En, const QString& Buscar)
 {
     if (Valida(En, Buscar))
         return {};
-    if (General::Str_IsBlank(Buscar))
+    if (General::Str_IsBlank(Buscar) || En != en_Telefono)
         return QStringLiteral("Escriba lo que quiere buscar.");
     return QStringLiteral("Escriba alguna cifra del teléfono.");
 }
@@ -86,7 +86,10 @@ bool Valida(int En, const QString& Buscar)
 {
     if (En < 0 || En >= en_Cuantos || General::Str_IsBlank(Buscar))
         return false;
-    return En != en_Telefono || !Digitos(Buscar).isEmpty();
+    // Marks alone ("´") fold to blanks, which nearly every value holds.
+    if (En != en_Telefono)
+        return !General::Str_IsBlank(Pliega(Buscar));
+    return !Digitos(Buscar).isEmpty();
 }
 
 } // namespace talvex::ClientesBuscar

@@ -27,8 +27,8 @@ QString Prepara(int En, const QString& Buscar);
 // digits) never matches.
 bool Coincide(int En, const QString& Preparado, const QString& Valor);
 
-// Why the dialog would not close with OK: no place chosen, a blank text, a
-// telephone without digits.  True when the search may run.
+// Why the dialog would not close with OK: no place chosen, a text blank or
+// folding to blanks, a telephone without digits.  True when the search may run.
 bool Valida(int En, const QString& Buscar);
 // Why Valida refuses, empty when it does not.
 QString Motivo(int En, const QString& Buscar);

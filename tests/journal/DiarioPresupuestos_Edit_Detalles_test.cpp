@@ -1095,6 +1095,39 @@ TEST_F(Detalles, ASupplierConditionSavedUntouchedKeepsItsFigures)
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
 }
 
+// A figure left untouched while the kind changes is shown and stored at the
+// decimals of the kind chosen: a price of 12,345 becomes a discount of
+// 12,35 %, a discount of 12,6 % a bar length of 13 mm.
+TEST_F(Detalles, AConditionsFigureFollowsTheDecimalsOfTheKindChosen)
+{
+    namespace C = DiarioPresupuestos_Edit_EditCondicionProveedor;
+    const struct {
+        TDatosCondicionesProveedores_Tipo De, A;
+        double Dato1;
+        const char* Mostrado;
+        double Guardado;
+    } casos[] = {{dcptPerfilImporte, dcptPerfilDescuento, 12.345, "12,35", 12.35},
+                 {dcptPerfilDescuento, dcptPerfilMedida, 12.6, "13", 13}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.Mostrado);
+        TDatos_CondicionesProveedores lista;
+        ASSERT_EQ(lista.Items_Add(k.De, Demo::kProveedorPerfiles, {}, {}, {}, k.Dato1, 0), 0);
+        QString mostrado;
+        dialogos.Then([&](TForm& d) {
+            Ctl<TMyComboBox>(d, "EdTipo")->setCurrentIndex(int(k.A) - 1);
+            mostrado = Ctl<QLineEdit>(d, "EdDato1")->text();
+            QTest::mouseClick(Ctl<TMyButton>(d, "Button_Save"), Qt::LeftButton);
+        });
+        int item = 0;
+        EXPECT_TRUE(C::Abrir(&lista, General::rem_Edit, item));
+        EXPECT_EQ(mostrado, QString::fromLatin1(k.Mostrado));
+        ASSERT_GE(item, 0);
+        EXPECT_EQ(lista.Items_Get(item)->Tipo, k.A);
+        EXPECT_DOUBLE_EQ(lista.Items_Get(item)->Dato1, k.Guardado);
+    }
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
 TEST_F(Detalles, SupplierConditionsAddedEditedAndShown)
 {
     namespace C = DiarioPresupuestos_Edit_EditCondicionProveedor;

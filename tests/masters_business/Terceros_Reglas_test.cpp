@@ -208,3 +208,18 @@ TEST(ClientesBuscar, FoldedContainmentAndTelephoneDigits)
     EXPECT_FALSE(Valida(en_Telefono, QStringLiteral("abc")));
     EXPECT_FALSE(Valida(-1, QStringLiteral("x")));
 }
+
+// A text of marks alone ("´", "¨") folds to a blank, which every name with
+// a blank holds: it is refused as a blank text is, instead of finding the
+// first customer.
+TEST(ClientesBuscar, ATextThatFoldsToBlanksIsRefused)
+{
+    using namespace ClientesBuscar;
+    for (const char* t : {"´", "¨", " ´ ", "¸"}) {
+        EXPECT_FALSE(Valida(en_Nombre, u8(t))) << t;
+        EXPECT_EQ(Motivo(en_Poblacion, u8(t)), QStringLiteral("Escriba lo que quiere buscar.")) << t;
+    }
+    EXPECT_TRUE(Valida(en_Nombre, u8("ó")));
+    EXPECT_TRUE(Valida(en_Direccion, u8("c/ ")));
+    EXPECT_TRUE(Coincide(en_Nombre, Prepara(en_Nombre, u8("ó")), u8("GARCIA LOPEZ")));
+}

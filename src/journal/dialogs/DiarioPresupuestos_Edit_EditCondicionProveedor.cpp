@@ -5,6 +5,7 @@
 #include "controls/dialogs/DlgBase.h"
 #include "controls/dialogs/DlgConfirmation.h"
 #include "controls/General_Controls.h"
+#include "foundation/general/General_Numbers.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
 #include "controls/runtime/General_Labels.h"
@@ -211,6 +212,7 @@ void TDiarioPresupuestos_Edit_EditCondicionProveedor_Form::Form_OnShow()
     const CondR::TDisposicion d = CondR::Disposicion(FParametros.Tipo);
     // Shown by the one rounding; saved untouched, each keeps its value.
     General::ControlDeValor_Double(EdDato1, d.Decimales, FParametros.Dato1, 0);
+    FDato1Decimales = d.Decimales;
     General::ControlDeValor_Double(EdDato2, 2, FParametros.Dato2, 0);
     const QPalette pal = palette();
     for (QWidget* w : std::initializer_list<QWidget*>{EdTipo, EdProveedor, EdCodigo, EdSerie, EdAcabados, EdDato1,
@@ -258,6 +260,12 @@ void TDiarioPresupuestos_Edit_EditCondicionProveedor_Form::Disposicion()
     Diario_Hint(EdDato1, QString::fromUtf8(d.HintDato1));
     // The figures the boxes keep: more decimals are rounded off as they are left.
     General::Control_SetRange(EdDato1, 0, d.Maximo, d.Decimales);
+    // A figure left as shown takes the decimals of the kind now chosen.
+    double mostrado = 0;
+    if (FDato1Decimales >= 0 && FDato1Decimales != d.Decimales && General::ControlValorMostrado(EdDato1, mostrado))
+        General::ControlDeValor_Double(EdDato1, d.Decimales, General::Float_Round(mostrado, d.Decimales), 0);
+    if (FDato1Decimales >= 0)
+        FDato1Decimales = d.Decimales;
     General::Control_SetRange(EdDato2, 0, CondR::kDato2Maximo, 2);
     nombres();
 }

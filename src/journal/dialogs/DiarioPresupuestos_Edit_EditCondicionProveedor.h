@@ -66,6 +66,8 @@ public:
 
 private:
     bool escribible() const { return FEditMode != General::rem_Show; }
+    // The decimals EdDato1 shows its figure with (those of the kind shown).
+    int FDato1Decimales = -1;
     void nombres();
 };
 

@@ -14,6 +14,7 @@
 #include "controls/runtime/General_Style.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/general/General_Abort.h"
+#include "foundation/general/General_Numbers.h"
 #include "foundation/general/General_Text.h"
 #include "masters_business/vidrios/Fichero_Vidrios_Tramos.h"
 #include "masters_business/vidrios/Vidrios_Casillas.h"
@@ -373,8 +374,15 @@ void TVidrios_Calc_Form::Edit_OnExit(QWidget* Sender)
         MuestraValor(v);
     } else if (const int m = indice(Modos); m >= 0) {
         General::ControlAbortSiNo_ItemIndex(Modos[size_t(m)]);
-        EscribeModo(TVidrios_Valor(m), Modos[size_t(m)]->currentIndex());
-        MuestraValor(TVidrios_Valor(m));
+        const auto v = TVidrios_Valor(m);
+        EscribeModo(v, Modos[size_t(m)]->currentIndex());
+        // The value is taken at the decimals the new mode shows it with.
+        const QVariant dato = LeeValor(v);
+        if (dato.typeId() == QMetaType::Double) {
+            const int decimales = Vidrios_Rango(Vidrios_Valor(v), LeeModo(v)).Decimales;
+            EscribeValor(v, General::Float_Round(dato.toDouble(), decimales));
+        }
+        MuestraValor(v);
     } else if (const int t = indice(CambiosTramos); t >= 0) {
         EscribeCambioTramo(TDatos_Vidrio_Tramo(t), CambiosTramos[size_t(t)]->Checked());
     } else if (const int ht = indice(HerenciasTramos); ht >= 0) {

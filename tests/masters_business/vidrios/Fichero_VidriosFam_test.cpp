@@ -537,3 +537,28 @@ TEST_F(VidriosII, AGlassPutInTheFamilyWhileTheDeleteAsksLeavesItToo)
     }
     EXPECT_TRUE(d.Reporter->messages.isEmpty()) << d.Reporter->messages.join('\n').toStdString();
 }
+
+// A base cost of 12,345 typed to set, then the mode changed to a percentage:
+// the box shows 12,35 (a percentage keeps two decimals) and the change adds
+// 12,35 %, not the 12,345 % the box no longer shows.
+TEST_F(VidriosII, AValueKeptAcrossAChangeOfModeIsTakenAsTheModeShowsIt)
+{
+    QString mostrado;
+    d.Then([&](TForm& calc) {
+        EXPECT_TRUE(TecleaYSale(Edit(calc, "EdFiltroVidrios"), Demo::kVidrioCamara));
+        Marca(calc, "EdCoste_M2_Change");
+        EXPECT_TRUE(TecleaYSale(Edit(calc, "EdCoste_M2"), QStringLiteral("12,345")));
+        auto* modo = test::Find<TMyComboBox>(calc, "EdCoste_M2_Como");
+        modo->setFocus();
+        modo->setCurrentIndex(2);
+        emit modo->activated(2);
+        QApplication::processEvents();
+        mostrado = Edit(calc, "EdCoste_M2")->text();
+        Responde(d, true);
+        QTest::mouseClick(test::Find<TMyButton>(calc, "Button_Ok"), Qt::LeftButton);
+    });
+    ASSERT_DOUBLE_EQ(CosteBase(Demo::kVidrioCamara), 32.5);
+    Fichero_Vidrios_Calc::Abrir();
+    EXPECT_EQ(mostrado, QStringLiteral("12,35"));
+    EXPECT_NEAR(CosteBase(Demo::kVidrioCamara), 32.5 * 1.1235, 0.0006);
+}
