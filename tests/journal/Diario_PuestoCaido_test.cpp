@@ -1174,10 +1174,10 @@ protected:
                         if (todo)
                             r.push_back({op, w, false, false, a, false, v});
                     }
-                // F9, F10 and the change of finish take their turn among
-                // them (with "todo", every one of them raced too).
+                // The copy, F9, F10 and the change of finish take their
+                // turn among them (with "todo", every one of them raced too).
                 std::vector<TAccion> turnos = sobre;
-                for (TAccion a : {TAccion::F9, TAccion::F10, TAccion::Acabado})
+                for (TAccion a : {TAccion::Copia, TAccion::F9, TAccion::F10, TAccion::Acabado})
                     if (aplica(a, vecinos[size_t(v)].Diario)) {
                         turnos.push_back(a);
                         if (todo)
