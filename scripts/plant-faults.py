@@ -251,14 +251,18 @@ PLANTS = [
             "            Global::Diario_EditReintentando(cab);\n"
             "        } catch (const db::ERecordChanged&) {\n"
             "            // Deleted while this workstation waited for it: nothing to mark.\n"
-            "            if (!GeneralApollo::Apollo_Busca(cab, kNum, clave))\n"
+            "            if (!GeneralApollo::Apollo_Busca(cab, kNum, clave)) {\n"
+            "                Lineas(clave);\n"
             "                continue;\n"
+            "            }\n"
             "            Global::Diario_EditReintentando(cab);\n"
             "        }\n"
             "        try {\n"
+            "            Lineas(clave);\n"
             "            const TDatosDocumentoEstado antes = estado(cab);\n"
             "            const TDatosDocumentoEstado nuevo = EstadoEncadenado(antes, Servido(clave));\n",
         new="        const Documento::TRetenidoSuelto suelto(Previo, clave);\n"
+            "        Lineas(clave);\n"
             "        const TDatosDocumentoEstado antes = estado(cab);\n"
             "        const TDatosDocumentoEstado nuevo = EstadoEncadenado(antes, Servido(clave));\n"
             "        try {\n"
@@ -271,6 +275,20 @@ PLANTS = [
             "        try {\n",
         target="test_journal",
         filter="DosPuestosCadena.ASourcesStateIsWorkedOutFromItsLinesOnceItsHeaderIsHeld",
+    ),
+    dict(
+        name="cantidades servidas escritas antes de tener la cabecera de su origen",
+        file="src/documents/DiarioPresupuestos_Servido.cpp",
+        old="        const Documento::TRetenidoSuelto suelto(Previo, clave);\n"
+            "        try {\n"
+            "            Global::Diario_EditReintentando(cab);\n",
+        new="        const Documento::TRetenidoSuelto suelto(Previo, clave);\n"
+            "        Lineas(clave);\n"
+            "        const auto Lineas = [](const QString&) {};\n"
+            "        try {\n"
+            "            Global::Diario_EditReintentando(cab);\n",
+        target="test_journal",
+        filter="DosPuestosCadena.AnOrderDeletedWhileItsQuoteIsOpenInTheEditorGivesItsQuantitiesBack",
     ),
     dict(
         name="dos F8 sobre un presupuesto servidos los dos",
