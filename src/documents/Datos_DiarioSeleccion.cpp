@@ -133,7 +133,7 @@ void TDatos_DiarioSeleccion::CabeceraAdd(const QString& Numero, int Version, boo
             const double servida = campo(FTablaLinAux, "CANTIDADSE");
             const double c = Integra ? total : Pendiente(total, servida);
             if (c > 0) {
-                lineaInserta(Numero, v, entero(FTablaLinAux, "LINEA"), c, servida);
+                lineaInserta(Numero, v, entero(FTablaLinAux, "LINEA"), c, servida, total);
                 estado = sdelTodas;
             }
             return true;
@@ -179,11 +179,17 @@ std::vector<TDatos_DiarioSeleccion_Quitado> TDatos_DiarioSeleccion::QuitaTomado(
             continue;
         const double total = campo(FTablaLinAux, "CANTIDAD");
         const double servida = campo(FTablaLinAux, "CANTIDADSE");
-        const double encima = std::max(General::Float_Round(e.Cantidad - Pendiente(total, e.Servida), kDecimalesCantidad), 0.0);
+        // What the user chose beyond what was pending when he chose it
+        // stays chosen; what was pending then and no longer is (served by
+        // another workstation, or units another's editor held and left
+        // without saving) is taken off.
+        const double encima = std::max(General::Float_Round(e.Cantidad - Pendiente(e.Total, e.Servida), kDecimalesCantidad), 0.0);
         const double cabe = General::Float_Round(Pendiente(total, servida) + encima, kDecimalesCantidad);
         const int i = lineaIndice(e.Numero, e.Version, e.Linea);
-        if (i >= 0)
+        if (i >= 0) {
             FLineas[size_t(i)].Servida = servida;
+            FLineas[size_t(i)].Total = total;
+        }
         if (ComparaCantidades(e.Cantidad, cabe) <= 0)
             continue;
         quitado.push_back({e.Numero, e.Version, e.Linea, General::Float_Round(e.Cantidad - cabe, kDecimalesCantidad)});
@@ -221,13 +227,15 @@ void TDatos_DiarioSeleccion::LineaSetCantidad(const QString& Numero, int Version
             FLineas[size_t(i)].Cantidad = Cantidad;
         } else {
             // What the line had served when it is chosen.
-            double servida = 0;
+            double servida = 0, total = 0;
             if (FTablaLinAux) {
                 FTablaLinAux->Refresh();
-                if (GeneralApollo::Apollo_Busca(FTablaLinAux, kNum, Global::Diario_ClaveLinea(Numero, v, Linea, FDiario)))
+                if (GeneralApollo::Apollo_Busca(FTablaLinAux, kNum, Global::Diario_ClaveLinea(Numero, v, Linea, FDiario))) {
                     servida = campo(FTablaLinAux, "CANTIDADSE");
+                    total = campo(FTablaLinAux, "CANTIDAD");
+                }
             }
-            lineaInserta(Numero, v, Linea, Cantidad, servida);
+            lineaInserta(Numero, v, Linea, Cantidad, servida, total);
         }
     }
     cabeceraRecalculaEstado(Numero, v);
@@ -307,7 +315,7 @@ int TDatos_DiarioSeleccion::lineaIndice(const QString& Numero, int Version, int 
 }
 
 int TDatos_DiarioSeleccion::lineaInserta(const QString& Numero, int Version, int Linea, double Cantidad,
-                                         double Servida)
+                                         double Servida, double Total)
 {
     lineaQuita(Numero, Version, Linea);
     if (!(Cantidad > 0))
@@ -317,7 +325,7 @@ int TDatos_DiarioSeleccion::lineaInserta(const QString& Numero, int Version, int
         return c > 0 || (c == 0 && e.Linea > Linea);
     });
     const auto pos = donde - FLineas.begin();
-    FLineas.insert(donde, {Numero, Version, Linea, Cantidad, Servida});
+    FLineas.insert(donde, {Numero, Version, Linea, Cantidad, Servida, Total});
     return int(pos);
 }
 

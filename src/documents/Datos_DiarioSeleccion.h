@@ -39,6 +39,9 @@ struct TDatos_DiarioSeleccion_EtoLinea {
     double Cantidad = 0;
     // The line's served quantity when it was chosen.
     double Servida = 0;
+    // The line's own quantity when it was chosen (another workstation's
+    // editor may hold changes it leaves without saving).
+    double Total = 0;
 };
 
 // What QuitaTomado took off the choice: a line's quantity (Linea 0: a
@@ -117,7 +120,7 @@ private:
     void cabeceraRecalculaEstado(const QString& Numero, int Version);
     bool cabeceraTieneLineas(const QString& Numero, int Version) const;
     int lineaIndice(const QString& Numero, int Version, int Linea) const;
-    int lineaInserta(const QString& Numero, int Version, int Linea, double Cantidad, double Servida);
+    int lineaInserta(const QString& Numero, int Version, int Linea, double Cantidad, double Servida, double Total);
     bool facturado(const QString& Numero) const;
     void lineaQuita(const QString& Numero, int Version, int Linea);
     void lineasQuita(const QString& Numero, int Version);

@@ -1015,3 +1015,65 @@ TEST_F(DosPuestosCadena, AnOrderDeletedWhileItsQuoteIsOpenInTheEditorGivesItsQua
     EXPECT_TRUE(b.startsWith(QStringLiteral("borrado"))) << s(b);
     EXPECT_EQ(s(ronda.IncoherenciasTrasArrancar().join(u'\n')), "");
 }
+
+// The units of each line of document n of journal d, with the folder opened
+// afresh.
+QStringList Unidades(const Ronda& ronda, TDatosDiario d, const QString& n)
+{
+    TData* anterior = Data;
+    QStringList r;
+    {
+        TData datos(ronda.Carpeta());
+        Data = &datos;
+        datos.AbreTodas();
+        db::TApolloTable* l = Global::Diario_TablaLineasAux(d);
+        const QString clave = Global::Diario_ClaveCabecera(n, 0, d);
+        if (GeneralApollo::Apollo_Busca(l, kNum, clave))
+            for (; !GeneralApollo::Apollo_ClaveEofODistinta(l, clave); l->Next())
+                r << QString::number(l->FieldByName(QStringLiteral("CANTIDAD"))->AsFloat());
+        datos.CierraTodas();
+    }
+    Data = anterior;
+    return r;
+}
+
+// The quote chosen whole for a conversion while another workstation's
+// editor holds it with its line two units more, not saved: the conversion
+// waits for the editor, and once it left without saving, the units that
+// were there only in the editor's unsaved change are taken off the choice.
+// Before, the choice kept them (judged against the line's quantity as it
+// read once the editor had gone, they looked chosen beyond what was
+// pending): the order took 5 units of a line of 3.
+TEST_F(DosPuestosCadena, AChoiceMadeWhileTheQuoteIsOpenInTheEditorTakesOnlyWhatIsStored)
+{
+    const TDocumento presupuesto{"presupuesto", dd_Presupuestos, Demo::kPresupuestoPendiente, 0};
+    const Ronda ronda(c.dir.path());
+    const QString carpeta = ronda.Carpeta();
+    ChildProcess editor([&](const Canal& ch) { return EditorSinGuardar(carpeta, presupuesto, ch); });
+    ChildProcess pasa([&](const Canal& ch) { return Puesto(carpeta, TAccion::Convierte, presupuesto, false, ch); });
+    editor.send('g');
+    ASSERT_EQ(editor.receive(), 'w');
+    pasa.send('g');
+    bool espera = false;
+    for (;;) {
+        const char c = pasa.receive();
+        if (c == 'w' || c == 'q') {
+            pasa.send('c');
+            continue;
+        }
+        espera = c == 'b';
+        break;
+    }
+    ASSERT_TRUE(espera) << "the conversion did not wait for the quote open in the editor";
+    editor.send('c');
+    const QString e = Fin(editor);
+    pasa.send('c');
+    const QStringList p = Fin(pasa).split(u'\t');
+    ASSERT_EQ(p.size(), 5) << s(p.join(u'|'));
+    ASSERT_FALSE(p[0].startsWith(u'!')) << s(p[0]);
+    // The quote chosen whole: its line of 3 units as stored, not the 5 the
+    // editor held.
+    EXPECT_EQ(s(e), s(Campos({QStringLiteral("salido"), {}, {}, {}, {}})));
+    EXPECT_EQ(s(Unidades(ronda, dd_Pedidos, p[0]).join(u' ')), "3");
+    EXPECT_EQ(s(ronda.IncoherenciasTrasArrancar().join(u'\n')), "");
+}
