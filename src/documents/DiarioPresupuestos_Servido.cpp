@@ -249,6 +249,24 @@ void sumaServido(GeneralApollo::TApolloTable2* Lineas, const QString& Clave, dou
     });
 }
 
+// A quantity to add to the served quantity of a source line, and the
+// source header the line belongs to.
+struct TMovimiento {
+    QString Cabecera;
+    QString Linea;
+    double Cantidad;
+};
+
+// The movements of the source header Clave written to its lines, current
+// on Lineas (a line gone meanwhile is skipped).
+void sumaServidos(GeneralApollo::TApolloTable2* Lineas, const std::vector<TMovimiento>& Movimientos,
+                  const QString& Clave)
+{
+    for (const TMovimiento& m : Movimientos)
+        if (m.Cabecera == Clave && buscaLinea(Lineas, m.Linea))
+            sumaServido(Lineas, m.Linea, m.Cantidad);
+}
+
 } // namespace
 
 TDatosDocumentoEstado EstadoEncadenado(TDatosDocumentoEstado Actual, bool Servido)
@@ -269,11 +287,6 @@ void ActualizarServido(TDatosDiario Diario, bool Sumar)
 
     // The lines first (the walk reads the twin, the writes go to the
     // previous journal), then the states of the sources they named.
-    struct TMovimiento {
-        QString Cabecera;
-        QString Linea;
-        double Cantidad;
-    };
     std::vector<TMovimiento> movimientos;
     QStringList cabeceras;
     recorre(doc.Lineas, kNum, doc.Clave, [&] {
@@ -288,11 +301,7 @@ void ActualizarServido(TDatosDiario Diario, bool Sumar)
     });
     // Every write from here on, or none.
     GeneralTable::TUndoScope cambios;
-    const auto lineas = [&](const QString& clave) {
-        for (const TMovimiento& m : movimientos)
-            if (m.Cabecera == clave && buscaLinea(p.Lineas, m.Linea))
-                sumaServido(p.Lineas, m.Linea, m.Cantidad);
-    };
+    const auto lineas = [&](const QString& clave) { sumaServidos(p.Lineas, movimientos, clave); };
     reescribeEstados(p.Diario, cabeceras, lineas, [&](const QString& clave) {
         if (Diario != dd_Facturas)
             return servidoPorLineas(p.Lineas, clave);
@@ -395,21 +404,17 @@ void Previos_AplicarNetos(TDatosDiario Diario, const TDiarioPresupuestos_EtosPre
     const TPrevio p = tablasPrevias(Diario, posiciones);
     QStringList cabeceras;
     GeneralTable::TUndoScope cambios;
-    std::vector<std::pair<TOrigen, double>> movimientos;
+    std::vector<TMovimiento> movimientos;
     for (const TDiarioPresupuestos_EtoPrevio& e : Netos) {
         if (e.Cantidad == 0)
             continue;
         const TOrigen o = origen(Diario, e.Numero, e.Version, e.Linea);
         if (!buscaLinea(p.Lineas, o.Linea))
             continue;
-        movimientos.emplace_back(o, e.Cantidad);
+        movimientos.push_back({o.Cabecera, o.Linea, e.Cantidad});
         anyadeDistinta(cabeceras, o.Cabecera);
     }
-    const auto lineas = [&](const QString& clave) {
-        for (const auto& [o, cantidad] : movimientos)
-            if (o.Cabecera == clave && buscaLinea(p.Lineas, o.Linea))
-                sumaServido(p.Lineas, o.Linea, cantidad);
-    };
+    const auto lineas = [&](const QString& clave) { sumaServidos(p.Lineas, movimientos, clave); };
     reescribeEstados(p.Diario, cabeceras, lineas, [&](const QString& clave) { return servidoPorLineas(p.Lineas, clave); });
     cambios.Commit();
 }

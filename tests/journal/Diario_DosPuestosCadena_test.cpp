@@ -122,8 +122,9 @@ QStringList Incoherencias()
     return r;
 }
 
-// The LINEA of each line of a document, in key order.
-QStringList Lineas(TDatosDiario d, const QString& numero, int version)
+// A column of each line of a document (its LINEA unless Campo says), in
+// key order.
+QStringList Lineas(TDatosDiario d, const QString& numero, int version, const char* Campo = "LINEA")
 {
     QStringList r;
     db::TApolloTable* l = Global::Diario_TablaLineasAux(d);
@@ -131,7 +132,7 @@ QStringList Lineas(TDatosDiario d, const QString& numero, int version)
     const QString clave = Global::Diario_ClaveCabecera(numero, version, d);
     if (GeneralApollo::Apollo_Busca(l, kNum, clave))
         for (; !GeneralApollo::Apollo_ClaveEofODistinta(l, clave); l->Next())
-            r << QString::number(entero(l, "LINEA"));
+            r << QString::number(l->FieldByName(QLatin1String(Campo))->AsFloat(), 'g', 15);
     return r;
 }
 
@@ -524,6 +525,7 @@ struct TTrasArrancar {
     QStringList Incoherencias;
     int Documentos = 0;
     QStringList Lineas;
+    QStringList Unidades; // each line's CANTIDAD
 };
 TTrasArrancar TrasArrancar(const Ronda& ronda, TDatosDiario d, const QString& n)
 {
@@ -536,6 +538,7 @@ TTrasArrancar TrasArrancar(const Ronda& ronda, TDatosDiario d, const QString& n)
         r.Incoherencias = Incoherencias();
         r.Documentos = Documentos(d);
         r.Lineas = Lineas(d, n, 0);
+        r.Unidades = Lineas(d, n, 0, "CANTIDAD");
         datos.CierraTodas();
     }
     Data = anterior;
@@ -968,8 +971,47 @@ int EditorSinGuardar(const QString& carpeta, const TDocumento& doc, const Canal&
     return 0;
 }
 
-// The quote open in one workstation's editor, changed, not saved; the other deletes the order made from it, which gives the quote's
-// line back what the order took. The quantities go back once the editor
+// The editor (EditorSinGuardar) to its stop; the other workstation let go
+// until it waits for the editor (or ends); then the editor to its end, then
+// the other. Parada: the line the editor ended with before its stop.
+struct TTrasEditor {
+    QString Parada;
+    bool Espera = false;
+    QString Editor, Otro;
+};
+TTrasEditor EditorYOtro(ChildProcess& editor, ChildProcess& otro)
+{
+    TTrasEditor r;
+    editor.send('g');
+    if (const char c = editor.receive(); c != 'w') {
+        QByteArray linea;
+        for (char x = c == '=' ? editor.receive() : '\n'; x != '\n' && x != '\0'; x = editor.receive())
+            linea += x;
+        r.Parada = linea.isEmpty() ? QStringLiteral("!") : QString::fromUtf8(linea);
+        return r;
+    }
+    otro.send('g');
+    for (;;) {
+        const char c = otro.receive();
+        if (c == 'w' || c == 'q') {
+            otro.send('c');
+            continue;
+        }
+        r.Espera = c == 'b';
+        break;
+    }
+    if (!r.Espera)
+        return r;
+    editor.send('c');
+    r.Editor = Fin(editor);
+    otro.send('c');
+    r.Otro = Fin(otro);
+    return r;
+}
+
+// The quote open in one workstation's editor, changed, not saved; the
+// other deletes the order made from it, which gives the quote's line back
+// what the order took. The quantities go back once the editor
 // let the quote go, so its leaving without saving (which puts its lines
 // back as it read them) does not put the served quantity back with them.
 // Before, the delete wrote them at once and waited only for the quote's
@@ -984,57 +1026,16 @@ TEST_F(DosPuestosCadena, AnOrderDeletedWhileItsQuoteIsOpenInTheEditorGivesItsQua
     const QString carpeta = ronda.Carpeta();
     ChildProcess editor([&](const Canal& ch) { return EditorSinGuardar(carpeta, presupuesto, ch); });
     ChildProcess borra([&](const Canal& ch) { return Puesto(carpeta, TAccion::Borra, pedido, false, ch); });
-    // The editor to its stop; the delete let go until it waits (or ends),
-    // then the editor to its end, then the delete.
-    editor.send('g');
-    if (const char c = editor.receive(); c != 'w') {
-        QByteArray linea;
-        for (char x = c == '=' ? editor.receive() : '\n'; x != '\n' && x != '\0'; x = editor.receive())
-            linea += x;
-        FAIL() << "the editor ended before its stop: " << linea.toStdString();
-    }
-    borra.send('g');
-    bool esperaAlEditor = false;
-    for (;;) {
-        const char c = borra.receive();
-        if (c == 'w' || c == 'q') {
-            borra.send('c');
-            continue;
-        }
-        esperaAlEditor = c == 'b';
-        break;
-    }
-    ASSERT_TRUE(esperaAlEditor) << "the delete did not wait for the quote open in the editor";
-    editor.send('c');
-    const QString e = Fin(editor);
-    borra.send('c');
-    const QString b = Fin(borra);
+    const TTrasEditor t = EditorYOtro(editor, borra);
+    ASSERT_EQ(s(t.Parada), "") << "the editor ended before its stop";
+    ASSERT_TRUE(t.Espera) << "the delete did not wait for the quote open in the editor";
+    const QString& e = t.Editor;
+    const QString& b = t.Otro;
     // The editor left as it read the quote: nothing it could not undo,
     // nothing incoherent as it saw the folder, nothing told.
     EXPECT_EQ(s(e), s(Campos({QStringLiteral("salido"), {}, {}, {}, {}})));
     EXPECT_TRUE(b.startsWith(QStringLiteral("borrado"))) << s(b);
     EXPECT_EQ(s(ronda.IncoherenciasTrasArrancar().join(u'\n')), "");
-}
-
-// The units of each line of document n of journal d, with the folder opened
-// afresh.
-QStringList Unidades(const Ronda& ronda, TDatosDiario d, const QString& n)
-{
-    TData* anterior = Data;
-    QStringList r;
-    {
-        TData datos(ronda.Carpeta());
-        Data = &datos;
-        datos.AbreTodas();
-        db::TApolloTable* l = Global::Diario_TablaLineasAux(d);
-        const QString clave = Global::Diario_ClaveCabecera(n, 0, d);
-        if (GeneralApollo::Apollo_Busca(l, kNum, clave))
-            for (; !GeneralApollo::Apollo_ClaveEofODistinta(l, clave); l->Next())
-                r << QString::number(l->FieldByName(QStringLiteral("CANTIDAD"))->AsFloat());
-        datos.CierraTodas();
-    }
-    Data = anterior;
-    return r;
 }
 
 // The quote chosen whole for a conversion while another workstation's
@@ -1051,29 +1052,17 @@ TEST_F(DosPuestosCadena, AChoiceMadeWhileTheQuoteIsOpenInTheEditorTakesOnlyWhatI
     const QString carpeta = ronda.Carpeta();
     ChildProcess editor([&](const Canal& ch) { return EditorSinGuardar(carpeta, presupuesto, ch); });
     ChildProcess pasa([&](const Canal& ch) { return Puesto(carpeta, TAccion::Convierte, presupuesto, false, ch); });
-    editor.send('g');
-    ASSERT_EQ(editor.receive(), 'w');
-    pasa.send('g');
-    bool espera = false;
-    for (;;) {
-        const char c = pasa.receive();
-        if (c == 'w' || c == 'q') {
-            pasa.send('c');
-            continue;
-        }
-        espera = c == 'b';
-        break;
-    }
-    ASSERT_TRUE(espera) << "the conversion did not wait for the quote open in the editor";
-    editor.send('c');
-    const QString e = Fin(editor);
-    pasa.send('c');
-    const QStringList p = Fin(pasa).split(u'\t');
+    const TTrasEditor t = EditorYOtro(editor, pasa);
+    ASSERT_EQ(s(t.Parada), "") << "the editor ended before its stop";
+    ASSERT_TRUE(t.Espera) << "the conversion did not wait for the quote open in the editor";
+    const QString& e = t.Editor;
+    const QStringList p = t.Otro.split(u'\t');
     ASSERT_EQ(p.size(), 5) << s(p.join(u'|'));
     ASSERT_FALSE(p[0].startsWith(u'!')) << s(p[0]);
     // The quote chosen whole: its line of 3 units as stored, not the 5 the
     // editor held.
     EXPECT_EQ(s(e), s(Campos({QStringLiteral("salido"), {}, {}, {}, {}})));
-    EXPECT_EQ(s(Unidades(ronda, dd_Pedidos, p[0]).join(u' ')), "3");
-    EXPECT_EQ(s(ronda.IncoherenciasTrasArrancar().join(u'\n')), "");
+    const TTrasArrancar despues = TrasArrancar(ronda, dd_Pedidos, p[0]);
+    EXPECT_EQ(s(despues.Unidades.join(u' ')), "3");
+    EXPECT_EQ(s(despues.Incoherencias.join(u'\n')), "");
 }

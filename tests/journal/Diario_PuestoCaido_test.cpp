@@ -236,8 +236,9 @@ THecho Nuevo(TDatosDiario d, const QString& Numero, int Version, const QString& 
 
 // The document editor on Doc (edit mode) as the form opens it: read
 // afresh, its header taken, the chain's snapshot, the validators; Cambia
-// then "Guardar".
-void Editor(const TDoc& Doc, const std::function<void(TDiarioPresupuestos_Edit_Cabecera&)>& Cambia)
+// then "Guardar" (or, without Guardar, "Salir" without saving).
+void Editor(const TDoc& Doc, const std::function<void(TDiarioPresupuestos_Edit_Cabecera&)>& Cambia,
+            bool Guardar = true)
 {
     Ve(Doc);
     GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(Doc.Diario);
@@ -250,7 +251,10 @@ void Editor(const TDoc& Doc, const std::function<void(TDiarioPresupuestos_Edit_C
     e.Engancha();
     try {
         Cambia(e);
-        e.Guarda(&previos);
+        if (Guardar)
+            e.Guarda(&previos);
+        else
+            e.SalirSinGuardar();
     } catch (...) {
         if (cab->State() != db::dsBrowse)
             cab->Cancel();
@@ -636,17 +640,9 @@ const std::vector<TOperacion>& Operaciones()
                          }
                          return guardado(x);
                      }});
-        const auto acabados = [](const TDoc& x) {
-            Ve(x);
-            Global::Diario_Relee(Global::Diario_TablaCabecera(x.Diario));
-            TEstructuraAcabadosDef a = DiarioPresupuestos::Acabados_PrimeraLinea(x.Diario);
-            a.AcabadoPer = Demo::kAcabadoNegro;
-            DiarioPresupuestos::CambiarAcabados(x.Diario, a);
-            return guardado(x);
-        };
         for (const TDoc& d : {kP2, kA2, kD2})
             r.push_back({QStringLiteral("cambio de acabado de un %1").arg(QLatin1String(talvex_test::kDiarioPalabras[d.Diario - 1])),
-                         d, true, acabados});
+                         d, true, CambiaAcabado});
         // F9 and F10: the state, one write, kept as soon as it is written.
         for (const TDoc& d : {kP2, kA1})
             r.push_back({QStringLiteral("F9 de un %1").arg(QLatin1String(talvex_test::kDiarioPalabras[d.Diario - 1])), d,
@@ -657,21 +653,18 @@ const std::vector<TOperacion>& Operaciones()
         // Lines changed and "Calcular" in the editor's session, then
         // "Salir" without saving: the document as it was stored.
         const auto sinGuardar = [](const TDoc& d) {
-            Ve(d);
-            GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(d.Diario);
-            Global::Diario_Relee(cab);
-            TDiarioPresupuestos_Edit_Cabecera e(d.Diario, General::rem_Edit);
-            Global::Diario_EditReintentando(cab);
-            e.Carga();
-            e.Engancha();
-            VeLinea(d, 1);
-            GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(d.Diario);
-            Global::Diario_EditReintentando(lin);
-            lin->FieldByName(QStringLiteral("CANTIDAD"))->SetAsFloat(numero(lin, "CANTIDAD") + 2);
-            lin->Post();
-            e.MarcaSinCalcular();
-            e.Calcular();
-            e.SalirSinGuardar();
+            Editor(
+                d,
+                [&](TDiarioPresupuestos_Edit_Cabecera& e) {
+                    VeLinea(d, 1);
+                    GeneralApollo::TApolloTable2* lin = Global::Diario_TablaLineas(d.Diario);
+                    Global::Diario_EditReintentando(lin);
+                    lin->FieldByName(QStringLiteral("CANTIDAD"))->SetAsFloat(numero(lin, "CANTIDAD") + 2);
+                    lin->Post();
+                    e.MarcaSinCalcular();
+                    e.Calcular();
+                },
+                false);
             return THecho{QStringLiteral("sin guardar ") + Contenido(d.Diario, d.Numero, d.Version), {}, {}};
         };
         for (const TDoc& d : {kP2, kA2})

@@ -461,11 +461,6 @@ void TDiarioPresupuestos_Form::conmuta(TDatosDocumentoEstado Marca)
     DiarioPresupuestos::Conmutar(FDiario, Marca);
 }
 
-TDatosDocumentoEstado TDiarioPresupuestos_Form::EstadoSegunLineas()
-{
-    return DiarioPresupuestos::EstadoSegunLineas(FDiario);
-}
-
 // ---- Entry -----------------------------------------------------------------------
 
 namespace DiarioPresupuestos {

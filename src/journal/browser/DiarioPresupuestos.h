@@ -53,7 +53,6 @@ public:
     void Borrar();
     void CambiarAceptado();
     void CambiarPendiente();
-    Datos::TDatosDocumentoEstado EstadoSegunLineas();
 
     Datos::TDatosDiario FDiario;
     QString FDeCliente;
