@@ -299,6 +299,25 @@ PLANTS = [
         filter="DosPuestosCadena.TwoF8OnOneDocumentTakeOffWhatTheOtherPassedOnAndSayIt",
     ),
     dict(
+        name="dos F8 sobre un presupuesto servidos los dos (el arnés de dos puestos)",
+        file="src/documents/FacturarProceso.cpp",
+        old="if (const std::vector<TDatos_DiarioSeleccion_Quitado> quitado = FSel.QuitaTomado(); !quitado.empty()) {",
+        new="if (const std::vector<TDatos_DiarioSeleccion_Quitado> quitado{}; !quitado.empty()) {",
+        target="test_journal",
+        filter="PuestoCaido.NothingADeadOrStoppedWorkstationLeavesIsTakenByTheOther",
+        env={"TALVEX_PUESTO_CAIDO_OP": "F8 de un presupuesto"},
+    ),
+    dict(
+        name="albarán sin calcular tras elegirlo pasado en F8",
+        file="src/documents/FacturarProceso.cpp",
+        old="        FacturarProceso_Comprobar(FSel, nivel, mensaje);\n"
+            "        if (nivel >= 2)\n",
+        new="        FacturarProceso_Comprobar(FSel, nivel, mensaje);\n"
+            "        if (nivel >= 3)\n",
+        target="test_journal",
+        filter="DosPuestosCadena.ADeliveryNoteLeftUncalculatedAfterItWasChosenIsRefusedAtTheOk",
+    ),
+    dict(
         name="tabla de un registro creada dos veces (sin turno en su primer alta)",
         file="src/catalogue/perfiles/Datos_Perfil.cpp",
         old="            turnoAlta.emplace(&t, nombre);\n"

@@ -625,6 +625,16 @@ QString TConversion::Ejecuta()
         if (FTomado && !FTomado(texto))
             throw EAbort();
     }
+    // What refuses a choice is judged again on the sources as held: another
+    // workstation may have left a delivery note uncalculated, or changed a
+    // customer, after the choice was made.
+    {
+        int nivel = 0;
+        QString mensaje;
+        FacturarProceso_Comprobar(FSel, nivel, mensaje);
+        if (nivel >= 2)
+            throw EMessageAbort(mensaje);
+    }
 
     GeneralTable::TTableSaved posicion(FSel.TablaCab(), GeneralTable::tso_DisableControls |
                                                             GeneralTable::tso_RestoreIndexAndFilter |

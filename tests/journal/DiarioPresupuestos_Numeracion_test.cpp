@@ -26,6 +26,7 @@
 
 using namespace talvex;
 using namespace talvex::Datos;
+using journaltest::AlbaranPendienteCalculado;
 using journaltest::Carpeta;
 
 namespace {
@@ -164,7 +165,11 @@ class Numeracion : public ::testing::Test {
 protected:
     Carpeta c;
 
-    void SetUp() override { Global::LeerConfiguracion(*c.data); }
+    void SetUp() override
+    {
+        Global::LeerConfiguracion(*c.data);
+        AlbaranPendienteCalculado();
+    }
     void TearDown() override { Global::Configuracion_Programa = {}; }
 
     // Every key of a journal's header or line table (lines: Lineas), counted.

@@ -39,6 +39,7 @@
 
 using namespace talvex;
 using namespace talvex::Datos;
+using journaltest::AlbaranPendienteCalculado;
 using journaltest::Carpeta;
 
 namespace {
@@ -329,6 +330,7 @@ protected:
     {
         Global::LeerConfiguracion(*c.data);
         GeneralTable::Turno_SetEsperaCallada(200);
+        AlbaranPendienteCalculado();
         c.data->CierraTodas();
     }
     void TearDown() override
@@ -927,6 +929,38 @@ TEST_F(DosPuestosCadena, TwoF8OnOneDocumentTakeOffWhatTheOtherPassedOnAndSayIt)
             EXPECT_DOUBLE_EQ(l[0].CantidadSe, caso.Servido);
         }
     }
+}
+
+// A delivery note chosen for F8, then changed on another workstation (its
+// last line deleted, saved not calculated) before the OK: the OK refuses it
+// as the dialog refuses a note not calculated, and nothing is made. Before,
+// the check was made only when the choice was, and the invoice kept the
+// note's old totals over the lines left.
+TEST_F(DosPuestosCadena, ADeliveryNoteLeftUncalculatedAfterItWasChosenIsRefusedAtTheOk)
+{
+    const TDocumento d2{"albarán 2", dd_Albaranes, Demo::kAlbaranPendiente, 0};
+    const Ronda ronda(c.dir.path());
+    const QString carpeta = ronda.Carpeta();
+    const TTrasArrancar antes = TrasArrancar(ronda, dd_Facturas, QString());
+    ChildProcess a([&](const Canal& ch) { return PuestoF8(carpeta, {d2, 0, 0}, QStringLiteral("2026/00101"), ch); });
+    ChildProcess b([&](const Canal& ch) { return PuestoVecino(carpeta, TVecina::GuardaSinUltimaLinea, d2, false, ch); });
+    QString x, y;
+    a.send('g');
+    ASSERT_EQ(HastaParada(a, x), 'q') << s(x);
+    b.send('g');
+    y = Fin(b);
+    EXPECT_EQ(b.wait(), 0);
+    a.send('c');
+    x = Fin(a);
+    EXPECT_EQ(a.wait(), 0);
+    const QStringList ra = x.split(u'\t'), rb = y.split(u'\t');
+    ASSERT_EQ(rb.size(), 4) << s(y);
+    EXPECT_EQ(s(rb[0]), "guardado");
+    ASSERT_EQ(ra.size(), 3) << s(x);
+    EXPECT_EQ(s(ra[0]), s(u'!' + Global::Texto(14, 201)));
+    const TTrasArrancar despues = TrasArrancar(ronda, dd_Facturas, QString());
+    EXPECT_EQ(despues.Documentos, antes.Documentos);
+    EXPECT_EQ(s(talvex_test::Incoherencias(talvex_test::LeeDiarios(carpeta)).join(u'\n')), "");
 }
 
 } // namespace

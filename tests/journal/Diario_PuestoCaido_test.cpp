@@ -57,6 +57,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <iostream>
@@ -358,6 +359,10 @@ THecho PasaDocumento(const TDoc& Doc)
     return Nuevo(k, texto(Global::Diario_TablaCabecera(k), "NUMERO"), 0, QStringLiteral("pasado"));
 }
 
+// F8's choice as the other workstation made it before the first one acted,
+// when a round asks for it.
+std::unique_ptr<TDatos_DiarioSeleccion> gSeleccion;
+
 // F8 on the document: its pending lines chosen (or the delivery note
 // whole), OK; what another workstation passed on meanwhile taken off and
 // asked about, as the dialog asks.
@@ -366,8 +371,12 @@ THecho F8Documento(const TDoc& Doc)
     Ve(Doc);
     // The dialog starts from the browser's current record, read afresh.
     Global::Diario_Relee(Global::Diario_TablaCabecera(Doc.Diario));
-    TDatos_DiarioSeleccion s(Doc.Diario);
-    s.CabeceraAdd(Doc.Numero, Doc.Version, false);
+    std::unique_ptr<TDatos_DiarioSeleccion> nueva;
+    if (!gSeleccion) {
+        nueva = std::make_unique<TDatos_DiarioSeleccion>(Doc.Diario);
+        nueva->CabeceraAdd(Doc.Numero, Doc.Version, false);
+    }
+    TDatos_DiarioSeleccion& s = gSeleccion ? *gSeleccion : *nueva;
     if (s.CabecerasElegidas() == 0)
         return {QStringLiteral("nada que pasar"), {}, {}};
     const QString n = FacturarProceso_EjecutarSiguiente(true, s, [](const QString& t) { return General::Msg_Confirm(t); });
@@ -723,6 +732,11 @@ int Vivo(const QString& Carpeta_, TAccion Accion, const TDoc& Doc, const Canal& 
         Ve(Doc);
         if (DialogoAntes && Accion == TAccion::Copia)
             gPropuesta = DiarioPresupuestos::Copiar_Propuesta(Doc.Diario);
+        if (DialogoAntes && Accion == TAccion::F8) {
+            Global::Diario_Relee(Global::Diario_TablaCabecera(Doc.Diario));
+            gSeleccion = std::make_unique<TDatos_DiarioSeleccion>(Doc.Diario);
+            gSeleccion->CabeceraAdd(Doc.Numero, Doc.Version, false);
+        }
     } catch (const EMessageAbort&) {
     }
     gEnFila = true;
@@ -779,6 +793,30 @@ QStringList Huella(const talvex_test::TDiarios& D, const talvex_test::TDiarios& 
         }
     nuevos.sort();
     return conocidos + nuevos;
+}
+
+// Source lines served beyond their units where the base folder had none:
+// the rounds choose only what is pending, so one pending unit passed on
+// twice (two conversions each taking it) shows here, where the chain's own
+// sums still agree.
+QStringList ServidoDeMas(const talvex_test::TDiarios& D, const talvex_test::TDiarios& Base)
+{
+    QStringList r;
+    for (int d = 0; d < 2; ++d)
+        for (const talvex_test::TLineaLeida& l : D.D[d].Lineas) {
+            if (l.CantidadSe <= l.Cantidad + 0.005)
+                continue;
+            bool antes = false;
+            for (const talvex_test::TLineaLeida& b : talvex_test::LineasDe(Base, d, l.Numero, l.Version))
+                antes = antes || (b.Linea == l.Linea && b.CantidadSe > b.Cantidad + 0.005);
+            if (!antes)
+                r << QStringLiteral("%1 %2: %3 served of %4")
+                         .arg(QLatin1String(talvex_test::kDiarioPalabras[d]),
+                              talvex_test::DiarioClave(d, l.Numero, l.Version) + QStringLiteral(" línea ") +
+                                  QString::number(l.Linea),
+                              cifra(l.CantidadSe), cifra(l.Cantidad));
+        }
+    return r;
 }
 
 QString primeraDiferencia(const QStringList& a, const QStringList& b)
@@ -992,6 +1030,30 @@ protected:
         return r;
     }
 
+    // Rounds in which a line may be served beyond its units as the user
+    // asked: F7 passes a document whole over what was served, a copy and F3
+    // copy lines with their source, and a changed line may hold more units.
+    static bool SirveDeMas(const TRonda& r)
+    {
+        if (r.Accion == TAccion::Pasa || r.Accion == TAccion::Copia)
+            return true;
+        const QString& op = Operaciones()[size_t(r.Op)].Nombre;
+        for (const char* n : {"F7", "copia", "cambiado"})
+            if (op.contains(QLatin1String(n), Qt::CaseInsensitive))
+                return true;
+        return false;
+    }
+
+    // What F8 told of its choice taken off: it depends on when the user
+    // chose against the operation's writes (an editor's unsaved units seen
+    // or not), which no order one after the other can give; what it made is
+    // compared still.
+    static QString SinQuitado(const QString& r)
+    {
+        static const QRegularExpression quitado(QStringLiteral(" ¿Otro puesto ha pasado ya parte de lo elegido[^?]*\\?"));
+        return QString(r).remove(quitado);
+    }
+
     QString NombreRonda(const TRonda& r) const
     {
         const TOperacion& op = Operaciones()[size_t(r.Op)];
@@ -1015,11 +1077,12 @@ protected:
         const TReferencia solo = Referencia(-1, r.Accion, objetivo);
         const TReferencia trasOp = medio ? TReferencia{} : Referencia(r.Op, r.Accion, objetivo);
         const TReferencia antesOp = r.Carrera ? Referencia(r.Op, r.Accion, objetivo, true) : TReferencia{};
-        // Racing, the copy dialog was opened (its lines chosen) before the
-        // operation went on, and the copy waits for the document: the lines
-        // it copies are those the user chose, the new document's totals
-        // cleared when the source holds more.
-        const bool dialogo = r.Carrera && r.Accion == TAccion::Copia;
+        // Racing, the copy dialog or F8's choice was opened (its lines
+        // chosen) before the operation went on, and waits for the document:
+        // the copy copies the lines the user chose, the new document's
+        // totals cleared when the source holds more; F8 takes off what the
+        // operation passed on meanwhile and says so.
+        const bool dialogo = r.Carrera && (r.Accion == TAccion::Copia || r.Accion == TAccion::F8);
         const TReferencia dialogoAntes = dialogo ? Referencia(r.Op, r.Accion, objetivo, false, true) : TReferencia{};
         Restaura();
         const QString carpeta = Trabajo();
@@ -1062,8 +1125,14 @@ protected:
         std::map<QString, QStringList> esperadas;
         if (!vivo.Nuevo.isEmpty())
             esperadas[vivo.Nuevo] = vivo.Lineas;
-        for (const QString& e : talvex_test::Incoherencias(talvex_test::LeeDiarios(carpeta), esperadas))
-            Fallos << ronda + QStringLiteral(" → after the round: ") + e;
+        {
+            const talvex_test::TDiarios tras = talvex_test::LeeDiarios(carpeta);
+            QStringList e = talvex_test::Incoherencias(tras, esperadas);
+            if (!SirveDeMas(r))
+                e += ServidoDeMas(tras, Base);
+            for (const QString& x : e)
+                Fallos << ronda + QStringLiteral(" → after the round: ") + x;
+        }
         // The next start.
         const QStringList huella = Arranca(ronda, Fallos, esperadas);
 
@@ -1077,6 +1146,7 @@ protected:
             const char* Nombre;
             const TReferencia* Ref;
             bool ConCaido;
+            bool SinQuitado = false;
         };
         std::vector<TOrden> ordenes;
         if (r.Carrera)
@@ -1088,10 +1158,12 @@ protected:
         else
             ordenes = {{"alone", &solo, false}, {"after the operation", &trasOp, false}};
         if (dialogo)
-            ordenes.push_back({"its lines chosen before the operation, copied after it", &dialogoAntes, true});
+            ordenes.push_back({"its lines chosen before the operation, copied or passed on after it", &dialogoAntes, true,
+                               r.Accion == TAccion::F8});
         const bool comparaCaido = r.Carrera && !caido.Nuevo.isEmpty();
         const auto explica = [&](const TOrden& o) {
-            return Normaliza(vivo.Resultado) == Normaliza(o.Ref->Vivo.Resultado) &&
+            const auto texto = [&](const QString& x) { return o.SinQuitado ? SinQuitado(Normaliza(x)) : Normaliza(x); };
+            return texto(vivo.Resultado) == texto(o.Ref->Vivo.Resultado) &&
                    (!comparaCaido || sinEscrituras(caido.Resultado) == sinEscrituras(o.Ref->Caido.Resultado)) &&
                    huella == o.Ref->Huella;
         };
@@ -1145,9 +1217,10 @@ protected:
                     r.push_back({op, w, hecha, fin, acciones[size_t(turno++) % acciones.size()], false});
                 }
             }
+            // F8 raced on quotes and orders (a delivery note goes whole).
             if (!todo && n > 0)
-                for (TAccion a : {TAccion::Borra, TAccion::Pasa})
-                    if (aplica(a, d))
+                for (TAccion a : {TAccion::Borra, TAccion::Pasa, TAccion::F8})
+                    if (aplica(a, d) && (a != TAccion::F8 || d != dd_Albaranes))
                         for (int w = 1; w <= (n + 1) / 2; w = std::max(w + 1, (n + 1) / 2))
                             r.push_back({op, w, false, false, a, true});
             // The documents up and down the chain: each deleted, saved,

@@ -46,6 +46,20 @@ inline QString Reposa(QWidget* w)
     return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
+// The demo's pending delivery note (the counter sale, stored not
+// calculated, its amounts those its lines give) marked calculated, as F7 and
+// F8 pass on a delivery note only once calculated.
+inline void AlbaranPendienteCalculado()
+{
+    db::TApolloTable* cab = Global::Diario_TablaCabecera(dd_Albaranes);
+    if (!GeneralApollo::Apollo_Busca(cab, QStringLiteral("NUM"),
+                                     Global::Diario_ClaveCabecera(Demo::kAlbaranPendiente, 0, dd_Albaranes)))
+        throw std::runtime_error("the demo's pending delivery note is missing");
+    cab->Edit();
+    cab->FieldByName(QStringLiteral("OKCALC"))->SetAsBoolean(true);
+    cab->Post();
+}
+
 // Every permission but those on another user's documents (4, 232, 239, 246).
 inline QString PermisosSinAjenos()
 {
