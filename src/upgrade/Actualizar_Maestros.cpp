@@ -134,8 +134,22 @@ void Reformatear_Vidrios(TActualizar& A)
             vidrio.SetNombre(Campo(viejo, "NOMBRE")->AsString());
             vidrio.SetProveedor(Campo(viejo, "PROVEEDOR")->AsString());
             vidrio.SetReagrupamiento(Campo(viejo, "REAGRUPAMI")->AsString());
-            vidrio.SetEspesorTotal(Campo(viejo, "ESPESOR")->AsInteger());
-            vidrio.SetEspesorVidrio(Campo(viejo, "ESPESORVID")->AsInteger());
+            // A thickness the glass record cannot hold (a negative one) takes
+            // the default and goes to the log, instead of stopping the step.
+            QStringList fuera;
+            const auto espesor = [&](const char* nombre) {
+                const int v = Campo(viejo, nombre)->AsInteger();
+                if (v >= 0 && v <= 65535)
+                    return v;
+                fuera << QLatin1String(nombre);
+                return 0;
+            };
+            vidrio.SetEspesorTotal(espesor("ESPESOR"));
+            vidrio.SetEspesorVidrio(espesor("ESPESORVID"));
+            if (!fuera.isEmpty())
+                A.Log(QStringLiteral("        Valores fuera de rango, se toman los de por defecto: VIDRIOS vidrio ") +
+                      vidrio.Codigo().trimmed() + QStringLiteral(" (") + fuera.join(QStringLiteral(", ")) +
+                      QLatin1Char(')'));
             vidrio.SetPeso(Campo(viejo, "PESO")->AsFloat());
             vidrio.SetTransmitancia(Campo(viejo, "TRASMITANC")->AsFloat());
             vidrio.SetCoste_RecargoEnergetico(Campo(viejo, "COSTERECEN")->AsFloat());

@@ -398,7 +398,11 @@ TEST(ActualizarMaestros, FreeMaterialsGlassAndUsers)
            {{{QStringLiteral("CODIGO"), QStringLiteral("V1")}, {QStringLiteral("NOMBRE"), QStringLiteral("Climalit")},
              {QStringLiteral("ESPESOR"), 20}, {QStringLiteral("COSTEM2"), 31.25},
              {QStringLiteral("NOTAS"), QStringLiteral("{\\rtf1\\ansi Nota\\par}")}},
-            {{QStringLiteral("CODIGO"), QStringLiteral("V2")}, {QStringLiteral("NOTAS"), QStringLiteral("  llana  ")}}});
+            {{QStringLiteral("CODIGO"), QStringLiteral("V2")}, {QStringLiteral("NOTAS"), QStringLiteral("  llana  ")}},
+            // A thickness the glass record cannot hold takes 0 and is logged;
+            // before, it stopped the upgrade.
+            {{QStringLiteral("CODIGO"), QStringLiteral("V3")}, {QStringLiteral("NOMBRE"), QStringLiteral("Roto")},
+             {QStringLiteral("ESPESOR"), -5}, {QStringLiteral("ESPESORVID"), 6}, {QStringLiteral("PESO"), 2.5}}});
     Anyade(f.Datos(), QStringLiteral("USUARIOS"),
            {{{QStringLiteral("CODIGO"), QStringLiteral("ANA")}, {QStringLiteral("CLAVE"), QStringLiteral("s3creta")}}});
     ASSERT_EQ(f.Actualiza(), QString());
@@ -418,6 +422,15 @@ TEST(ActualizarMaestros, FreeMaterialsGlassAndUsers)
     ASSERT_TRUE(GeneralApollo::Apollo_Busca(t.get(), QStringLiteral("COD"), QStringLiteral("V2")));
     v.LoadFrom_BlobField(t->FieldByName(QStringLiteral("DATOS")));
     EXPECT_EQ(v.Notas(), QStringLiteral("  llana  "));
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(t.get(), QStringLiteral("COD"), QStringLiteral("V3")));
+    EXPECT_EQ(t->FieldByName(QStringLiteral("ESPESOR"))->AsInteger(), 0);
+    v.LoadFrom_BlobField(t->FieldByName(QStringLiteral("DATOS")));
+    EXPECT_TRUE(v.Ok());
+    EXPECT_EQ(v.EspesorTotal(), 0);
+    EXPECT_EQ(v.EspesorVidrio(), 6);
+    EXPECT_EQ(v.Peso(), 2.5);
+    EXPECT_TRUE(f.Log().contains(
+        QStringLiteral("        Valores fuera de rango, se toman los de por defecto: VIDRIOS vidrio V3 (ESPESOR)")));
     t->Close();
     // The old plain password is kept for the log-in to replace, never logged.
     EXPECT_EQ(S(f.Registro(QStringLiteral("USUARIOS"), QStringLiteral("ANA")), "CLAVE"), QStringLiteral("s3creta"));
