@@ -9,6 +9,9 @@
 #include "store/Datos_Configuracion.h"
 #include "store/Global_Carpetas.h"
 #include "store/Global_Permisos.h"
+#include "platform/base/Exceptions.h"
+#include "upgrade/Actualizar.h"
+#include "upgrade/Actualizar_Diario.h"
 
 #include <QDate>
 #include <QDir>
@@ -26,6 +29,23 @@ TActualizarDatos& actualizarDatos()
 {
     static TActualizarDatos f;
     return f;
+}
+
+// A data upgrade began on the data folder and did not end (stopped, or
+// running on another workstation): its tables are of two versions.  A step
+// journal that cannot be read says no more.
+bool actualizacionSinTerminar()
+{
+    const QString fichero = Actualizar::FicheroDiario(CarpetaDatos());
+    if (!Actualizar::TDiarioActualizacion::Existe(fichero))
+        return false;
+    Actualizar::TDiarioActualizacion diario;
+    try {
+        diario.Lee(fichero);
+    } catch (const Exception&) {
+        return true;
+    }
+    return diario.Estado != Actualizar::TDiarioActualizacion::kTerminada;
 }
 
 // The version file is asked while the main window waits: a short wait only.
@@ -49,7 +69,7 @@ void TerminarActualizacion(const QStringList& Parametros, const QString& Program
     General::AbortMsgIf(!Parametros.isEmpty(), QStringLiteral("Error en parámetros"));
     const bool viejo = QFile::exists(QDir(CarpetaPrograma()).filePath(QStringLiteral("TALVEX.OLD")));
     const bool nuevo = General::Str_Upper(QFileInfo(Programa).fileName()) == QStringLiteral("TALVEXNEW");
-    General::AbortMsgIf(viejo || nuevo, QStringLiteral("No ha terminado de actualizarse"));
+    General::AbortMsgIf(viejo || nuevo || actualizacionSinTerminar(), QStringLiteral("No ha terminado de actualizarse"));
 }
 
 int Version_Compara(const TVersion& A, const TVersion& B)

@@ -19,8 +19,9 @@ void SetActualizarDatos(TActualizarDatos Actualizar);
 // The "ACTUALIZANDO" step.  Parametros: the command line without the
 // program; Programa: the program file's name.  ACTUALIZAR alone runs the data
 // upgrade and ends with the silent abort; any other parameter raises "Error
-// en parámetros"; a program named TALVEXNEW, or a TALVEX.OLD beside it,
-// raises "No ha terminado de actualizarse".
+// en parámetros"; a program named TALVEXNEW, a TALVEX.OLD beside it, or a
+// data upgrade begun and not finished on the data folder, raises "No ha
+// terminado de actualizarse".
 void TerminarActualizacion(const QStringList& Parametros, const QString& Programa);
 
 // A version as major and hundredths.

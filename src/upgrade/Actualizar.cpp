@@ -15,6 +15,7 @@
 #include "platform/base/SystemReason.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/Field.h"
+#include "platform/xbase/FileHandle.h"
 #include "platform/xbase/SwapJournal.h"
 #include "catalogue/perfiles/Datos_Perfil.h"
 #include "store/Data.h"
@@ -29,6 +30,9 @@
 #include <QFileInfo>
 
 #include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace talvex::Actualizar {
 
@@ -201,6 +205,26 @@ struct TActualizar::Impl {
     std::vector<std::pair<QString, QString>> Sustituciones;
     int UltimoPorcentaje = -2;
     QElapsedTimer Mensajes;
+    // The data folder, opened while the run holds its whole-file lock.
+    int Cerrojo = -1;
+
+    ~Impl()
+    {
+        if (Cerrojo >= 0)
+            ::close(Cerrojo);
+    }
+    // The data folder for this run alone: False while another run (another
+    // workstation, or a second start here) holds it.
+    bool tomaCarpeta()
+    {
+        if (Cerrojo >= 0)
+            return true;
+        Cerrojo = ::open(QFile::encodeName(CarpetaDatos).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // A folder that cannot be opened is told by the first step that reads it.
+        if (Cerrojo < 0)
+            return true;
+        return xbase::tryWholeFileLock(Cerrojo, CarpetaDatos, xbase::FileHandle::LockKind::Write);
+    }
 
     void hito(const QString& h) const
     {
@@ -576,6 +600,8 @@ void TActualizar::compruebaCatalogo()
 void TActualizar::Actualizar()
 {
     GeneralApollo::Apollo_Env().SetDeleted(true);
+    // Two runs at once would each convert what the other already had.
+    General::AbortMsgIf(!d->tomaCarpeta(), QStringLiteral("Los datos ya se están actualizando en otro puesto"));
     const QString rutaDiario = d->rutaDiario();
     if (TDiarioActualizacion::Existe(rutaDiario))
         d->Diario.Lee(rutaDiario);

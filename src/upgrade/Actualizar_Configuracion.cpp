@@ -184,9 +184,15 @@ void Reformatear_Configuracion(TActualizar& A)
             t = General::Str_ToInt(r.V("DEFDPTTIPO")->AsString()) + 1;
             f = condiciones.OldHayOfertas() ? 2 : 1;
         }
-        r.Pon("DPTPERTIP", t);
+        // An old value the field cannot hold is left unset and logged.
+        QStringList fuera;
+        const auto entero = [&](const char* campo, int valor) {
+            if (!PonEntero(r.N(campo), valor))
+                fuera << QLatin1String(campo);
+        };
+        entero("DPTPERTIP", t);
         r.Copia("DPTPERPRO", "PREPRODPT");
-        r.Pon("DPTOFETIP", f);
+        entero("DPTOFETIP", f);
         r.Copia("DPTOFEPRO", "PREPROOFE");
         r.Copia("DPTPROIMP", "PREPRODPTI");
         r.Copia("DPTPTJMED", "DEFPTJEDPT");
@@ -239,7 +245,9 @@ void Reformatear_Configuracion(TActualizar& A)
             r.PonC("EMPPROVIN", provincia);
         }
         // 10. Logo size.
-        r.Pon("EMPLOGOTAM", desde225b ? r.V("EMPLOGOTAM")->AsInteger() + 1 : (r.V("EMPLOGOBIG")->AsBoolean() ? 2 : 1));
+        const int logo = desde225b ? r.V("EMPLOGOTAM")->AsInteger() + 1 : (r.V("EMPLOGOBIG")->AsBoolean() ? 2 : 1);
+        entero("EMPLOGOTAM", logo);
+        AnotaFueraDeRango(A, QStringLiteral("CONFIGUR"), fuera);
         // 11. The program configuration.
         configuracion.SaveTo_BlobField(r.N("CONFIGURAC"));
     };

@@ -31,6 +31,15 @@ void paisYProvincia(db::TApolloTable& viejo, db::TApolloTable& nuevo)
     Campo(nuevo, "PROVIN")->SetAsString(provincia);
 }
 
+// A kind or unit counted from 0 before and from 1 today: the old value plus
+// 1; one the field cannot hold is left unset (0) and the record logged.
+void masUno(TActualizar& A, db::TApolloTable& viejo, db::TApolloTable& nuevo, const char* campo, const QString& Tabla)
+{
+    if (!PonEntero(Campo(nuevo, campo), Campo(viejo, campo)->AsInteger() + 1))
+        AnotaFueraDeRango(A, Tabla + QLatin1Char(' ') + Campo(viejo, "CODIGO")->AsString().trimmed(),
+                          {QLatin1String(campo)});
+}
+
 // Notes written as rich text become plain text; any other text stays.
 QString notasPlanas(const QString& texto)
 {
@@ -111,9 +120,10 @@ void Reformatear_MaterialesLibres(TActualizar& A)
     // Kind and unit counted from 0 before; from 1 today (0: unset).
     TConversion c = copia("MATELIBR");
     c.Blobs = {QStringLiteral("IMG")};
-    c.Registro = [](db::TApolloTable& viejo, db::TApolloTable& nuevo) {
-        Campo(nuevo, "MATERIAL")->SetAsInteger(Campo(viejo, "MATERIAL")->AsInteger() + 1);
-        Campo(nuevo, "UNIDAD")->SetAsInteger(Campo(viejo, "UNIDAD")->AsInteger() + 1);
+    c.Registro = [&A](db::TApolloTable& viejo, db::TApolloTable& nuevo) {
+        const QString tabla = QStringLiteral("MATELIBR");
+        masUno(A, viejo, nuevo, "MATERIAL", tabla);
+        masUno(A, viejo, nuevo, "UNIDAD", tabla);
     };
     A.ConvierteTabla(c);
 }
@@ -134,8 +144,19 @@ void Reformatear_Vidrios(TActualizar& A)
             vidrio.SetNombre(Campo(viejo, "NOMBRE")->AsString());
             vidrio.SetProveedor(Campo(viejo, "PROVEEDOR")->AsString());
             vidrio.SetReagrupamiento(Campo(viejo, "REAGRUPAMI")->AsString());
-            vidrio.SetEspesorTotal(Campo(viejo, "ESPESOR")->AsInteger());
-            vidrio.SetEspesorVidrio(Campo(viejo, "ESPESORVID")->AsInteger());
+            // A thickness the glass record cannot hold (a negative one) takes
+            // the default and goes to the log, instead of stopping the step.
+            QStringList fuera;
+            const auto espesor = [&](const char* nombre) {
+                const int v = Campo(viejo, nombre)->AsInteger();
+                if (v >= 0 && v <= 65535)
+                    return v;
+                fuera << QLatin1String(nombre);
+                return 0;
+            };
+            vidrio.SetEspesorTotal(espesor("ESPESOR"));
+            vidrio.SetEspesorVidrio(espesor("ESPESORVID"));
+            AnotaFueraDeRango(A, QStringLiteral("VIDRIOS vidrio ") + vidrio.Codigo().trimmed(), fuera);
             vidrio.SetPeso(Campo(viejo, "PESO")->AsFloat());
             vidrio.SetTransmitancia(Campo(viejo, "TRASMITANC")->AsFloat());
             vidrio.SetCoste_RecargoEnergetico(Campo(viejo, "COSTERECEN")->AsFloat());
@@ -202,7 +223,7 @@ void Reformatear_Accesorios(TActualizar& A)
     c.Incluir = [hayCatalogo](db::TApolloTable& viejo) {
         return !hayCatalogo || Campo(viejo, "PROVEEDOR")->AsString().trimmed() != ProveedorCatalogo();
     };
-    c.Registro = [=](db::TApolloTable& viejo, db::TApolloTable& nuevo) {
+    c.Registro = [=, &A](db::TApolloTable& viejo, db::TApolloTable& nuevo) {
         if (conEs)
             Campo(nuevo, "NOMBRE")->SetAsString(Campo(viejo, "NOMBRE_ES")->AsString());
         if (nuevoI)
@@ -210,7 +231,7 @@ void Reformatear_Accesorios(TActualizar& A)
         if (antes249) {
             Campo(nuevo, "TIPO")->SetAsInteger(1);
             Campo(nuevo, "ESTADO")->SetAsInteger(3);
-            Campo(nuevo, "UNIDAD")->SetAsInteger(Campo(viejo, "UNIDAD")->AsInteger() + 1);
+            masUno(A, viejo, nuevo, "UNIDAD", QStringLiteral("ACCESORI"));
         }
         if (antes276) {
             Campo(nuevo, "MICROVENTI")->SetAsBoolean(false);

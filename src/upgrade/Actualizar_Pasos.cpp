@@ -13,6 +13,20 @@ db::TField* Campo(db::TApolloTable& Tabla, const char* Nombre)
     return Tabla.FieldByName(QLatin1String(Nombre));
 }
 
+bool PonEntero(db::TField* Campo, int Valor)
+{
+    const bool cabe = Campo->Width() <= 0 || QString::number(Valor).size() <= Campo->Width();
+    Campo->SetAsInteger(cabe ? Valor : 0);
+    return cabe;
+}
+
+void AnotaFueraDeRango(TActualizar& A, const QString& Registro, const QStringList& Campos)
+{
+    if (!Campos.isEmpty())
+        A.Log(QStringLiteral("        Valores fuera de rango, se toman los de por defecto: ") + Registro +
+              QStringLiteral(" (") + Campos.join(QStringLiteral(", ")) + QLatin1Char(')'));
+}
+
 QString ProveedorCatalogo()
 {
     return QStringLiteral("000000001");

@@ -2,6 +2,7 @@
 // The conversion steps of the step table (Actualizar_Pasos.cpp), one routine
 // per step, each given the driver.
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class TApolloTable;
@@ -14,6 +15,13 @@ class TActualizar;
 
 // A field of a step's table by name; a missing field raises.
 db::TField* Campo(db::TApolloTable& Tabla, const char* Nombre);
+// Sets a whole number into a step's numeric field.  A number wider than the
+// field sets 0 instead and gives False, for the step to log: one old value
+// never stops the upgrade.
+bool PonEntero(db::TField* Campo, int Valor);
+// The log line of a record whose old values took the default ("        Valores
+// fuera de rango, se toman los de por defecto: " + Registro + " (" + Campos + ")").
+void AnotaFueraDeRango(TActualizar& A, const QString& Registro, const QStringList& Campos);
 // The supplier of the articles of the catalogue delivered with the program.
 QString ProveedorCatalogo();
 

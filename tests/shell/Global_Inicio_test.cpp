@@ -388,6 +388,35 @@ TEST_F(Inicio, LeftoverOfAnUpdateStopsTheStart)
     EXPECT_EQ(Mensajes(), QStringList{"No ha terminado de actualizarse"});
 }
 
+// The data upgrade's step journal left by a run that stopped (or one still
+// running elsewhere), or one that cannot be read: the folder holds tables of
+// two versions and a normal start is refused, as with TALVEX.OLD.  A
+// finished upgrade's journal lets the start go on.
+TEST_F(Inicio, AnUnfinishedDataUpgradeStopsTheStart)
+{
+    const QByteArray cabecera = "TALVEX-DiarioActualizacion 1\nDesde=3.16\nHacia=3.19\n"
+                                "Empezada=01/02/2026 10:00:00\nCopia=Copias/Actualizacion_20260201_100000\n";
+    const struct {
+        QByteArray texto;
+        bool arranca;
+    } casos[] = {{cabecera + "Estado=EnCurso\nHecho=configuracion\n", false},
+                 {"no es un diario\n", false},
+                 {cabecera + "Estado=Terminada\n", true}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.texto.toStdString());
+        QFile f(c.Fichero(QStringLiteral("ACTUALIZA.JNL")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(caso.texto);
+        f.close();
+        dialogos.Reporter->messages.clear();
+        ui.Entradas = {{true, QString(), shelltest::kClaveSuper}};
+        EXPECT_EQ(Corre(), caso.arranca) << Mensajes().join('\n').toStdString();
+        EXPECT_EQ(Mensajes(), caso.arranca ? QStringList() : QStringList{"No ha terminado de actualizarse"});
+        EXPECT_TRUE(caso.arranca || TablasCerradas());
+        Global::CerrarTablas(*c.data);
+    }
+}
+
 TEST_F(Inicio, AMissingMemoFileStopsWithItsPath)
 {
     ASSERT_TRUE(QFile::remove(c.Fichero(QStringLiteral("CLIENTES.SMT"))));

@@ -205,6 +205,18 @@ TEST(ActualizarConfiguracion, TrimOffersStructureDefaultsAndLogo)
         EXPECT_EQ(D(r, "MANOCOTR"), 0);
         EXPECT_EQ(D(r, "PTJDTOQUEC"), 3);
     }
+    {   // Types plus 1 wider than their fields are unset and logged; before, a
+        // 9 became a 10 the field cannot hold and stopped the upgrade.
+        Carpeta f(QStringLiteral("2.72"));
+        f.Configuracion({{QStringLiteral("DEFDPTTIPO"), 9}, {QStringLiteral("PREOFETIPO"), 9},
+                         {QStringLiteral("EMPLOGOTAM"), 9}});
+        ASSERT_EQ(f.Actualiza(), QString());
+        const Valores r = f.Registro(QStringLiteral("CONFIGUR"));
+        for (const char* n : {"DPTPERTIP", "DPTOFETIP", "EMPLOGOTAM"})
+            EXPECT_EQ(D(r, n), 0) << n;
+        EXPECT_TRUE(f.Log().contains(QStringLiteral(
+            "        Valores fuera de rango, se toman los de por defecto: CONFIGUR (DPTPERTIP, DPTOFETIP, EMPLOGOTAM)")));
+    }
 }
 
 // The default glass and panel distances the upgrade writes, from any old
@@ -374,7 +386,8 @@ TEST(ActualizarMaestros, AccessoriesOf240)
                  {QStringLiteral("SUSTIUDS"), 2}, {QStringLiteral("PROVEEDOR"), QStringLiteral("000000004")},
                  {QStringLiteral("NOTAS_ES"), QStringLiteral("{\\rtf1\\ansi Texto \\b negrita\\b0\\par}")}},
                 {{QStringLiteral("CODIGO"), QStringLiteral("K1")}, {QStringLiteral("NOMBRE_ES"), QStringLiteral("Del catálogo")},
-                 {QStringLiteral("PROVEEDOR"), QStringLiteral("000000001")}}});
+                 {QStringLiteral("PROVEEDOR"), QStringLiteral("000000001")}},
+                {{QStringLiteral("CODIGO"), QStringLiteral("A2")}, {QStringLiteral("UNIDAD"), 9}}});
         ASSERT_EQ(f.Actualiza(catalogo), QString());
         const Valores a = f.Registro(QStringLiteral("ACCESORI"), QStringLiteral("A1"));
         EXPECT_EQ(S(a, "NOMBRE"), QStringLiteral("Manilla"));
@@ -384,6 +397,9 @@ TEST(ActualizarMaestros, AccessoriesOf240)
         EXPECT_EQ(S(a, "OFERTPACOD"), QStringLiteral("A9"));
         EXPECT_EQ(D(a, "OFERTPAUDS"), 2);
         EXPECT_EQ(S(a, "NOTAS"), QStringLiteral("Texto negrita"));
+        // A unit plus 1 wider than its field is unset and logged.
+        EXPECT_EQ(D(f.Registro(QStringLiteral("ACCESORI"), QStringLiteral("A2")), "UNIDAD"), 0);
+        EXPECT_TRUE(f.Log().contains(QStringLiteral("Valores fuera de rango, se toman los de por defecto: ACCESORI A2 (UNIDAD)")));
         // The catalogue's accessory goes only when a catalogue brings it back.
         EXPECT_EQ(f.Registro(QStringLiteral("ACCESORI"), QStringLiteral("K1")).empty(), catalogo);
     }
@@ -392,19 +408,31 @@ TEST(ActualizarMaestros, AccessoriesOf240)
 TEST(ActualizarMaestros, FreeMaterialsGlassAndUsers)
 {
     Carpeta f(QStringLiteral("2.40"));
+    // M2's kind plus 1 is wider than its field: unset and logged; before,
+    // it stopped the upgrade.  Its unit plus 1 fits and is kept.
     Anyade(f.Datos(), QStringLiteral("MATELIBR"),
-           {{{QStringLiteral("CODIGO"), QStringLiteral("M1")}, {QStringLiteral("MATERIAL"), 0}, {QStringLiteral("UNIDAD"), 2}}});
+           {{{QStringLiteral("CODIGO"), QStringLiteral("M1")}, {QStringLiteral("MATERIAL"), 0}, {QStringLiteral("UNIDAD"), 2}},
+            {{QStringLiteral("CODIGO"), QStringLiteral("M2")}, {QStringLiteral("MATERIAL"), 9}, {QStringLiteral("UNIDAD"), 5}}});
     Anyade(f.Datos(), QStringLiteral("VIDRIOS"),
            {{{QStringLiteral("CODIGO"), QStringLiteral("V1")}, {QStringLiteral("NOMBRE"), QStringLiteral("Climalit")},
              {QStringLiteral("ESPESOR"), 20}, {QStringLiteral("COSTEM2"), 31.25},
              {QStringLiteral("NOTAS"), QStringLiteral("{\\rtf1\\ansi Nota\\par}")}},
-            {{QStringLiteral("CODIGO"), QStringLiteral("V2")}, {QStringLiteral("NOTAS"), QStringLiteral("  llana  ")}}});
+            {{QStringLiteral("CODIGO"), QStringLiteral("V2")}, {QStringLiteral("NOTAS"), QStringLiteral("  llana  ")}},
+            // A thickness the glass record cannot hold takes 0 and is logged;
+            // before, it stopped the upgrade.
+            {{QStringLiteral("CODIGO"), QStringLiteral("V3")}, {QStringLiteral("NOMBRE"), QStringLiteral("Roto")},
+             {QStringLiteral("ESPESOR"), -5}, {QStringLiteral("ESPESORVID"), 6}, {QStringLiteral("PESO"), 2.5}}});
     Anyade(f.Datos(), QStringLiteral("USUARIOS"),
            {{{QStringLiteral("CODIGO"), QStringLiteral("ANA")}, {QStringLiteral("CLAVE"), QStringLiteral("s3creta")}}});
     ASSERT_EQ(f.Actualiza(), QString());
-    const Valores m = f.Registro(QStringLiteral("MATELIBR"));
+    const Valores m = f.Registro(QStringLiteral("MATELIBR"), QStringLiteral("M1"));
     EXPECT_EQ(D(m, "MATERIAL"), 1);
     EXPECT_EQ(D(m, "UNIDAD"), 3);
+    const Valores m2 = f.Registro(QStringLiteral("MATELIBR"), QStringLiteral("M2"));
+    EXPECT_EQ(D(m2, "MATERIAL"), 0);
+    EXPECT_EQ(D(m2, "UNIDAD"), 6);
+    EXPECT_TRUE(f.Log().contains(QStringLiteral("Valores fuera de rango, se toman los de por defecto: MATELIBR M2 (MATERIAL)")));
+    EXPECT_FALSE(f.Log().contains(QStringLiteral("MATELIBR M2 (UNIDAD)")));
     auto t = GeneralTable::Tabla_Abre(f.Datos(), QStringLiteral("VIDRIOS"), QString(), QStringLiteral("COD"), false,
                                       true, false, {QStringLiteral("DATOS")});
     TDatos_VidrioVid v;
@@ -418,6 +446,15 @@ TEST(ActualizarMaestros, FreeMaterialsGlassAndUsers)
     ASSERT_TRUE(GeneralApollo::Apollo_Busca(t.get(), QStringLiteral("COD"), QStringLiteral("V2")));
     v.LoadFrom_BlobField(t->FieldByName(QStringLiteral("DATOS")));
     EXPECT_EQ(v.Notas(), QStringLiteral("  llana  "));
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(t.get(), QStringLiteral("COD"), QStringLiteral("V3")));
+    EXPECT_EQ(t->FieldByName(QStringLiteral("ESPESOR"))->AsInteger(), 0);
+    v.LoadFrom_BlobField(t->FieldByName(QStringLiteral("DATOS")));
+    EXPECT_TRUE(v.Ok());
+    EXPECT_EQ(v.EspesorTotal(), 0);
+    EXPECT_EQ(v.EspesorVidrio(), 6);
+    EXPECT_EQ(v.Peso(), 2.5);
+    EXPECT_TRUE(f.Log().contains(
+        QStringLiteral("        Valores fuera de rango, se toman los de por defecto: VIDRIOS vidrio V3 (ESPESOR)")));
     t->Close();
     // The old plain password is kept for the log-in to replace, never logged.
     EXPECT_EQ(S(f.Registro(QStringLiteral("USUARIOS"), QStringLiteral("ANA")), "CLAVE"), QStringLiteral("s3creta"));

@@ -3,6 +3,7 @@
 // update folder's catalogue, the obsolete files, the marker and the refusal
 // of a second run.
 #include "UpgradeTestSupport.h"
+#include "../support/TestChildProcess.h"
 
 #include "platform/base/Exceptions.h"
 
@@ -362,6 +363,40 @@ TEST(Actualizar, FinishedUpgradeRefusesASecondRunAndTouchesNothing)
     otra.Pasos = r.Pasos;
     EXPECT_EQ(Ejecuta(c, otra), QStringLiteral("Los datos ya se actualizaron a la versión 3.19. No se vuelven a actualizar."));
     EXPECT_EQ(c.Huella(true), despues);
+}
+
+// Two runs on one folder at once (two workstations, or the program started
+// twice): while one runs, stopped before its first step, the other is
+// refused and touches nothing; the first then converts each table once.
+// Before, the second run read the step journal before the first had
+// recorded its step and converted the customers a second time.
+TEST(Actualizar, ASecondRunWhileOneRunsIsRefused)
+{
+    CarpetaVieja c;
+    Clientes(c);
+    talvex_test::ChildProcess primera([&](const talvex_test::ChildProcess::Channel& ch) {
+        Corrida r;
+        r.Pasos = {PasoClientes(QStringLiteral("9.99"))};
+        r.Hito = [&](const QString& h) {
+            if (h == QStringLiteral("copia:clientes")) {
+                ch.send('p');
+                ch.receive();
+            }
+        };
+        return Ejecuta(c, r).isEmpty() ? 0 : 1;
+    });
+    ASSERT_EQ(primera.receive(), 'p');
+    const QStringList antes = c.Huella(true);
+    int veces = 0;
+    Corrida segunda;
+    segunda.Pasos = {PasoClientes(QStringLiteral("9.99"), &veces)};
+    EXPECT_EQ(Ejecuta(c, segunda), QStringLiteral("Los datos ya se están actualizando en otro puesto"));
+    EXPECT_EQ(veces, 0);
+    EXPECT_EQ(c.Huella(true), antes);
+    primera.send('c');
+    EXPECT_EQ(primera.wait(), 0);
+    EXPECT_EQ(Nombres(c, QStringLiteral("CLIENTES")), QStringLiteral("000000001=Alfa *,000000002=Beta *"));
+    EXPECT_EQ(c.Version(), QStringLiteral("3.19"));
 }
 
 // The step journal names files of the data folder only, by name.  One that
