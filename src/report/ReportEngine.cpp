@@ -700,8 +700,8 @@ void TRun::printSplit(BandState& state, double height)
             p.Kind = kFrame;
         else if (v.Kind() == vkPicture)
             p.Kind = kPicture;
-        else if (v.Kind() == vkMemo && static_cast<TMemo&>(v).Stretch() && s.Text && !s.Rich) {
-            p.Lines = TextBlockLines(*s.Text);
+        else if (v.Kind() == vkMemo && static_cast<TMemo&>(v).Stretch() && (s.Text || s.Rich)) {
+            p.Lines = s.Rich ? RichDocumentCuts(*s.Rich) : TextBlockLines(*s.Text);
             if (p.Lines.size() > 1)
                 p.Kind = kText;
         }
@@ -776,9 +776,14 @@ void TRun::printSplit(BandState& state, double height)
                 }
             }
             if (p.Kind == kText && (p.Line > 0 || end < p.Lines.size())) {
-                const int to = end < p.Lines.size() ? p.Lines[end].Start : int(p.State->Text->Text.size());
-                if (FPage)
-                    s.Text = sliceBlock(*p.State->Text, p.Lines[p.Line].Start, to);
+                const ViewState& w = *p.State;
+                const int to = end < p.Lines.size() ? p.Lines[end].Start
+                               : w.Rich              ? w.Rich->characterCount() - 1
+                                                     : int(w.Text->Text.size());
+                if (FPage && w.Rich)
+                    s.Rich = RichDocumentSlice(*w.Rich, p.Lines[p.Line].Start, to);
+                else if (FPage)
+                    s.Text = sliceBlock(*w.Text, p.Lines[p.Line].Start, to);
                 s.Measured = true;
                 s.PageDependent = false;
             }
