@@ -196,8 +196,14 @@ void TRun::startPage()
         fire(FReport.OnStartPage());
         if (FPageNo == 1 && FReport.ReportTitleBand())
             showBand(*FReport.ReportTitleBand());
-        if (FReport.PageHeaderBand())
+        if (FReport.PageHeaderBand()) {
+            FInPageHeader = true;
+            struct LeaveHeader {
+                bool& flag;
+                ~LeaveHeader() { flag = false; }
+            } leaveHeader{FInPageHeader};
             showBand(*FReport.PageHeaderBand());
+        }
     }
     FColumnTop = FEngine.FCurY;
     FColumnsBottom = FEngine.FCurY;
@@ -207,6 +213,21 @@ void TRun::startPage()
     // A page the summary moves to has no columns.
     if (!FFlowDone)
         startColumn();
+    if (!FDeferred.empty()) {
+        // Once: the pages it runs on to print their header's children clipped.
+        std::vector<TBand*> deferred;
+        deferred.swap(FDeferred);
+        FInDeferred = true;
+        struct Leave {
+            bool& flag;
+            ~Leave() { flag = false; }
+        } leaveDeferred{FInDeferred};
+        const bool full = FFullWidth;
+        FFullWidth = true;
+        for (TBand* b : deferred)
+            printBand(*b);
+        FFullWidth = full;
+    }
 }
 
 void TRun::startColumn()
@@ -389,6 +410,11 @@ void TRun::printBand(TBand& band)
     } restoreAtEnd{*this, state};
     fire(band.OnAfterCalcHeight());
     double height = band.Height();
+    if (FInPageHeader && !FInDeferred && &band != FReport.PageHeaderBand() &&
+        FEngine.FCurY + height > PageBottom() + kEpsilon) {
+        FDeferred.push_back(&band);
+        return;
+    }
     if (cards && FCards.Band == cards) {
         // The next card of the open line, when it fits beside the others.
         if (FCards.Top + height > PageBottom() + kEpsilon) {

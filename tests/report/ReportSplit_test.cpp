@@ -287,3 +287,50 @@ TEST_P(ReportSplitRich, EveryParagraphOnceInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bandas, ReportSplitRich, ::testing::Values(Donde::Filas, Donde::Resumen));
+
+// A page header's child taller than the room under the header (notes shown
+// on the first page only): it runs on over the next pages after the
+// header's other children, every paragraph once and in order, and the rows
+// follow it.
+TEST(ReportSplitHeader, NotesTallerThanAPageRunOn)
+{
+    QString rtf = QStringLiteral("{\\rtf1\\ansi ");
+    QStringList parrafos;
+    for (int i = 1; i <= 60; ++i) {
+        parrafos << QStringLiteral("n%1").arg(i, 4, 10, QLatin1Char('0'));
+        rtf += parrafos.back() + QStringLiteral("\\par ");
+    }
+    rtf += u'}';
+    auto ds = Filas({QStringLiteral("fila1"), QStringLiteral("fila2")});
+    TReport r;
+    SmallPage(r);
+    TBand& cabecera = r.PageHeader().SetHeight(20);
+    cabecera.Memo("Cabecera", 0, 0, 200, 20, "cabecera");
+    TBand& notas = cabecera.Child().SetHeight(20).SetStretch(true);
+    notas.Memo("Notas", 0, 0, 300, 20, rtf).SetRtf(true).SetStretch(true);
+    notas.SetOnBeforePrint([&](TEngine& e) { notas.SetVisible(e.PageNo() == 1); });
+    notas.SetPrintChildIfHidden(true);
+    notas.Child().SetHeight(20).Memo("Columnas", 0, 0, 200, 20, "columnas");
+    r.PageFooter().SetHeight(20).Memo("Pie", 0, 0, 200, 20, "pie");
+    r.Master(*ds).SetHeight(20).Memo("Texto", 0, 0, 200, 20, "[TEXTO]");
+    ASSERT_TRUE(r.Prepare());
+
+    QTemporaryDir dir;
+    const QList<talvex_test::PdfWord> leidas = Leidas(r, dir);
+    const QList<QSizeF> tamanos = talvex_test::PdfPageSizes(dir.filePath(QStringLiteral("partida.pdf")));
+    QStringList orden;
+    int paginas = 0;
+    for (const auto& w : leidas) {
+        paginas = std::max(paginas, w.page);
+        EXPECT_LE(w.box.bottom(), tamanos.value(w.page - 1).height() + 0.5) << w.text.toStdString();
+        if (w.text != QLatin1String("cabecera") && w.text != QLatin1String("pie") &&
+            w.text != QLatin1String("columnas"))
+            orden << w.text;
+        else if (w.text != QLatin1String("pie"))
+            EXPECT_LE(w.box.top(), 40 * 72 / 96.0 + 0.5) << w.text.toStdString() << " en la página " << w.page;
+    }
+    QStringList esperado = parrafos;
+    esperado << QStringLiteral("fila1") << QStringLiteral("fila2");
+    EXPECT_EQ(orden.join(' ').toStdString(), esperado.join(' ').toStdString());
+    EXPECT_GE(paginas, 2);
+}
