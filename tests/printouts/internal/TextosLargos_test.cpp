@@ -54,9 +54,9 @@ protected:
     CarpetaPrograma p;
 };
 
-// The line column of the cut list and of the costs by element is narrower
-// than a line's number with a reference of 20 characters even in the
-// smallest letter: that one text is left out here.
+// The line column of the cut list is narrower than a line's number with a
+// reference of 20 characters even in the smallest letter: that one text is
+// left out there.
 QStringList SinLinea(QStringList Textos)
 {
     Textos.removeAll(QStringLiteral("0001: DORMITORIO PRINCIPAL"));
@@ -70,7 +70,7 @@ TEST_F(TextosLargos, DespieceCostesYHojaDeTaller)
     EXPECT_EQ(SinLinea(Cortados(despiece)), QStringList());
     TDiarioPresupuestos_Impreso_CostesElemento_Form costes;
     DiarioPresupuestos_Impreso_CostesElemento::Parametros_Init(costes.FParametros, dd_Presupuestos);
-    EXPECT_EQ(SinLinea(Cortados(costes)), QStringList());
+    EXPECT_EQ(Cortados(costes), QStringList());
     // The quantity 3,333 a window over 1.000 windows: "3,333*1.000=3.333".
     TDiarioPresupuestos_Impreso_HojaTaller_Form taller;
     DiarioPresupuestos_Impreso_HojaTaller::Parametros_Init(taller.FParametros, dd_Presupuestos);
