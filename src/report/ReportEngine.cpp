@@ -196,8 +196,14 @@ void TRun::startPage()
         fire(FReport.OnStartPage());
         if (FPageNo == 1 && FReport.ReportTitleBand())
             showBand(*FReport.ReportTitleBand());
-        if (FReport.PageHeaderBand())
+        if (FReport.PageHeaderBand()) {
+            FInPageHeader = true;
+            struct LeaveHeader {
+                bool& flag;
+                ~LeaveHeader() { flag = false; }
+            } leaveHeader{FInPageHeader};
             showBand(*FReport.PageHeaderBand());
+        }
     }
     FColumnTop = FEngine.FCurY;
     FColumnsBottom = FEngine.FCurY;
@@ -207,6 +213,21 @@ void TRun::startPage()
     // A page the summary moves to has no columns.
     if (!FFlowDone)
         startColumn();
+    if (!FDeferred.empty()) {
+        // Once: the pages it runs on to print their header's children clipped.
+        std::vector<TBand*> deferred;
+        deferred.swap(FDeferred);
+        FInDeferred = true;
+        struct Leave {
+            bool& flag;
+            ~Leave() { flag = false; }
+        } leaveDeferred{FInDeferred};
+        const bool full = FFullWidth;
+        FFullWidth = true;
+        for (TBand* b : deferred)
+            printBand(*b);
+        FFullWidth = full;
+    }
 }
 
 void TRun::startColumn()
@@ -389,6 +410,11 @@ void TRun::printBand(TBand& band)
     } restoreAtEnd{*this, state};
     fire(band.OnAfterCalcHeight());
     double height = band.Height();
+    if (FInPageHeader && !FInDeferred && &band != FReport.PageHeaderBand() &&
+        FEngine.FCurY + height > PageBottom() + kEpsilon) {
+        FDeferred.push_back(&band);
+        return;
+    }
     if (cards && FCards.Band == cards) {
         // The next card of the open line, when it fits beside the others.
         if (FCards.Top + height > PageBottom() + kEpsilon) {
@@ -700,8 +726,8 @@ void TRun::printSplit(BandState& state, double height)
             p.Kind = kFrame;
         else if (v.Kind() == vkPicture)
             p.Kind = kPicture;
-        else if (v.Kind() == vkMemo && static_cast<TMemo&>(v).Stretch() && s.Text && !s.Rich) {
-            p.Lines = TextBlockLines(*s.Text);
+        else if (v.Kind() == vkMemo && static_cast<TMemo&>(v).Stretch() && (s.Text || s.Rich)) {
+            p.Lines = s.Rich ? RichDocumentCuts(*s.Rich) : TextBlockLines(*s.Text);
             if (p.Lines.size() > 1)
                 p.Kind = kText;
         }
@@ -776,9 +802,14 @@ void TRun::printSplit(BandState& state, double height)
                 }
             }
             if (p.Kind == kText && (p.Line > 0 || end < p.Lines.size())) {
-                const int to = end < p.Lines.size() ? p.Lines[end].Start : int(p.State->Text->Text.size());
-                if (FPage)
-                    s.Text = sliceBlock(*p.State->Text, p.Lines[p.Line].Start, to);
+                const ViewState& w = *p.State;
+                const int to = end < p.Lines.size() ? p.Lines[end].Start
+                               : w.Rich              ? w.Rich->characterCount() - 1
+                                                     : int(w.Text->Text.size());
+                if (FPage && w.Rich)
+                    s.Rich = RichDocumentSlice(*w.Rich, p.Lines[p.Line].Start, to);
+                else if (FPage)
+                    s.Text = sliceBlock(*w.Text, p.Lines[p.Line].Start, to);
                 s.Measured = true;
                 s.PageDependent = false;
             }

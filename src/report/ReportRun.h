@@ -125,6 +125,12 @@ private:
     double FPageTop = 0;           // print position after the column's headers
     double FPageFooterHeight = 0;  // reserved at the foot of this page
     bool FInPageFrame = false;     // printing a band that never breaks (page or column frame)
+    // A child of the page header taller than the room under the header (the
+    // first page's notes): left out of the frame and printed in the flow
+    // right after it, where it runs on over the next pages.
+    bool FInPageHeader = false;
+    bool FInDeferred = false;
+    std::vector<TBand*> FDeferred;
     bool FFullWidth = false;       // printing a band that spans the page (not in a column)
     // Page columns: their count and width, the current one's left edge, where
     // they start on this page, the lowest point they reached, the column

@@ -293,6 +293,54 @@ std::vector<TRichLine> RichDocumentLines(const QTextDocument& document)
     return lines;
 }
 
+std::vector<TTextLine> RichDocumentCuts(const QTextDocument& document)
+{
+    std::vector<TTextLine> lines;
+    QAbstractTextDocumentLayout* docLayout = document.documentLayout();
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* layout = b.layout();
+        if (!layout)
+            continue;
+        const QPointF origin = docLayout->blockBoundingRect(b).topLeft();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            lines.push_back({b.position() + line.textStart(), line.textLength(),
+                             QRectF(origin.x() + line.naturalTextRect().left(), origin.y() + line.y(),
+                                    line.naturalTextWidth(), line.height())});
+        }
+    }
+    return lines;
+}
+
+std::shared_ptr<QTextDocument> RichDocumentSlice(const QTextDocument& document, int from, int to)
+{
+    std::shared_ptr<QTextDocument> part(document.clone());
+    part->documentLayout()->setPaintDevice(const_cast<QPaintDevice*>(ReferenceDevice()));
+    part->setDocumentMargin(document.documentMargin());
+    const int last = document.characterCount() - 1;
+    to = std::clamp(to, from, last);
+    // A part that ends where a paragraph starts keeps no empty paragraph
+    // under its last line.
+    if (to > from && to < last && document.characterAt(to - 1) == QChar::ParagraphSeparator)
+        --to;
+    QTextCursor c(part.get());
+    if (to < last) {
+        c.setPosition(to);
+        c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+    if (from > 0) {
+        // The first paragraph left keeps its own format.
+        const QTextBlockFormat format = document.findBlock(from).blockFormat();
+        c.setPosition(0);
+        c.setPosition(from, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        c.setBlockFormat(format);
+    }
+    part->setTextWidth(document.textWidth());
+    return part;
+}
+
 void DrawTextBlock(QPainter& painter, const TTextBlock& block, const QPointF& topLeft)
 {
     if (block.Text.isEmpty())

@@ -72,6 +72,14 @@ struct TRichLine {
     QTextCharFormat Format;   // at the line's start
 };
 std::vector<TRichLine> RichDocumentLines(const QTextDocument& document);
+// The lines of a laid-out rich document as places to cut it: each line's
+// first character (a position in the document) and its box, relative to
+// the document's top left.
+std::vector<TTextLine> RichDocumentCuts(const QTextDocument& document);
+// The characters [from, to) of a laid-out rich document as a document of
+// its own, with their formats, laid out at the same width: a part of a
+// rich text split across pages.
+std::shared_ptr<QTextDocument> RichDocumentSlice(const QTextDocument& document, int from, int to);
 // Draws the block with its first line's top at topLeft.
 void DrawTextBlock(QPainter& painter, const TTextBlock& block, const QPointF& topLeft);
 // The block's glyph runs (kept from measuring) are all it draws: vector

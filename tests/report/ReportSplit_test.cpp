@@ -235,3 +235,102 @@ TEST(ReportSplitLineBox, EveryWordOnceWhateverTheLastPartHolds)
 }
 
 } // namespace
+
+// A rich text taller than a page, in a row or in the closing block kept at
+// the page's foot: each of its paragraphs prints once, in order, within its
+// page above the footer, and what follows prints after the last one.
+class ReportSplitRich : public ::testing::TestWithParam<Donde> {};
+
+TEST_P(ReportSplitRich, EveryParagraphOnceInOrder)
+{
+    const Donde donde = GetParam();
+    QString rtf = QStringLiteral("{\\rtf1\\ansi ");
+    QStringList parrafos;
+    for (int i = 1; i <= 120; ++i) {
+        parrafos << QStringLiteral("p%1").arg(i, 4, 10, QLatin1Char('0'));
+        rtf += QStringLiteral("%1 {\\b negrita}\\par ").arg(parrafos.back());
+    }
+    rtf += u'}';
+    auto ds = Filas({QStringLiteral("antes"), donde == Donde::Filas ? rtf : QString()});
+    TReport r;
+    SmallPage(r);
+    r.PageHeader().SetHeight(30).Memo("Cabecera", 0, 0, 200, 20, "cabecera");
+    r.PageFooter().SetHeight(20).Memo("Pie", 0, 0, 200, 20, "pie");
+    TDataBand& filas = r.Master(*ds);
+    filas.SetHeight(22).SetStretch(true);
+    filas.Memo("Texto", 2, 2, 300, 18, "[TEXTO]").SetRtf(donde == Donde::Filas).SetStretch(true);
+    filas.Memo("Abajo", 2, 20, 300, 2, "").SetShiftMode(smAlways);
+    TBand& resumen = r.Summary().SetHeight(24).SetStretch(true);
+    if (donde == Donde::Resumen) {
+        resumen.AtPageFoot();
+        resumen.Memo("Texto", 0, 0, 300, 20, rtf).SetRtf(true).SetStretch(true);
+    }
+    resumen.Child().SetHeight(20).Memo("Total", 0, 0, 200, 20, "total");
+    ASSERT_TRUE(r.Prepare());
+    ASSERT_GE(r.PreparedPages().Count(), 3);
+
+    QTemporaryDir dir;
+    const QList<talvex_test::PdfWord> leidas = Leidas(r, dir);
+    const QList<QSizeF> tamanos = talvex_test::PdfPageSizes(dir.filePath(QStringLiteral("partida.pdf")));
+    QStringList orden;
+    for (const auto& w : leidas) {
+        if (w.text == QLatin1String("cabecera") || w.text == QLatin1String("pie") ||
+            w.text == QLatin1String("negrita"))
+            continue;
+        orden << w.text;
+        // Within its page, above the footer.
+        EXPECT_LE(w.box.bottom(), tamanos.value(w.page - 1).height() - 20 * 72 / 96.0 + 0.5) << w.text.toStdString();
+    }
+    QStringList esperado{QStringLiteral("antes")};
+    esperado << parrafos << QStringLiteral("total");
+    EXPECT_EQ(orden.join(' ').toStdString(), esperado.join(' ').toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bandas, ReportSplitRich, ::testing::Values(Donde::Filas, Donde::Resumen));
+
+// A page header's child taller than the room under the header (notes shown
+// on the first page only): it runs on over the next pages after the
+// header's other children, every paragraph once and in order, and the rows
+// follow it.
+TEST(ReportSplitHeader, NotesTallerThanAPageRunOn)
+{
+    QString rtf = QStringLiteral("{\\rtf1\\ansi ");
+    QStringList parrafos;
+    for (int i = 1; i <= 60; ++i) {
+        parrafos << QStringLiteral("n%1").arg(i, 4, 10, QLatin1Char('0'));
+        rtf += parrafos.back() + QStringLiteral("\\par ");
+    }
+    rtf += u'}';
+    auto ds = Filas({QStringLiteral("fila1"), QStringLiteral("fila2")});
+    TReport r;
+    SmallPage(r);
+    TBand& cabecera = r.PageHeader().SetHeight(20);
+    cabecera.Memo("Cabecera", 0, 0, 200, 20, "cabecera");
+    TBand& notas = cabecera.Child().SetHeight(20).SetStretch(true);
+    notas.Memo("Notas", 0, 0, 300, 20, rtf).SetRtf(true).SetStretch(true);
+    notas.SetOnBeforePrint([&](TEngine& e) { notas.SetVisible(e.PageNo() == 1); });
+    notas.SetPrintChildIfHidden(true);
+    notas.Child().SetHeight(20).Memo("Columnas", 0, 0, 200, 20, "columnas");
+    r.PageFooter().SetHeight(20).Memo("Pie", 0, 0, 200, 20, "pie");
+    r.Master(*ds).SetHeight(20).Memo("Texto", 0, 0, 200, 20, "[TEXTO]");
+    ASSERT_TRUE(r.Prepare());
+
+    QTemporaryDir dir;
+    const QList<talvex_test::PdfWord> leidas = Leidas(r, dir);
+    const QList<QSizeF> tamanos = talvex_test::PdfPageSizes(dir.filePath(QStringLiteral("partida.pdf")));
+    QStringList orden;
+    int paginas = 0;
+    for (const auto& w : leidas) {
+        paginas = std::max(paginas, w.page);
+        EXPECT_LE(w.box.bottom(), tamanos.value(w.page - 1).height() + 0.5) << w.text.toStdString();
+        if (w.text != QLatin1String("cabecera") && w.text != QLatin1String("pie") &&
+            w.text != QLatin1String("columnas"))
+            orden << w.text;
+        else if (w.text != QLatin1String("pie"))
+            EXPECT_LE(w.box.top(), 40 * 72 / 96.0 + 0.5) << w.text.toStdString() << " en la página " << w.page;
+    }
+    QStringList esperado = parrafos;
+    esperado << QStringLiteral("fila1") << QStringLiteral("fila2");
+    EXPECT_EQ(orden.join(' ').toStdString(), esperado.join(' ').toStdString());
+    EXPECT_GE(paginas, 2);
+}

@@ -53,10 +53,11 @@ namespace {
 constexpr int kConjunto = Interno::kConjuntoCostesElemento;
 constexpr double kAltoFila = 18;
 
-const Pagina::TColumna kLinea{"LINEAYREFE", 51, 0, 82};
-const Pagina::TColumna kCodigo{"CODIGO", 52, 82, 80};
-const Pagina::TColumna kAcabado{"ACABADO", 53, 162, 40};
-const Pagina::TColumna kNombre{"NOMBRE", 54, 202, 240};
+// The line column holds a line's number with a reference of 20 characters.
+const Pagina::TColumna kLinea{"LINEAYREFE", 51, 0, 120};
+const Pagina::TColumna kCodigo{"CODIGO", 52, 120, 80};
+const Pagina::TColumna kAcabado{"ACABADO", 53, 200, 40};
+const Pagina::TColumna kNombre{"NOMBRE", 54, 240, 202};
 const Pagina::TColumna kCantidad{"CANTIDAD", 55, 442, 60, haRight};
 const Pagina::TColumna kLargo{"LARGO", 56, 502, 50, haRight};
 const Pagina::TColumna kAlto{"ALTO", 57, 552, 50, haRight};

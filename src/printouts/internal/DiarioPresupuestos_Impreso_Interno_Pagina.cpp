@@ -25,7 +25,6 @@ constexpr double kCampo = 100;      // date, expected date, user
 constexpr double kPrioridad = 51.21;
 constexpr double kOperario = 128;
 constexpr double kTitulo = 300;     // the title's left edge: the company's width
-constexpr double kLetraMinima = 5;  // a label or value wider than its cell prints smaller, down to this
 
 QString valor(db::TDataSet& ds, const char* campo)
 {
@@ -248,6 +247,7 @@ TMemo& Celda(TBand& Banda, const TColumna& Columna, const QString& Texto, double
         .SetTextColor(c("Texto"))
         .SetHAlign(Columna.Alineacion)
         .SetWordWrap(false)
+        .SetShrinkToFit(kLetraMinima)
         .SetClipped(true)
         .SetGaps(3, 2);
 }

@@ -33,6 +33,8 @@ namespace talvex::DiarioPresupuestos_Impreso_Interno_Pagina {
 
 // The printable width of the page, in units (185 mm).
 inline constexpr double kAncho = 699.21;
+// A label or value wider than its cell prints smaller, down to this size.
+inline constexpr double kLetraMinima = 5;
 
 // What the header record holds, as the page script reads it.
 struct TBanderas {
@@ -86,7 +88,8 @@ struct TColumna {
 };
 // The titles of the columns in their band ("Titulo" + name), in order.
 std::vector<report::TMemo*> DisenyaColumnas(report::TBand& Columnas, int Conjunto, std::span<const TColumna> Lista);
-// A cell of a row under its column: the text, in the line colour.
+// A cell of a row under its column: the text, in the line colour, smaller
+// when it is wider than the cell.
 report::TMemo& Celda(report::TBand& Banda, const TColumna& Columna, const QString& Texto, double Top, double Height);
 
 // The rows of a printout: each row's box (LinRec, its frame at its sides, as

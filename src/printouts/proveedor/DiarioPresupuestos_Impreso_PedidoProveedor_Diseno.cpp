@@ -106,6 +106,7 @@ void campoCaja(TBand& b, const TColores& c, const QString& nombre, double left, 
         .SetFont(QStringLiteral("Arial"), 9, true)
         .SetTextColor(c("TextoCabeceraCla"))
         .SetWordWrap(false)
+        .SetShrinkToFit(Pagina::kLetraMinima)
         .SetClipped(true);
     if (regla)
         b.Line(QStringLiteral("Regla") + nombre, left, kCajaTop, 0, kFila).SetColor(c("LineasAtenuCabeceraCla"));
@@ -135,6 +136,7 @@ void cabecera(TReport& r, db::TDataSet& cab)
         .SetFont(QStringLiteral("Arial"), 11, true)
         .SetTextColor(c("TextoVentanilla"))
         .SetWordWrap(false)
+        .SetShrinkToFit(Pagina::kLetraMinima)
         .SetClipped(true);
     b.Memo(QStringLiteral("ProveedorDireccion"), kDerecha + 8, 28, kAncho - kDerecha - 16, kVentana - 30,
            CampoCabecera("CABDIRPROV"))

@@ -353,6 +353,7 @@ void TDiarioPresupuestos_Impreso_HojaTaller_Form::DisenyaLineas(TBand& Columnas)
             .SetFont(QStringLiteral("Arial"), 9, true)
             .SetTextColor(color("Texto"))
             .SetWordWrap(d.Height > 14)
+            .SetShrinkToFit(d.Height > 14 ? 0 : Pagina::kLetraMinima)
             .SetClipped(true);
     }
 
@@ -387,6 +388,7 @@ void TDiarioPresupuestos_Impreso_HojaTaller_Form::DisenyaLineas(TBand& Columnas)
         .SetTextColor(color("Texto"))
         .SetHAlign(haCenter)
         .SetWordWrap(false)
+        .SetShrinkToFit(Pagina::kLetraMinima)
         .SetClipped(true)
         .SetGaps(3, 2);
     Pagina::Celda(componentes, kPosicion, QStringLiteral("[POSICION]"), 0, kAltoFila);
