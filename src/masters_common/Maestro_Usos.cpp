@@ -94,12 +94,13 @@ int accesoriosDeFraileros(const QString& codigo)
 }
 
 // What a record's blobs hold of a master's codes: slots of the structure
-// (ESTRUCTURA), extra materials of one kind (MATERIADDS), hidden concepts
-// (CONCEPTOS).
+// (ESTRUCTURA), extra materials of one kind (MATERIADDS), the hidden
+// concepts (CONCEPTOS) or the regrouping a locked one keeps.
+enum class TEnConceptos { Nada, Concepto, Reagrupamiento };
 struct TEnBlobs {
     std::optional<TEstructuraMaestro> Estructura;
     Datos::TDatosMaterialExtra_Tipo Material = Datos::dmetUnknow;
-    bool Conceptos = false;
+    TEnConceptos Conceptos = TEnConceptos::Nada;
 };
 
 TEnBlobs enBlobsDe(TFicheroMaestro fichero)
@@ -116,7 +117,8 @@ TEnBlobs enBlobsDe(TFicheroMaestro fichero)
     case fm_Cajones: return {M::Cajon, Datos::dmetCajon};
     case fm_Series: return {M::Serie};
     case fm_MaterialesLibres: return {std::nullopt, Datos::dmetMaterialLibre};
-    case fm_Conceptos: return {std::nullopt, Datos::dmetUnknow, true};
+    case fm_Conceptos: return {std::nullopt, Datos::dmetUnknow, TEnConceptos::Concepto};
+    case fm_Reagrupamientos: return {std::nullopt, Datos::dmetUnknow, TEnConceptos::Reagrupamiento};
     default: return {};
     }
 }
@@ -156,7 +158,8 @@ int blobsQueNombran(db::TApolloTable* t, const TEnBlobs& en, const QString& codi
         return 0;
     db::TField* estructura = en.Estructura ? t->FindField(QStringLiteral("ESTRUCTURA")) : nullptr;
     db::TField* materiales = en.Material != Datos::dmetUnknow ? t->FindField(QStringLiteral("MATERIADDS")) : nullptr;
-    db::TField* conceptos = en.Conceptos ? t->FindField(QStringLiteral("CONCEPTOS")) : nullptr;
+    db::TField* conceptos =
+        en.Conceptos != TEnConceptos::Nada ? t->FindField(QStringLiteral("CONCEPTOS")) : nullptr;
     if (!estructura && !materiales && !conceptos)
         return 0;
     const QByteArray trozo = trozoLiteral(codigo);
@@ -178,7 +181,8 @@ int blobsQueNombran(db::TApolloTable* t, const TEnBlobs& en, const QString& codi
             }
             if (puedeNombrar(conceptos, trozo)) {
                 TDatos_Conceptos k;
-                if (k.LoadFrom_BlobField(conceptos) && k.CuentaCodigo(codigo) > 0)
+                if (k.LoadFrom_BlobField(conceptos) &&
+                    (en.Conceptos == TEnConceptos::Concepto ? k.CuentaCodigo(codigo) : k.CuentaReagrupa(codigo)) > 0)
                     return true;
             }
             return false;
@@ -236,7 +240,7 @@ std::array<std::vector<TMaestro_Uso>, fm_Cuantos> construyeUsos()
     std::vector<TMaestro_Uso> reagrupa = articulos("REAGRUPAMI");
     reagrupa.erase(reagrupa.begin());   // series have no regrouping
     reagrupa.push_back({&TData::ConceptoAUX, "REAGRUPAMI", kSinTag, false, "Conceptos"});
-    u[fm_Reagrupamientos] = une({reagrupa, lineas("CONCEPREAG")});
+    u[fm_Reagrupamientos] = une({reagrupa, lineas("CONCEPREAG"), blobs<fm_Reagrupamientos>()});
     u[fm_Series] = une({{{&TData::PerfilesAUX, "SERIE", "SERCOD", false, "Perfiles"},
                          {&TData::EstructuAUX, "SERIE", "SERCOD", false, "Estructuras"}},
                         lineas("SERIE"), blobs<fm_Series>()});

@@ -151,6 +151,18 @@ constexpr Nombre kEnConceptos = {"CONCEPTOS", [](db::TField* f, const QString& c
                                      ASSERT_TRUE(k.SaveTo_BlobField(f));
                                  }};
 
+// A concept locked with the regrouping it was given (Fijado), or not locked
+// (it takes its regrouping from the concept master at each calculation).
+template <bool Fijado>
+constexpr Nombre enReagrupaDeConcepto()
+{
+    return {"CONCEPTOS", [](db::TField* f, const QString& c) {
+                TDatos_Conceptos k;
+                k.Items_Add(1, QStringLiteral("OTRO"), QStringLiteral("Fijado"), 1, c, 12.5, Fijado);
+                ASSERT_TRUE(k.SaveTo_BlobField(f));
+            }};
+}
+
 void ponVidrio(TEstructura& e, const QString& c) { e.SetVidrio(c); }
 void ponPanel(TEstructura& e, const QString& c) { e.Paneles().Add(1, deptPanel, c, {}, {}, false, false, 0, 0, false); }
 void ponBarrotillo(TEstructura& e, const QString& c)
@@ -179,6 +191,7 @@ const MaestroEnBlobs kMaestrosEnBlobs[] = {
     {Global::fm_Cajones, &TData::Cajones, 13, {enEstructura<ponCajon>(), enMateriales<Datos::dmetCajon>()}},
     {Global::fm_MaterialesLibres, &TData::MateLibr, 13, {enMateriales<Datos::dmetMaterialLibre>()}},
     {Global::fm_Conceptos, &TData::Concepto, 4, {kEnConceptos}},
+    {Global::fm_Reagrupamientos, &TData::Reagrupa, 4, {enReagrupaDeConcepto<true>()}},
     {Global::fm_Series, &TData::Series, 10, {enEstructura<ponSerie>()}},
     {Global::fm_Perfiles, nullptr, 13, {enMateriales<Datos::dmetPerfil>()}},
 };
@@ -302,6 +315,9 @@ TEST(Maestro_Usos, ABlobNamesACodeOnlyAsTheArticleItHolds)
             (data.*l.tabla).Delete();
             (data.*l.tabla).TablaAux()->Refresh();
         }
+    // A concept not locked keeps no regrouping of its own.
+    Pon(data.*l.tabla, l, {enReagrupaDeConcepto<false>()}, codigo);
+    EXPECT_TRUE(Maestro_BuscaUsos(Maestro_Basico(Global::fm_Reagrupamientos), codigo).Documentos.isEmpty());
 }
 
 // The change of code's dialog is not opened on such a code.
