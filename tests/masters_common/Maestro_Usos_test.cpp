@@ -341,3 +341,29 @@ TEST(Maestro_Usos, TheChangeOfCodeDialogIsNotOpenedOnACodeNamedInAStructure)
     EXPECT_EQ(d.Reporter->messages[0], QStringLiteral("No se puede cambiar el código: figura en Estructuras."));
     EXPECT_TRUE(Busca(data.Paneles, QStringLiteral("USO-EST"), 13));
 }
+
+// A code with characters the XML writes escaped ("&", "<", a quote) is found
+// in the extra materials and the hidden concepts all the same.
+TEST(Maestro_Usos, ACodeTheXmlEscapesIsFoundInTheBlobs)
+{
+    Carpeta c;
+    test::DialogScope d;
+    TData& data = *c.data;
+    const Lugar& l = kLugares[2];
+    const struct {
+        Global::TFicheroMaestro fichero;
+        Nombre nombre;
+        const char* codigo;
+    } casos[] = {{Global::fm_Accesorios, enMateriales<Datos::dmetAccesorio>(), "A&B<C"},
+                 {Global::fm_Accesorios, enMateriales<Datos::dmetAccesorio>(), "&\""},
+                 {Global::fm_Conceptos, kEnConceptos, "C&D"}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.codigo);
+        const QString codigo = QString::fromUtf8(k.codigo);
+        Pon(data.*l.tabla, l, {k.nombre}, codigo);
+        EXPECT_EQ(Maestro_BuscaUsos(Maestro_Basico(k.fichero), codigo).Documentos,
+                  QStringList{QString::fromUtf8(l.texto)});
+        (data.*l.tabla).Delete();
+        (data.*l.tabla).TablaAux()->Refresh();
+    }
+}
