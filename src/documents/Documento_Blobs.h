@@ -63,5 +63,19 @@ template <class Item> int UltimaLinea(const std::vector<Item>& Items)
     return Items.empty() ? 1 : Items.back().Linea + 1;
 }
 
+// How many items that Es accepts name Codigo in their Campo (by default
+// their member `Codigo`), both compared without their blanks; 0 for a blank
+// code.
+template <class Item, class Pred>
+int CuentaCodigo(const std::vector<Item>& Items, const QString& Codigo, Pred Es,
+                 QString Item::*Campo = &Item::Codigo)
+{
+    const QString codigo = Codigo.trimmed();
+    if (codigo.isEmpty())
+        return 0;
+    return int(std::count_if(Items.begin(), Items.end(),
+                             [&](const Item& i) { return Es(i) && (i.*Campo).trimmed() == codigo; }));
+}
+
 } // namespace DocumentoBlobs
 } // namespace talvex

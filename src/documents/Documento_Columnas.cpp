@@ -1,6 +1,7 @@
 #include "documents/Documento_Columnas.h"
 
 #include "documents/Documento_Categorias.h"
+#include "foundation/general/General_Typed.h"
 #include "foundation/tablas/GeneralTable_Fields.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/DataSet.h"
@@ -79,13 +80,6 @@ void TLector::Logico(const QString& Col, int Tablas, bool& Valor, TGrupo)
 void TLector::Fecha(const QString& Col, int Tablas, General::TDateTime& Valor, TGrupo)
 {
     Valor = TablaCampo_GetAsDate(FTabla, Literal(Col, Tablas, FEstricto), 0);
-}
-
-// Writes go through the strict literal: a column of every table must exist.
-void TEscritor::Texto(const QString& Col, int Tablas, const QString& Valor, TGrupo g)
-{
-    if (escribe(g))
-        TablaCampo_SetAsString(FTabla, Literal(Col, Tablas, true), Valor);
 }
 
 namespace {
@@ -205,6 +199,51 @@ QString nombreColumna(const QString& Col)
     return nombrePorcentaje(Col);
 }
 
+// The box a text column of a document is typed in, as the editors label it
+// ("Referen.obra", "Lugar entrega"); empty for a column the user never sees.
+QString nombreTexto(const QString& Col)
+{
+    static const struct {
+        const char* Columna;
+        const char* Nombre;
+    } kCajas[] = {
+        {"NUMERO", "Número"},
+        {"VIENEDENUM", "Viene de"},
+        {"DESCRIPCOP", "Descripción"},
+        {"REFERENCIA", "Referen.obra"},
+        {"SERIE", "Serie"},
+        {"ESTRUCTU", "Estructura"},
+        {"CONCEPCODI", "Concepto"},
+        {"CONCEPREAG", "Reagrupamiento"},
+        {"VIDRIO", "Vidrio"},
+        {"MANOCOPE", "Operario"},
+        {"CLIENTE", "Cliente"},
+        {"LUGARENT", "Lugar entrega"},
+        {"FORMAPAGO", "Forma pago"},
+        {"TIPOIVA", "Tipo IVA"},
+        {"OBSERVAC", "Observaciones"},
+        {"OBSERVAIMP", "A imprimir"},
+        {"USUARIO", "Usuario"},
+    };
+    // The line's finishes, and their sub-finishes beside them.
+    static const struct {
+        const char* Clave;
+        const char* Nombre;
+    } kAcabados[] = {{"PER", "Ac.perfiles"},   {"PERI", "Perf.intern."}, {"PERE", "Perf.extern"},
+                     {"PERM", "Perf.madera"},  {"ACC", "Ac.accesor."},   {"PAN", "Paneles"},
+                     {"BAR", "Barrotillos"},   {"LIB", "Mater.libres"}};
+    for (const auto& c : kCajas)
+        if (Col == QLatin1String(c.Columna))
+            return QString::fromUtf8(c.Nombre);
+    for (const auto& a : kAcabados) {
+        if (Col == QLatin1String("ACAB") + QLatin1String(a.Clave))
+            return QString::fromUtf8(a.Nombre);
+        if (Col == QLatin1String("SUBACA") + QLatin1String(a.Clave))
+            return QStringLiteral("Subacabado de ") + QString::fromUtf8(a.Nombre);
+    }
+    return {};
+}
+
 // Runs a write; a figure that does not fit is told by what it is, not by
 // its column.
 template <class Escritura>
@@ -222,6 +261,20 @@ void nombraLoQueNoCabe(const QString& Col, Escritura&& Escribe)
 }
 
 } // namespace
+
+// Writes go through the strict literal: a column of every table must exist.
+// A text longer than its column (one a conversion, a copy or the invoicing
+// took from elsewhere) is told by its box, not by the column.
+void TEscritor::Texto(const QString& Col, int Tablas, const QString& Valor, TGrupo g)
+{
+    if (!escribe(g))
+        return;
+    if (const db::TField* f = CampoSiExiste(FTabla, Col);
+        f && f->DataType() == db::ftString && f->Size() > 0 && Valor.size() > f->Size())
+        if (const QString nombre = nombreTexto(Col); !nombre.isEmpty())
+            throw EMessageAbort(General::Motivo_Largo(nombre, f->Size()));
+    TablaCampo_SetAsString(FTabla, Literal(Col, Tablas, true), Valor);
+}
 
 void TEscritor::Entero(const QString& Col, int Tablas, int Valor, int, TGrupo g)
 {

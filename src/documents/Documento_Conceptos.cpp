@@ -145,6 +145,17 @@ int TDatos_Conceptos::GetUltimaLinea() const
     return DocumentoBlobs::UltimaLinea(FItems);
 }
 
+int TDatos_Conceptos::CuentaCodigo(const QString& Codigo) const
+{
+    return DocumentoBlobs::CuentaCodigo(FItems, Codigo, [](const TDatos_Conceptos_Item&) { return true; });
+}
+
+int TDatos_Conceptos::CuentaReagrupa(const QString& Codigo) const
+{
+    return DocumentoBlobs::CuentaCodigo(
+        FItems, Codigo, [](const TDatos_Conceptos_Item& i) { return i.Fijado; }, &TDatos_Conceptos_Item::CalcReagrupa);
+}
+
 // ---------------------------------------------------------------- stored forms
 
 bool TDatos_Conceptos::LoadFrom_BlobField(db::TField* Field)

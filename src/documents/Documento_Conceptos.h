@@ -59,6 +59,12 @@ public:
                     const QString& CalcReagrupa, double CalcCoste, bool Fijado);
     void Items_Delete(int Item);
     int GetUltimaLinea() const;
+    // How many items name the concept Codigo (trimmed; each item's code
+    // compared without its blanks); 0 for a blank code.
+    int CuentaCodigo(const QString& Codigo) const;
+    // How many locked items keep the regrouping Codigo (the others take it
+    // from the concept master at each calculation).
+    int CuentaReagrupa(const QString& Codigo) const;
 
     // Clears, then reads the XML or the old binary form; anything else or
     // any bad value leaves the list empty. True when a list was read.

@@ -240,6 +240,13 @@ int TDatos_MaterialesExtra::GetUltimaLinea() const
     return DocumentoBlobs::UltimaLinea(FItems);
 }
 
+int TDatos_MaterialesExtra::CuentaCodigo(TDatosMaterialExtra_Tipo Tipo, const QString& Codigo) const
+{
+    return DocumentoBlobs::CuentaCodigo(FItems, Codigo, [Tipo](const TDatos_MaterialesExtra_Item& i) {
+        return i.MaterialExtraTipo == Tipo;
+    });
+}
+
 void TDatos_MaterialesExtra::cargaDescripcion(TDatos_MaterialesExtra_Item& Item) const
 {
     Item.LoadedDescripcion.clear();

@@ -95,6 +95,9 @@ public:
                     double Medida1, double Medida2);
     void Items_Delete(int Item);
     int GetUltimaLinea() const;
+    // How many items name Codigo (trimmed; each item's code compared without
+    // its blanks) as an article of kind Tipo; 0 for a blank code.
+    int CuentaCodigo(Datos::TDatosMaterialExtra_Tipo Tipo, const QString& Codigo) const;
 
     bool LoadFrom_BlobField(db::TField* Field);
     bool SaveTo_BlobField(db::TField* Field) const;

@@ -3,17 +3,19 @@
 #include "catalogue/parametros/Datos_Frailero.h"
 #include "catalogue/parametros/Datos_Lamas.h"
 #include "catalogue/perfiles/Datos_Perfil.h"
+#include "documents/Documento_Conceptos.h"
+#include "documents/Documento_Materiales.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Saved.h"
 #include "foundation/general/General_Text.h"
 #include "masters_common/Maestro.h"
-#include "platform/base/Cp1252.h"
 #include "platform/db/Field.h"
 #include "store/Data.h"
 #include "structure/Estructura.h"
 #include "structure/Estructura_Codigos.h"
 
 #include <array>
+#include <optional>
 
 namespace talvex {
 
@@ -91,46 +93,121 @@ int accesoriosDeFraileros(const QString& codigo)
     return accesoriosEnParametros<TDatos_Frailero>(&Data->FraileroAUX, codigo);
 }
 
-// The records of a twin whose stored structure (ESTRUCTURA) names Codigo as
-// a code of the master.  Only a blob that holds the code's bytes is read.
-int estructurasQueNombran(db::TApolloTable* t, TEstructuraMaestro maestro, const QString& codigo)
+// What a record's blobs hold of a master's codes: slots of the structure
+// (ESTRUCTURA), extra materials of one kind (MATERIADDS), the hidden
+// concepts (CONCEPTOS) or the regrouping a locked one keeps.
+enum class TEnConceptos { Nada, Concepto, Reagrupamiento };
+struct TEnBlobs {
+    std::optional<TEstructuraMaestro> Estructura;
+    Datos::TDatosMaterialExtra_Tipo Material = Datos::dmetUnknow;
+    TEnConceptos Conceptos = TEnConceptos::Nada;
+};
+
+TEnBlobs enBlobsDe(TFicheroMaestro fichero)
+{
+    using M = TEstructuraMaestro;
+    switch (fichero) {
+    case fm_Perfiles: return {M::Perfil, Datos::dmetPerfil};
+    case fm_Vidrios: return {M::Vidrio, Datos::dmetVidrio};
+    case fm_Paneles: return {M::Panel, Datos::dmetPanel};
+    case fm_Barrotillos: return {M::Barrotillo};
+    case fm_Lamas: return {M::Lama};
+    case fm_Fraileros: return {M::Frailero};
+    case fm_Accesorios: return {M::Accesorio, Datos::dmetAccesorio};
+    case fm_Cajones: return {M::Cajon, Datos::dmetCajon};
+    case fm_Series: return {M::Serie};
+    case fm_MaterialesLibres: return {std::nullopt, Datos::dmetMaterialLibre};
+    case fm_Conceptos: return {std::nullopt, Datos::dmetUnknow, TEnConceptos::Concepto};
+    case fm_Reagrupamientos: return {std::nullopt, Datos::dmetUnknow, TEnConceptos::Reagrupamiento};
+    default: return {};
+    }
+}
+
+// The longest run of the code's characters that every form of these blobs
+// keeps as they are (the binary records' 8-bit strings, the XML in either
+// encoding with its escapes): printable ASCII without the markup characters.
+// Empty when the code has none.
+QByteArray trozoLiteral(const QString& codigo)
+{
+    QByteArray mejor, actual;
+    for (const QChar c : codigo) {
+        const char16_t u = c.unicode();
+        if (u > 0x20 && u < 0x7F && u != u'&' && u != u'<' && u != u'>' && u != u'"' && u != u'\'') {
+            actual += char(u);
+            continue;
+        }
+        if (actual.size() > mejor.size())
+            mejor = actual;
+        actual.clear();
+    }
+    return actual.size() > mejor.size() ? actual : mejor;
+}
+
+// Whether the blob of the field may name the code: it holds the code's
+// literal run (or the code has none).
+bool puedeNombrar(db::TField* f, const QByteArray& trozo)
+{
+    return f && !f->IsNull() && (trozo.isEmpty() || f->AsBytes().contains(trozo));
+}
+
+// The records of a twin whose blobs name Codigo as a code of the master
+// (a record counted once).  Only a blob that may hold the code is read.
+int blobsQueNombran(db::TApolloTable* t, const TEnBlobs& en, const QString& codigo)
 {
     if (!t || !t->Active())
         return 0;
-    db::TField* f = t->FindField(QStringLiteral("ESTRUCTURA"));
-    bool codificable = true;
-    const QByteArray bytes = talvex::Cp1252::encode(codigo, &codificable);
-    if (!f || !codificable || bytes.isEmpty())
+    db::TField* estructura = en.Estructura ? t->FindField(QStringLiteral("ESTRUCTURA")) : nullptr;
+    db::TField* materiales = en.Material != Datos::dmetUnknow ? t->FindField(QStringLiteral("MATERIADDS")) : nullptr;
+    db::TField* conceptos =
+        en.Conceptos != TEnConceptos::Nada ? t->FindField(QStringLiteral("CONCEPTOS")) : nullptr;
+    if (!estructura && !materiales && !conceptos)
         return 0;
+    const QByteArray trozo = trozoLiteral(codigo);
     GeneralTable::TTableSaved guardada(t, GeneralTable::tso_RestoreIndexAndFilter | GeneralTable::tso_RestorePosition);
     t->SetIndexName(QString());
     int n = 0;
     for (t->First(); !t->Eof(); t->Next()) {
-        const QByteArray blob = f->AsBytes();
-        if (!blob.contains(bytes))
-            continue;
-        TEstructura e;
-        n += e.LoadFromBytes(blob, false, false) && Estructura_CuentaCodigo(e, maestro, codigo) > 0;
+        const bool nombra = [&] {
+            if (puedeNombrar(estructura, trozo)) {
+                TEstructura e;
+                if (e.LoadFromBytes(estructura->AsBytes(), false, false) &&
+                    Estructura_CuentaCodigo(e, *en.Estructura, codigo) > 0)
+                    return true;
+            }
+            if (puedeNombrar(materiales, trozo)) {
+                TDatos_MaterialesExtra m;
+                if (m.LoadFrom_BlobField(materiales) && m.CuentaCodigo(en.Material, codigo) > 0)
+                    return true;
+            }
+            if (puedeNombrar(conceptos, trozo)) {
+                TDatos_Conceptos k;
+                if (k.LoadFrom_BlobField(conceptos) &&
+                    (en.Conceptos == TEnConceptos::Concepto ? k.CuentaCodigo(codigo) : k.CuentaReagrupa(codigo)) > 0)
+                    return true;
+            }
+            return false;
+        }();
+        n += nombra;
     }
     return n;
 }
 
-template <db::TApolloTable TData::*Tabla, TEstructuraMaestro M>
-int enEstructuras(const QString& codigo)
+template <db::TApolloTable TData::*Tabla, TFicheroMaestro F>
+int enBlobs(const QString& codigo)
 {
-    return Data ? estructurasQueNombran(&(Data->*Tabla), M, codigo) : 0;
+    return Data ? blobsQueNombran(&(Data->*Tabla), enBlobsDe(F), codigo) : 0;
 }
 
-// The structures of the catalogue and of the journal lines that name a code
-// of the master: a stored structure keeps nothing of the record but its code.
-template <TEstructuraMaestro M>
-std::vector<TMaestro_Uso> estructuras()
+// The blobs of the catalogue's structures and of the journal lines that name
+// a code of the master: a blob keeps nothing of the record but its code.
+template <TFicheroMaestro F>
+std::vector<TMaestro_Uso> blobs()
 {
-    return {{nullptr, "", kSinTag, true, "Estructuras", &enEstructuras<&TData::EstructuAUX, M>},
-            {nullptr, "", kSinTag, true, "Líneas de presupuestos", &enEstructuras<&TData::Presupu1AUX, M>},
-            {nullptr, "", kSinTag, true, "Líneas de pedidos", &enEstructuras<&TData::Pedidos1AUX, M>},
-            {nullptr, "", kSinTag, true, "Líneas de albaranes", &enEstructuras<&TData::Albaran1AUX, M>},
-            {nullptr, "", kSinTag, true, "Líneas de facturas", &enEstructuras<&TData::Factura1AUX, M>}};
+    return {{nullptr, "", kSinTag, true, "Estructuras", &enBlobs<&TData::EstructuAUX, F>},
+            {nullptr, "", kSinTag, true, "Líneas de presupuestos", &enBlobs<&TData::Presupu1AUX, F>},
+            {nullptr, "", kSinTag, true, "Líneas de pedidos", &enBlobs<&TData::Pedidos1AUX, F>},
+            {nullptr, "", kSinTag, true, "Líneas de albaranes", &enBlobs<&TData::Albaran1AUX, F>},
+            {nullptr, "", kSinTag, true, "Líneas de facturas", &enBlobs<&TData::Factura1AUX, F>}};
 }
 
 std::array<std::vector<TMaestro_Uso>, fm_Cuantos> construyeUsos()
@@ -163,14 +240,14 @@ std::array<std::vector<TMaestro_Uso>, fm_Cuantos> construyeUsos()
     std::vector<TMaestro_Uso> reagrupa = articulos("REAGRUPAMI");
     reagrupa.erase(reagrupa.begin());   // series have no regrouping
     reagrupa.push_back({&TData::ConceptoAUX, "REAGRUPAMI", kSinTag, false, "Conceptos"});
-    u[fm_Reagrupamientos] = une({reagrupa, lineas("CONCEPREAG")});
+    u[fm_Reagrupamientos] = une({reagrupa, lineas("CONCEPREAG"), blobs<fm_Reagrupamientos>()});
     u[fm_Series] = une({{{&TData::PerfilesAUX, "SERIE", "SERCOD", false, "Perfiles"},
                          {&TData::EstructuAUX, "SERIE", "SERCOD", false, "Estructuras"}},
-                        lineas("SERIE")});
-    u[fm_Conceptos] = lineas("CONCEPCODI");
+                        lineas("SERIE"), blobs<fm_Series>()});
+    u[fm_Conceptos] = une({lineas("CONCEPCODI"), blobs<fm_Conceptos>()});
     u[fm_Vidrios] = une({{{&TData::EstructuAUX, "VIDRIO", kSinTag, false, "Estructuras"},
                           {&TData::ConfigurAUX, "VIDRIO", kSinTag, false, "Configuración"}},
-                         lineas("VIDRIO"), estructuras<TEstructuraMaestro::Vidrio>()});
+                         lineas("VIDRIO"), blobs<fm_Vidrios>()});
     u[fm_VidriosFam] = {{&TData::VidriosAUX, "FAMILIA", "FAMCOD", false, "Vidrios"}};
     u[fm_Estructuras] = lineas("ESTRUCTU");
     u[fm_TablasJunquillos] = {{&TData::PerfilesAUX, "TABJUNQCOD", kSinTag, false, "Perfiles"}};
@@ -182,14 +259,15 @@ std::array<std::vector<TMaestro_Uso>, fm_Cuantos> construyeUsos()
                         {nullptr, "", kSinTag, true, "Accesorios de perfiles", &accesoriosDePerfiles},
                         {nullptr, "", kSinTag, true, "Lamas", &accesoriosDeLamas},
                         {nullptr, "", kSinTag, true, "Fraileros", &accesoriosDeFraileros}};
-    u[fm_Accesorios] = une({u[fm_Accesorios], estructuras<TEstructuraMaestro::Accesorio>()});
-    u[fm_Paneles] = estructuras<TEstructuraMaestro::Panel>();
-    u[fm_Barrotillos] = estructuras<TEstructuraMaestro::Barrotillo>();
-    u[fm_Cajones] = estructuras<TEstructuraMaestro::Cajon>();
+    u[fm_Accesorios] = une({u[fm_Accesorios], blobs<fm_Accesorios>()});
+    u[fm_Paneles] = blobs<fm_Paneles>();
+    u[fm_Barrotillos] = blobs<fm_Barrotillos>();
+    u[fm_Cajones] = blobs<fm_Cajones>();
+    u[fm_MaterialesLibres] = blobs<fm_MaterialesLibres>();
     // Masters the program never writes, their uses named all the same.
-    u[fm_Perfiles] = estructuras<TEstructuraMaestro::Perfil>();
-    u[fm_Lamas] = estructuras<TEstructuraMaestro::Lama>();
-    u[fm_Fraileros] = estructuras<TEstructuraMaestro::Frailero>();
+    u[fm_Perfiles] = blobs<fm_Perfiles>();
+    u[fm_Lamas] = blobs<fm_Lamas>();
+    u[fm_Fraileros] = blobs<fm_Fraileros>();
     return u;
 }
 

@@ -70,6 +70,9 @@ int Estructura_CuentaCodigo(const TEstructura& Est, TEstructuraMaestro Maestro, 
         for (const auto& c : Est.DesCajones().Lista())
             cuenta(c.Codigo);
         break;
+    case TEstructuraMaestro::Serie:
+        cuenta(Est.Serie());
+        break;
     }
     return n;
 }

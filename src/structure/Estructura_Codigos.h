@@ -8,13 +8,14 @@ namespace talvex {
 
 class TEstructura;
 
-enum class TEstructuraMaestro { Perfil, Vidrio, Panel, Barrotillo, Lama, Frailero, Accesorio, Cajon };
+enum class TEstructuraMaestro { Perfil, Vidrio, Panel, Barrotillo, Lama, Frailero, Accesorio, Cajon, Serie };
 
 // How many places of Estructura name Codigo (trimmed; each code compared
 // without its blanks) as a code of that master: its design contents (the
 // sides' profiles and accessories, the openings' fills with their glazing
-// bars and inner shutters, the boxes, the structure's glass) and its
-// breakdown.  0 for a blank code.
+// bars and inner shutters, the boxes, the structure's glass and series) and
+// its breakdown.  The modules' own series are not counted: nothing reads
+// them.  0 for a blank code.
 int Estructura_CuentaCodigo(const TEstructura& Estructura, TEstructuraMaestro Maestro, const QString& Codigo);
 
 } // namespace talvex

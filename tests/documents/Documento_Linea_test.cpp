@@ -531,3 +531,49 @@ TEST_F(DocumentoLineaTest, EveryFigureThatDoesNotFitIsToldByWhatTheUserSees)
     EXPECT_GT(vistas, 100);
 }
 
+
+// Every text column a document's line or header is written to refuses a
+// text one character longer than it holds naming the box the user types it
+// in, never the column (as the conversion, the copy and the invoicing write
+// what they took from elsewhere).
+TEST_F(DocumentoLineaTest, EveryTextThatDoesNotFitIsToldByWhatTheUserSees)
+{
+    const QRegularExpression nombrado(QStringLiteral("«[^»]+»"));
+    int vistas = 0;
+    for (TDatosDiario d : kDiarios)
+        for (db::TDataSet* t : {Lineas(d), Cabecera(d)}) {
+            SCOPED_TRACE(t->Name().toStdString());
+            t->Append();
+            DocumentoColumnas::TEscritor escritor(t, -1);
+            for (int i = 0; i < t->FieldCount(); ++i) {
+                db::TField* f = t->Fields(i);
+                if (f->Calculated() || f->DataType() != db::ftString || f->Size() <= 0)
+                    continue;
+                ++vistas;
+                const QString dicho = talvex_test::MessageOrSilent(
+                    [&] { escritor.Texto(f->FieldName(), DocumentoColumnas::tbTodas, QString(f->Size() + 1, u'X')); });
+                EXPECT_TRUE(nombrado.match(dicho).hasMatch()) << f->FieldName().toStdString() << ": " << dicho.toStdString();
+                EXPECT_FALSE(dicho.contains(f->FieldName())) << f->FieldName().toStdString() << ": " << dicho.toStdString();
+                // What fits is written as it is.
+                const QString cabe(f->Size(), u'Y');
+                EXPECT_NO_THROW(escritor.Texto(f->FieldName(), DocumentoColumnas::tbTodas, cabe));
+                EXPECT_EQ(f->AsString(), cabe);
+            }
+            t->Cancel();
+        }
+    EXPECT_GT(vistas, 60);
+    // A line saved with a reference taken from elsewhere, as a conversion
+    // saves it.
+    for (TDatosDiario d : kDiarios) {
+        SCOPED_TRACE(int(d));
+        TDatos_DiarioLinea l;
+        l.FNumero = QStringLiteral("2024/00017");
+        l.FLinea = 1;
+        l.FTipo = dtlConcepto;
+        l.FReferencia = QString(21, u'R');
+        Lineas(d)->Append();
+        EXPECT_EQ(talvex_test::MessageOrSilent([&] { l.Save(Lineas(d), d, false); }),
+                  QStringLiteral("«Referen.obra» admite como mucho 20 caracteres."));
+        Lineas(d)->Cancel();
+    }
+}

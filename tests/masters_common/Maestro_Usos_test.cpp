@@ -1,7 +1,10 @@
-// The uses of a master's code kept inside stored structures (the catalogue's
-// and the journal lines'): found slot by slot, and refusing the change of
-// code and the delete by naming where the code is used.
+// The uses of a master's code kept inside stored blobs (the structures, the
+// extra materials and the hidden concepts of the catalogue's structures and
+// of the journal lines): found slot by slot, and refusing the change of code
+// and the delete by naming where the code is used.
 #include "MastersTestSupport.h"
+#include "documents/Documento_Conceptos.h"
+#include "documents/Documento_Materiales.h"
 #include "masters_common/Dlg_CodigoNuevo.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Operaciones.h"
@@ -88,9 +91,11 @@ const Ranura kRanuras[] = {
     {"box of the breakdown",
      [](TEstructura& e) { e.DesCajones().Add(QStringLiteral("X"), 1000, 200, 0, 0, 1, 0, {}, {}, 0, 0, 0, false); },
      M::Cajon},
+    {"the structure's series", [](TEstructura& e) { e.SetSerie(QStringLiteral("X")); }, M::Serie},
 };
 
-constexpr M kMaestros[] = {M::Perfil, M::Vidrio, M::Panel, M::Barrotillo, M::Lama, M::Frailero, M::Accesorio, M::Cajon};
+constexpr M kMaestros[] = {M::Perfil, M::Vidrio,     M::Panel, M::Barrotillo, M::Lama,
+                           M::Frailero, M::Accesorio, M::Cajon, M::Serie};
 
 } // namespace
 
@@ -111,29 +116,87 @@ TEST(Estructura_Codigos, EachSlotNamesACodeOfItsMasterOnly)
 
 namespace {
 
-// A master whose records the program writes, a code of it and how a
-// structure is made to name that code.
-struct MaestroEnEstructura {
+// How a record's blob column is made to name a code: the structure
+// (ESTRUCTURA), the extra materials (MATERIADDS) or the hidden concepts
+// (CONCEPTOS).
+struct Nombre {
+    const char* columna;
+    void (*pon)(db::TField* f, const QString& codigo);
+};
+
+template <void (*Pon)(TEstructura&, const QString&)>
+constexpr Nombre enEstructura()
+{
+    return {"ESTRUCTURA", [](db::TField* f, const QString& c) {
+                TEstructura e;
+                Pon(e, c);
+                f->SetAsBytes(e.SaveToBytes());
+            }};
+}
+
+template <Datos::TDatosMaterialExtra_Tipo Tipo>
+constexpr Nombre enMateriales()
+{
+    return {"MATERIADDS", [](db::TField* f, const QString& c) {
+                TDatos_MaterialesExtra m;
+                m.Items_Add(1, Datos::dmetMaterialLibre, false, QStringLiteral("OTRO"), Datos::dptaUnknow, 1, 1, 0);
+                m.Items_Add(2, Tipo, false, c, Datos::dptaUnknow, 2, 1.5, 0.5);
+                ASSERT_TRUE(m.SaveTo_BlobField(f));
+            }};
+}
+
+constexpr Nombre kEnConceptos = {"CONCEPTOS", [](db::TField* f, const QString& c) {
+                                     TDatos_Conceptos k;
+                                     k.Items_Add(1, c, QStringLiteral("Oculto"), 2, {}, 0, false);
+                                     ASSERT_TRUE(k.SaveTo_BlobField(f));
+                                 }};
+
+// A concept locked with the regrouping it was given (Fijado), or not locked
+// (it takes its regrouping from the concept master at each calculation).
+template <bool Fijado>
+constexpr Nombre enReagrupaDeConcepto()
+{
+    return {"CONCEPTOS", [](db::TField* f, const QString& c) {
+                TDatos_Conceptos k;
+                k.Items_Add(1, QStringLiteral("OTRO"), QStringLiteral("Fijado"), 1, c, 12.5, Fijado);
+                ASSERT_TRUE(k.SaveTo_BlobField(f));
+            }};
+}
+
+void ponVidrio(TEstructura& e, const QString& c) { e.SetVidrio(c); }
+void ponPanel(TEstructura& e, const QString& c) { e.Paneles().Add(1, deptPanel, c, {}, {}, false, false, 0, 0, false); }
+void ponBarrotillo(TEstructura& e, const QString& c)
+{
+    e.Paneles().Add(1, deptVidrio, QStringLiteral("4-16-4"), c, {}, false, false, 1, 1, false);
+}
+void ponAccesorio(TEstructura& e, const QString& c) { e.Accesorios().Add(1, 0, 0, c, 1, 0, 0, 0, 0, -1, false, false, false); }
+void ponCajon(TEstructura& e, const QString& c) { e.Cajones().Add(1, c, false); }
+void ponSerie(TEstructura& e, const QString& c) { e.SetSerie(c); }
+
+// A master, the table of its records (none: a master the program never
+// writes, its uses sought alone), its code's width and the ways a record's
+// blobs name one of its codes.
+struct MaestroEnBlobs {
     Global::TFicheroMaestro fichero;
     GeneralApollo::TApolloTable2 TData::*tabla;
-    void (*pon)(TEstructura& e, const QString& codigo);
+    int ancho;
+    std::vector<Nombre> nombres;
 };
 
-const MaestroEnEstructura kMaestrosEscritos[] = {
-    {Global::fm_Vidrios, &TData::Vidrios, [](TEstructura& e, const QString& c) { e.SetVidrio(c); }},
-    {Global::fm_Paneles, &TData::Paneles,
-     [](TEstructura& e, const QString& c) { e.Paneles().Add(1, deptPanel, c, {}, {}, false, false, 0, 0, false); }},
-    {Global::fm_Barrotillos, &TData::Barrotil,
-     [](TEstructura& e, const QString& c) {
-         e.Paneles().Add(1, deptVidrio, QStringLiteral("4-16-4"), c, {}, false, false, 1, 1, false);
-     }},
-    {Global::fm_Accesorios, &TData::Accesori,
-     [](TEstructura& e, const QString& c) { e.Accesorios().Add(1, 0, 0, c, 1, 0, 0, 0, 0, -1, false, false, false); }},
-    {Global::fm_Cajones, &TData::Cajones, [](TEstructura& e, const QString& c) { e.Cajones().Add(1, c, false); }},
+const MaestroEnBlobs kMaestrosEnBlobs[] = {
+    {Global::fm_Vidrios, &TData::Vidrios, 13, {enEstructura<ponVidrio>(), enMateriales<Datos::dmetVidrio>()}},
+    {Global::fm_Paneles, &TData::Paneles, 13, {enEstructura<ponPanel>(), enMateriales<Datos::dmetPanel>()}},
+    {Global::fm_Barrotillos, &TData::Barrotil, 13, {enEstructura<ponBarrotillo>()}},
+    {Global::fm_Accesorios, &TData::Accesori, 13, {enEstructura<ponAccesorio>(), enMateriales<Datos::dmetAccesorio>()}},
+    {Global::fm_Cajones, &TData::Cajones, 13, {enEstructura<ponCajon>(), enMateriales<Datos::dmetCajon>()}},
+    {Global::fm_MaterialesLibres, &TData::MateLibr, 13, {enMateriales<Datos::dmetMaterialLibre>()}},
+    {Global::fm_Conceptos, &TData::Concepto, 4, {kEnConceptos}},
+    {Global::fm_Reagrupamientos, &TData::Reagrupa, 4, {enReagrupaDeConcepto<true>()}},
+    {Global::fm_Series, &TData::Series, 10, {enEstructura<ponSerie>()}},
+    {Global::fm_Perfiles, nullptr, 13, {enMateriales<Datos::dmetPerfil>()}},
 };
 
-// Where a structure is stored, how the place is named, and a new record
-// there.
+// Where blobs are stored, how the place is named, and a new record there.
 struct Lugar {
     GeneralApollo::TApolloTable2 TData::*tabla;
     const char* texto;
@@ -166,55 +229,95 @@ QString Lanzado(const std::function<void()>& f)
     return QString();
 }
 
+// A new record of the place whose blobs name the code in the chosen ways.
+void Pon(GeneralApollo::TApolloTable2& donde, const Lugar& l, const std::vector<Nombre>& nombres, const QString& codigo)
+{
+    l.alta(donde);
+    donde.Edit();
+    for (const Nombre& n : nombres)
+        n.pon(donde.FieldByName(QLatin1String(n.columna)), codigo);
+    donde.Post();
+    donde.TablaAux()->Refresh();
+}
+
 } // namespace
 
-// Every master the program writes × every place a structure is stored: a
-// code named there keeps its code and its record, the refusal naming the
-// place.  The code is a new record's, named nowhere else.
-TEST(Maestro_Usos, ACodeNamedInAStoredStructureRefusesItsChangeOfCodeAndItsDelete)
+// Every master whose codes a stored blob names × every way a blob names
+// one × every place blobs are stored: a code named there keeps its code and
+// its record, the refusal naming the place; a record naming it in two blobs
+// counts once.  The code is a new record's, named nowhere else.
+TEST(Maestro_Usos, ACodeNamedInAStoredBlobRefusesItsChangeOfCodeAndItsDelete)
 {
     Carpeta c;
     test::DialogScope d;
     TData& data = *c.data;
-    const QString codigo = QStringLiteral("USO-EST");
-    for (const MaestroEnEstructura& m : kMaestrosEscritos) {
+    const QString codigo = QStringLiteral("UEST");
+    for (const MaestroEnBlobs& m : kMaestrosEnBlobs) {
         const TMaestro& maestro = Maestro_Basico(m.fichero);
         SCOPED_TRACE(maestro.Caption.toStdString());
-        GeneralApollo::TApolloTable2& tabla = data.*m.tabla;
-        Demo::Alta(tabla, {{"CODIGO", codigo}, {"NOMBRE", QStringLiteral("Usado en una estructura")}});
-        TEstructura e;
-        m.pon(e, codigo);
-        const QByteArray blob = e.SaveToBytes();
-        {
-            TEstructura leida;
-            ASSERT_TRUE(leida.LoadFromBytes(blob, false, false));
-        }
+        GeneralApollo::TApolloTable2* tabla = m.tabla ? &(data.*m.tabla) : nullptr;
+        if (tabla)
+            Demo::Alta(*tabla, {{"CODIGO", codigo}, {"NOMBRE", QStringLiteral("Usado en un blob")}});
         ASSERT_TRUE(Maestro_BuscaUsos(maestro, codigo).Documentos.isEmpty());
         for (const Lugar& l : kLugares) {
             SCOPED_TRACE(l.texto);
             GeneralApollo::TApolloTable2& donde = data.*l.tabla;
-            l.alta(donde);
-            donde.Edit();
-            donde.FieldByName(QStringLiteral("ESTRUCTURA"))->SetAsBytes(blob);
-            donde.Post();
-            donde.TablaAux()->Refresh();
-            const TMaestro_Usos usos = Maestro_BuscaUsos(maestro, codigo);
-            EXPECT_EQ(usos.Documentos, QStringList{QString::fromUtf8(l.texto)});
-            ASSERT_TRUE(Busca(tabla, codigo, 13));
-            EXPECT_EQ(Lanzado([&] { Dlg_ModificarCodigo::ConfirmaUsos(maestro, codigo); }),
-                      QStringLiteral("No se puede cambiar el código: figura en ") + QString::fromUtf8(l.texto) + u'.');
-            EXPECT_EQ(Lanzado([&] { Maestro_Borrar(maestro); }),
-                      QStringLiteral("No se puede borrar el registro: su código figura en ") +
-                          QString::fromUtf8(l.texto) + QStringLiteral(" (1)."));
-            EXPECT_TRUE(Busca(tabla, codigo, 13));
-            // The place emptied again for the next one.
-            donde.Delete();
-            donde.TablaAux()->Refresh();
+            std::vector<std::vector<Nombre>> casos;
+            for (const Nombre& n : m.nombres)
+                casos.push_back({n});
+            if (m.nombres.size() > 1)
+                casos.push_back(m.nombres);
+            for (const std::vector<Nombre>& nombres : casos) {
+                SCOPED_TRACE(nombres.size() > 1 ? "all of them" : nombres[0].columna);
+                Pon(donde, l, nombres, codigo);
+                const TMaestro_Usos usos = Maestro_BuscaUsos(maestro, codigo);
+                EXPECT_EQ(usos.Documentos, QStringList{QString::fromUtf8(l.texto)});
+                EXPECT_EQ(usos.CuentaDocumentos, QList<int>{1});
+                if (tabla) {
+                    ASSERT_TRUE(Busca(*tabla, codigo, m.ancho));
+                    EXPECT_EQ(Lanzado([&] { Dlg_ModificarCodigo::ConfirmaUsos(maestro, codigo); }),
+                              QStringLiteral("No se puede cambiar el código: figura en ") + QString::fromUtf8(l.texto) +
+                                  u'.');
+                    EXPECT_EQ(Lanzado([&] { Maestro_Borrar(maestro); }),
+                              QStringLiteral("No se puede borrar el registro: su código figura en ") +
+                                  QString::fromUtf8(l.texto) + QStringLiteral(" (1)."));
+                    EXPECT_TRUE(Busca(*tabla, codigo, m.ancho));
+                }
+                // The place emptied again for the next one.
+                donde.Delete();
+                donde.TablaAux()->Refresh();
+            }
         }
         EXPECT_EQ(d.Runner->Runs, 0);
-        // Named nowhere now: deleted after the usual question.
+        // Named nowhere now.
         ASSERT_TRUE(Maestro_BuscaUsos(maestro, codigo).Documentos.isEmpty());
     }
+}
+
+// A code of another master, or of another kind of article, in the same
+// blobs is no use of the code.
+TEST(Maestro_Usos, ABlobNamesACodeOnlyAsTheArticleItHolds)
+{
+    Carpeta c;
+    test::DialogScope d;
+    TData& data = *c.data;
+    const QString codigo = QStringLiteral("UEST");
+    const Lugar& l = kLugares[1];
+    for (const MaestroEnBlobs& m : kMaestrosEnBlobs)
+        for (const Nombre& n : m.nombres) {
+            SCOPED_TRACE(Maestro_Basico(m.fichero).Caption.toStdString() + " " + n.columna);
+            Pon(data.*l.tabla, l, {n}, codigo);
+            for (const MaestroEnBlobs& otro : kMaestrosEnBlobs) {
+                SCOPED_TRACE(Maestro_Basico(otro.fichero).Caption.toStdString());
+                const QStringList usos = Maestro_BuscaUsos(Maestro_Basico(otro.fichero), codigo).Documentos;
+                EXPECT_EQ(usos.isEmpty(), otro.fichero != m.fichero) << usos.join(u',').toStdString();
+            }
+            (data.*l.tabla).Delete();
+            (data.*l.tabla).TablaAux()->Refresh();
+        }
+    // A concept not locked keeps no regrouping of its own.
+    Pon(data.*l.tabla, l, {enReagrupaDeConcepto<false>()}, codigo);
+    EXPECT_TRUE(Maestro_BuscaUsos(Maestro_Basico(Global::fm_Reagrupamientos), codigo).Documentos.isEmpty());
 }
 
 // The change of code's dialog is not opened on such a code.
@@ -237,4 +340,30 @@ TEST(Maestro_Usos, TheChangeOfCodeDialogIsNotOpenedOnACodeNamedInAStructure)
     ASSERT_EQ(d.Reporter->messages.size(), 1);
     EXPECT_EQ(d.Reporter->messages[0], QStringLiteral("No se puede cambiar el código: figura en Estructuras."));
     EXPECT_TRUE(Busca(data.Paneles, QStringLiteral("USO-EST"), 13));
+}
+
+// A code with characters the XML writes escaped ("&", "<", a quote) is found
+// in the extra materials and the hidden concepts all the same.
+TEST(Maestro_Usos, ACodeTheXmlEscapesIsFoundInTheBlobs)
+{
+    Carpeta c;
+    test::DialogScope d;
+    TData& data = *c.data;
+    const Lugar& l = kLugares[2];
+    const struct {
+        Global::TFicheroMaestro fichero;
+        Nombre nombre;
+        const char* codigo;
+    } casos[] = {{Global::fm_Accesorios, enMateriales<Datos::dmetAccesorio>(), "A&B<C"},
+                 {Global::fm_Accesorios, enMateriales<Datos::dmetAccesorio>(), "&\""},
+                 {Global::fm_Conceptos, kEnConceptos, "C&D"}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.codigo);
+        const QString codigo = QString::fromUtf8(k.codigo);
+        Pon(data.*l.tabla, l, {k.nombre}, codigo);
+        EXPECT_EQ(Maestro_BuscaUsos(Maestro_Basico(k.fichero), codigo).Documentos,
+                  QStringList{QString::fromUtf8(l.texto)});
+        (data.*l.tabla).Delete();
+        (data.*l.tabla).TablaAux()->Refresh();
+    }
 }
