@@ -33,6 +33,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 #include <unistd.h>
@@ -969,7 +970,7 @@ TEST_F(DosPuestosCadena, ADeliveryNoteLeftUncalculatedAfterItWasChosenIsRefusedA
 
 // The quote open in the editor: its first line two units more, then, once the test says so, "Salir" without saving (its lines put back
 // as the editor read them). Ends with what it did and what it was told.
-int EditorSinGuardar(const QString& carpeta, const TDocumento& doc, const Canal& ch)
+int EditorSinGuardar(const QString& carpeta, const TDocumento& doc, const Canal& ch, bool ParaAlSalir = false)
 {
     Programa p(carpeta);
     auto espera = std::make_shared<Espera>(ch);
@@ -996,6 +997,17 @@ int EditorSinGuardar(const QString& carpeta, const TDocumento& doc, const Canal&
         e.MarcaSinCalcular();
         ch.send('w');
         ch.receive();
+        // With ParaAlSalir, "Salir" stops before it puts back its first
+        // write ('p').
+        bool parado = false;
+        std::optional<db::TUndoWriteWatch> parada;
+        if (ParaAlSalir)
+            parada.emplace([&] {
+                if (!std::exchange(parado, true)) {
+                    ch.send('p');
+                    ch.receive();
+                }
+            });
         e.SalirSinGuardar();
     } catch (const Exception& x) {
         r = QStringLiteral("!") + x.message();
@@ -1070,6 +1082,62 @@ TEST_F(DosPuestosCadena, AnOrderDeletedWhileItsQuoteIsOpenInTheEditorGivesItsQua
     EXPECT_EQ(s(e), s(Campos({QStringLiteral("salido"), {}, {}, {}, {}})));
     EXPECT_TRUE(b.startsWith(QStringLiteral("borrado"))) << s(b);
     EXPECT_EQ(s(ronda.IncoherenciasTrasArrancar().join(u'\n')), "");
+}
+
+// "Salir" without saving puts the lines back while the editor still holds
+// the document: a conversion waiting for the quote, let try again while the
+// editor is stopped before its first write of leaving, still waits, and once
+// the editor has gone it takes the line as stored. Before, the editor let
+// the header go first: the conversion took the quote with the unsaved line
+// of 5 units, and the editor could not put the line back.
+TEST_F(DosPuestosCadena, LeavingTheEditorWithoutSavingPutsItsLinesBackBeforeLettingTheDocumentGo)
+{
+    const TDocumento presupuesto{"presupuesto", dd_Presupuestos, Demo::kPresupuestoPendiente, 0};
+    const Ronda ronda(c.dir.path());
+    const QString carpeta = ronda.Carpeta();
+    ChildProcess editor([&](const Canal& ch) { return EditorSinGuardar(carpeta, presupuesto, ch, true); });
+    ChildProcess pasa([&](const Canal& ch) { return Puesto(carpeta, TAccion::Convierte, presupuesto, false, ch); });
+    // The conversion's next stop: its retry box ('b') or its end ('='),
+    // its first write and questions let go.
+    QString linea;
+    const auto siguiente = [&] {
+        for (;;) {
+            const char c = pasa.receive();
+            if (c == 'w' || c == 'q') {
+                pasa.send('c');
+                continue;
+            }
+            if (c == '=') {
+                QByteArray l;
+                for (char x = pasa.receive(); x != '\n' && x != '\0'; x = pasa.receive())
+                    l += x;
+                linea = QString::fromUtf8(l);
+            }
+            return c;
+        }
+    };
+    editor.send('g');
+    ASSERT_EQ(editor.receive(), 'w');
+    pasa.send('g');
+    ASSERT_EQ(siguiente(), 'b') << "the conversion did not wait for the quote open in the editor";
+    editor.send('c');
+    ASSERT_EQ(editor.receive(), 'p') << "the editor's leaving put nothing back";
+    pasa.send('c');
+    const char c = siguiente();
+    EXPECT_EQ(c, 'b') << "the conversion took the quote while the editor's lines were not put back: " << s(linea);
+    editor.send('c');
+    const QString e = Fin(editor);
+    if (c == 'b') {
+        pasa.send('c');
+        linea = Fin(pasa);
+    }
+    EXPECT_EQ(s(e), s(Campos({QStringLiteral("salido"), {}, {}, {}, {}})));
+    const QStringList p = linea.split(u'\t');
+    ASSERT_EQ(p.size(), 5) << s(linea);
+    ASSERT_FALSE(p[0].startsWith(u'!')) << s(p[0]);
+    const TTrasArrancar despues = TrasArrancar(ronda, dd_Pedidos, p[0]);
+    EXPECT_EQ(s(despues.Unidades.join(u' ')), "3");
+    EXPECT_EQ(s(despues.Incoherencias.join(u'\n')), "");
 }
 
 // The quote chosen whole for a conversion while another workstation's

@@ -886,6 +886,8 @@ protected:
     {
         ASSERT_TRUE(pristina.isValid() && FTrabajo->isValid());
         Global::LeerConfiguracion(*c.data);
+        // F7 and F8 pass on the pending delivery note too.
+        journaltest::AlbaranPendienteCalculado();
         c.data->CierraTodas();
         for (const QString& f : QDir(c.dir.path()).entryList(QDir::Files))
             QFile::copy(QDir(c.dir.path()).filePath(f), QDir(pristina.path()).filePath(f));

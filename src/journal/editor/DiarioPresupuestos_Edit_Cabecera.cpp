@@ -1151,10 +1151,12 @@ void TDiarioPresupuestos_Edit_Cabecera::SalirSinGuardar()
 {
     db::TDataSet* t = FTablaCab;
     const QScopedValueRollback<bool> sinValidar(FValidar, false);
+    // Header and lines as last saved: the lines put back while the header is
+    // still held, so that a workstation waiting for the document never reads
+    // the lines of this session.
+    FCambios.reset();
     if (editando(t))
         t->Cancel();
-    // Header and lines as last saved.
-    FCambios.reset();
     if (FEditMode == General::rem_Add && FClaveGuardada && !FClaveDocumento.isEmpty()) {
         // The new header stored for its lines is gone with them; whatever is
         // still under its key (lines another document left) goes too.

@@ -119,6 +119,7 @@ struct WriteCounter {
 thread_local ScopeState* tScope = nullptr;
 thread_local bool tUndoing = false;
 thread_local WriteCounter tCounter;
+thread_local const std::function<void()>* tUndoWatch = nullptr;
 
 // Every table object of the process, by its hook: whose tables a journal
 // left by a dead writer may be played by RecoverFolder, and with which
@@ -830,8 +831,11 @@ void TableUndoHook::Resync(bool Move) noexcept
 
 void TableUndoHook::beforeChange(xbase::Table& table, const xbase::RecordChange& c)
 {
-    if (tUndoing)
+    if (tUndoing) {
+        if (tUndoWatch)
+            (*tUndoWatch)();
         return;
+    }
     const bool records = tScope && tScope->records(*this);
     if (records && std::find(tScope->touched.begin(), tScope->touched.end(), this) == tScope->touched.end())
         tScope->touched.push_back(this);
@@ -931,6 +935,16 @@ int TWriteFailure::Writes() const
 bool TWriteFailure::Fired() const
 {
     return tCounter.fired;
+}
+
+TUndoWriteWatch::TUndoWriteWatch(std::function<void()> Watch) : FWatch(std::move(Watch))
+{
+    tUndoWatch = &FWatch;
+}
+
+TUndoWriteWatch::~TUndoWriteWatch()
+{
+    tUndoWatch = nullptr;
 }
 
 } // namespace db

@@ -122,4 +122,17 @@ private:
     std::function<void(int, bool)> FWatch;
 };
 
+// Test facility: Watch is called before each write that puts back what an
+// undo scope wrote (a rollback), in this thread, while this object lives.
+class TUndoWriteWatch {
+public:
+    explicit TUndoWriteWatch(std::function<void()> Watch);
+    ~TUndoWriteWatch();
+    TUndoWriteWatch(const TUndoWriteWatch&) = delete;
+    TUndoWriteWatch& operator=(const TUndoWriteWatch&) = delete;
+
+private:
+    std::function<void()> FWatch;
+};
+
 } // namespace db
