@@ -477,6 +477,28 @@ TEST_F(Cabecera, TheLabourPlaceRewritesEveryLine)
     c.Cab(dd_Presupuestos)->Cancel();
 }
 
+// Labour moved to the header gives the configuration's operator and rates;
+// rates typed after that are the ones saved (the operator's check before
+// posting took the operator for a new one and put its own rates back).
+TEST_F(Cabecera, RatesTypedAfterMovingLabourToTheHeaderAreSaved)
+{
+    Global::Configuracion_Programa.ManoQue = dmodEnLineas;
+    auto e = Abre(dd_Presupuestos, General::rem_Add);
+    F(dd_Presupuestos, "CLIENTE")->SetAsString(QStringLiteral("3"));
+    ASSERT_TRUE(F(dd_Presupuestos, "MANOCOPE")->AsString().trimmed().isEmpty());
+    F(dd_Presupuestos, "MANOQUE")->SetAsInteger(dmodEnCabecera);
+    EXPECT_EQ(F(dd_Presupuestos, "MANOCOPE")->AsString().trimmed(), Demo::kOperarioOficial);
+    F(dd_Presupuestos, "MANOCELA")->SetAsFloat(50);
+    F(dd_Presupuestos, "MANOCOTR")->SetAsFloat(7.5);
+    const QString numero = F(dd_Presupuestos, "NUMERO")->AsString();
+    EXPECT_EQ(Rechazo([&] { e->Guarda(); }), QString());
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, numero));
+    EXPECT_EQ(c.Campo(dd_Presupuestos, "MANOCOPE").trimmed(), Demo::kOperarioOficial);
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "MANOCELA")->AsFloat(), 50);
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "MANOCOTR")->AsFloat(), 7.5);
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "MANOCCOL")->AsFloat(), Global::Configuracion_Programa.ManoCCol);
+}
+
 // A new quote's save stamps the user. The number it proposed, stored by
 // another program meanwhile, gives way to the next free one and the user is
 // told where the quote went, as the copy tells it; a number the user typed

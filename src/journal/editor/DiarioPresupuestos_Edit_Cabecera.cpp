@@ -677,6 +677,15 @@ void TDiarioPresupuestos_Edit_Cabecera::ManoQue_OnValidate()
         pon(FTablaCab, S("MANOCOPE"), enCabecera ? c.ManoCOpe : QString());
         for (int i = 0; i < 6; ++i)
             pon(FTablaCab, S(kTarifas[i]), enCabecera ? conf[i] : 0.0);
+        // The operator and rates given are the last accepted ones: the
+        // operator's check before posting must not take them for a new
+        // operator and put its rates over those typed since.
+        QStringList dados{S("MANOCOPE")};
+        for (const char* n : kTarifas)
+            dados << S(n);
+        for (const QString& n : dados)
+            if (db::TField* f = campo(FTablaCab, n))
+                FLast.insert(n, f->AsVariant());
         if (manoObraALineas(enCabecera))
             FCanCancel = false;
         marca();
