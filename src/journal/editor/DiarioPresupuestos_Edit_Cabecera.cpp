@@ -890,7 +890,10 @@ void TDiarioPresupuestos_Edit_Cabecera::Despunte_Valida()
 
 void TDiarioPresupuestos_Edit_Cabecera::PtjBenDetalle_Valida()
 {
-    if (FDiario == dd_Facturas || !editando(FTablaCab) ||
+    // Percentages the user may not see (nor their mode) are not put before
+    // her to correct: the check goes with the profit-mode box, as every
+    // validator goes with its own.
+    if (FDiario == dd_Facturas || !editando(FTablaCab) || !escribible(S("PTJBENQUE")) ||
         DatosPtjBeneficio_Que_DeInteger(entero(FTablaCab, S("PTJBENQUE"))) != dpbqVarios)
         return;
     for (const QString& n : columnasCategoria("PTJBEN", false))
