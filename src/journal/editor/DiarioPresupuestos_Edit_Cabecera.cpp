@@ -904,7 +904,9 @@ void TDiarioPresupuestos_Edit_Cabecera::PtjBenDetalle_Valida()
 
 void TDiarioPresupuestos_Edit_Cabecera::PtjDtoDetalle_Valida()
 {
-    if (!editando(FTablaCab))
+    // As the profit's: the check goes with the discount-mode box (an
+    // invoice's percentages are kept as its amounts are).
+    if (!editando(FTablaCab) || !escribible(S("PTJDTOQUEC")))
         return;
     const TDatosPtjDescuento_QueCab q = DatosPtjDescuento_QueCab_DeInteger(entero(FTablaCab, S("PTJDTOQUEC")));
     if (q != dpdqcVariosOcultos && q != dpdqcVariosVisibles)
