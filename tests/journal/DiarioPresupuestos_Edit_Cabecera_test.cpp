@@ -238,6 +238,55 @@ TEST_F(Cabecera, ACustomerCodeIsPaddedAndBringsItsConditions)
     c.Cab(dd_Presupuestos)->Cancel();
 }
 
+// A customer whose discounts go by category gives them to the header and
+// clears every line's; one whose discounts are given in the lines leaves the
+// header without any and gives every line its own mode and values.
+TEST_F(Cabecera, ACustomersDiscountsGoToTheHeaderOrToEveryLine)
+{
+    const QString num = Demo::kPresupuestoPendiente;
+    const struct {
+        TDatosPtjDescuento_QueCab Modo;
+        int Cabecera;                  // the header's mode, then its VID1, the lines' mode and VID1
+        double CabVid, LinVid;
+        int Lineas;
+    } casos[] = {{dpdqcVariosVisibles, dpdqcVariosVisibles, 7, 0, dpdqlSinDescuento},
+                 {dpdqcIndicadoEnLineas, dpdqcIndicadoEnLineas, 0, 7, dpdqlVariosVisibles}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(int(k.Modo));
+        auto& cli = c.data->Clientes;
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(&cli, QStringLiteral("COD"), Demo::kClienteFerreteria));
+        cli.Edit();
+        cli.FieldByName(QStringLiteral("PTJDTOQUEC"))->SetAsInteger(k.Modo);
+        cli.FieldByName(QStringLiteral("PTJDTOQUEL"))->SetAsInteger(dpdqlVariosVisibles);
+        cli.FieldByName(QStringLiteral("PTJDTOVID1"))->SetAsFloat(7);
+        cli.Post();
+        // A line with a discount of its own.
+        GeneralApollo::TApolloTable2* lin = c.Lin(dd_Presupuestos);
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, kNum, Global::Diario_ClaveCabecera(num, 0, dd_Presupuestos)));
+        lin->Edit();
+        lin->FieldByName(QStringLiteral("PTJDTOQUEL"))->SetAsInteger(dpdqlUnicoVisible);
+        lin->FieldByName(QStringLiteral("PTJDTOUNI1"))->SetAsFloat(9);
+        lin->Post();
+
+        auto e = Abre(dd_Presupuestos, General::rem_Edit, num);
+        F(dd_Presupuestos, "CLIENTE")->SetAsString(QStringLiteral("4"));
+        EXPECT_EQ(F(dd_Presupuestos, "PTJDTOQUEC")->AsInteger(), k.Cabecera);
+        EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJDTOVID1")->AsFloat(), k.CabVid);
+        EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJDTOUNI1")->AsFloat(), 0);
+        const QStringList modos = Lineas(dd_Presupuestos, num, 0, "PTJDTOQUEL");
+        ASSERT_FALSE(modos.isEmpty());
+        EXPECT_EQ(modos, QStringList(modos.size(), QString::number(k.Lineas)));
+        for (const char* campo : {"PTJDTOVID1", "PTJDTOUNI1"}) {
+            const QStringList v = Lineas(dd_Presupuestos, num, 0, campo);
+            const double quiere = QLatin1String(campo) == QLatin1String("PTJDTOVID1") ? k.LinVid : 0;
+            for (const QString& x : v)
+                EXPECT_DOUBLE_EQ(QString(x).replace(u',', u'.').toDouble(), quiere) << campo;
+        }
+        EXPECT_FALSE(e->FCanCancel);   // lines were written
+        e->SalirSinGuardar();
+    }
+}
+
 TEST_F(Cabecera, AnUnknownCustomerOpensTheChooserOrIsRefusedByName)
 {
     const Global::TAbrirFichero antes = Global::AbrirFichero(Global::fm_Clientes);
