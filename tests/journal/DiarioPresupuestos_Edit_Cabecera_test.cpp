@@ -287,6 +287,32 @@ TEST_F(Cabecera, ACustomersDiscountsGoToTheHeaderOrToEveryLine)
     }
 }
 
+// The customer the document has, typed again in short: nothing is copied
+// again, no line rewritten, the document not marked (typed short, the
+// padding counted as a new customer: the discount typed by hand went back to
+// the customer's, and the document could no longer be left unsaved).
+TEST_F(Cabecera, TheSameCustomerTypedShortChangesNothing)
+{
+    auto e = Abre(dd_Presupuestos, General::rem_Edit, Demo::kPresupuestoNoPendiente);
+    ASSERT_EQ(F(dd_Presupuestos, "CLIENTE")->AsString(), Demo::kClienteFerreteria);
+    ASSERT_TRUE(F(dd_Presupuestos, "OKCALC")->AsBoolean());
+    F(dd_Presupuestos, "PTJDTOUNI1")->SetAsFloat(3);
+    F(dd_Presupuestos, "OKCALC")->SetAsBoolean(true);
+    for (const char* tecleado : {"4", "0004", "000000004"}) {
+        SCOPED_TRACE(tecleado);
+        EXPECT_EQ(Rechazo([&] { F(dd_Presupuestos, "CLIENTE")->SetAsString(QLatin1String(tecleado)); }), QString());
+        EXPECT_EQ(F(dd_Presupuestos, "CLIENTE")->AsString(), Demo::kClienteFerreteria);
+        EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJDTOUNI1")->AsFloat(), 3);
+        EXPECT_TRUE(F(dd_Presupuestos, "OKCALC")->AsBoolean());
+        EXPECT_TRUE(e->FCanCancel);
+    }
+    // Another customer typed short brings hers.
+    F(dd_Presupuestos, "CLIENTE")->SetAsString(QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJDTOUNI1")->AsFloat(), 10);
+    EXPECT_FALSE(F(dd_Presupuestos, "OKCALC")->AsBoolean());
+    c.Cab(dd_Presupuestos)->Cancel();
+}
+
 TEST_F(Cabecera, AnUnknownCustomerOpensTheChooserOrIsRefusedByName)
 {
     const Global::TAbrirFichero antes = Global::AbrirFichero(Global::fm_Clientes);

@@ -528,10 +528,11 @@ void TDiarioPresupuestos_Edit_Cabecera::Cliente_OnChange()
     valida("CLIENTE", false, [&] {
         QString c = texto(FTablaCab, S("CLIENTE")).trimmed();
         bool reemplazado = false;
+        // Padded, the code is the customer typed: the one the document has,
+        // typed short, is no new customer.
         if (c.size() < 9) {
             c = QString(9 - c.size(), u'0') + c;
             pon(FTablaCab, S("CLIENTE"), c);
-            reemplazado = true;
         }
         db::TApolloTable* clientes = &Data->ClientesAUX;
         if (!busca(clientes, c, 9)) {
