@@ -238,6 +238,81 @@ TEST_F(Cabecera, ACustomerCodeIsPaddedAndBringsItsConditions)
     c.Cab(dd_Presupuestos)->Cancel();
 }
 
+// A customer whose discounts go by category gives them to the header and
+// clears every line's; one whose discounts are given in the lines leaves the
+// header without any and gives every line its own mode and values.
+TEST_F(Cabecera, ACustomersDiscountsGoToTheHeaderOrToEveryLine)
+{
+    const QString num = Demo::kPresupuestoPendiente;
+    const struct {
+        TDatosPtjDescuento_QueCab Modo;
+        int Cabecera;                  // the header's mode, then its VID1, the lines' mode and VID1
+        double CabVid, LinVid;
+        int Lineas;
+    } casos[] = {{dpdqcVariosVisibles, dpdqcVariosVisibles, 7, 0, dpdqlSinDescuento},
+                 {dpdqcIndicadoEnLineas, dpdqcIndicadoEnLineas, 0, 7, dpdqlVariosVisibles}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(int(k.Modo));
+        auto& cli = c.data->Clientes;
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(&cli, QStringLiteral("COD"), Demo::kClienteFerreteria));
+        cli.Edit();
+        cli.FieldByName(QStringLiteral("PTJDTOQUEC"))->SetAsInteger(k.Modo);
+        cli.FieldByName(QStringLiteral("PTJDTOQUEL"))->SetAsInteger(dpdqlVariosVisibles);
+        cli.FieldByName(QStringLiteral("PTJDTOVID1"))->SetAsFloat(7);
+        cli.Post();
+        // A line with a discount of its own.
+        GeneralApollo::TApolloTable2* lin = c.Lin(dd_Presupuestos);
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(lin, kNum, Global::Diario_ClaveCabecera(num, 0, dd_Presupuestos)));
+        lin->Edit();
+        lin->FieldByName(QStringLiteral("PTJDTOQUEL"))->SetAsInteger(dpdqlUnicoVisible);
+        lin->FieldByName(QStringLiteral("PTJDTOUNI1"))->SetAsFloat(9);
+        lin->Post();
+
+        auto e = Abre(dd_Presupuestos, General::rem_Edit, num);
+        F(dd_Presupuestos, "CLIENTE")->SetAsString(QStringLiteral("4"));
+        EXPECT_EQ(F(dd_Presupuestos, "PTJDTOQUEC")->AsInteger(), k.Cabecera);
+        EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJDTOVID1")->AsFloat(), k.CabVid);
+        EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJDTOUNI1")->AsFloat(), 0);
+        const QStringList modos = Lineas(dd_Presupuestos, num, 0, "PTJDTOQUEL");
+        ASSERT_FALSE(modos.isEmpty());
+        EXPECT_EQ(modos, QStringList(modos.size(), QString::number(k.Lineas)));
+        for (const char* campo : {"PTJDTOVID1", "PTJDTOUNI1"}) {
+            const QStringList v = Lineas(dd_Presupuestos, num, 0, campo);
+            const double quiere = QLatin1String(campo) == QLatin1String("PTJDTOVID1") ? k.LinVid : 0;
+            for (const QString& x : v)
+                EXPECT_DOUBLE_EQ(QString(x).replace(u',', u'.').toDouble(), quiere) << campo;
+        }
+        EXPECT_FALSE(e->FCanCancel);   // lines were written
+        e->SalirSinGuardar();
+    }
+}
+
+// The customer the document has, typed again in short: nothing is copied
+// again, no line rewritten, the document not marked (typed short, the
+// padding counted as a new customer: the discount typed by hand went back to
+// the customer's, and the document could no longer be left unsaved).
+TEST_F(Cabecera, TheSameCustomerTypedShortChangesNothing)
+{
+    auto e = Abre(dd_Presupuestos, General::rem_Edit, Demo::kPresupuestoNoPendiente);
+    ASSERT_EQ(F(dd_Presupuestos, "CLIENTE")->AsString(), Demo::kClienteFerreteria);
+    ASSERT_TRUE(F(dd_Presupuestos, "OKCALC")->AsBoolean());
+    F(dd_Presupuestos, "PTJDTOUNI1")->SetAsFloat(3);
+    F(dd_Presupuestos, "OKCALC")->SetAsBoolean(true);
+    for (const char* tecleado : {"4", "0004", "000000004"}) {
+        SCOPED_TRACE(tecleado);
+        EXPECT_EQ(Rechazo([&] { F(dd_Presupuestos, "CLIENTE")->SetAsString(QLatin1String(tecleado)); }), QString());
+        EXPECT_EQ(F(dd_Presupuestos, "CLIENTE")->AsString(), Demo::kClienteFerreteria);
+        EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJDTOUNI1")->AsFloat(), 3);
+        EXPECT_TRUE(F(dd_Presupuestos, "OKCALC")->AsBoolean());
+        EXPECT_TRUE(e->FCanCancel);
+    }
+    // Another customer typed short brings hers.
+    F(dd_Presupuestos, "CLIENTE")->SetAsString(QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "PTJDTOUNI1")->AsFloat(), 10);
+    EXPECT_FALSE(F(dd_Presupuestos, "OKCALC")->AsBoolean());
+    c.Cab(dd_Presupuestos)->Cancel();
+}
+
 TEST_F(Cabecera, AnUnknownCustomerOpensTheChooserOrIsRefusedByName)
 {
     const Global::TAbrirFichero antes = Global::AbrirFichero(Global::fm_Clientes);
@@ -475,6 +550,28 @@ TEST_F(Cabecera, TheLabourPlaceRewritesEveryLine)
     for (const QString& o : Lineas(dd_Presupuestos, num, 0, "MANOCOPE"))
         EXPECT_TRUE(o.isEmpty());
     c.Cab(dd_Presupuestos)->Cancel();
+}
+
+// Labour moved to the header gives the configuration's operator and rates;
+// rates typed after that are the ones saved (the operator's check before
+// posting took the operator for a new one and put its own rates back).
+TEST_F(Cabecera, RatesTypedAfterMovingLabourToTheHeaderAreSaved)
+{
+    Global::Configuracion_Programa.ManoQue = dmodEnLineas;
+    auto e = Abre(dd_Presupuestos, General::rem_Add);
+    F(dd_Presupuestos, "CLIENTE")->SetAsString(QStringLiteral("3"));
+    ASSERT_TRUE(F(dd_Presupuestos, "MANOCOPE")->AsString().trimmed().isEmpty());
+    F(dd_Presupuestos, "MANOQUE")->SetAsInteger(dmodEnCabecera);
+    EXPECT_EQ(F(dd_Presupuestos, "MANOCOPE")->AsString().trimmed(), Demo::kOperarioOficial);
+    F(dd_Presupuestos, "MANOCELA")->SetAsFloat(50);
+    F(dd_Presupuestos, "MANOCOTR")->SetAsFloat(7.5);
+    const QString numero = F(dd_Presupuestos, "NUMERO")->AsString();
+    EXPECT_EQ(Rechazo([&] { e->Guarda(); }), QString());
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, numero));
+    EXPECT_EQ(c.Campo(dd_Presupuestos, "MANOCOPE").trimmed(), Demo::kOperarioOficial);
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "MANOCELA")->AsFloat(), 50);
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "MANOCOTR")->AsFloat(), 7.5);
+    EXPECT_DOUBLE_EQ(F(dd_Presupuestos, "MANOCCOL")->AsFloat(), Global::Configuracion_Programa.ManoCCol);
 }
 
 // A new quote's save stamps the user. The number it proposed, stored by

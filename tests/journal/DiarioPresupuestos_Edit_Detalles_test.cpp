@@ -1234,6 +1234,96 @@ TEST_F(Detalles, ASupplierConditionsFinishesTypedInSmallLettersAreTheStoredOnes)
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
 }
 
+// A user who may not see costs saves a quote whose stored profit
+// percentages by category hold one out of range: the save goes on, no
+// profit dialog put before her (it opened on the column, showing every
+// profit percentage the editor hides from her); with the right the dialog
+// opens on it and the save stops.
+TEST_F(Detalles, SavingWithoutTheCostsRightOpensNoProfitDialog)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+    Pon(dd_Presupuestos, {{"PTJBENQUE", dpbqVarios}, {"PTJBENACC1", -1}});
+    for (const bool ver : {false, true}) {
+        SCOPED_TRACE(ver);
+        Carpeta::Entra(QStringLiteral("BEA"), [ver] {
+            QString p(256, QLatin1Char('S'));
+            p[7] = ver ? u'S' : u'N';
+            return p;
+        }());
+        ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+        QStringList abiertos;
+        QString foco;
+        dialogos.Then([&](TForm& e) {
+            dialogos.Then([&](TForm& d) {
+                abiertos << d.objectName();
+                foco = Foco();
+                QTest::keyClick(&d, Qt::Key_Escape);
+            });
+            Escribe(Ctl<TMyDbEdit>(e, "EdObservac"), ver ? QStringLiteral("Otra") : QStringLiteral("Cambiado"),
+                    Qt::Key_Tab);
+            QTest::mouseClick(Ctl<TMyButton>(e, "Button_Save"), Qt::LeftButton);
+            if (e.ModalResult() == mrNone) {
+                dialogos.Then([](TForm& q) { q.SetModalResult(mrOk); });
+                QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+            }
+        });
+        EXPECT_EQ(DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit), !ver);
+        dialogos.Runner->Scripts.clear();   // the dialog's script when none opened
+        EXPECT_EQ(abiertos, ver ? QStringList{QStringLiteral("DiarioPresupuestos_Edit_BeneficioPorcentajes_Form")}
+                                : QStringList());
+        if (ver) {
+            EXPECT_EQ(foco, QStringLiteral("EdPtjBenAcc1"));
+        }
+        // Saved without the right; with it, left unsaved after the dialog.
+        ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoPendiente));
+        EXPECT_EQ(c.Campo(dd_Presupuestos, "OBSERVAC").trimmed(), QStringLiteral("Cambiado"));
+        EXPECT_DOUBLE_EQ(Valor(dd_Presupuestos, "PTJBENACC1"), -1);
+    }
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
+// An invoice opened to change keeps its discounts as its amounts: the
+// percentages by category are shown read-only, as its discount mode, and a
+// stored one out of range stops no save (the dialog let them be changed,
+// the amounts never following, and the save opened it on such a one).
+TEST_F(Detalles, AnInvoicesDiscountsByCategoryAreShownOnly)
+{
+    ASSERT_TRUE(c.Ve(dd_Facturas, Demo::kFacturaPagada));
+    Pon(dd_Facturas, {{"PTJDTOQUEC", dpdqcVariosVisibles}, {"PTJDTOVID1", 5}, {"PTJDTOACC2", 150}});
+    ASSERT_TRUE(c.Ve(dd_Facturas, Demo::kFacturaPagada));
+    bool modo = true, porcentaje = true, guardar = true;
+    QStringList abiertos;
+    dialogos.Then([&](TForm& e) {
+        modo = General::Control_GetWritable(Ctl<QWidget>(e, "EdPtjDtoQueC"));
+        dialogos.Then([&](TForm& d) {
+            porcentaje = General::Control_GetWritable(Ctl<QWidget>(d, "EdPtjDtoVid1"));
+            guardar = Ctl<TMyButton>(d, "Button_Save")->isEnabled();
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_PtjDescuento"), Qt::LeftButton);
+        Escribe(Ctl<TMyDbEdit>(e, "EdObservac"), QStringLiteral("Revisada"), Qt::Key_Tab);
+        dialogos.Then([&](TForm& d) {
+            abiertos << d.objectName();
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Save"), Qt::LeftButton);
+        if (e.ModalResult() == mrNone) {
+            dialogos.Then([](TForm& q) { q.SetModalResult(mrOk); });
+            QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+        }
+    });
+    EXPECT_TRUE(DiarioPresupuestos_Edit::Abrir(dd_Facturas, General::rem_Edit));
+    dialogos.Runner->Scripts.clear();   // the dialog's script when none opened
+    EXPECT_FALSE(modo);
+    EXPECT_FALSE(porcentaje);
+    EXPECT_FALSE(guardar);
+    EXPECT_TRUE(abiertos.isEmpty()) << abiertos.join(u' ').toStdString();
+    ASSERT_TRUE(c.Ve(dd_Facturas, Demo::kFacturaPagada));
+    EXPECT_EQ(c.Campo(dd_Facturas, "OBSERVAC").trimmed(), QStringLiteral("Revisada"));
+    EXPECT_DOUBLE_EQ(Valor(dd_Facturas, "PTJDTOVID1"), 5);
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
 TEST_F(Detalles, WithoutTheCostsRightNoPriceIsStoredFromAHiddenBox)
 {
     namespace C = DiarioPresupuestos_Edit_EditCondicionProveedor;

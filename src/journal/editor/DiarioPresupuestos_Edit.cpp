@@ -466,9 +466,11 @@ TDiarioPresupuestos_Edit_Form::TDiarioPresupuestos_Edit_Form(QWidget* parent) : 
         return DiarioPresupuestos_Edit_BeneficioPorcentajes::Abrir(TDatosDiarioCabOConfiguracion(int(FDiario)),
                                                                   FEditMode != General::rem_Show, {});
     });
+    // The percentages by category are changed where the discount mode is
+    // (an invoice's, as its amounts, are not).
     detalle(Button_PtjDescuento, [this] {
-        return DiarioPresupuestos_Edit_DescuentoPorcentajes::Abrir(TDatosDiarioCabLinOCliente(int(FDiario)),
-                                                                  FEditMode != General::rem_Show, {});
+        return DiarioPresupuestos_Edit_DescuentoPorcentajes::Abrir(
+            TDatosDiarioCabLinOCliente(int(FDiario)), ER::Escribible(estado(), QStringLiteral("EdPtjDtoQueC")), {});
     });
     connect(Button_Importes, &TMyButton::clicked, this,
             [this] { Guard::run([this] { DiarioPresupuestos_Edit_CostesEImportes::Abrir(FDiario); }); });

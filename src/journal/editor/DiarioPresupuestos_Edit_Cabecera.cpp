@@ -528,10 +528,11 @@ void TDiarioPresupuestos_Edit_Cabecera::Cliente_OnChange()
     valida("CLIENTE", false, [&] {
         QString c = texto(FTablaCab, S("CLIENTE")).trimmed();
         bool reemplazado = false;
+        // Padded, the code is the customer typed: the one the document has,
+        // typed short, is no new customer.
         if (c.size() < 9) {
             c = QString(9 - c.size(), u'0') + c;
             pon(FTablaCab, S("CLIENTE"), c);
-            reemplazado = true;
         }
         db::TApolloTable* clientes = &Data->ClientesAUX;
         if (!busca(clientes, c, 9)) {
@@ -677,6 +678,15 @@ void TDiarioPresupuestos_Edit_Cabecera::ManoQue_OnValidate()
         pon(FTablaCab, S("MANOCOPE"), enCabecera ? c.ManoCOpe : QString());
         for (int i = 0; i < 6; ++i)
             pon(FTablaCab, S(kTarifas[i]), enCabecera ? conf[i] : 0.0);
+        // The operator and rates given are the last accepted ones: the
+        // operator's check before posting must not take them for a new
+        // operator and put its rates over those typed since.
+        QStringList dados{S("MANOCOPE")};
+        for (const char* n : kTarifas)
+            dados << S(n);
+        for (const QString& n : dados)
+            if (db::TField* f = campo(FTablaCab, n))
+                FLast.insert(n, f->AsVariant());
         if (manoObraALineas(enCabecera))
             FCanCancel = false;
         marca();
@@ -881,7 +891,10 @@ void TDiarioPresupuestos_Edit_Cabecera::Despunte_Valida()
 
 void TDiarioPresupuestos_Edit_Cabecera::PtjBenDetalle_Valida()
 {
-    if (FDiario == dd_Facturas || !editando(FTablaCab) ||
+    // Percentages the user may not see (nor their mode) are not put before
+    // her to correct: the check goes with the profit-mode box, as every
+    // validator goes with its own.
+    if (FDiario == dd_Facturas || !editando(FTablaCab) || !escribible(S("PTJBENQUE")) ||
         DatosPtjBeneficio_Que_DeInteger(entero(FTablaCab, S("PTJBENQUE"))) != dpbqVarios)
         return;
     for (const QString& n : columnasCategoria("PTJBEN", false))
@@ -892,7 +905,9 @@ void TDiarioPresupuestos_Edit_Cabecera::PtjBenDetalle_Valida()
 
 void TDiarioPresupuestos_Edit_Cabecera::PtjDtoDetalle_Valida()
 {
-    if (!editando(FTablaCab))
+    // As the profit's: the check goes with the discount-mode box (an
+    // invoice's percentages are kept as its amounts are).
+    if (!editando(FTablaCab) || !escribible(S("PTJDTOQUEC")))
         return;
     const TDatosPtjDescuento_QueCab q = DatosPtjDescuento_QueCab_DeInteger(entero(FTablaCab, S("PTJDTOQUEC")));
     if (q != dpdqcVariosOcultos && q != dpdqcVariosVisibles)
