@@ -547,7 +547,7 @@ inline void EscribeMaterialLibre()
 }
 
 // The record form of a master empty in the demo (FormasDelPrograma_Maestros.h).
-inline FormFitCase FichaNueva(const char* forma, Global::TFicheroMaestro fichero, const char* entrada, const char* browse);
+inline FormFitCase FichaNueva(const char* forma, const char* entrada, const char* browse);
 
 inline const std::vector<FormFitCase>& FormasDelPrograma()
 {
@@ -780,10 +780,8 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
          {},
          true},
         // Masters empty in the demo: a new record, then the record it made.
-        FichaNueva("Fichero_MaterialesLibres_Edit_Form", Global::fm_MaterialesLibres, "Menu_Fic_Libres",
-                   "Fichero_MaterialesLibres_Form"),
-        FichaNueva("Fichero_Barrotillos_Edit_Form", Global::fm_Barrotillos, "Menu_Fic_Barrotillos",
-                   "Fichero_Barrotillos_Form"),
+        FichaNueva("Fichero_MaterialesLibres_Edit_Form", "Menu_Fic_Libres", "Fichero_MaterialesLibres_Form"),
+        FichaNueva("Fichero_Barrotillos_Edit_Form", "Menu_Fic_Barrotillos", "Fichero_Barrotillos_Form"),
         // The glass masters' dialogs.
         // The change of code before the copy: the copies would hold each
         // code the probes give.

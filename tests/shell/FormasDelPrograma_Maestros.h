@@ -130,18 +130,17 @@ inline void FichaConAcabados(TForm& f)
 // The code of the record the probes of a master empty in the demo add.
 inline const QString kCodigoNuevo = QStringLiteral("NUEVO");
 
-// The record form of a master empty in the demo: a new record the first
-// time, given a code, a name and a supplier (the proposed one is not in the
-// demo) as it opens, so that what is typed is stored; the record it made modified
-// after, where what was stored is looked for.
-inline FormFitCase FichaNueva(const char* forma, Global::TFicheroMaestro fichero, const char* entrada, const char* browse)
+// The record form of a master empty in the demo: a new record while it has
+// none, given a code, a name and a supplier (the proposed one is not in the
+// demo) as it opens, so that what is typed is stored; then the record the
+// browse stands on modified, where what was stored is looked for.
+inline FormFitCase FichaNueva(const char* forma, const char* entrada, const char* browse)
 {
     FormFitCase c{forma, Menu(entrada),
-                  {{QLatin1String(browse), [fichero](TForm& f) {
-                        const TMaestro& m = Maestro_Basico(fichero);
-                        const bool hecho =
-                            GeneralApollo::Apollo_Busca(m.TablaPrincipal(), QStringLiteral("COD"), m.Clave(kCodigoNuevo));
-                        Pulsa(f, hecho ? "Button_Edit" : "Button_Add");
+                  {{QLatin1String(browse), [](TForm& f) {
+                        auto* g = f.findChild<QAbstractItemView*>(QStringLiteral("Grid"));
+                        const bool vacio = g && g->model() && g->model()->rowCount() == 0;
+                        Pulsa(f, vacio ? "Button_Add" : "Button_Edit");
                     }}}};
     c.Fill = [](TForm& f) {
         auto* codigo = f.findChild<QLineEdit*>(QStringLiteral("EdCodigo"));
