@@ -173,6 +173,65 @@ PLANTS = [
         filter="FormProbe.MasterRecordForms",
         env={"TALVEX_PROBE_FORMAS": "^Fichero_Series_Edit_Form$"},
     ),
+    dict(
+        name="parametros de cobro de un material libre nuevo guardados como 0",
+        file="src/masters_business/articulos/Fichero_MaterialesLibres.cpp",
+        old="            if (!(aplican.*p.Aplica) && f->AsFloat() != 0)\n",
+        new="            if (f->AsFloat() != 0)\n",
+        target="test_shell",
+        filter="FormProbe.MasterRecordForms",
+        env={"TALVEX_PROBE_FORMAS": "^Fichero_MaterialesLibres_Edit_Form$"},
+    ),
+    dict(
+        name="coste oculto por un permiso escrito como 0 al guardar la ficha",
+        file="src/masters_common/Fichero_Edit.cpp",
+        old="    Codigo_OnValidate(Sender->FieldByName(kCodigo));\n"
+            "    Nombre_OnValidate(Sender->FieldByName(FMaestro.CampoNombre));\n",
+        new="    Codigo_OnValidate(Sender->FieldByName(kCodigo));\n"
+            "    Nombre_OnValidate(Sender->FieldByName(FMaestro.CampoNombre));\n"
+            "    if (db::TField* coste = Sender->FindField(QStringLiteral(\"COSTEUNIT\"));\n"
+            "        coste && !Global::Permiso(MaestroFormas::kPermisoCostes))\n"
+            "        coste->SetAsFloat(0);\n",
+        target="test_shell",
+        filter="FormProbe.SinDerechosMaestros",
+        env={"TALVEX_PROBE_FORMAS": "^Fichero_Conceptos_Edit_Form$"},
+    ),
+    dict(
+        name="copia de un presupuesto hecha con la version propuesta y no la tecleada",
+        file="src/journal/dialogs/DiarioPresupuestos_Copiar.cpp",
+        old="    FParametros.AVersion = FDiario == dd_Presupuestos ? int(version) : 0;\n",
+        new="    FParametros.AVersion = FDiario == dd_Presupuestos ? FParametros.AVersionPropuesta : 0;\n",
+        target="test_shell",
+        filter="FormProbe.DocumentEditorAndJournalDialogs",
+        env={"TALVEX_PROBE_FORMAS": "^DiarioPresupuestos_Copiar_Form$"},
+    ),
+    dict(
+        name="cambio de acabados que deja una linea con el acabado que tenia",
+        file="src/documents/Documento_Calcular.cpp",
+        old="        if (FCambiarAcabados)\n            calcularPonAcabados(*L, FAcabados);\n",
+        new="        if (FCambiarAcabados && i == 1)\n            calcularPonAcabados(*L, FAcabados);\n",
+        target="test_shell",
+        filter="FormProbe.DocumentEditorAndJournalDialogs",
+        env={"TALVEX_PROBE_FORMAS": "^DiarioPresupuestos_ChangeColor_Form$"},
+    ),
+    dict(
+        name="descripcion de una cota perdida al guardar",
+        file="src/structure_editor/design/DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Reglas.cpp",
+        old="    v.Descripcion = P.Descripcion;\n",
+        new="",
+        target="test_shell",
+        filter="FormProbe.StructureEditorDialogs",
+        env={"TALVEX_PROBE_FORMAS": "^DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form$"},
+    ),
+    dict(
+        name="medida de un material anadido guardada como 0",
+        file="src/structure_editor/dialogs/DiarioPresupuestos_Edit_EditMaterialExtra.cpp",
+        old="    General::ControlAValor_Double(EdMedida1, p.Medida1, 3, 0);\n",
+        new="    p.Medida1 = 0;\n",
+        target="test_shell",
+        filter="FormProbe.StructureEditorDialogs",
+        env={"TALVEX_PROBE_FORMAS": "^DiarioPresupuestos_Edit_EditMaterialExtra_Form$"},
+    ),
     # --- scans over the sources ---
     dict(
         name="forma con sus comprobaciones apagadas tras un error (guarda quitada)",

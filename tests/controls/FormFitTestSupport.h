@@ -55,7 +55,8 @@ struct FormFitCase {
     std::function<QString(TForm* Caller, const QString& Box, const QString& Shown)> Made = {};
     // Given to the form as each opening starts: the values a new row needs
     // to be saved (its code), so that a form that opens empty saves as it
-    // opened and what is typed then is stored (the form prober's).
+    // opened and what is typed then is stored (the form prober's; it first
+    // presses "Guardar" on the form as it opened, which must say why not).
     std::function<void(TForm&)> Fill = {};
 };
 

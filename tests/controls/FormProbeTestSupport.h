@@ -194,6 +194,7 @@ public:
         FFound.clear();
         FTaken = FReadBack = 0;
         FSaveRefused = 0;
+        FSavedBeforeFill = false;
         for (int vuelta = 0; vuelta < 1000 && !done(); ++vuelta) {
             const int antes = FOpenings;
             FWords.clear();
@@ -230,8 +231,14 @@ public:
         QApplication::setActiveWindow(&form);
         QApplication::processEvents();
         const QString name = form.objectName();
-        if (name == FTarget && !FInTarget) {
+        if (name == FTarget && !FInTarget && FCaller && FOpenedInStep) {
+            // Opened again by its caller within one step (a new row after
+            // each one saved): left at once; the step, run again, opens it
+            // as the way opens it.
+            form.SetModalResult(mrCancel);
+        } else if (name == FTarget && !FInTarget) {
             FInTarget = true;
+            FOpenedInStep = true;
             ++FOpenings;
             Guard::run([&] { onTarget(form); });
             closeForm(form);
@@ -239,8 +246,10 @@ public:
         } else if (const auto* step = wayStep(name); step && !FInTarget) {
             // Walked once: its step again while probes are left.
             const QPointer<QWidget> llamador = std::exchange(FCaller, &form);
+            const bool abierto = FOpenedInStep;
             for (int i = 0; i < 1000 && !done() && form.ModalResult() == mrNone; ++i) {
                 const int antes = FOpenings;
+                FOpenedInStep = false;
                 Guard::run([&] { (*step)(form); });
                 QApplication::processEvents();
                 checkMade(&form);
@@ -248,6 +257,7 @@ public:
                     break;
             }
             FCaller = llamador;
+            FOpenedInStep = abierto;
             closeForm(form);
         } else if (name == QLatin1String("DlgMensaje_Form") || name == QLatin1String("DlgMessageList_Form")
                    || name == QLatin1String("DlgConfirmation_Form")) {
@@ -279,6 +289,9 @@ private:
         QString Name, Label;
         int MaxLength = 32767;
         QString Original;
+        // What it showed as this opening began (a form that opens on other
+        // values each time): the first text a refused probe types back.
+        QString AtOpening;
         // A column of an editable grid: its cell on a new row is the box.
         int Column = -1;
         // A drop-down list: each probe chooses an item (its index).
@@ -580,6 +593,13 @@ private:
         FReadBack += int(FVerify.size());
         FVerify.clear();
         if (FCase->Fill) {
+            // First, "Guardar" on the form exactly as it opened: a new row
+            // refused until its code is given says so.
+            if (!FSurveyed && !std::exchange(FSavedBeforeFill, true)) {
+                const bool guardada = saveAsOpened(form, QStringLiteral("before its values are given"));
+                if (guardada || form.ModalResult() != mrNone)
+                    return;
+            }
             Guard::run([&] { FCase->Fill(form); });
             QApplication::processEvents();
             clearWords();
@@ -588,6 +608,9 @@ private:
             survey(form);
             return;
         }
+        for (Box& b : FBoxes)
+            if (QWidget* w = b.Column < 0 ? findBox(form, b) : nullptr)
+                b.AtOpening = shownIn(w);
         // A grid's cell is probed alone in an opening.
         if (!FQueue.empty() && FBoxes[FQueue.front().Box].Column >= 0) {
             const Probe p = FQueue.front();
@@ -678,12 +701,35 @@ private:
         // Refused at the save: said (on every form), naming the box that
         // holds the focus.
         const QStringList words = takeWords();
+        if (qEnvironmentVariableIntValue("TALVEX_PROBE_TRAZA") != 0) {
+            QStringList tecleado;
+            for (const Verify& t : tomados)
+                tecleado << FBoxes[t.Box].Name + QLatin1Char('=') + t.Shown;
+            qInfo("  save refused: %s: %s", qPrintable(tecleado.join(QStringLiteral(", "))),
+                  qPrintable(words.join(QStringLiteral(" | "))));
+        }
         if (words.isEmpty())
             finding(QString(), tomados.front().Input, QStringLiteral("\"Guardar\" refused in silence"));
         for (const Verify& t : tomados)
             if (QWidget* box = findBox(form, FBoxes[t.Box]); box && holds(box)) {
                 capture(form, FBoxes[t.Box]);
                 checkWords(t.Box, t.Input, words, QStringLiteral("at \"Guardar\""));
+                // The rest of the wave taken on leaving, typed again without
+                // the refused value (a form that checks its boxes only at the
+                // save), so that each is stored and looked for, or refused.
+                std::vector<Probe> resto;
+                for (const Probe& p : ola)
+                    if (p.Box != t.Box && alSalir.contains(p.Box))
+                        resto.push_back(p);
+                if (FSavesUntouched && !resto.empty()) {
+                    const int otraParte = ++FParts;
+                    for (Probe p : resto) {
+                        if (parte == 0)
+                            p.Input += QStringLiteral(" (typed again without the rest of its wave)");
+                        p.Part = otraParte;
+                        FQueue.push_back(p);
+                    }
+                }
                 return;
             }
         // Wherever the focus is, what the save says names no stored column.
@@ -746,7 +792,7 @@ private:
             if (!c || !General::Control_GetFocusable(c))
                 return true;
             clearWords();
-            choose(c, c->findText(b.Original));
+            choose(c, c->findText(b.AtOpening));
             QTest::keyClick(c, Qt::Key_Tab);
             QApplication::processEvents();
             clearWords();
@@ -756,7 +802,7 @@ private:
         if (!box || !General::Control_GetFocusable(box))
             return true;
         clearWords();
-        typeInto(box, b.Original);
+        typeInto(box, b.AtOpening);
         QTest::keyClick(box, Qt::Key_Tab);
         QApplication::processEvents();
         clearWords();
@@ -804,12 +850,12 @@ private:
         capturaAbierta(form);
         for (QLineEdit* e : form.findChildren<QLineEdit*>())
             if (isBox(e, form)) {
-                FBoxes.push_back({e->objectName(), General::Control_Label(e), e->maxLength(), e->text()});
+                FBoxes.push_back({e->objectName(), General::Control_Label(e), e->maxLength(), e->text(), e->text()});
                 describe(FBoxes.back(), e);
             }
         for (QComboBox* c : form.findChildren<QComboBox*>())
             if (isCombo(c, form))
-                FBoxes.push_back({c->objectName(), General::Control_Label(c), 0, c->currentText(), -1, true});
+                FBoxes.push_back({c->objectName(), General::Control_Label(c), 0, c->currentText(), c->currentText(), -1, true});
         surveyGrids(form);
         Report.Boxes += int(FBoxes.size());
         FCombo = &form;
@@ -818,25 +864,33 @@ private:
         FCombo = nullptr;
         // Whether the form saves as it opened: when it does not, a save
         // refused after a probe may be the form's and not the box's.
-        FSavesUntouched = false;
-        if (TMyButton* save = saveButton(form)) {
-            clearWords();
-            QTest::mouseClick(save, Qt::LeftButton, {}, QPoint(8, save->height() / 2));
-            QApplication::processEvents();
-            FSavesUntouched = form.ModalResult() == mrOk;
-            if (form.ModalResult() == mrNone) {
-                Box guardar;
-                guardar.Name = QStringLiteral("Guardar");
-                capture(form, guardar);
-                const QStringList dicho = takeWords();
-                Report.NotReached << FTarget + QStringLiteral(": does not save as it opens (")
-                                         + (dicho.isEmpty() ? QStringLiteral("nothing said") : dicho.join(QStringLiteral(" | ")))
-                                         + QLatin1Char(')');
-                if (dicho.isEmpty())
-                    finding(QString(), QStringLiteral("untouched"),
-                            QStringLiteral("\"Guardar\" refused in silence on the form as it opened"));
-            }
-        }
+        FSavesUntouched = saveAsOpened(form, QString());
+    }
+
+    // "Guardar" pressed on the form as it opened (When: before what), true
+    // when it saved; refused, it must say why.
+    bool saveAsOpened(TForm& form, const QString& When)
+    {
+        TMyButton* save = saveButton(form);
+        if (!save)
+            return false;
+        clearWords();
+        QTest::mouseClick(save, Qt::LeftButton, {}, QPoint(8, save->height() / 2));
+        QApplication::processEvents();
+        if (form.ModalResult() != mrNone)
+            return form.ModalResult() == mrOk;
+        Box guardar;
+        guardar.Name = QStringLiteral("Guardar");
+        capture(form, guardar);
+        const QStringList dicho = takeWords();
+        const QString cuando = When.isEmpty() ? QString() : QLatin1Char(' ') + When;
+        Report.NotReached << FTarget + QStringLiteral(": does not save as it opens") + cuando + QStringLiteral(" (")
+                                 + (dicho.isEmpty() ? QStringLiteral("nothing said") : dicho.join(QStringLiteral(" | ")))
+                                 + QLatin1Char(')');
+        if (dicho.isEmpty())
+            finding(QString(), QStringLiteral("untouched") + cuando,
+                    QStringLiteral("\"Guardar\" refused in silence on the form as it opened") + cuando);
+        return false;
     }
 
     void finding(const QString& box, const QString& input, const QString& what)
@@ -981,12 +1035,12 @@ private:
         // stored with the wave.
         if (!Seguir) {
             if (form.ModalResult() == mrNone && FSavesUntouched)
-                finding(b.Id(), p.Input, QStringLiteral("after the refusal, its first text «") + b.Original
+                finding(b.Id(), p.Input, QStringLiteral("after the refusal, its first text «") + b.AtOpening
                                              + QStringLiteral("» is not taken back"));
             return std::nullopt;
         }
         if (QLineEdit* e = find(form, b.Name); e && e->isVisible() && General::Control_GetFocusable(e)) {
-            checkShown(b, p.Input + QStringLiteral(", then its first text"), b.Original, e->text());
+            checkShown(b, p.Input + QStringLiteral(", then its first text"), b.AtOpening, e->text());
             ++FTaken;
             return e->text();
         }
@@ -1059,7 +1113,7 @@ private:
                 if (const db::TField* f = g->ColumnField(c); f && !f->ReadOnly() && !f->Calculated()) {
                     FBoxes.push_back({g->objectName() + QLatin1Char('.') + QString::number(c),
                                       g->model()->headerData(c, Qt::Horizontal).toString().trimmed(),
-                                      f->DataType() == db::ftString ? f->Size() : 32767, QString(), c});
+                                      f->DataType() == db::ftString ? f->Size() : 32767, QString(), QString(), c});
                     Box& b = FBoxes.back();
                     b.Numeric = f->DataType() != db::ftString;
                     b.ColumnSize = f->DataType() == db::ftString ? f->Size() : 0;
@@ -1241,11 +1295,15 @@ private:
     bool FInTarget = false;
     // The form on the way whose step runs (it opened the target).
     QPointer<QWidget> FCaller;
+    // The target was opened by the step FCaller runs.
+    bool FOpenedInStep = false;
     // FVerify holds what a dialog handed back to FVerifyCaller.
     bool FHandedBack = false;
     QPointer<QWidget> FVerifyCaller;
     bool FSurveyed = false;
     bool FSavesUntouched = false;
+    // "Guardar" was pressed on the form as it opened, before its Fill.
+    bool FSavedBeforeFill = false;
     int FOpenings = 0;
     std::vector<Box> FBoxes;
     QWidget* FCombo = nullptr;   // the form surveyed, while its lists' items are listed
@@ -1279,7 +1337,8 @@ inline ProbeReport ProbeForms(const std::vector<FormProbeCase>& cases, const QSe
     prober->Thorough = thorough;
     auto oldRunner = FormRuntime::SetModalRunner(prober);
     prober->Listen(true);
-    // TALVEX_PROBE_TRAZA=1: each form named as its probing starts.
+    // TALVEX_PROBE_TRAZA=1: each form named as its probing starts, and each
+    // refused save with the values of its wave and what it said.
     const bool traza = qEnvironmentVariableIntValue("TALVEX_PROBE_TRAZA") != 0;
     for (const FormProbeCase& c : cases) {
         if (traza)

@@ -28,6 +28,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <vector>
 
 using namespace talvex;
 
@@ -404,12 +405,7 @@ struct TConocido {
     const char* Que;
     const char* Motivo;
 };
-const TConocido kConocidos[] = {
-    // The form prober finds it too, with every right: a concept row saved in
-    // the structure's line editor is not the row its grid's first row
-    // opens again.
-    {"DiarioPresupuestos_Edit_EditConcepto_Form", "when opened again", "TO LOOK AT: the saved row is not shown again"},
-};
+const std::vector<TConocido> kConocidos = {};
 
 struct Informe {
     QStringList Hallazgos;   // form · right · what

@@ -50,15 +50,6 @@ const TSinLectura kSinLectura[] = {
     {"^Dlg_Entrada_Form$", "the log-in: its values are checked against the users, not stored"},
     {"^Utilidad_VaciarDiarios_Form$", "its values go to the emptying made at once"},
     {"^DlgFile(Open|Save)_Form$", "a file chooser: its values name a file, nothing is stored"},
-    // Gaps of the prober, not of the forms: no combination that saves is given yet.
-    {"^Fichero_(MaterialesLibres|Barrotillos)_Edit(_EditAcabado)?_Form$",
-     "GAP: a new record, refused until its code is given; the prober gives no code that saves"},
-    {"^DiarioPresupuestos_Edit_Edit(MaterialExtra|Concepto)_Form$",
-     "GAP: a new row, refused until its code is given; the prober gives no code that saves"},
-    {"^DiarioPresupuestos_Copiar_Form$", "GAP: the copy's new version is not looked for"},
-    {"^DiarioPresupuestos_ChangeColor_Form$", "GAP: the lines the change of finish rewrote are not looked at"},
-    {"^DiarioPresupuestos_Edit_LineaEstructura_DisenyoCota_Form$",
-     "GAP: every save after a probe is refused by the dimension's rules; no combination that saves is given"},
 };
 
 bool SinLectura(const QString& Linea)
@@ -84,11 +75,13 @@ const THallazgoConocido kConocidos[] = {
     // telephone) is taken for a number box, and its cut to its length judged.
     {"Opciones_Programa_Form", "Ed_EMPCODPOS", "cut in silence", "PROBER: a text box opened on a number"},
     {"Opciones_Programa_Form", "Ed_EMPTFNO", "cut in silence", "PROBER: a text box opened on a number"},
-    // Saved once the row has a code (the row's Fill): a concept row saved in
-    // the structure's line editor is not shown when its grid's first row is
-    // edited again.  Not looked into yet: a fault of the dialog or of the
-    // row's way to it.
-    {"DiarioPresupuestos_Edit_EditConcepto_Form", "", "when opened again", "TO LOOK AT: the saved row is not shown again"},
+    // The glass steps' dialogs check their boxes only at the save, and show
+    // after Tab a figure with more decimals than the step keeps (rounded to 3
+    // in the grid).  In the glass masters' own work, reported there.
+    {"Fichero_Vidrios_Edit_EditTramo_Form", "", "saved as «1,23456789»: no step", "the step keeps 3 decimals"},
+    {"Fichero_VidriosFam_Edit_EditTramo_Form", "", "saved as «1,23456789»: no step", "the step keeps 3 decimals"},
+    {"Fichero_Vidrios_Calc_EditTramo_Form", "", "saved as «1,23456789»: no step", "the step keeps 3 decimals"},
+    {"Fichero_VidriosFam_Calc_EditTramo_Form", "", "saved as «1,23456789»: no step", "the step keeps 3 decimals"},
 };
 
 const THallazgoConocido* Conocido(const test::ProbeFinding& f)

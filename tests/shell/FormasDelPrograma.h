@@ -12,6 +12,7 @@
 #include "catalogue/vidrios/Datos_DistanciasVidrios.h"
 #include "controls/dialogs/DlgWorking.h"
 #include "controls/dialogs/General_Dialogs.h"
+#include "demo/Demo.h"
 #include "demo/Demo_Diarios.h"
 #include "demo/Demo_Maestros.h"
 #include "documents/Documento_Calcular.h"
@@ -45,6 +46,7 @@
 #include <QToolButton>
 #include <QTest>
 
+#include <map>
 #include <vector>
 
 namespace formas {
@@ -301,6 +303,97 @@ inline QString FacturaGuardada(TForm*, const QString& Box, const QString& Shown)
     return {};
 }
 
+// The quotes' headers as the header twin holds them now: number and version.
+inline QSet<QString> CabecerasDePresupuestos()
+{
+    QSet<QString> r;
+    db::TApolloTable* t = Global::Diario_TablaCabeceraAux(Datos::dd_Presupuestos);
+    if (!t)
+        return r;
+    t->Refresh();
+    for (t->First(); !t->Eof(); t->Next())
+        r.insert(t->FieldByName(QStringLiteral("NUMERO"))->AsString().trimmed() + QLatin1Char('.')
+                 + QString::number(t->FieldByName(QStringLiteral("VERSION"))->AsInteger()));
+    return r;
+}
+
+// The quotes before the last copy was asked for (the browse's step keeps them).
+inline QSet<QString>& CabecerasAntesDeCopiar()
+{
+    static QSet<QString> antes;
+    return antes;
+}
+
+// What the copy dialog made: one new quote, under the number and version its
+// boxes showed.
+inline QString CopiaGuardada(TForm*, const QString& Box, const QString& Shown)
+{
+    if (Box != QLatin1String("EdANumero") && Box != QLatin1String("EdAVersion"))
+        return {};
+    const QSet<QString> nuevas = CabecerasDePresupuestos() - CabecerasAntesDeCopiar();
+    if (nuevas.size() != 1)
+        return QStringLiteral("%1 new quotes are found, not one").arg(nuevas.size());
+    const QString copia = *nuevas.begin();
+    const QString numero = copia.section(QLatin1Char('.'), 0, 0), version = copia.section(QLatin1Char('.'), 1);
+    if (Box == QLatin1String("EdANumero") ? numero != Shown.trimmed() : !test::probe::SameShown(version, Shown))
+        return QStringLiteral("the copy is quote %1 version %2").arg(numero, version);
+    return {};
+}
+
+// The line fields of each box of the change of finish.
+inline QString CampoDeAcabado(const QString& Box)
+{
+    static const std::map<QString, QString> campos = {
+        {QStringLiteral("EdAcabadoPerfiles"), QStringLiteral("ACABPER")},
+        {QStringLiteral("EdSubacabadoPerfiles"), QStringLiteral("SUBACAPER")},
+        {QStringLiteral("EdAcabadoPerfilesInt"), QStringLiteral("ACABPERI")},
+        {QStringLiteral("EdSubacabadoPerfilesInt"), QStringLiteral("SUBACAPERI")},
+        {QStringLiteral("EdAcabadoPerfilesExt"), QStringLiteral("ACABPERE")},
+        {QStringLiteral("EdSubacabadoPerfilesExt"), QStringLiteral("SUBACAPERE")},
+        {QStringLiteral("EdAcabadoPerfilesMad"), QStringLiteral("ACABPERM")},
+        {QStringLiteral("EdSubacabadoPerfilesMad"), QStringLiteral("SUBACAPERM")},
+        {QStringLiteral("EdAcabadoAccesorios"), QStringLiteral("ACABACC")},
+        {QStringLiteral("EdSubacabadoAccesorios"), QStringLiteral("SUBACAACC")},
+        {QStringLiteral("EdAcabadoPaneles"), QStringLiteral("ACABPAN")},
+        {QStringLiteral("EdSubacabadoPaneles"), QStringLiteral("SUBACAPAN")},
+        {QStringLiteral("EdAcabadoBarrotillos"), QStringLiteral("ACABBAR")},
+        {QStringLiteral("EdSubacabadoBarrotillos"), QStringLiteral("SUBACABAR")},
+        {QStringLiteral("EdAcabadoMateriales"), QStringLiteral("ACABLIB")},
+        {QStringLiteral("EdSubacabadoMateriales"), QStringLiteral("SUBACALIB")},
+    };
+    const auto i = campos.find(Box);
+    return i == campos.end() ? QString() : i->second;
+}
+
+// What the change of finish made: every line of the quote the browse stands
+// on holds, in the box's field, what the box showed.
+inline QString AcabadoEnLineas(TForm*, const QString& Box, const QString& Shown)
+{
+    const QString campo = CampoDeAcabado(Box);
+    if (campo.isEmpty())
+        return {};
+    GeneralApollo::TApolloTable2* cab = Global::Diario_TablaCabecera(Datos::dd_Presupuestos);
+    db::TApolloTable* t = Global::Diario_TablaLineasAux(Datos::dd_Presupuestos);
+    if (!cab || !t)
+        return QStringLiteral("no quote lines to look in");
+    const QString clave = Global::Diario_ClaveCabecera(cab->FieldByName(QStringLiteral("NUMERO"))->AsString(),
+                                                       cab->FieldByName(QStringLiteral("VERSION"))->AsInteger(),
+                                                       Datos::dd_Presupuestos);
+    t->Refresh();
+    QStringList mal;
+    int lineas = 0;
+    for (bool hay = GeneralApollo::Apollo_Busca(t, QStringLiteral("NUM"), clave);
+         hay && !GeneralApollo::Apollo_ClaveEofODistinta(t, clave); t->Next()) {
+        ++lineas;
+        const QString tiene = t->FieldByName(campo)->AsString().trimmed();
+        if (tiene != Shown.trimmed())
+            mal << QStringLiteral("line %1 holds «%2»").arg(t->FieldByName(QStringLiteral("LINEA"))->AsInteger()).arg(tiene);
+    }
+    if (lineas == 0)
+        return QStringLiteral("the quote has no lines to look at");
+    return mal.join(QStringLiteral(", "));
+}
+
 // A list grid's Add, its page shown first.
 inline std::function<void(TForm&)> AnyadeEnRejilla(const char* Rejilla)
 {
@@ -415,6 +508,47 @@ inline std::function<void(TForm&)> Lineas(const char* boton)
     return MuestraFila("PagLineas", "Lineas_Grid", boton);
 }
 
+// A form on the way saved once its step is done: what the step's dialog
+// gave it is stored, and read from the file when the way opens it again.
+inline std::function<void(TForm&)> YGuarda(std::function<void(TForm&)> paso)
+{
+    return [paso = std::move(paso)](TForm& f) {
+        paso(f);
+        if (f.ModalResult() == mrNone)
+            Pulsa(f, "Button_Save");
+    };
+}
+
+// A new row of a dialog is saved once it has a code: Codigo typed into box
+// Caja (shown) when the dialog opens with it empty.
+inline std::function<void(TForm&)> CodigoSiVacio(const char* Caja, const QString& Codigo)
+{
+    return [Caja, Codigo](TForm& f) {
+        auto* e = f.findChild<QLineEdit*>(QLatin1String(Caja));
+        if (!e || !e->text().trimmed().isEmpty() || !e->isEnabled() || e->isReadOnly() || !e->isVisible())
+            return;
+        e->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(e, Codigo);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+}
+
+// The free material the demo lacks, written once into its master.
+inline const QString kMaterialLibre = QStringLiteral("LIBRE-1");
+
+inline void EscribeMaterialLibre()
+{
+    const TMaestro& m = Maestro_Basico(Global::fm_MaterialesLibres);
+    if (!GeneralApollo::Apollo_Busca(m.TablaPrincipal(), QStringLiteral("COD"), m.Clave(kMaterialLibre)))
+        Demo::Alta(*m.TablaPrincipal(), {{"CODIGO", kMaterialLibre}, {"NOMBRE", QStringLiteral("Junta de prueba")},
+                                         {"PROVEEDOR", Demo::kProveedorHerrajes}});
+}
+
+// The record form of a master empty in the demo (FormasDelPrograma_Maestros.h).
+inline FormFitCase FichaNueva(const char* forma, const char* entrada, const char* browse);
+
 inline const std::vector<FormFitCase>& FormasDelPrograma()
 {
     static const std::vector<FormFitCase> formas = {
@@ -471,27 +605,35 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
                         Contenido("Cont_Ctrl_Button_Paneles")),
         DesdeEstructura("DiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj_Form", "V2H-CAJON",
                         Contenido("Cont_Ctrl_Button_Cajones")),
-        DesdeEstructura("DiarioPresupuestos_Edit_EditMaterialExtra_Form", "V2H-PR60",
-                        [](TForm& f) {
-                            Pagina(f, "Mate_Pagina");
-                            EditaOAnyade(f, "Mate_Grid", "Mate_Button_Edit", "Mate_Button_Add");
-                        }),
-        // A new concept row is saved once it has a code: the demo's.
+        // A new extra material row is saved once it names one (a free
+        // material, written as the demo writes its masters: it has none),
+        // with its units and measures; the line editor saved after it, the
+        // row is read from the structure stored.
         [] {
-            FormFitCase c = DesdeEstructura("DiarioPresupuestos_Edit_EditConcepto_Form", "V2H-PR60", [](TForm& f) {
+            FormFitCase c = DesdeEstructura("DiarioPresupuestos_Edit_EditMaterialExtra_Form", "V2H-PR60", YGuarda([](TForm& f) {
+                Pagina(f, "Mate_Pagina");
+                EditaOAnyade(f, "Mate_Grid", "Mate_Button_Edit", "Mate_Button_Add");
+            }));
+            c.Open = [abre = c.Open] {
+                EscribeMaterialLibre();
+                abre();
+            };
+            c.Fill = [](TForm& f) {
+                CodigoSiVacio("EdCodigo", kMaterialLibre)(f);
+                CodigoSiVacio("EdUnidades", QStringLiteral("1"))(f);
+                CodigoSiVacio("EdMedida1", QStringLiteral("1000"))(f);
+                CodigoSiVacio("EdMedida2", QStringLiteral("500"))(f);
+            };
+            return c;
+        }(),
+        // A new concept row is saved once it has a code: the demo's; the
+        // line editor saved after it.
+        [] {
+            FormFitCase c = DesdeEstructura("DiarioPresupuestos_Edit_EditConcepto_Form", "V2H-PR60", YGuarda([](TForm& f) {
                 Pagina(f, "Conc_Pagina");
                 EditaOAnyade(f, "Conc_Grid", "Conc_Button_Edit", "Conc_Button_Add");
-            });
-            c.Fill = [](TForm& f) {
-                auto* e = f.findChild<QLineEdit*>(QStringLiteral("EdCodigo"));
-                if (!e || !e->text().trimmed().isEmpty() || !e->isEnabled())
-                    return;
-                e->setFocus(Qt::TabFocusReason);
-                QApplication::processEvents();
-                QTest::keyClicks(e, talvex::Demo::kConceptoColocacion);
-                QTest::keyClick(e, Qt::Key_Tab);
-                QApplication::processEvents();
-            };
+            }));
+            c.Fill = CodigoSiVacio("EdCodigo", talvex::Demo::kConceptoColocacion);
             return c;
         }(),
         {"DiarioPresupuestos_Edit_Form",
@@ -566,10 +708,28 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
                GeneralApollo::Apollo_Busca(talvex::Global::Diario_TablaCabecera(talvex::Datos::dd_Presupuestos),
                                            QStringLiteral("NUM"),
                                            talvex::Global::Diario_ClaveCabecera(numero, 0, talvex::Datos::dd_Presupuestos));
+               CabecerasAntesDeCopiar() = CabecerasDePresupuestos();
                Pulsa(f, "Button_UserF5");
            }}},
-         false},
-        DesdeDiario("DiarioPresupuestos_ChangeColor_Form", "Menu_Dia_Presupuestos", "Button_UserF6"),
+         false,
+         {},
+         false,
+         CopiaGuardada},
+        // The change of finish of the quote with two lines: the dialog shows
+        // its first line's finishes again, and every line holds them.
+        [] {
+            FormFitCase c = DesdeDiario("DiarioPresupuestos_ChangeColor_Form", "Menu_Dia_Presupuestos", "Button_UserF6",
+                                        true);
+            c.Way = {{QStringLiteral("DiarioPresupuestos_Form"), [](TForm& f) {
+                          GeneralApollo::Apollo_Busca(Global::Diario_TablaCabecera(Datos::dd_Presupuestos),
+                                                      QStringLiteral("NUM"),
+                                                      Global::Diario_ClaveCabecera(Demo::kPresupuestoServido, 0,
+                                                                                   Datos::dd_Presupuestos));
+                          Pulsa(f, "Button_UserF6");
+                      }}};
+            c.Made = AcabadoEnLineas;
+            return c;
+        }(),
         [] {
             FormFitCase c = DesdeDiario("DiarioPresupuestos_Facturar_Form", "Menu_Dia_Albaranes", "Button_UserF8");
             c.Made = FacturaGuardada;
@@ -619,9 +779,9 @@ inline const std::vector<FormFitCase>& FormasDelPrograma()
          false,
          {},
          true},
-        // Masters empty in the demo: a new record.
-        Ficha("Fichero_MaterialesLibres_Edit_Form", "Menu_Fic_Libres", "Fichero_MaterialesLibres_Form", "Button_Add"),
-        Ficha("Fichero_Barrotillos_Edit_Form", "Menu_Fic_Barrotillos", "Fichero_Barrotillos_Form", "Button_Add"),
+        // Masters empty in the demo: a new record, then the record it made.
+        FichaNueva("Fichero_MaterialesLibres_Edit_Form", "Menu_Fic_Libres", "Fichero_MaterialesLibres_Form"),
+        FichaNueva("Fichero_Barrotillos_Edit_Form", "Menu_Fic_Barrotillos", "Fichero_Barrotillos_Form"),
         // The glass masters' dialogs.
         // The change of code before the copy: the copies would hold each
         // code the probes give.

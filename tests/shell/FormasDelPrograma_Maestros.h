@@ -127,19 +127,56 @@ inline void FichaConAcabados(TForm& f)
     EditaOAnyade(f, "Grid", "Grid_Button_Edit", "Grid_Button_Add");
 }
 
+// The code of the record the probes of a master empty in the demo add.
+inline const QString kCodigoNuevo = QStringLiteral("NUEVO");
+
+// The record form of a master empty in the demo: a new record while it has
+// none, given a code, a name and a supplier (the proposed one is not in the
+// demo) as it opens, so that what is typed is stored; then the record the
+// browse stands on modified, where what was stored is looked for.
+inline FormFitCase FichaNueva(const char* forma, const char* entrada, const char* browse)
+{
+    FormFitCase c{forma, Menu(entrada),
+                  {{QLatin1String(browse), [](TForm& f) {
+                        auto* g = f.findChild<QAbstractItemView*>(QStringLiteral("Grid"));
+                        const bool vacio = g && g->model() && g->model()->rowCount() == 0;
+                        Pulsa(f, vacio ? "Button_Add" : "Button_Edit");
+                    }}}};
+    c.Fill = [](TForm& f) {
+        auto* codigo = f.findChild<QLineEdit*>(QStringLiteral("EdCodigo"));
+        if (!codigo || codigo->isReadOnly() || !codigo->text().trimmed().isEmpty())
+            return;
+        Teclea(f, "EdCodigo", kCodigoNuevo);
+        Teclea(f, "EdNombre", QStringLiteral("Nuevo"));
+        Teclea(f, "EdProveedor", Demo::kProveedorHerrajes);
+    };
+    return c;
+}
+
+// A new finish row is saved once it names a finish: the demo's white.
+inline void AcabadoDeFila(TForm& f)
+{
+    auto* acabado = f.findChild<QLineEdit*>(QStringLiteral("EdAcabado"));
+    if (acabado && !acabado->isReadOnly() && acabado->isEnabled() && acabado->text().trimmed().isEmpty())
+        Teclea(f, "EdAcabado", Demo::kAcabadoBlanco);
+}
+
 // A finish of a master empty in the demo, as the user first reaches it: a
 // record added, then modified, a finish added to it.
 inline FormFitCase AcabadoNuevo(const char* forma, const char* entrada, const char* browse, const char* ficha)
 {
-    return {forma,
-            Menu(entrada),
-            {{QLatin1String(browse),
-              [](TForm& f) {
-                  if (auto* g = f.findChild<QAbstractItemView*>(QStringLiteral("Grid")); g && g->model() && g->model()->rowCount() == 0)
-                      Pulsa(f, "Button_Add");
-                  Pulsa(f, "Button_Edit");
-              }},
-             {QLatin1String(ficha), FichaConAcabados}}};
+    FormFitCase c{forma,
+                  Menu(entrada),
+                  {{QLatin1String(browse),
+                    [](TForm& f) {
+                        if (auto* g = f.findChild<QAbstractItemView*>(QStringLiteral("Grid"));
+                            g && g->model() && g->model()->rowCount() == 0)
+                            Pulsa(f, "Button_Add");
+                        Pulsa(f, "Button_Edit");
+                    }},
+                   {QLatin1String(ficha), FichaConAcabados}}};
+    c.Fill = AcabadoDeFila;
+    return c;
 }
 
 // A finish stored before, edited again: a record with one finish, written

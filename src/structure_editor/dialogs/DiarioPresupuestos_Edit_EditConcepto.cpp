@@ -4,6 +4,7 @@
 #include "controls/General_Controls.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "documents/Documento_Conceptos.h"
@@ -104,6 +105,10 @@ TDiarioPresupuestos_Edit_EditConcepto_Form::TDiarioPresupuestos_Edit_EditConcept
     Botonera(this, layout, Button_Save, Button_Exit);
     for (QLineEdit* e : {EdLinea, EdCalcImporte, EdCalcUnidades, EdCalcCosteOImporteTotal})
         SoloLectura(e);
+
+    // The figures the concept keeps: shown so on leaving the box.
+    General::Control_SetRange(EdUnidades, 0, ReglasCon::kUnidadesMax, 2);
+    General::Control_SetRange(EdCalcCoste, 0, ReglasCon::kCosteMax, 4);
 
     FPasos.Agrega(EdCodigo, [this] { EdCodigo_OnExit(); });
     FPasos.Agrega(EdUnidades, [this] { EdUnidades_OnExit(); });

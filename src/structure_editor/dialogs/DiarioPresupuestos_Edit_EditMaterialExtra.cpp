@@ -4,6 +4,7 @@
 #include "controls/General_Controls.h"
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyCheckBox.h"
@@ -191,6 +192,9 @@ TDiarioPresupuestos_Edit_EditMaterialExtra_Form::TDiarioPresupuestos_Edit_EditMa
     });
     FPasos.Agrega(EdTipoAcabado, [this] { PasoCombo(EdTipoAcabado); });
     FPasos.Agrega(EdCodigo, [this] { EdCodigo_OnExit(); });
+    // The measures the material keeps: shown so on leaving the box.
+    for (QLineEdit* e : {EdMedida1, EdMedida2})
+        General::Control_SetRange(e, ReglasMat::kMedidaMin, ReglasMat::kMedidaMax, 3);
     FPasos.Agrega(EdUnidades, [this] {
         General::ControlAbortSiNo_Integer(EdUnidades, false, ReglasMat::kUnidadesMin, ReglasMat::kUnidadesMax);
     });

@@ -196,6 +196,34 @@ TEST(EditConcepto, AFigureShownAndSavedUntouchedIsKept)
     EXPECT_EQ(conceptos.Items_Get(0)->Unidades, 1.125);
 }
 
+// A quantity or unit cost typed with more decimals than the concept keeps
+// shows, once its box is left, the figure the save keeps.
+TEST(EditConcepto, AFigureTypedShowsOnLeavingWhatTheSaveKeeps)
+{
+    Entorno e;
+    DialogScope dialogos;
+    TDatos_Conceptos conceptos;
+    conceptos.Items_Add(1, Demo::kConceptoColocacion, QStringLiteral("Colocación"), 1, Demo::kReagrupaMontaje, 10,
+                        true);
+    int item = 0;
+    QString unidades, coste;
+    dialogos.Then([&](TForm& forma) {
+        auto& f = static_cast<Form&>(forma);
+        f.EdUnidades->setText(QStringLiteral("1,23456789"));
+        f.EdUnidades_OnExit();
+        unidades = f.EdUnidades->text();
+        f.EdCalcCoste->setText(QStringLiteral("0,04126"));
+        f.EdCalcCoste_OnExit();
+        coste = f.EdCalcCoste->text();
+        clic(f.Button_Save);
+    });
+    ASSERT_TRUE(EC::Abrir(General::rem_Edit, &conceptos, item, true, 0, false));
+    EXPECT_EQ(unidades, "1,23");
+    EXPECT_EQ(coste, "0,0413");
+    EXPECT_DOUBLE_EQ(conceptos.Items_Get(0)->Unidades, 1.23);
+    EXPECT_DOUBLE_EQ(conceptos.Items_Get(0)->CalcCoste, 0.0413);
+}
+
 // A locked concept saved untouched keeps its unit cost also where its edit
 // is not shown: calculations hidden, or the unit amount with profit in its
 // place (the hidden edit was read as 0 and the concept lost its cost).

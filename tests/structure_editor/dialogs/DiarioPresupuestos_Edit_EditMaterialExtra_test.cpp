@@ -154,3 +154,34 @@ TEST(EditMaterialExtra, AmountWithProfitAndShow)
     });
     EXPECT_FALSE(EM::Abrir(General::rem_Show, &materiales, item, true, 20, false));
 }
+
+// A measure typed with more decimals than the material keeps shows, once its
+// box is left, the figure the save keeps.
+TEST(EditMaterialExtra, AMeasureTypedShowsOnLeavingWhatTheSaveKeeps)
+{
+    Entorno e;
+    DialogScope dialogos;
+    TDatos_MaterialesExtra materiales;
+    int item = -1;
+    QString ancho, alto;
+    dialogos.Then([&](TForm& forma) {
+        auto& f = static_cast<Form&>(forma);
+        f.EdMaterialExtraTipo->setCurrentIndex(4);
+        f.EdCodigo->setText(Demo::kPanel);
+        f.EdUnidades->setText(QStringLiteral("1"));
+        for (auto [caja, texto] : {std::pair{f.EdMedida1, &ancho}, std::pair{f.EdMedida2, &alto}}) {
+            caja->setFocus();
+            caja->selectAll();
+            QTest::keyClicks(caja, QStringLiteral("1,23456789"));
+            QTest::keyClick(caja, Qt::Key_Tab);
+            *texto = caja->text();
+        }
+        clic(f.Button_Save);
+    });
+    ASSERT_TRUE(EM::Abrir(General::rem_Add, &materiales, item, true, 0, false));
+    EXPECT_EQ(ancho, "1,235");
+    EXPECT_EQ(alto, "1,235");
+    ASSERT_EQ(item, 0);
+    EXPECT_DOUBLE_EQ(materiales.Items_Get(0)->Medida1, 1.235);
+    EXPECT_DOUBLE_EQ(materiales.Items_Get(0)->Medida2, 1.235);
+}
