@@ -399,6 +399,18 @@ PLANTS = [
         env={"TALVEX_PUESTO_CAIDO_OP": "F8 de un presupuesto"},
     ),
     dict(
+        name="salir sin guardar suelta la cabecera antes de devolver sus líneas",
+        file="src/journal/editor/DiarioPresupuestos_Edit_Cabecera.cpp",
+        old="    FCambios.reset();\n"
+            "    if (editando(t))\n"
+            "        t->Cancel();\n",
+        new="    if (editando(t))\n"
+            "        t->Cancel();\n"
+            "    FCambios.reset();\n",
+        target="test_journal",
+        filter="DosPuestosCadena.LeavingTheEditorWithoutSavingPutsItsLinesBackBeforeLettingTheDocumentGo",
+    ),
+    dict(
         name="albarán sin calcular tras elegirlo pasado en F8",
         file="src/documents/FacturarProceso.cpp",
         old="        FacturarProceso_Comprobar(FSel, nivel, mensaje);\n"
