@@ -32,6 +32,8 @@ const TMaestro& Maestro_Estructuras()
                 ->SetAsString(Estructuras_OKCALCStr(t->FieldByName(QStringLiteral("OKCALC"))->AsBoolean()));
         };
         e.CampoImagen = "IMG";
+        // A structure is deleted with right 27 alone, whoever stamped it.
+        e.BorrarPideAjeno = false;
         // The record is the structure line editor's, which checks the
         // catalogue's rights (add, edit, another user's record, show) itself.
         e.AbrirFicha = [](General::TRecordEditMode Modo) {

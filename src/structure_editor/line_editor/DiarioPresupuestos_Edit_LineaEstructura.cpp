@@ -494,8 +494,16 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Form_OnShow()
 
     if (FEditMode == General::rem_Add)
         IniciaRegistro();
-    else if (FEditMode == General::rem_Edit)
-        GeneralTable::Tabla_EditReintentando(FTabla, kCaptionLE, QString());
+    else if (FEditMode == General::rem_Edit) {
+        // Held by another workstation: the retry box names the document's
+        // line or the catalogue structure, as the user knows it.
+        if (EsLinea())
+            Global::Diario_EditReintentando(FTabla);
+        else
+            GeneralTable::Tabla_EditReintentando(
+                FTabla, QStringLiteral("Estructuras"),
+                TablaCampo_GetAsString(FTabla, QStringLiteral("CODIGO"), QString()).trimmed());
+    }
     FOld_Estructu = TablaCampo_GetAsString(FTabla, opcLE(QStringLiteral("ESTRUCTU")), QString());
     CargaBlobs();
     FTabla->SetBeforePost([this](db::TDataSet* d) { Tabla_BeforePost(d); });

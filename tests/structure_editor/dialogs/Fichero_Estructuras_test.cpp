@@ -1,6 +1,6 @@
 // The structure catalogue's browse on the demo folder: opened as the menu
 // will, its order kept, the preview, Show through the line editor, select
-// mode, and the delete rights of another user's structure.
+// mode, and the delete right over another user's structure.
 #include "CatalogoTestSupport.h"
 #include "ControlsTestSupport.h"
 
@@ -146,42 +146,40 @@ TEST(FicheroEstructuras, SavedOrderIsClampedAndAStructureWithoutCalculationHasNo
     EXPECT_EQ(Estructuras_OKCALCStr(false), "");
 }
 
-TEST(FicheroEstructuras, DeletingAnotherUsersStructureNeedsTheOthersRight)
+TEST(FicheroEstructuras, DeletingAnotherUsersStructureNeedsTheDeleteRightAlone)
 {
-    // ANA may open, add, edit, delete and show, but not touch others' records.
+    // ANA may open, add, edit, delete and show, but not edit others' records:
+    // SUPER's structure is still hers to delete. Asked; No keeps the record
+    // and its stamp, Yes deletes it.
     Entorno e(Permisos({23, 24, 25, 27, 28}));
     TData& d = e.D();
     DialogScope dialogos;
     const int registros = d.Estructu.RecordCount();
-    dialogos.Then([&](TForm& f) {
-        ASSERT_TRUE(vaA(f, d, kV2H));
-        pulsa(f, "Button_Delete");
-        f.SetModalResult(mrCancel);
-    });
-    Fichero_Estructuras::Abrir(General::tem_Edit);
-    EXPECT_EQ(dialogos.Reporter->messages, QStringList{kSinPermiso});
-    EXPECT_EQ(dialogos.Runner->Runs, 1);   // no question was asked
-    EXPECT_EQ(d.Estructu.RecordCount(), registros);
-    ASSERT_TRUE(e.EnEstructura(kV2H));
-    EXPECT_EQ(d.Estructu.FieldByName(QStringLiteral("USUARIO"))->AsString().trimmed(), "SUPER");
-
-    // With right 26 too: asked; No keeps the record and its stamp.
-    e.Entra(Permisos({23, 24, 25, 26, 27, 28}));
-    QString pregunta;
-    dialogos.Then([&](TForm& f) {
-        ASSERT_TRUE(vaA(f, d, kV2H));
-        dialogos.Then([&](TForm& q) {
-            if (auto* l = q.findChild<QLabel*>(QStringLiteral("Label_Message")))
-                pregunta = l->text();
-            q.SetModalResult(mrCancel);
+    for (const bool si : {false, true}) {
+        QString pregunta;
+        dialogos.Then([&](TForm& f) {
+            ASSERT_TRUE(vaA(f, d, kV2H));
+            dialogos.Then([&](TForm& q) {
+                if (auto* l = q.findChild<QLabel*>(QStringLiteral("Label_Message")))
+                    pregunta = l->text();
+                if (si) {
+                    QTest::keyClick(&q, Qt::Key_Return);
+                } else {
+                    q.SetModalResult(mrCancel);
+                }
+            });
+            pulsa(f, "Button_Delete");
+            f.SetModalResult(mrCancel);
         });
-        pulsa(f, "Button_Delete");
-        f.SetModalResult(mrCancel);
-    });
-    Fichero_Estructuras::Abrir(General::tem_Edit);
-    EXPECT_EQ(pregunta, "¿ Está seguro de borrar el registro ?");
-    ASSERT_TRUE(e.EnEstructura(kV2H));
-    EXPECT_EQ(d.Estructu.FieldByName(QStringLiteral("USUARIO"))->AsString().trimmed(), "SUPER");
+        Fichero_Estructuras::Abrir(General::tem_Edit);
+        EXPECT_EQ(pregunta, "¿ Está seguro de borrar el registro ?") << si;
+        EXPECT_EQ(e.EnEstructura(kV2H), !si);
+        if (!si) {
+            EXPECT_EQ(d.Estructu.FieldByName(QStringLiteral("USUARIO"))->AsString().trimmed(), "SUPER");
+        }
+    }
+    EXPECT_EQ(d.Estructu.RecordCount(), registros - 1);
+    EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join('\n').toStdString();
 }
 
 // Another workstation renames the description of V2H-PR60 while this one's

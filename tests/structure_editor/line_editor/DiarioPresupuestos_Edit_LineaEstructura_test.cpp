@@ -509,6 +509,68 @@ TEST(LineaEstructuraDemo, AnotherWorkstationStoresALineWhileTheSeriesIsChosen)
     EXPECT_EQ(lin->RecordCount(), total);
 }
 
+// Editing a catalogue structure or a quote line that another workstation
+// holds waits in the retry box, which names the record as the user knows it
+// (before, both were "Línea de estructura"), and the editor then shows what
+// the other workstation stored.
+TEST(LineaEstructuraDemo, AHeldRecordIsNamedInTheRetryBoxAndReadAfterTheWait)
+{
+    Entorno entorno;
+    TData otro(entorno.Carpeta.Dir.path());
+    const TDatosDiario dd = dd_Presupuestos;
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(Global::Diario_TablaCabecera(dd), QStringLiteral("NUM"),
+                                            Global::Diario_ClaveCabecera(Demo::kPresupuestoPendiente, 0, dd)));
+    class Espera : public UiHooks::RetryAsker {
+    public:
+        void Retry(const QString&, const QString& m, int) override { Textos << m; }
+        bool RetryCancel(const QString&, const QString& m, int) override
+        {
+            Textos << m;
+            if (Suelta)
+                std::exchange(Suelta, nullptr)();
+            return true;
+        }
+        QStringList Textos;
+        std::function<void()> Suelta;
+    };
+    auto espera = std::make_shared<Espera>();
+    const auto anterior = UiHooks::SetRetryAsker(espera);
+    const struct {
+        TDatosDiarioLinOEstructura Diario;
+        GeneralApollo::TApolloTable2* Suya;
+        GeneralApollo::TApolloTable2* Mia;
+        QString Tag, Clave;
+        const char *Campo, *Texto;
+    } casos[] = {
+        {ddloe_Estructuras, &otro.Estructu, &entorno.D().Estructu, QStringLiteral("COD"), kFijoMont.leftJustified(15),
+         "OBSERVAC", "Registro bloqueado en \"Estructuras\" (\"FIJO-MONT\")"},
+        {ddloe_Presupuestos, &otro.Presupu1, Global::Diario_TablaLineas(dd), QStringLiteral("NUM"),
+         Global::Diario_ClaveLinea(Demo::kPresupuestoPendiente, 0, 1, dd), "REFERENCIA",
+         "Registro bloqueado en \"Presupuestos - lineas\" (\"2026/00002 linea 1\")"},
+    };
+    for (const auto& c : casos) {
+        espera->Textos.clear();
+        c.Suya->Abre();
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(c.Suya, c.Tag, c.Clave));
+        ASSERT_TRUE(GeneralApollo::Apollo_Busca(c.Mia, c.Tag, c.Clave));
+        c.Suya->Edit();
+        c.Suya->FieldByName(QLatin1String(c.Campo))->SetAsString(QStringLiteral("del otro puesto"));
+        espera->Suelta = [&] { c.Suya->Post(); };
+        QString leido;
+        DialogScope dialogos;
+        dialogos.Then([&](TForm& forma) {
+            auto& f = static_cast<Form&>(forma);
+            leido = f.FTabla->FieldByName(QLatin1String(c.Campo))->AsString().trimmed();
+            dialogos.Then([](TForm& q) { QTest::keyClick(&q, Qt::Key_Return); });
+            pulsa(f, "Button_Exit");
+        });
+        EXPECT_FALSE(LE::Abrir(c.Diario, General::rem_Edit, dtlNormal));
+        EXPECT_EQ(espera->Textos, QStringList{QString::fromUtf8(c.Texto)}) << c.Campo;
+        EXPECT_EQ(leido, "del otro puesto") << c.Campo;
+    }
+    UiHooks::SetRetryAsker(anterior);
+}
+
 TEST(LineaEstructuraDemo, NoLinePastTheKeysLastNumber)
 {
     Entorno entorno;
