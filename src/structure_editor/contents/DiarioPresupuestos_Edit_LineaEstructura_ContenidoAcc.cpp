@@ -157,7 +157,7 @@ bool TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::Form_OnCloseQue
 void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc_Form::Form_OnHide()
 {
     if (ModalResult() == mrOk)
-        FParametros = ReglasAcc::Lee(EdCodigo->text().trimmed(), Pantalla());
+        FParametros = ReglasAcc::Lee(EstructuraEditor::Codigo(EdCodigo), Pantalla());
 }
 
 namespace DiarioPresupuestos_Edit_LineaEstructura_ContenidoAcc {

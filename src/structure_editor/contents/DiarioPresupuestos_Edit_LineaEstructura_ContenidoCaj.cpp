@@ -97,7 +97,7 @@ void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoCaj_Form::Form_OnHide()
 {
     if (ModalResult() != mrOk)
         return;
-    FParametros.Codigo = General::Str_Trim(EdCodigo->text());
+    FParametros.Codigo = EstructuraEditor::Codigo(EdCodigo);
     FParametros.Cuales = FCuales->Lee();
 }
 

@@ -244,11 +244,11 @@ void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPan_Form::Form_OnHide()
     ReglasPan::TParametros& p = FParametros;
     p.PanelTipo = tipoElegido();
     p.Horizontal = EdHorizontal->Checked();
-    p.Codigo = General::Str_Trim(EdCodigo->text());
-    p.CodigoBarrotillo = General::Str_Trim(EdCodigoBarrotillo->text());
+    p.Codigo = EstructuraEditor::Codigo(EdCodigo);
+    p.CodigoBarrotillo = EstructuraEditor::Codigo(EdCodigoBarrotillo);
     p.BarrotillosHor = cuenta(EdBarrotillosHor);
     p.BarrotillosVer = cuenta(EdBarrotillosVer);
-    p.CodigoFrailero = General::Str_Trim(EdCodigoFrailero->text());
+    p.CodigoFrailero = EstructuraEditor::Codigo(EdCodigoFrailero);
     p.Cuales = FCuales->Lee();
 }
 

@@ -12,6 +12,7 @@
 #include "store/Global_Lookups.h"
 #include "structure/Estructura.h"
 #include "structure_editor/contents/EstructuraEditor_Abrir.h"
+#include "structure_editor/contents/EstructuraEditor_Contenidos.h"
 #include "structure_editor/contents/EstructuraEditor_Cuales.h"
 #include "structure_editor/contents/EstructuraEditor_Formas.h"
 
@@ -32,6 +33,10 @@ using EstructuraEditor::Hint;
 
 namespace {
 
+// The widths of the profile and sub-use codes in their masters.
+constexpr int kAnchoPerfil = 13;
+constexpr int kAnchoSubutilizacion = 4;
+
 QLabel* panelNombre(QWidget* Parent, const QString& Nombre, const QString& Texto)
 {
     QLabel* l = Etiqueta(Parent, Nombre, QString());
@@ -40,16 +45,6 @@ QLabel* panelNombre(QWidget* Parent, const QString& Nombre, const QString& Texto
     l->setMinimumWidth(260);
     Hint(l, Texto);
     return l;
-}
-
-QLineEdit* editCodigo(QWidget* Parent, const QString& Nombre, const QString& Texto)
-{
-    auto* e = new QLineEdit(Parent);
-    e->setObjectName(Nombre);
-    e->setMaxLength(15);
-    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 12);
-    Hint(e, Texto);
-    return e;
 }
 
 QString palabraModo(General::TRecordEditMode Modo)
@@ -82,10 +77,12 @@ TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Form::TDiarioPresupuestos_
     auto* campos = new QGridLayout;
     EdUtilizacion = new TMyComboBox(this);
     EdUtilizacion->setObjectName(QStringLiteral("EdUtilizacion"));
-    EdPerfil = editCodigo(this, QStringLiteral("EdPerfil"), QStringLiteral("Debe escribir el código del elemento"));
+    EdPerfil = EstructuraEditor::EditCodigo(this, QStringLiteral("EdPerfil"),
+                                            QStringLiteral("Debe escribir el código del elemento"), kAnchoPerfil);
     PanPerfil = panelNombre(this, QStringLiteral("PanPerfil"), QStringLiteral("Muestra el nombre del elemento"));
-    EdSubutilizacion = editCodigo(this, QStringLiteral("EdSubutilizacion"),
-                                  QStringLiteral("Puede escribir el código de una subutilización del elemento"));
+    EdSubutilizacion = EstructuraEditor::EditCodigo(
+        this, QStringLiteral("EdSubutilizacion"),
+        QStringLiteral("Puede escribir el código de una subutilización del elemento"), kAnchoSubutilizacion);
     PanSubutilizacion = panelNombre(this, QStringLiteral("PanSubutilizacion"),
                                     QStringLiteral("Muestra el nombre de la subutilización"));
     EdTipoAcabado = new TMyComboBox(this);
@@ -380,8 +377,8 @@ void TDiarioPresupuestos_Edit_LineaEstructura_ContenidoPer_Form::Form_OnHide()
     if (ModalResult() != mrOk)
         return;
     FParametros.Utilizacion = Utilizacion();
-    FParametros.Perfil = EdPerfil->text();
-    FParametros.Subutilizacion = EdSubutilizacion->text();
+    FParametros.Perfil = EstructuraEditor::Codigo(EdPerfil);
+    FParametros.Subutilizacion = EstructuraEditor::Codigo(EdSubutilizacion);
     FParametros.TipoAcabado = DatosPerfil_TipoAcabado_DeInteger(EdTipoAcabado->currentIndex() + 1);
     FParametros.CorteI = FSelector.CorteI;
     FParametros.CorteD = FSelector.CorteD;

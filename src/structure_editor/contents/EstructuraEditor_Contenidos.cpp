@@ -42,6 +42,11 @@ QLineEdit* EditCodigo(QWidget* Parent, const QString& Nombre, const QString& Tex
     return e;
 }
 
+QString Codigo(const QLineEdit* Edit)
+{
+    return General::Str_Trim(Edit->text());
+}
+
 QLabel* PanelNombre(QWidget* Parent, const QString& Nombre)
 {
     auto* l = Etiqueta(Parent, Nombre, QString());

@@ -21,8 +21,11 @@ namespace talvex::EstructuraEditor {
 
 // "Mostrando", "Modificando", "Añadiendo" followed by Que.
 QString Titulo(General::TRecordEditMode Modo, const QString& Que);
-// A code edit of at most Longitud characters.
+// A code edit of at most Longitud characters; typed letters become capitals.
 QLineEdit* EditCodigo(QWidget* Parent, const QString& Nombre, const QString& Hint, int Longitud);
+// The code an EditCodigo holds, as the masters store it: without the blanks
+// around it.
+QString Codigo(const QLineEdit* Edit);
 // The framed panel that shows a code's name.
 QLabel* PanelNombre(QWidget* Parent, const QString& Nombre);
 // An edit, check box or combo made writable or read-only.

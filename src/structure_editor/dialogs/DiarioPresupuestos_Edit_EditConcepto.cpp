@@ -258,10 +258,10 @@ void TDiarioPresupuestos_Edit_EditConcepto_Form::Form_OnHide()
     long long linea = 0;
     General::ControlAValor_Integer(EdLinea, linea, 0);
     FParametros.Linea = int(linea);
-    FParametros.Codigo = General::Str_Trim(EdCodigo->text());
+    FParametros.Codigo = EstructuraEditor::Codigo(EdCodigo);
     FParametros.Descripcion = EdDescripcion->text();
     General::ControlAValor_Double(EdUnidades, FParametros.Unidades, 2, 0);
-    FParametros.CalcReagrupa = General::Str_Trim(EdCalcReagrupa->text());
+    FParametros.CalcReagrupa = EstructuraEditor::Codigo(EdCalcReagrupa);
     // The unit cost is kept when its edit is hidden (calculations hidden, or
     // the unit amount shown in its place): the figure the edit holds.
     double coste = FParametros.CalcCoste;

@@ -343,7 +343,7 @@ void TDiarioPresupuestos_Edit_EditMaterialExtra_Form::Form_OnHide()
     const ReglasMat::TVisibles v = ReglasMat::Visibles(p.MaterialExtraTipo);
     p.Microventilacion = v.Microventilacion && EdMicroventilacion->Checked();
     p.TipoAcabado = Datos::DatosPerfil_TipoAcabado_DeInteger(v.TipoAcabado ? EdTipoAcabado->currentIndex() + 1 : 0);
-    p.Codigo = General::Str_Trim(EdCodigo->text());
+    p.Codigo = EstructuraEditor::Codigo(EdCodigo);
     General::ControlAValor_Integer(EdUnidades, n, 0);
     p.Unidades = int(n);
     General::ControlAValor_Double(EdMedida1, p.Medida1, 3, 0);

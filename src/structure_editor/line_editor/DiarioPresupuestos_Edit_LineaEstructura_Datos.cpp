@@ -556,6 +556,11 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::ReglaCampo(const TReglaCampo
     // The rules that write fields run without the handlers.
     const bool validar = std::exchange(FValidar, false);
     const auto restaura = qScopeGuard([&] { FValidar = validar; });
+    // A code of another master is kept as that master stores it: without
+    // blanks before it (the record's own code refuses them instead).
+    if (f && Regla.Tipo != Reglas::trCodigo && Reglas::CampoDeCodigo(Regla.Campo))
+        if (const QString t = f->AsString(); General::Str_TrimLeft(t) != t)
+            f->SetAsString(General::Str_Trim(t));
     const auto entero = [](db::TDataSet* t, const char* n) {
         return GeneralTable::TablaCampo_GetAsInteger(t, QLatin1String(n) + GeneralTable::TablaCampo_MarcaOpcional(), 0);
     };

@@ -10,6 +10,7 @@
 #include "controls/inputs/MyCheckBox.h"
 #include "controls/inputs/MyDbComboBox.h"
 #include "controls/inputs/MyDbEdit.h"
+#include "foundation/general/General_Text.h"
 #include "foundation/enums/Enums_Structure.h"
 #include "foundation/tablas/GeneralTable_Saved.h"
 #include "foundation/general/General_Abort.h"
@@ -151,6 +152,9 @@ void TDiarioPresupuestos_Edit_LineaEstructura_VidrioDef_Form::Valida(int Campo)
             General::Control_RefuseIf(c, !Global::Vidrios_Selecciona(&t),
                                       General::Motivo_NoExiste(General::Control_Label(c), codigo));
             f->SetAsString(t.trimmed());
+        } else if (codigo != General::Str_TrimRight(f->AsString())) {
+            // As the master stores it, without blanks before it: the fills take it.
+            f->SetAsString(codigo);
         }
         QString nombre;
         Global::Vidrios_Nombre(f->AsString(), nombre);
