@@ -469,7 +469,11 @@ void BM_EditorCambioCliente100(benchmark::State& state)
     // Each change rewrites the lines: customer 1's discount on all of them,
     // or customer 2's none, the fewest of the passes.
     talvex::bench::EachPass reescritas;
-    int cliente = 1;
+    // The first change is to the customer the quote does not have: the one
+    // it has, typed again, changes nothing.
+    const bool tieneEl1 = e.data->Presupue.FieldByName(QStringLiteral("CLIENTE"))->AsString().trimmed() ==
+                          QStringLiteral("000000001");
+    int cliente = tieneEl1 ? 2 : 1;
     for (auto _ : state) {
         e.data->Presupue.FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QString::number(cliente));
         state.PauseTiming();
