@@ -305,10 +305,7 @@ QString Fin(ChildProcess& h)
         if (c == 'w' || c == 'q' || c == 'b') {
             h.send('c');
         } else if (c == '=') {
-            QByteArray linea;
-            for (char x = h.receive(); x != '\n' && x != '\0'; x = h.receive())
-                linea += x;
-            return QString::fromUtf8(linea);
+            return talvex_test::RecibeFin(h);
         } else if (c != 'b') {
             return QStringLiteral("!");
         }
@@ -736,10 +733,7 @@ char HastaParada(ChildProcess& h, QString& Linea)
         if (c == 'q' || c == 'b')
             return c;
         if (c == '=') {
-            QByteArray linea;
-            for (char x = h.receive(); x != '\n' && x != '\0'; x = h.receive())
-                linea += x;
-            Linea = QString::fromUtf8(linea);
+            Linea = talvex_test::RecibeFin(h);
             return '=';
         }
         if (c != 'w') {
@@ -1030,10 +1024,8 @@ TTrasEditor EditorYOtro(ChildProcess& editor, ChildProcess& otro)
     TTrasEditor r;
     editor.send('g');
     if (const char c = editor.receive(); c != 'w') {
-        QByteArray linea;
-        for (char x = c == '=' ? editor.receive() : '\n'; x != '\n' && x != '\0'; x = editor.receive())
-            linea += x;
-        r.Parada = linea.isEmpty() ? QStringLiteral("!") : QString::fromUtf8(linea);
+        const QString linea = c == '=' ? talvex_test::RecibeFin(editor) : QString();
+        r.Parada = linea.isEmpty() ? QStringLiteral("!") : linea;
         return r;
     }
     otro.send('g');
@@ -1107,12 +1099,8 @@ TEST_F(DosPuestosCadena, LeavingTheEditorWithoutSavingPutsItsLinesBackBeforeLett
                 pasa.send('c');
                 continue;
             }
-            if (c == '=') {
-                QByteArray l;
-                for (char x = pasa.receive(); x != '\n' && x != '\0'; x = pasa.receive())
-                    l += x;
-                linea = QString::fromUtf8(l);
-            }
+            if (c == '=')
+                linea = talvex_test::RecibeFin(pasa);
             return c;
         }
     };

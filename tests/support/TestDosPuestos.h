@@ -93,6 +93,16 @@ private:
     int FVeces;
 };
 
+// In the test, once the child sent '=': the line it ended its step with
+// (EnviaFin's), up to its line end or the end of the channel.
+inline QString RecibeFin(ChildProcess& hijo)
+{
+    QByteArray linea;
+    for (char x = hijo.receive(); x != '\n' && x != '\0'; x = hijo.receive())
+        linea += x;
+    return QString::fromUtf8(linea);
+}
+
 // In the test: reads what the child sends until it ends a step ('=' and its
 // line: true, the line in Linea) or stops at a write ('p': false); a 'b'
 // calls Espera. A child that ends without a word gives "!".
@@ -108,10 +118,7 @@ inline bool LeeHastaParadaOFin(ChildProcess& hijo, QString& Linea, const std::fu
             continue;
         }
         if (c == '=') {
-            QByteArray linea;
-            for (char x = hijo.receive(); x != '\n' && x != '\0'; x = hijo.receive())
-                linea += x;
-            Linea = QString::fromUtf8(linea);
+            Linea = RecibeFin(hijo);
             return true;
         }
         Linea = QStringLiteral("!");
@@ -182,10 +189,7 @@ inline std::pair<QString, QString> PasoALaVez(ChildProcess& a, ChildProcess& b)
             } else if (c == 'b') {
                 e.Esperando = true;
             } else if (c == '=') {
-                QByteArray linea;
-                for (char x = hijos[i]->receive(); x != '\n' && x != '\0'; x = hijos[i]->receive())
-                    linea += x;
-                e.Linea = QString::fromUtf8(linea);
+                e.Linea = RecibeFin(*hijos[i]);
                 e.Hecho = true;
             } else {
                 e.Linea = QStringLiteral("!");
