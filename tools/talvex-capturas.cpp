@@ -186,6 +186,8 @@ QString previaImpreso;
 // The print dialog opened on the quote the editor's picture has just saved:
 // only its customer printout, to the preview.
 bool impresoPresupuestoNuevo = false;
+// While set: the boxes' copy dialog is answered OK.
+bool copiaCaja = false;
 
 // A picture of the whole screen: it shows where the window lies on it.
 void guarda(const QString& nombre)
@@ -642,13 +644,18 @@ private:
             guarda(foto);
             return mrCancel;
         }
-        if (nombre == QLatin1String("Dlg_CopiarEnFichero_Form") || nombre == QLatin1String("Dlg_ModificarCodigo_Form"))
+        const bool copia = nombre == QLatin1String("Dlg_CopiarEnFichero_Form");
+        if (copia || nombre == QLatin1String("Dlg_ModificarCodigo_Form"))
             if (auto* e = form.findChild<QLineEdit*>(QStringLiteral("EdCodigoA")))
-                e->setText(QStringLiteral("CAJ200"));
+                e->setText(copia ? QStringLiteral("CAJ200") : QStringLiteral("CAJ210"));
         // A form laid out again once shown (the rows' grid bound) is painted before its picture.
         form.repaint();
         QApplication::processEvents();
         guarda(nombre);
+        // The box copied is kept: the change of code is shown on it, a box
+        // no structure names (a used code is refused before the dialog).
+        if (copia && copiaCaja)
+            return mrOk;
         // The masters' browses: their record form and, for the boxes, the copy
         // and change-code dialogs.
         if (nombre.startsWith(QLatin1String("Fichero_")) && !nombre.endsWith(QLatin1String("_Edit_Form")) &&
@@ -664,7 +671,9 @@ private:
                     grid->RunButton(mdgb_EditCancel);
                 }
                 if (nombre == QLatin1String("Fichero_Cajones_Form")) {
+                    copiaCaja = true;
                     grid->RunButton(mdgb_UserF3);
+                    copiaCaja = false;
                     grid->RunButton(mdgb_UserF4);
                 }
             }
