@@ -1462,7 +1462,7 @@ TALVEX_GOAL_COUNTER("BM_WholeRunPeak", "ratio", "<=", 1.0,
 // process, one after the other): every step the engines are compared on at
 // most SQLite's time, the exact seeks half of it, on wall and CPU time, and
 // the whole run (its table written included, which is reported as
-// write_ratio: the records appended one post each, two writes a record,
+// write_ratio: the records appended one post each, one write a record,
 // against SQLite's inserts in one transaction).
 TALVEX_GOAL_COUNTER("BM_WholeRunPeak", "whole_ratio", "<=", 1.0, "whole run, time, engine / SQLite");
 TALVEX_GOAL_COUNTER("BM_WholeRunPeak", "whole_cpu_ratio", "<=", 1.0, "whole run, CPU time, engine / SQLite");

@@ -1261,9 +1261,13 @@ void Table::post()
         }
         // The record is in the file (and counts by its size): a count that
         // cannot be written cuts it off again, or, when even that fails,
-        // the append stands and its keys follow it.
+        // the append stands and its keys follow it.  Held exclusive, nobody
+        // reads the header meanwhile: the count is written at the close (or
+        // by the next open that has the table alone, after a crash), one
+        // write an append instead of two.
         try {
-            writeHeaderCount(recNo);
+            if (!options_.exclusive || hardCommit_)
+                writeHeaderCount(recNo);
             if (hardCommit_)
                 dbf_.sync();
         } catch (...) {

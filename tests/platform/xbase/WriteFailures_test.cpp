@@ -509,10 +509,92 @@ TEST(WriteFailureSeeks, EverySeekAfterAFailedWriteOfAnAppendRunFindsItsRecordOrI
             if (::testing::Test::HasFatalFailure())
                 return;
         }
-        EXPECT_GT(n, m.appends * 2); // the run's writes, each failed in turn
+        // The run's writes, each failed in turn: every append's record, and
+        // in a shared table its header count.
+        EXPECT_GT(n, m.appends * (m.exclusive ? 1 : 2));
         if (m.exclusive || m.diskStaysFull) {
             EXPECT_GT(refusedRuns, 0) << "no failure left the index behind: the run misses what it is for";
         }
         std::printf("%s: %d writes, seeks refused after %d of the failures\n", m.name, n - 1, refusedRuns);
+    }
+}
+
+namespace {
+
+// The record count stated in a table file's header, as another engine reads it.
+quint32 headerCount(const QString& path)
+{
+    const QByteArray head = ReadFile(path).left(8);
+    return quint32(quint8(head[4])) | quint32(quint8(head[5])) << 8 | quint32(quint8(head[6])) << 16 |
+           quint32(quint8(head[7])) << 24;
+}
+
+} // namespace
+
+// A table held exclusive writes each appended record once (a shared one also
+// its header count, which the others read).  Its count reaches the header at
+// the close; a writer killed before it leaves the records in the file, which
+// every open counts and the next writable one states in the header.
+TEST(ExclusiveAppends, EachRecordIsWrittenOnceAndItsCountReachesTheHeaderAtCloseOrAfterAKill)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/A.DBF";
+    Table::create(path, { { "CODIGO", 'C', 10, 0 } });
+    auto appendRun = [&](bool exclusive, int from, int count) {
+        Table t;
+        t.open(path, { exclusive, false, {} });
+        int writes = 0;
+        const WriteFault old = setWriteFault([&](const QString&, qint64, qint64) {
+            ++writes;
+            return 0;
+        });
+        for (int i = from; i < from + count; ++i) {
+            t.append();
+            t.setString("CODIGO", QStringLiteral("C%1").arg(i));
+            t.post();
+        }
+        setWriteFault(old);
+        EXPECT_EQ(t.recCount(), quint32(from + count));
+        return writes;
+    };
+    EXPECT_EQ(appendRun(true, 0, 40), 40);
+    EXPECT_EQ(headerCount(path), 40u);
+    EXPECT_EQ(appendRun(false, 40, 10), 20);
+    EXPECT_EQ(headerCount(path), 50u);
+
+    // Killed while holding the table: nothing closed it.
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int rc = 0;
+        try {
+            auto* c = new Table; // never closed
+            c->open(path, { true, false, {} });
+            for (int i = 50; i < 75; ++i) {
+                c->append();
+                c->setString("CODIGO", QStringLiteral("C%1").arg(i));
+                c->post();
+            }
+        } catch (...) {
+            rc = 1;
+        }
+        ::_exit(rc);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_LT(headerCount(path), 75u);
+    {
+        Table r;
+        r.open(path, { false, true, {} });
+        EXPECT_EQ(r.recCount(), 75u);
+        r.go(75);
+        EXPECT_EQ(r.getString("CODIGO").trimmed(), QStringLiteral("C74"));
+    }
+    {
+        Table w;
+        w.open(path, { false, false, {} });
+        EXPECT_EQ(w.recCount(), 75u);
+        EXPECT_EQ(headerCount(path), 75u);
     }
 }
