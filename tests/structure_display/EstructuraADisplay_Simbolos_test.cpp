@@ -231,6 +231,7 @@ TEST(EstructuraADisplaySimbolos, DisposicionesZonaPorZona)
         {"hinged one leaf outward, bottom", deetHojaAbisagrada, abisagrada(deha1HojaExtAba), 1,
          {{"V^ d", "lever T", "hinges B"}}},
         {"hinged one leaf inward, top", deetHojaAbisagrada, abisagrada(deha1HojaIntArr), 1, {{"Vv", "lever B", "hinges T"}}},
+        {"hinged one leaf inward, bottom", deetHojaAbisagrada, abisagrada(deha1HojaIntAba), 1, {{"V^", "lever T", "hinges B"}}},
         {"hinged 2 leaves, handle on the second; a third zone gets hinges R", deetHojaAbisagrada,
          abisagrada(deha2HojasInt2), 3, {{"V>", "hinges L"}, {"V<", "lever L", "hinges R"}, {"hinges R"}}},
         {"hinged 3 leaves outward, middle on its left", deetHojaAbisagrada, abisagrada(deha3HojasExt2I), 3,
