@@ -89,6 +89,10 @@ public:
 
 TFileXmlTreeView::TFileXmlTreeView(TFileXml& document, QObject* parent) : QObject(parent), FDocument(&document)
 {
+    // The display before lets the document go as if it were destroyed: its
+    // nodes go now, and it no longer hears of the document's loads and clears.
+    if (const TFileXml::TOnKeysGone before = document.OnKeysGone())
+        before(document, true);
     FDocument->SetOnAfterLoad([this](TFileXml&) { TreeView_Refresh(); });
     FDocument->SetOnKeysGone([this](TFileXml&, bool destroying) { KeysGone(destroying); });
 }
@@ -153,16 +157,19 @@ void TFileXmlTreeView::SetTreeView(QTreeWidget* view)
 {
     if (FTreeView) {
         FTreeView->clear();
-        QAbstractItemDelegate* old = FTreeView->itemDelegate();
-        FTreeView->setItemDelegate(nullptr);
-        delete old;
+        if (FTreeView->itemDelegate() == FDelegate)
+            FTreeView->setItemDelegate(FPreviousDelegate);
+        delete FDelegate;
+        FPreviousDelegate = nullptr;
         disconnect(FTreeView, nullptr, this, nullptr);
     }
     FTreeView = view;
     if (!view)
         return;
     connect(view, &QObject::destroyed, this, [this] { FTreeView = nullptr; });
-    view->setItemDelegate(new Delegate(view));
+    FPreviousDelegate = view->itemDelegate();
+    FDelegate = new Delegate(view);
+    view->setItemDelegate(FDelegate);
     view->setHeaderHidden(true);
     view->setColumnCount(1);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);

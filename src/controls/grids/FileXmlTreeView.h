@@ -4,10 +4,14 @@
 // their values in bold italics, the text in bold) in colours by kind.  The
 // document refills the view when it is attached and after every load; its
 // nodes go before the document's keys do (Clear, the document destroyed).
+// A document shows in one display at a time: a new display takes it over from
+// the one before, whose view is cleared.
 #include "foundation/formatos/FileXml.h"
 
+#include <QAbstractItemDelegate>
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -36,8 +40,10 @@ private:
     class Delegate;
     void AddKey(TFileXml_Key& key, QTreeWidgetItem* parent);
     void KeysGone(bool Destroying);
-    TFileXml* FDocument;   // nil once destroyed
+    TFileXml* FDocument;   // nil once destroyed or taken over by another display
     QTreeWidget* FTreeView = nullptr;
+    QPointer<QAbstractItemDelegate> FDelegate;          // ours, on the attached view
+    QPointer<QAbstractItemDelegate> FPreviousDelegate;  // the view's own, given back on detaching
 };
 
 } // namespace talvex

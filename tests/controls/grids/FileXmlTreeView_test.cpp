@@ -1,6 +1,8 @@
 #include "controls/grids/FileXmlTreeView.h"
 
+#include <QAbstractItemDelegate>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -86,4 +88,80 @@ TEST(FileXmlTreeView, NodesGoWithTheKeys)
         EXPECT_EQ(view.topLevelItemCount(), 0);
     }   // the display goes after its document
     EXPECT_EQ(view.topLevelItemCount(), 0);
+}
+
+// Attaching to an empty document shows nothing and selects nothing; nil
+// detaches and clears; the same view attached again is rebuilt.
+TEST(FileXmlTreeView, EmptyDocumentDetachAndReattach)
+{
+    TFileXml doc;
+    TFileXmlTreeView display(doc);
+    QTreeWidget view;
+    display.SetTreeView(&view);
+    EXPECT_EQ(view.topLevelItemCount(), 0);
+    EXPECT_EQ(view.currentItem(), nullptr);
+    doc.AddKey(nullptr, "Condicion0")->AddAttribute_String("Tipo", "1");
+    display.SetTreeView(nullptr);
+    EXPECT_EQ(display.TreeView(), nullptr);
+    display.SetTreeView(&view);
+    ASSERT_EQ(view.topLevelItemCount(), 1);
+    EXPECT_EQ(view.topLevelItem(0)->text(0), QStringLiteral("Condicion0  Tipo=\"1\""));
+    EXPECT_EQ(view.currentItem(), view.topLevelItem(0));
+}
+
+namespace {
+// Whether some pixel of the view is drawn in the text colour.
+bool showsText(QTreeWidget& view)
+{
+    const QImage img = view.grab().toImage();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) == Qt::black)
+                return true;
+    return false;
+}
+} // namespace
+
+// A detached view draws its own items again with the delegate it had.
+TEST(FileXmlTreeView, DetachedViewDrawsItsOwnItems)
+{
+    TFileXml doc;
+    doc.AddKey(nullptr, "A");
+    TFileXmlTreeView display(doc);
+    QTreeWidget view;
+    view.resize(300, 200);
+    QAbstractItemDelegate* own = view.itemDelegate();
+    display.SetTreeView(&view);
+    display.SetTreeView(nullptr);
+    new QTreeWidgetItem(&view, QStringList{"propio"});
+    EXPECT_EQ(view.itemDelegate(), own);
+    EXPECT_TRUE(showsText(view));
+    display.SetTreeView(&view);   // attached again after a detach
+    EXPECT_EQ(view.topLevelItemCount(), 1);
+    EXPECT_TRUE(showsText(view));
+}
+
+// A document shows in one display: a second one takes it over, and the first
+// keeps no node of the document's keys, also after the second has gone.
+TEST(FileXmlTreeView, SecondDisplayTakesTheDocumentOver)
+{
+    TFileXml doc;
+    doc.AddKey(nullptr, "A");
+    TFileXmlTreeView first(doc);
+    QTreeWidget view;
+    view.resize(300, 200);
+    first.SetTreeView(&view);
+    ASSERT_EQ(view.topLevelItemCount(), 1);
+    {
+        TFileXmlTreeView second(doc);
+        EXPECT_EQ(view.topLevelItemCount(), 0);
+        QTreeWidget other;
+        second.SetTreeView(&other);
+        EXPECT_EQ(other.topLevelItemCount(), 1);
+    }
+    doc.Clear();
+    doc.LoadFrom_Bytes("<b/>");
+    first.TreeView_Refresh();
+    EXPECT_EQ(view.topLevelItemCount(), 0);
+    view.grab();
 }
