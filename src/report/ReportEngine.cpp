@@ -848,6 +848,10 @@ void TRun::printSplit(BandState& state, double height)
                 grow = std::max(grow, p.Lines.back().Box.bottom() - p.Lines[p.Line].Box.top() + 2 * gap - p.Height);
             }
         }
+        // Nothing left to draw: the rest of the band is blank and takes no
+        // page of its own; what follows starts on the next one.
+        if (std::all_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.Done; }))
+            return;
         if (grow > 0)
             for (Piece& p : pieces) {
                 if (p.Done)

@@ -161,6 +161,53 @@ TEST(ReportSplitSolid, ASolidViewTallerThanAPagePrintsOnceOnItsOwnPage)
     EXPECT_EQ(r.PreparedPages().Page(2).Items[0].Text->Text, "despues");
 }
 
+// Rows taller than a page whose views all print on their first page: the
+// blank rest of a row takes no page of its own, so no page is left with only
+// its header and footer, and the next row starts on the next page.  A box
+// down the whole row still runs on over the next page.
+TEST(ReportSplitSolid, TheBlankRestOfARowTallerThanAPageTakesNoPage)
+{
+    struct Caso {
+        const char* nombre;
+        int filas;
+        double alto;
+        bool cabecera, pie, marco;
+        QStringList paginas;   // the rows on each page, joined by ","
+    };
+    const Caso casos[] = {
+        {"una fila", 1, 500, false, false, false, {"R1"}},
+        {"apenas más alta que la página", 1, 378, false, false, false, {"R1"}},
+        {"con cabecera y pie", 1, 500, true, true, false, {"R1"}},
+        {"dos filas con pie", 2, 500, false, true, false, {"R1", "R2"}},
+        {"tres filas con cabecera y pie", 3, 500, true, true, false, {"R1", "R2", "R3"}},
+        {"un marco a lo alto de la fila", 1, 500, false, false, true, {"R1", ""}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        auto ds = Numbered(k.filas);
+        TReport r;
+        SmallPage(r);
+        if (k.cabecera)
+            r.PageHeader().SetHeight(20).Memo("Pag", 0, 0, 100, 18, "P [PAGE#]/[TOTALPAGES]");
+        if (k.pie)
+            r.PageFooter().SetHeight(20).Memo("Pie", 0, 0, 100, 18, "F [PAGE#]/[TOTALPAGES]");
+        TDataBand& filas = r.Master(*ds).SetHeight(k.alto);
+        filas.Memo("C", 0, 0, 100, 18, "[CODIGO]");
+        if (k.marco)
+            filas.Box("Marco", 0, 0, 200, k.alto);
+        ASSERT_TRUE(r.Prepare());
+        QStringList paginas;
+        for (int p = 0; p < r.PreparedPages().Count(); ++p) {
+            QStringList enPagina;
+            for (const auto& it : r.PreparedPages().Page(p).Items)
+                if (it.Text && it.Text->Text.startsWith(QLatin1Char('R')))
+                    enPagina << it.Text->Text;
+            paginas << enPagina.join(QLatin1Char(','));
+        }
+        EXPECT_EQ(paginas, k.paginas) << paginas.join(QLatin1Char('|')).toStdString();
+    }
+}
+
 // A line box as the offers lay it out: a marked-up bold text of accented
 // words on top, stretching; rows of labels and figures placed under it once
 // its height is known; a filled box and a picture frame down the whole band.
@@ -326,8 +373,9 @@ TEST(ReportSplitHeader, NotesTallerThanAPageRunOn)
         if (w.text != QLatin1String("cabecera") && w.text != QLatin1String("pie") &&
             w.text != QLatin1String("columnas"))
             orden << w.text;
-        else if (w.text != QLatin1String("pie"))
+        else if (w.text != QLatin1String("pie")) {
             EXPECT_LE(w.box.top(), 40 * 72 / 96.0 + 0.5) << w.text.toStdString() << " en la página " << w.page;
+        }
     }
     QStringList esperado = parrafos;
     esperado << QStringLiteral("fila1") << QStringLiteral("fila2");
