@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <limits>
 
 namespace GraphicObjects {
 
@@ -96,7 +97,18 @@ float f32(double v) { return float(v); }
 
 } // namespace
 
-int RoundHalfEven(double v) { return int(std::nearbyint(v)); }
+int RoundHalfEven(double v)
+{
+    // Saturates outside the integer range; not a number gives 0.
+    if (!(v == v))
+        return 0;
+    const double r = std::nearbyint(v);
+    if (r >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (r <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(r);
+}
 
 quint32 ColorToARGB(quint32 color)
 {
@@ -214,8 +226,9 @@ void TGraphicObjectsDisplay::ExtentsAdd(double x, double y)
             FExtentsYMin = std::min(FExtentsYMin, iy);
             FExtentsYMax = std::max(FExtentsYMax, iy);
         }
-        ZoomCenterX = RoundHalfEven(double(FExtentsXMax - FExtentsXMin) / 2 + FExtentsXMin);
-        ZoomCenterY = RoundHalfEven(double(FExtentsYMax - FExtentsYMin) / 2 + FExtentsYMin);
+        // Spans in double: they may not fit in 32 bits.
+        ZoomCenterX = RoundHalfEven((double(FExtentsXMax) - FExtentsXMin) / 2 + FExtentsXMin);
+        ZoomCenterY = RoundHalfEven((double(FExtentsYMax) - FExtentsYMin) / 2 + FExtentsYMin);
     } else {
         const float fx = f32(x), fy = f32(y);
         if (!FExtentsInited) {
@@ -761,8 +774,8 @@ void TGraphicObjectsDisplay::GetTextSize(const QString& Text, float h, bool Vert
 void TGraphicObjectsDisplay::GetExtentsSize(int& w, int& h) const
 {
     if (WorldInteger) {
-        w = RoundHalfEven(double(FExtentsXMax - FExtentsXMin) + PenWidth);
-        h = RoundHalfEven(double(FExtentsYMax - FExtentsYMin) + PenWidth);
+        w = RoundHalfEven(double(FExtentsXMax) - FExtentsXMin + PenWidth);
+        h = RoundHalfEven(double(FExtentsYMax) - FExtentsYMin + PenWidth);
         return;
     }
     const double dx = double(FExtentsXMaxF) - FExtentsXMinF;
@@ -794,8 +807,8 @@ QTransform TGraphicObjectsDisplay::FitTransform(float zoom, double centerX, doub
     const float W = float(FDisplayW), H = float(FDisplayH);
     float s0, tx, ty, ox, oy;
     if (WorldInteger) {
-        const float dx = float(FExtentsXMax - FExtentsXMin);
-        const float dy = float(FExtentsYMax - FExtentsYMin);
+        const float dx = float(double(FExtentsXMax) - FExtentsXMin);
+        const float dy = float(double(FExtentsYMax) - FExtentsYMin);
         s0 = 0.99f * std::min(H / (dy + 1), W / (dx + 1));
         const float s = s0 * zoom;
         tx = (float(FExtentsXMin) + dx / 2) - float(centerX) - float(FExtentsXMin);

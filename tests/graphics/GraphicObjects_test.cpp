@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace GraphicObjects;
 
@@ -370,4 +371,44 @@ TEST(GraphicObjectsDisplay, PathsStartAtTheirFirstPieceAndSplitIntoFigures)
     int fx, fy;
     d.WorldToFinal(300, 250, fx, fy);
     EXPECT_TRUE(near(at(img, fx, fy), 0xFFFFFF));
+}
+
+// Rounding saturates: a point far outside the pixel range, or not a number,
+// gives the nearest integer there is instead of an undefined conversion.
+TEST(GraphicObjectsDisplay, RoundingSaturatesOutsideTheIntegerRange)
+{
+    const struct { double v; int expected; } cases[] = {
+        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-0.4, 0},
+        {1e30, std::numeric_limits<int>::max()}, {-1e30, std::numeric_limits<int>::min()},
+        {2147483647.4, std::numeric_limits<int>::max()}, {-2147483648.6, std::numeric_limits<int>::min()},
+        {std::numeric_limits<double>::infinity(), std::numeric_limits<int>::max()},
+        {-std::numeric_limits<double>::infinity(), std::numeric_limits<int>::min()},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundHalfEven(c.v), c.expected) << c.v;
+}
+
+// Integer coordinates across most of the 32-bit range: their span does not
+// fit in 32 bits, and the centre, the fit and the size still come out right.
+TEST(GraphicObjectsDisplay, IntegerExtentsWiderThanThe32BitRange)
+{
+    for (const int big : {1500000000, 2000000000, std::numeric_limits<int>::max()}) {
+        TGraphicObjectsDisplay d;
+        d.AddObjRectangle(-big, -big, big, big, kBlack, kRed, false, 3);
+        EXPECT_EQ(d.ZoomCenterX, 0) << big;
+        EXPECT_EQ(d.ZoomCenterY, 0) << big;
+        int w = 0, h = 0;
+        d.GetExtentsSize(w, h);
+        EXPECT_EQ(w, std::numeric_limits<int>::max()) << big;
+        EXPECT_EQ(h, std::numeric_limits<int>::max()) << big;
+        QImage img(200, 200, QImage::Format_ARGB32_Premultiplied);
+        d.DisplayToBitmap(img);
+        EXPECT_EQ(d.FinalToRegionId(100, 100), 3) << big;
+        EXPECT_TRUE(near(at(img, 100, 100), 0xFF0000)) << big;
+        int wx = 1, wy = 1;
+        d.FinalToWorld(100, 100, wx, wy);
+        EXPECT_LT(std::abs(double(wx)), big / 50.0) << big;
+        EXPECT_LT(std::abs(double(wy)), big / 50.0) << big;
+    }
 }

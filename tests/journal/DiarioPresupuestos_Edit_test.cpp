@@ -4,6 +4,7 @@
 // other users' documents, and shown to a user who may not see costs; the
 // questions and silent refusals of the entry routines.
 #include "JournalTestSupport.h"
+#include "controls/drawing/ImageExt.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyDbComboBox.h"
 #include "controls/inputs/MyDbEdit.h"
@@ -807,4 +808,44 @@ TEST_F(Editor, TheRowsByCategoryAddUpToTheirTotals)
     DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Show);
     EXPECT_EQ(vistos, (QStringList{"50,01", "50,00", "100,01", "100,13", "100,12", "200,25", "", "200,25"}));
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
+}
+
+// The picture kept with a line may be one the program cannot show (a metafile
+// brought over from older data, or damaged bytes): moving through the lines
+// shows no picture for it and says nothing.
+TEST_F(Editor, ALinePictureThatCannotBeShownShowsNothingAndSaysNothing)
+{
+    const QString numero = Demo::kPresupuestoPendiente;
+    GeneralApollo::TApolloTable2* lin = c.Lin(dd_Presupuestos);
+    const QByteArray imagenes[] = {QByteArray("\xD7\xCD\xC6\x9A\0\0\0\0\0\0\0\0", 12),
+                                   QByteArray("\x89PNG\r\n\x1a\n-damaged-", 18)};
+    int marcadas = 0;
+    for (lin->First(); !lin->Eof(); lin->Next()) {
+        if (lin->FieldByName(QStringLiteral("NUMERO"))->AsString().trimmed() != numero)
+            continue;
+        lin->Edit();
+        lin->FieldByName(QStringLiteral("IMG"))->SetAsBytes(imagenes[marcadas % 2]);
+        lin->Post();
+        ++marcadas;
+    }
+    ASSERT_GE(marcadas, 2);
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, numero));
+    int vistas = 0;
+    dialogos.Then([&](TForm& forma) {
+        auto& e = static_cast<TDiarioPresupuestos_Edit_Form&>(forma);
+        e.Paginas->setCurrentWidget(e.PagLineas);
+        auto* grid = Ctl<TMyDbGrid>(e, "Lineas_Grid");
+        grid->setFocus();
+        QApplication::processEvents();
+        for (int i = 0; i < marcadas; ++i) {
+            EXPECT_TRUE(e.Lineas_Imagen->Picture().Empty()) << i;
+            ++vistas;
+            QTest::keyClick(grid, Qt::Key_Down);
+            QApplication::processEvents();
+        }
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+    });
+    DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Edit);
+    EXPECT_EQ(vistas, marcadas);
+    EXPECT_EQ(Mensajes(), QStringList());
 }

@@ -466,8 +466,8 @@ void TGraphicObjectsCtrl::ExtentsCenter(double& cx, double& cy) const
 {
     const TGraphicObjectsDisplay& d = *FDisplay;
     if (d.WorldInteger) {
-        cx = RoundHalfEven(double(d.ExtentsXMax() - d.ExtentsXMin()) / 2 + d.ExtentsXMin());
-        cy = RoundHalfEven(double(d.ExtentsYMax() - d.ExtentsYMin()) / 2 + d.ExtentsYMin());
+        cx = RoundHalfEven((double(d.ExtentsXMax()) - d.ExtentsXMin()) / 2 + d.ExtentsXMin());
+        cy = RoundHalfEven((double(d.ExtentsYMax()) - d.ExtentsYMin()) / 2 + d.ExtentsYMin());
     } else {
         cx = d.ExtentsXMinF() + (d.ExtentsXMaxF() - d.ExtentsXMinF()) / 2;
         cy = d.ExtentsYMinF() + (d.ExtentsYMaxF() - d.ExtentsYMinF()) / 2;
@@ -709,12 +709,12 @@ void TGraphicObjectsCtrl::UpdateScrollBars()
         int x0, y0, x1, y1;
         d.FinalToWorld(0, 0, x0, y0);
         d.FinalToWorld(bw - 1, bh - 1, x1, y1);
-        dx = d.ExtentsXMax() - d.ExtentsXMin();
-        dy = d.ExtentsYMax() - d.ExtentsYMin();
-        FScrollX = std::min(int(d.ExtentsXMin() - dx), x0);
-        FScrollW = std::max(int(d.ExtentsXMax() + dx), x1) - FScrollX;
-        FScrollY = std::min(int(d.ExtentsYMin() - dy), y1);
-        FScrollH = std::max(int(d.ExtentsYMax() + dy), y0) - FScrollY;
+        dx = double(d.ExtentsXMax()) - d.ExtentsXMin();
+        dy = double(d.ExtentsYMax()) - d.ExtentsYMin();
+        FScrollX = std::min(d.ExtentsXMin() - dx, double(x0));
+        FScrollW = std::max(d.ExtentsXMax() + dx, double(x1)) - FScrollX;
+        FScrollY = std::min(d.ExtentsYMin() - dy, double(y1));
+        FScrollH = std::max(d.ExtentsYMax() + dy, double(y0)) - FScrollY;
         spanX = FScrollX, spanW = FScrollW, spanY = FScrollY, spanH = FScrollH;
         centerX = d.ZoomCenterX, centerY = d.ZoomCenterY;
         X0 = x0, Y0 = y0, X1 = x1, Y1 = y1;

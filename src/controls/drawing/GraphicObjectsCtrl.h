@@ -148,7 +148,8 @@ private:
     bool FSelNone = true;
     int FSizingDif = 0;
     float FSizingDifF = 0;
-    int FScrollX = 0, FScrollW = 1, FScrollY = 0, FScrollH = 1;
+    // The integer world's span in double: it may not fit in 32 bits.
+    double FScrollX = 0, FScrollW = 1, FScrollY = 0, FScrollH = 1;
     float FScrollXf = 0, FScrollWf = 1, FScrollYf = 0, FScrollHf = 1;
     bool FUpdatingBars = false;
 };

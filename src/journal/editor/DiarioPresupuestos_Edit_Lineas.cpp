@@ -29,6 +29,7 @@
 #include "journal/dialogs/DiarioPresupuestos_Edit_Vistas.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Cabecera.h"
 #include "journal/editor/DiarioPresupuestos_Edit_Lineas_Reglas.h"
+#include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
 #include "platform/db/ApolloTable.h"
 #include "platform/db/DataSource.h"
@@ -464,10 +465,17 @@ void TDiarioPresupuestos_Edit_Form::DatasourceLin_OnDataChange(db::TDataSource*,
         }
     }
     Lineas_PanelFigura->setText(LR::UneReferencias(figura));
-    if (hay)
-        General::Image_LoadField(Lineas_Imagen, lin->FindField(QStringLiteral("IMG")));
-    else
+    if (!hay) {
         General::Image_Clear(Lineas_Imagen);
+        return;
+    }
+    // A picture that cannot be shown (a metafile, damaged bytes) shows nothing
+    // rather than a message at every line.
+    try {
+        General::Image_LoadField(Lineas_Imagen, lin->FindField(QStringLiteral("IMG")));
+    } catch (const talvex::Exception&) {
+        General::Image_Clear(Lineas_Imagen);
+    }
 }
 
 void TDiarioPresupuestos_Edit_Form::engancheLineas(bool Enganchar)

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using namespace GraphicObjects;
@@ -242,4 +243,30 @@ TEST(GraphicObjectsCtrl, FlatFloatDrawingShowsWhite)
     c.Invalidate();
     const QImage img = c.grab().toImage();
     EXPECT_EQ(img.pixel(50, 40) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// An integer drawing spanning most of the 32-bit range: it shows, its bars
+// stand in their range, and scrolling moves the centre the way it is asked.
+TEST(GraphicObjectsCtrl, IntegerDrawingWiderThanThe32BitRange)
+{
+    for (const int big : {1500000000, std::numeric_limits<int>::max()}) {
+        TGraphicObjectsCtrl c;
+        c.setBevel(TBevelCut::bvNone);
+        c.resize(300, 300);
+        c.setScrollBars(true);
+        c.Display().AddObjRectangle(-big, -big, big, big, kBlack, kRed, false, 4);
+        c.Invalidate();
+        c.show();
+        (void)QTest::qWaitForWindowExposed(&c);
+        const QImage shot = c.grab().toImage();
+        EXPECT_EQ(shot.pixel(c.RectBitmap().center()) & 0xFFFFFF, 0xFF0000u) << big;
+        EXPECT_EQ(c.ZoomCenterX(), 0) << big;
+        QScrollBar* h = c.ScrollBarH();
+        EXPECT_GT(h->value(), 0) << big;
+        EXPECT_LT(h->value(), h->maximum()) << big;
+        h->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        EXPECT_GT(c.ZoomCenterX(), 0) << big;
+        h->triggerAction(QAbstractSlider::SliderToMinimum);
+        EXPECT_LT(c.ZoomCenterX(), -big) << big;
+    }
 }

@@ -1,5 +1,6 @@
 #include "controls/drawing/General_Pictures.h"
 #include "controls/drawing/ImageExt.h"
+#include "graphics/FastJpegDecoder.h"
 #include "foundation/tablas/GeneralTable.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/ClientDataSet.h"
@@ -201,4 +202,66 @@ TEST(Pictures, AOneBitDrawingShownSmallerKeepsItsThinLines)
         trazas += gris;
     }
     EXPECT_EQ(trazas, 40);
+}
+
+namespace {
+
+// A flat baseline JPEG of nComp components, each block DC-only at the middle
+// grey, with an Adobe segment (no colour transform): the layout of a CMYK file.
+QByteArray flatJpeg(int nComp, int w, int h)
+{
+    QByteArray j("\xFF\xD8", 2);
+    j += QByteArray("\xFF\xEE\x00\x0E" "Adobe\x00\x64\x00\x00\x00\x00\x00", 16);
+    j += QByteArray("\xFF\xDB\x00\x43\x00", 5) + QByteArray(64, '\x01');
+    const int len = 8 + 3 * nComp;
+    j += QByteArray("\xFF\xC0", 2);
+    for (int b : {len >> 8, len & 255, 8, h >> 8, h & 255, w >> 8, w & 255, nComp})
+        j += char(b);
+    for (int c = 0; c < nComp; ++c)
+        for (int b : {c + 1, 0x11, 0})
+            j += char(b);
+    // DC and AC table 0: one code of one bit, for category 0 and for the end of block.
+    j += QByteArray("\xFF\xC4\x00\x26", 4);
+    for (int tableClass : {0x00, 0x10}) {
+        j += char(tableClass);
+        j += char(1);
+        j += QByteArray(16, '\0');
+    }
+    j += QByteArray("\xFF\xDA", 2);
+    for (int b : {0, 6 + 2 * nComp, nComp})
+        j += char(b);
+    for (int c = 0; c < nComp; ++c)
+        for (int b : {c + 1, 0})
+            j += char(b);
+    j += QByteArray("\x00\x3F\x00", 3);
+    const int blocks = ((w + 7) / 8) * ((h + 7) / 8) * nComp;
+    j += QByteArray((blocks * 2 + 7) / 8, '\0');   // two zero bits a block
+    j += QByteArray("\xFF\xD9", 2);
+    return j;
+}
+
+} // namespace
+
+// A CMYK (four-component) JPEG: the program's decoder declines it, and the
+// picture still shows through the general decoder with its pixels.
+TEST(Pictures, AFourComponentJpegShowsThroughTheGeneralDecoder)
+{
+    for (QSize size : {QSize(20, 20), QSize(1, 1), QSize(9, 1)}) {
+        const QByteArray cmyk = flatJpeg(4, size.width(), size.height());
+        FastJpegDecoder::TJpegHandle h = nullptr;
+        EXPECT_EQ(FastJpegDecoder::DecodeJpeg(cmyk.constData(), quint32(cmyk.size()), h),
+                  FastJpegDecoder::jdsUnsupported);
+        EXPECT_EQ(h, nullptr);
+        const QImage reference = QImage::fromData(cmyk, "JPEG").convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(reference.isNull());
+        TPicture p;
+        Picture_LoadFromBytes(&p, cmyk);
+        ASSERT_FALSE(p.Empty());
+        EXPECT_EQ(p.Graphic().size(), size);
+        EXPECT_EQ(p.Graphic().pixel(size.width() - 1, size.height() - 1),
+                  reference.pixel(size.width() - 1, size.height() - 1));
+    }
+    // Three components of the same file decode with the program's decoder.
+    const QByteArray ycc = flatJpeg(3, 9, 1);
+    EXPECT_EQ(FastJpegDecoder::JpegToBitmap(ycc.constData(), quint32(ycc.size())).pixel(8, 0) & 0xFFFFFF, 0x808080u);
 }
