@@ -678,14 +678,23 @@ void Apollo_Indexa(db::TApolloTable* Tabla, const QStringList& DefsTags, Progres
         }
     } elegido{Tabla, Tabla->IndexName()};
     Tabla->SetIndexName(QString());
-    // The old index is kept aside until the new one is built.
+    // The old index is kept aside until the new one is built; the table's
+    // journal names it first, so that a process killed meanwhile leaves it
+    // for the next open of the table to remove (the index left then is
+    // rebuilt as any damaged one).
     const QString viejo = Apollo_FicheroExistente(nsx);
     QString apartado;
+    xbase::SwapJournal diario;
     if (!viejo.isEmpty()) {
         apartado = General::File_TempName(QFileInfo(viejo).absolutePath(), QStringLiteral(".NSX"),
                                           QStringLiteral("#OLD_"), false);
-        if (apartado.isEmpty() || !QFile::rename(viejo, apartado))
+        const QString tabla = Apollo_FicheroExistente(dbf);
+        if (!apartado.isEmpty())
+            diario.beginTemporaries(tabla.isEmpty() ? dbf : tabla, {apartado});
+        if (apartado.isEmpty() || !QFile::rename(viejo, apartado)) {
+            diario.end();
             throw talvex::EMessageAbort(QStringLiteral("No se ha podido reindexar la tabla: ") + dbf);
+        }
     }
     QStringList fallidos;
     try {
@@ -720,10 +729,12 @@ void Apollo_Indexa(db::TApolloTable* Tabla, const QStringList& DefsTags, Progres
                 QFile::remove(nuevo);
             QFile::rename(apartado, viejo);
         }
+        diario.end();
         throw;
     }
     if (!apartado.isEmpty())
         QFile::remove(apartado);
+    diario.end();
     if (!fallidos.isEmpty())
         throw talvex::EMessageAbort(QStringLiteral("No se ha podido crear el indice '") +
                                     fallidos.join(QStringLiteral("', '")) + QStringLiteral("' de la tabla: ") + dbf);

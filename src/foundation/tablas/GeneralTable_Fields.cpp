@@ -198,7 +198,13 @@ void TablaCampo_SetAsDate(db::TDataSet* Tabla, const QString& Campo, General::TD
         f->Clear();
         return;
     }
-    f->SetAsDateTime(QDateTime(General::Date_ToQDate(std::floor(Value)), QTime(0, 0)));
+    // The date part drops the hours towards the epoch (-1.25 is 29/12/1899
+    // 06:00): Date_ToQDate truncates.  A count no date has is refused, not
+    // stored as an empty date.
+    const QDate fecha = General::Date_ToQDate(Value);
+    if (!fecha.isValid())
+        throw db::Errors::OutOfRange(f->FieldName(), QString::number(Value, 'g', 17));
+    f->SetAsDateTime(QDateTime(fecha, QTime(0, 0)));
 }
 
 void TablaCampo_AddAsFloat(db::TDataSet* Tabla, const QString& Campo, double Value)

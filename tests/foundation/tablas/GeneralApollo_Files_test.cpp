@@ -559,6 +559,43 @@ TEST_F(FilledTest, ReindexWithNoTagsLeavesTheIndexFile)
     EXPECT_EQ(nsx.readAll(), before);
 }
 
+// A reindex killed at any write leaves the old index it set aside for the
+// next open of the table to remove; the reindex the start-up then offers
+// gives the whole table back.
+TEST_F(FilledTest, ReindexKilledAtAnyWriteLeavesNoCopyAfterTheNextOpen)
+{
+    const QStringList vivos = contents();
+    int n = 1;
+    for (bool muerto = true; muerto; ++n) {
+        SCOPED_TRACE(n);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int writes = 0;
+            xbase::setWriteFault([&](const QString&, qint64, qint64) {
+                if (++writes == n)
+                    ::raise(SIGKILL);
+                return 0;
+            });
+            t->Indexa(nullptr, nullptr, nullptr, nullptr);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        muerto = WIFSIGNALED(status);
+        MessageOrSilent([&] {
+            t->Abre();
+            t->Cierra();
+        });
+        EXPECT_FALSE(leftovers()) << files().join(",").toStdString();
+        EXPECT_FALSE(QFile::exists(path("ARTICULO.SWP")));
+        t->Indexa(nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(contents(), vivos);
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    EXPECT_GT(n, 3);
+}
+
 TEST_F(FilledTest, ReindexReportsTheTagThatFailedAndBuildsTheOthers)
 {
     t->SetDefsTags({"COD; CODIGO", "MAL; NOEXISTE", "NOM; UPPER(NOMBRE)"});

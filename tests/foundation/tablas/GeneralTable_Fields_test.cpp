@@ -108,6 +108,25 @@ TEST_F(FieldsTest, TypedAccessOnPresentFields)
     EXPECT_EQ(TablaCampo_GetAsDate(t.get(), "FECHA", 5), 5);
 }
 
+
+// The date part of a day count before the epoch drops its hours towards the
+// epoch (-1.25 is 29/12/1899 06:00); a count no date has is refused and the
+// field keeps its value.
+TEST_F(FieldsTest, SetAsDateKeepsTheDayOfACountBeforeTheEpochAndRefusesCountsNoDateHas)
+{
+    t->Edit();
+    TablaCampo_SetAsDate(t.get(), "FECHA", -1.25);
+    t->Post();
+    EXPECT_EQ(t->FieldByName("FECHA")->AsDate(), QDate(1899, 12, 29));
+    for (double dias : {1e9, -1e9, std::nan(""), HUGE_VAL}) {
+        SCOPED_TRACE(dias);
+        t->Edit();
+        EXPECT_EQ(MessageOrSilent([&] { TablaCampo_SetAsDate(t.get(), "FECHA", dias); }).left(9),
+                  QString("El valor "));
+        t->Post();
+        EXPECT_EQ(t->FieldByName("FECHA")->AsDate(), QDate(1899, 12, 29));
+    }
+}
 TEST(FieldsClient, DatesAreTruncatedAndFloatsComparedExactly)
 {
     db::TClientDataSet c("Mem");
