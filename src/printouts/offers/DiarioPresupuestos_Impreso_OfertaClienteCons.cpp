@@ -108,8 +108,12 @@ QStringList TDiarioPresupuestos_Impreso_OfertaClienteCons_Form::DefinicionLineas
         QStringLiteral("TOTIMPCOL ; String ; 15"), QStringLiteral("TOTIMPSEI ; String ; 15"),
         QStringLiteral("TOTIMPSEE ; String ; 15"), QStringLiteral("TOTIMPREC ; String ; 15"),
         QStringLiteral("TOTIMPMOT ; String ; 15"), QStringLiteral("UNIDADES  ; String ; 15"),
-        QStringLiteral("METROS2   ; String ; 15"), QStringLiteral("PRECIOUD  ; String ; 15"),
-        QStringLiteral("PRECIOM2  ; String ; 15"), QStringLiteral("IMPORTE   ; String ; 15"),
+        // The square metres and their price take up to 17 characters (a line
+        // of 99.999 x 99.999 mm and 500.000,05 units has 4.999.900.500,490
+        // m²; 9.999.999,999 over 0,001 m² is 9.999.999.999,000 a m²): cut at
+        // 15 they printed other figures.
+        QStringLiteral("METROS2   ; String ; 20"), QStringLiteral("PRECIOUD  ; String ; 15"),
+        QStringLiteral("PRECIOM2  ; String ; 20"), QStringLiteral("IMPORTE   ; String ; 15"),
         QStringLiteral("IMPORTECDT; String ; 15"), QStringLiteral("DESCUENTOS; Memo       "),
         QStringLiteral("ESTRUCTURA; Blob       "), QStringLiteral("IMAGEN    ; Blob       "),
     };

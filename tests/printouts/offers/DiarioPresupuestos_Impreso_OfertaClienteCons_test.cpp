@@ -129,6 +129,37 @@ TEST(OfertaClienteConstructora, FilasDeLineasYSinteticas)
                   fu.L(", ofertas globales accesorios=", "7"));
 }
 
+// Square metres and a price per square metre past 15 characters print
+// whole: 99.999 x 99.999 mm x 500.000,05 units are 4.999.900.500,490 m²; an
+// amount of 9.999.999,980 over 1.000 x 1 mm (0,001 m²).
+TEST(OfertaClienteConstructora, MetrosYPrecioPorMetroMayoresEnteros)
+{
+    CarpetaPrograma p;
+    DocumentoPrueba d;
+    d.PtjIva = 0;
+    LineaPrueba grande;
+    grande.Tipo = dtlNormal;
+    grande.Ancho = 99999;
+    grande.Alto = 99999;
+    grande.Cantidad = 500000.05;
+    grande.Importe = 0.01;
+    LineaPrueba pequenya = grande;
+    pequenya.Linea = 2;
+    pequenya.Ancho = 1000;
+    pequenya.Alto = 1;
+    pequenya.Cantidad = 1;
+    pequenya.Importe = 9999999.98;
+    d.Lineas = {grande, pequenya};
+    Guarda(p, d);
+    auto f = GeneraDatos<Cons>(dd_Presupuestos, Constructora(dd_Presupuestos));
+    const std::vector<QVariantMap> filas = Filas(f->TmpLineas);
+    ASSERT_EQ(filas.size(), 2u);
+    EXPECT_EQ(filas[0]["METROS2"].toString(), "4.999.900.500,490");
+    EXPECT_EQ(filas[0]["PRECIOM2"].toString(), "0,000");
+    EXPECT_EQ(filas[1]["METROS2"].toString(), "0,001");
+    EXPECT_EQ(filas[1]["PRECIOM2"].toString(), "9.999.999.980,000");
+}
+
 // PIETOTPART comes after the logos; the other layouts have none.
 TEST(OfertaClienteConstructora, CabeceraConTotalesPorPartidas)
 {

@@ -30,6 +30,21 @@ const Formato kFormatos[] = {
          return DiarioPresupuestos_Impreso_OfertaClienteColu::Imprimir(Columnas(dd_Presupuestos), Pdf(),
                                                                         dd_Presupuestos);
      }},
+    {"ParaClienteFormatoResumido",
+     [] {
+         return DiarioPresupuestos_Impreso_OfertaClienteResu::Imprimir(Resumido(dd_Presupuestos), Pdf(),
+                                                                        dd_Presupuestos);
+     }},
+    {"ParaClienteFormatoExtendido",
+     [] {
+         return DiarioPresupuestos_Impreso_OfertaClienteExte::Imprimir(Extendido(dd_Presupuestos), Pdf(),
+                                                                        dd_Presupuestos);
+     }},
+    {"ParaClienteFormatoConstructora",
+     [] {
+         return DiarioPresupuestos_Impreso_OfertaClienteCons::Imprimir(Constructora(dd_Presupuestos), Pdf(),
+                                                                        dd_Presupuestos);
+     }},
 };
 
 TEST(OfertaClienteLineaLarga, CadaPalabraUnaVezYLuegoLaLineaSiguienteYLosTotales)
