@@ -123,6 +123,7 @@ private:
         TRenderOptions ro;
         ro.PrintableOnly = true;
         ro.MaxImageDpi = options.ForPrinting ? 300 : 100;
+        ro.GreyScaledIn8Bits = true;
         ro.MeasuredGlyphs = true;
         ro.Fonts = fonts;
         // Beside the preparing thread (fonts of its own), vector pictures are

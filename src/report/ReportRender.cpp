@@ -2,6 +2,7 @@
 
 #include "report/ReportText.h"
 
+#include <QColorSpace>
 #include <QPainter>
 #include <QPicture>
 #include <QTextDocument>
@@ -65,6 +66,38 @@ void fill(QPainter& p, const QRectF& r, const QColor& c)
         p.fillRect(r, c);
 }
 
+// The image in 8-bit grey, its metadata kept, when every pixel of it is an
+// opaque grey and it has no colour space of its own; a null image otherwise.
+QImage opaqueGreysIn8Bits(const QImage& image)
+{
+    const QImage::Format format = image.format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+         format != QImage::Format_ARGB32_Premultiplied) ||
+        image.colorSpace().isValid())
+        return {};
+    const bool opaque = format == QImage::Format_RGB32;
+    QImage grey(image.size(), QImage::Format_Grayscale8);
+    if (grey.isNull())
+        return {};
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* out = grey.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = in[x];
+            if ((!opaque && qAlpha(c) != 255) || qRed(c) != qBlue(c) || qGreen(c) != qBlue(c))
+                return {};
+            out[x] = uchar(qBlue(c));
+        }
+    }
+    grey.setDotsPerMeterX(image.dotsPerMeterX());
+    grey.setDotsPerMeterY(image.dotsPerMeterY());
+    grey.setOffset(image.offset());
+    grey.setDevicePixelRatio(image.devicePixelRatio());
+    for (const QString& key : image.textKeys())
+        grey.setText(key, image.text(key));
+    return grey;
+}
+
 } // namespace
 
 const QImage& TRenderer::scaledImage(const QImage& image, const QRectF& target)
@@ -86,7 +119,11 @@ const QImage& TRenderer::scaledImage(const QImage& image, const QRectF& target)
         QImage fuente = image;
         if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB)
             fuente = image.convertToFormat(image.isGrayscale() ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
-        it = FScaled.insert(key, fuente.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        QImage scaled = fuente.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (FOptions.GreyScaledIn8Bits)
+            if (QImage grey = opaqueGreysIn8Bits(scaled); !grey.isNull())
+                scaled = std::move(grey);
+        it = FScaled.insert(key, std::move(scaled));
     }
     return *it;
 }

@@ -23,6 +23,12 @@ struct TRenderOptions {
     // Bitmaps that would print finer than this many dots per inch are scaled
     // down first (0: as they are).
     double MaxImageDpi = 0;
+    // Scaled copies whose pixels are all opaque greys are kept in 8 bits, a
+    // quarter of their 32-bit room: for the PDF writer, which writes such an
+    // image byte for byte as it writes its 32-bit form.  The copies live as
+    // long as the renderer (a picture drawn again is the same image in the
+    // file): a cut sheet's hundreds of bars took some 190 MB in 32 bits.
+    bool GreyScaledIn8Bits = false;
     // Vector pictures are played from copies of the renderer's own: playing
     // a picture moves its read position, so renderers on several threads
     // must not play the same one.

@@ -18,8 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstring>
+#include <memory>
+#include <vector>
 #include <sys/resource.h>
 
 using namespace report;
@@ -235,6 +238,121 @@ TEST(ReportOutput, AFileThatCannotBeWrittenLeavesNothingAndSaysSo)
     // The system's reason, not an unknown error: the write cut short is
     // written on until the system says why.
     EXPECT_EQ(error, QStringLiteral("No se ha podido escribir todo el fichero (Fichero demasiado grande)"));
+}
+
+
+// A bar of a cut sheet as the printout stores and reads it: a line drawing
+// made 1-bit, each bar its own (its cuts elsewhere), through a BMP file.
+QImage bar(int n)
+{
+    QImage canvas(1200, 60, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter p(&canvas);
+        p.setPen(QPen(Qt::black, 4));
+        p.drawRect(QRect(0, 0, 1199, 59));
+        p.setPen(QPen(Qt::black, 3));
+        for (int x = 40 + n % 97; x < 1200; x += 150 + n % 31)
+            p.drawLine(x, 0, x + 30, 59);
+    }
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    canvas.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither).save(&buffer, "BMP");
+    return QImage::fromData(bmp, "BMP");
+}
+
+// Pages of bars, `perPage` a page, each in a box of 276 x 20 units (863 x 63
+// dots at 300 dpi: scaled down for the PDF).
+TPreparedPages barPages(const std::vector<std::shared_ptr<const QImage>>& bars, int perPage)
+{
+    TPreparedPages pages;
+    for (size_t i = 0; i < bars.size(); ++i) {
+        if (i % size_t(perPage) == 0)
+            pages.Add(MmToUnits(100), MmToUnits(100));
+        TPrimitive item;
+        item.Kind = pkImage;
+        item.Rect = item.Content = QRectF(10, 10 + 24 * double(i % size_t(perPage)), 276, 20);
+        item.Image = bars[i];
+        pages.Page(pages.Count() - 1).Items.push_back(item);
+    }
+    return pages;
+}
+
+// The peak starts again from the memory resident now; false where the
+// system cannot.
+bool resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+double statusMb(const char* field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
+}
+
+// Grey bitmaps scaled down for the PDF are kept scaled, in 8 bits, while the
+// document is written (a bar drawn again is the same image in the file): the
+// file is the one their 32-bit scaled copies (a 1-bit picture is scaled from
+// 32 bits) give drawn as they are, byte for byte, one image object for a bar
+// printed twice.
+TEST(ReportOutput, GreyBitmapsScaledForThePdfWriteTheirThirtyTwoBitBytes)
+{
+    std::vector<std::shared_ptr<const QImage>> bars, scaled;
+    const QSize dots(int(std::lround(276 / kUnitsPerInch * 300)), int(std::lround(20 / kUnitsPerInch * 300)));
+    for (int n = 0; n < 12; ++n) {
+        const QImage b = bar(n);
+        ASSERT_EQ(b.format(), QImage::Format_Mono);
+        bars.push_back(std::make_shared<const QImage>(b));
+        scaled.push_back(std::make_shared<const QImage>(
+            b.convertToFormat(QImage::Format_RGB32).scaled(dots, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        ASSERT_EQ(scaled.back()->format(), QImage::Format_RGB32);
+    }
+    // The first bar again, on the second page.
+    bars.push_back(bars.front());
+    scaled.push_back(scaled.front());
+    QTemporaryDir dir;
+    const QString fromBars = dir.filePath("barras.pdf"), fromScaled = dir.filePath("escaladas.pdf");
+    ASSERT_TRUE(ExportPdf(barPages(bars, 8), fromBars, {}));
+    ASSERT_TRUE(ExportPdf(barPages(scaled, 8), fromScaled, {}));
+    const QByteArray a = talvex_test::PdfBytesWithoutDate(fromBars), b = talvex_test::PdfBytesWithoutDate(fromScaled);
+    ASSERT_GT(a.size(), 10000);
+    EXPECT_TRUE(a == b) << a.size() << " / " << b.size();
+    const QStringList images = talvex_test::PdfImages(fromBars);
+    ASSERT_EQ(images.size(), 13);
+    EXPECT_EQ(images.front().simplified().split(u' ').value(10), images.back().simplified().split(u' ').value(10))
+        << "the bar printed twice is one object";
+}
+
+// The scaled copies a PDF keeps take a quarter of their 32-bit room: a cut
+// sheet of 518 bars held some 190 MB of them while it was written.
+TEST(ReportOutput, APdfOfManyGreyBitmapsHoldsThemScaledInEightBits)
+{
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the allocator here keeps what is freed its own way";
+#endif
+    constexpr int kBars = 200;
+    std::vector<std::shared_ptr<const QImage>> bars;
+    for (int n = 0; n < kBars; ++n)
+        bars.push_back(std::make_shared<const QImage>(bar(n)));
+    const TPreparedPages pages = barPages(bars, 10);
+    QTemporaryDir dir;
+    if (!resetPeak())
+        GTEST_SKIP() << "the peak resident memory cannot be reset here";
+    const double before = statusMb("VmRSS:");
+    ASSERT_TRUE(ExportPdf(pages, dir.filePath("barras.pdf"), {}));
+    const double grown = statusMb("VmHWM:") - before;
+    // 863 x 63 dots a bar: 43 MB in 32 bits, 11 MB in 8.
+    const double thirtyTwoBits = kBars * 863.0 * 63 * 4 / (1024 * 1024);
+    EXPECT_LT(grown, thirtyTwoBits / 2) << "grew by " << grown << " MB";
+    EXPECT_EQ(talvex_test::PdfImages(dir.filePath("barras.pdf")).size(), kBars);
 }
 
 } // namespace
