@@ -997,9 +997,10 @@ TEST_F(Detalles, TheBreakdownsByRightAndState)
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
 }
 
-// Without right 7 the cost and profit cells of both breakdowns are hidden and
-// hold no figure: nothing a hidden cell keeps can be read off the window.
-TEST_F(Detalles, WithoutTheCostsRightNoHiddenCellOfTheBreakdownsHoldsAFigure)
+// Without right 7 the cost and profit cells of both breakdowns, and the
+// editor's cost and profit totals, are hidden and hold no figure: nothing a
+// hidden cell keeps can be read off the window.
+TEST_F(Detalles, WithoutTheCostsRightNoHiddenCostOrProfitHoldsAFigure)
 {
     Carpeta::Entra(QStringLiteral("BEA"), [] {
         QString p(256, QLatin1Char('S'));
@@ -1031,6 +1032,26 @@ TEST_F(Detalles, WithoutTheCostsRightNoHiddenCellOfTheBreakdownsHoldsAFigure)
     EXPECT_EQ(ocultas, int(5 * (CeI::FilasCabecera().size() + CeI::FilasLinea().size())));
     EXPECT_GT(conCifra, 0);   // the amounts are there
     EXPECT_TRUE(ocultasConCifra.isEmpty()) << ocultasConCifra.join(u' ').toStdString();
+
+    // The editor's costs and profits of the quote, hidden too.
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoSinCalcular));
+    QStringList costes;
+    int vistos = 0;
+    dialogos.Then([&](TForm& e) {
+        for (QLabel* l : e.findChildren<QLabel*>()) {
+            const QString n = l->objectName();
+            if (!n.startsWith(QLatin1String("EdTotCos")) && !n.startsWith(QLatin1String("EdTotBen")))
+                continue;
+            ++vistos;
+            EXPECT_FALSE(l->isVisibleTo(&e)) << n.toStdString();
+            if (!l->text().isEmpty())
+                costes << n + u'=' + l->text();
+        }
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+    });
+    DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Show);
+    EXPECT_GT(vistos, 3);
+    EXPECT_TRUE(costes.isEmpty()) << costes.join(u' ').toStdString();
 }
 
 // A condition whose discounts have more decimals than their boxes show,
