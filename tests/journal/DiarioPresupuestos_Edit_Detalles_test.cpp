@@ -997,6 +997,63 @@ TEST_F(Detalles, TheBreakdownsByRightAndState)
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
 }
 
+// Without right 7 the cost and profit cells of both breakdowns, and the
+// editor's cost and profit totals, are hidden and hold no figure: nothing a
+// hidden cell keeps can be read off the window.
+TEST_F(Detalles, WithoutTheCostsRightNoHiddenCostOrProfitHoldsAFigure)
+{
+    Carpeta::Entra(QStringLiteral("BEA"), [] {
+        QString p(256, QLatin1Char('S'));
+        p[7] = u'N';
+        return p;
+    }());
+    ASSERT_TRUE(c.Ve(dd_Facturas, Demo::kFacturaSobrepagada));
+    ASSERT_TRUE(GeneralApollo::Apollo_Busca(c.Lin(dd_Facturas), QStringLiteral("NUM"),
+                                            Global::Diario_ClaveLinea(Demo::kFacturaSobrepagada, 0, 1, dd_Facturas)));
+    QStringList ocultasConCifra;
+    int ocultas = 0, conCifra = 0;
+    const auto lee = [&](TForm& d) {
+        for (QLabel* l : d.findChildren<QLabel*>()) {
+            if (!l->objectName().startsWith(QLatin1String("Ed")))
+                continue;
+            if (l->isVisibleTo(&d))
+                conCifra += !l->text().isEmpty();
+            else if (++ocultas; !l->text().isEmpty())
+                ocultasConCifra << d.objectName() + u'.' + l->objectName() + u'=' + l->text();
+        }
+        QTest::keyClick(&d, Qt::Key_Escape);
+    };
+    dialogos.Then(lee);
+    CeI::Abrir(dd_Facturas);
+    dialogos.Then(lee);
+    DiarioPresupuestos_Edit_Linea_CostesEImportes::Abrir(dd_Facturas);
+    EXPECT_EQ(dialogos.Runner->Runs, 2);
+    // Five columns of every row of each window.
+    EXPECT_EQ(ocultas, int(5 * (CeI::FilasCabecera().size() + CeI::FilasLinea().size())));
+    EXPECT_GT(conCifra, 0);   // the amounts are there
+    EXPECT_TRUE(ocultasConCifra.isEmpty()) << ocultasConCifra.join(u' ').toStdString();
+
+    // The editor's costs and profits of the quote, hidden too.
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoSinCalcular));
+    QStringList costes;
+    int vistos = 0;
+    dialogos.Then([&](TForm& e) {
+        for (QLabel* l : e.findChildren<QLabel*>()) {
+            const QString n = l->objectName();
+            if (!n.startsWith(QLatin1String("EdTotCos")) && !n.startsWith(QLatin1String("EdTotBen")))
+                continue;
+            ++vistos;
+            EXPECT_FALSE(l->isVisibleTo(&e)) << n.toStdString();
+            if (!l->text().isEmpty())
+                costes << n + u'=' + l->text();
+        }
+        QTest::mouseClick(Ctl<TMyButton>(e, "Button_Exit"), Qt::LeftButton);
+    });
+    DiarioPresupuestos_Edit::Abrir(dd_Presupuestos, General::rem_Show);
+    EXPECT_GT(vistos, 3);
+    EXPECT_TRUE(costes.isEmpty()) << costes.join(u' ').toStdString();
+}
+
 // A condition whose discounts have more decimals than their boxes show,
 // opened and saved untouched, keeps them; a discount typed is taken at two
 // decimals.

@@ -208,6 +208,11 @@ TEST(ConceptoVisibleReglas, Figures)
     EXPECT_EQ(f.CantidadSe, QStringLiteral("1"));
     EXPECT_EQ(f.CantidadPn, QStringLiteral("3"));
     EXPECT_EQ(R::Cifras(campo, false).Conceptos, QStringLiteral("20,000"));
+    // Without the right the cost and the profit after discount, hidden, are
+    // not given to their panels at all.
+    EXPECT_EQ(R::Cifras(campo, false).Costes, QString());
+    EXPECT_EQ(R::Cifras(campo, false).BenCDto, QString());
+    EXPECT_EQ(R::Cifras(campo, false).ImpUnit, QStringLiteral("7,500"));
     l[QStringLiteral("CANTIDAD")] = 0;
     f = R::Cifras(campo, true);
     EXPECT_EQ(f.ImpUnit, QStringLiteral("0,000"));

@@ -443,9 +443,12 @@ void TDiarioPresupuestos_Edit_CostesEImportes_Form::Form_OnShow()
             l->setVisible(costes || !c.SoloCostes);
         for (int f = 0; f < int(filas.size()); ++f) {
             auto* e = findChild<QLabel*>(QStringLiteral("Ed") + col + QLatin1String(filas[std::size_t(f)].Clave));
-            e->setVisible(costes || !c.SoloCostes);
+            // A cost or profit cell hidden by the right holds no figure either.
+            const bool visible = costes || !c.SoloCostes;
+            e->setVisible(visible);
             ceiColor(e, c.ColorEstado ? estado : normal);
-            e->setText(FLinea ? CeI::Celda(*FCostesLinea, col, f) : CeI::Celda(*FCostes, col, f));
+            e->setText(!visible ? QString()
+                                : FLinea ? CeI::Celda(*FCostesLinea, col, f) : CeI::Celda(*FCostes, col, f));
         }
     }
     if (!FLinea)

@@ -700,10 +700,12 @@ void TDiarioPresupuestos_Edit_Form::nombres()
 void TDiarioPresupuestos_Edit_Form::totales(bool Calculado)
 {
     db::TDataSet* t = Global::Diario_TablaCabecera(FDiario);
-    auto muestra = [&](const TTotal& k) {
+    // The costs and profits are hidden without the costs right: their panels
+    // are given nothing then.
+    const bool costes = Global::Permiso(7);
+    auto muestra = [&](const TTotal& k, bool Ver) {
         auto* l = findChild<QLabel*>(QLatin1String(k.Panel));
-        const double v = suma(t, k.Suma);
-        l->setText(Global::TextoNumero2Dec(v));
+        l->setText(Ver ? Global::TextoNumero2Dec(suma(t, k.Suma)) : QString());
         colorTexto(l, Calculado ? kTeal : kRojo);
     };
     // The rows by category add up to "=Costes" and "=Importes" as shown.
@@ -718,13 +720,14 @@ void TDiarioPresupuestos_Edit_Form::totales(bool Calculado)
         for (const auto& [panel, centimos] : {std::pair{QByteArray("EdTotCos"), filasCos[i]},
                                               std::pair{QByteArray("EdTotImp"), filasImp[i]}}) {
             auto* l = findChild<QLabel*>(QLatin1String(panel + kCategoriasTotal[i].Clave));
-            l->setText(Global::TextoNumero2Dec(double(centimos) / 100.0));
+            const bool ver = costes || panel != QByteArray("EdTotCos");
+            l->setText(ver ? Global::TextoNumero2Dec(double(centimos) / 100.0) : QString());
             colorTexto(l, Calculado ? kTeal : kRojo);
         }
     for (const TTotal& k : kCostes)
-        muestra(k);
+        muestra(k, costes);
     for (const TTotal& k : kImportes)
-        muestra(k);
+        muestra(k, true);
     colorTexto(EdTotImpCIva, Calculado ? kAzul : kRojo);
 }
 

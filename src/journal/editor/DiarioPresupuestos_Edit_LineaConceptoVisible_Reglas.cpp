@@ -215,10 +215,12 @@ TCifras Cifras(const std::function<double(const QString&)>& Campo, bool Permiso7
     f.CantidadPn = unidades(TDatos_DiarioSeleccion::Pendiente(cantidad, servido));
     f.Conceptos = cifra(3, suma({"COO", "COV"}));
     f.Prorrateo = cifra(3, suma({"DPO", "DPV", "OFO", "OFV"}));
-    f.Costes = cifra(3, Campo(QStringLiteral("TOTCOS")));
+    // The cost and the profit after discount, hidden without the right, are
+    // not given to their panels then.
+    f.Costes = Permiso7 ? cifra(3, Campo(QStringLiteral("TOTCOS"))) : QString();
     // In cents as the editor's panels show a stored figure.
     f.Descuento = cifra(2, DiarioPresupuestos_Edit_Calcular::ImporteMostrado(Campo(QStringLiteral("TOTDTO"))));
-    f.BenCDto = cifra(3, Campo(QStringLiteral("TOTIMPCDTO")) - Campo(QStringLiteral("TOTCOS")));
+    f.BenCDto = Permiso7 ? cifra(3, Campo(QStringLiteral("TOTIMPCDTO")) - Campo(QStringLiteral("TOTCOS"))) : QString();
     f.ImpUnit = cifra(3, cantidad == 0 ? 0 : Campo(QStringLiteral("TOTIMPCDTO")) / cantidad);
     return f;
 }

@@ -102,7 +102,8 @@ TEstado Estado(const TEntradaEstado& E);
 struct TCifras {
     QString CantidadSe, CantidadPn, Conceptos, Prorrateo, Costes, Descuento, BenCDto, ImpUnit;
 };
-// Campo reads a column of the line (0 when missing).
+// Campo reads a column of the line (0 when missing).  Without Permiso7 the
+// cost and the profit after discount are left empty (their panels hidden).
 TCifras Cifras(const std::function<double(const QString&)>& Campo, bool Permiso7);
 
 } // namespace talvex::DiarioPresupuestos_Edit_LineaConceptoVisible_Reglas

@@ -503,9 +503,11 @@ QHash<QString, QString> Totales(const std::function<double(const QString&)>& Val
         r.insert(PanelesCategorias()[i], texto(categorias[i], 3));
     const double cos = Valor(QStringLiteral("TOTCOS")), cdto = Valor(QStringLiteral("TOTIMPCDTO"));
     const double cantidad = Valor(QStringLiteral("CANTIDAD")), servidas = Valor(QStringLiteral("CANTIDADSE"));
-    r.insert(QStringLiteral("Dat1_PanTotCos"), texto(cos, 3));
+    // The cost and the profit after discount are hidden without the costs
+    // right: their panels are given nothing then.
+    r.insert(QStringLiteral("Dat1_PanTotCos"), Costes ? texto(cos, 3) : QString());
     r.insert(QStringLiteral("Dat1_PanTotDto"), texto(Valor(QStringLiteral("TOTDTO")), 3));
-    r.insert(QStringLiteral("Dat1_PanTotBenC"), texto(cdto - cos, 3));
+    r.insert(QStringLiteral("Dat1_PanTotBenC"), Costes ? texto(cdto - cos, 3) : QString());
     r.insert(QStringLiteral("Dat1_PanTotUni"), texto(cantidad == 0 ? 0 : cdto / cantidad, 3));
     // Whole units without decimals, blank for none; a part of a unit with
     // the quantity's decimals.

@@ -172,7 +172,8 @@ bool CampoDeCodigo(const QString& Campo);
 // ---- Totals ----
 
 // The panels' texts of "Datos 1" (3 decimals, quantities 0), zero empty.
-// Valor gives a field of the record (0 when missing).
+// Valor gives a field of the record (0 when missing).  Without Costes the
+// cost and the profit after discount are left empty (their panels hidden).
 QHash<QString, QString> Totales(const std::function<double(const QString&)>& Valor, bool Costes);
 
 // ---- Texts ----

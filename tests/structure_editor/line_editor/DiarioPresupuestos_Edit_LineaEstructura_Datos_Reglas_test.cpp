@@ -403,6 +403,10 @@ TEST(LineaEstructuraDatosReglas, TotalsAreTheSumsOfTheirCategories)
     EXPECT_EQ(t.value("Dat1_PanCantidadPn"), "3");
     // Without costs the panels sum the amounts.
     EXPECT_EQ(LE::Totales(valor, false).value("Dat1_PanTotCosPer"), "99,000");
+    // ... and the cost and the profit after discount, hidden, are not given.
+    EXPECT_EQ(LE::Totales(valor, false).value("Dat1_PanTotCos"), QString());
+    EXPECT_EQ(LE::Totales(valor, false).value("Dat1_PanTotBenC"), QString());
+    EXPECT_EQ(LE::Totales(valor, false).value("Dat1_PanTotUni"), "75,000");
     // No units: no unit amount; more passed on than ordered: nothing pending.
     v["CANTIDAD"] = 0;
     v["CANTIDADSE"] = 5;
