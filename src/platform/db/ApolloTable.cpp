@@ -306,9 +306,11 @@ bool TApolloTable::SeekVisible(quint32 recNo, bool forward)
         QByteArray bytes = FTable->recordBytes(recNo);
         if (Visible(recNo, bytes)) {
             FRecNo = recNo;
-            FRecord = std::move(bytes);
+            FRecord.swap(bytes);
+            FTable->recycleBytes(std::move(bytes));
             return true;
         }
+        FTable->recycleBytes(std::move(bytes));
         recNo = forward ? OrderNext(recNo) : OrderPrior(recNo);
     }
     return false;

@@ -250,6 +250,14 @@ public:
 
     // Deciphered bytes of a record (flag byte first) without moving.
     QByteArray recordBytes(quint32 recNo);
+    // Bytes recordBytes gave, handed back once done with: the next read
+    // fills them instead of taking new room (a copy still held elsewhere
+    // keeps its own).
+    void recycleBytes(QByteArray&& bytes) const
+    {
+        if (bytes.size() == header_.recordLength)
+            spareRecord_ = std::move(bytes);
+    }
     // The same for a seek that lands on recNo: alone with the file, the
     // current record is what the file holds and is not read again (a seek
     // of the record just appended reads nothing).
