@@ -209,8 +209,9 @@ constexpr Nombre enBarra()
     return {"OPTIMIZCOR", [](db::TField* f, const QString& c) {
                 const QString otro = QStringLiteral("OTRO");
                 TDatos_Optimizacion o;
-                o.AddTmpCorte(1, 6000, nullptr, QStringLiteral("1"), {}, Campo == 0 ? c : otro, QStringLiteral("BL"), {},
-                              Campo == 1 ? c : otro, 2500, 2, Datos::dpcUnknow, Datos::dpcUnknow, 10, 0, 0);
+                o.AddTmpCorte(1, 6000, nullptr, QStringLiteral("1"), {}, Campo == 0 ? c : otro,
+                              QStringLiteral("BL"), {}, Campo == 1 ? c : otro, 2500, 2, Datos::dpcUnknow,
+                              Datos::dpcUnknow, 10, 0, 0);
                 o.SetNivel(0);
                 o.Calc();
                 ASSERT_EQ(o.Barras_Count(), 1);
@@ -271,6 +272,11 @@ void altaLinea(GeneralApollo::TApolloTable2& t)
     Demo::Alta(t, {{"NUMERO", QStringLiteral("2099/00001")}, {"LINEA", 1}});
 }
 
+void altaCabecera(GeneralApollo::TApolloTable2& t)
+{
+    Demo::Alta(t, {{"NUMERO", QStringLiteral("2099/00001")}});
+}
+
 const Lugar kLugares[] = {
     {&TData::Estructu, "Estructuras", [](GeneralApollo::TApolloTable2& t) { Demo::Alta(t, {{"CODIGO", QStringLiteral("EST-USO")}}); }},
     {&TData::Presupu1, "Líneas de presupuestos",
@@ -281,11 +287,13 @@ const Lugar kLugares[] = {
     {&TData::Albaran1, "Líneas de albaranes", &altaLinea},
     {&TData::Factura1, "Líneas de facturas", &altaLinea},
     {&TData::Presupue, "Presupuestos",
-     [](GeneralApollo::TApolloTable2& t) { Demo::Alta(t, {{"NUMERO", QStringLiteral("2099/00001")}, {"VERSION", 1}}); }},
-    {&TData::Pedidos, "Pedidos", [](GeneralApollo::TApolloTable2& t) { Demo::Alta(t, {{"NUMERO", QStringLiteral("2099/00001")}}); }},
-    {&TData::Albarane, "Albaranes",
-     [](GeneralApollo::TApolloTable2& t) { Demo::Alta(t, {{"NUMERO", QStringLiteral("2099/00001")}}); }},
-    {&TData::Configur, "Configuración", [](GeneralApollo::TApolloTable2& t) { Demo::Alta(t, {{"VERSION", QStringLiteral("9.99")}}); }},
+     [](GeneralApollo::TApolloTable2& t) {
+         Demo::Alta(t, {{"NUMERO", QStringLiteral("2099/00001")}, {"VERSION", 1}});
+     }},
+    {&TData::Pedidos, "Pedidos", &altaCabecera},
+    {&TData::Albarane, "Albaranes", &altaCabecera},
+    {&TData::Configur, "Configuración",
+     [](GeneralApollo::TApolloTable2& t) { Demo::Alta(t, {{"VERSION", QStringLiteral("9.99")}}); }},
 };
 
 // The ways of naming a code that the place's blob columns hold.

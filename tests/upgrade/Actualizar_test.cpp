@@ -289,9 +289,11 @@ TEST(Actualizar, OldTextLongerThanItsNarrowerColumnIsCutAndLogged)
     const QString largo = QStringLiteral("Íñigo Martínez de la Peña y Ñúñez-Castañón, gerente");   // 51
     const QString justo = QStringLiteral("Begoña Ibáñez Ruiz");
     Anyade(c.Datos(), QStringLiteral("CLIENTES"),
-           {{{QStringLiteral("CODIGO"), QStringLiteral("000000001")}, {QStringLiteral("NOMBRE"), QStringLiteral("Alfa")},
+           {{{QStringLiteral("CODIGO"), QStringLiteral("000000001")},
+             {QStringLiteral("NOMBRE"), QStringLiteral("Alfa")},
              {QStringLiteral("PERSONA"), largo}},
-            {{QStringLiteral("CODIGO"), QStringLiteral("000000002")}, {QStringLiteral("NOMBRE"), QStringLiteral("Beta")},
+            {{QStringLiteral("CODIGO"), QStringLiteral("000000002")},
+             {QStringLiteral("NOMBRE"), QStringLiteral("Beta")},
              {QStringLiteral("PERSONA"), justo + QString(30, QLatin1Char(' '))}}});
     Corrida r;
     r.Pasos = {PasoClientes(QStringLiteral("9.99"))};
