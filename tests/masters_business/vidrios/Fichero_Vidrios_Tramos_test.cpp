@@ -219,7 +219,9 @@ template <class T>
 void saleDeCadaCaja(const char* dueno, bool (*abrir)(General::TRecordEditMode, T*, int, int&))
 {
     for (const Salida& s : kSalidas) {
-        const std::string donde = std::string(dueno) + ": " + s.caja + " " + s.tecleado;
+        const std::string donde = QStringLiteral("%1: %2 %3")
+                                      .arg(QLatin1String(dueno), QLatin1String(s.caja), QString::fromUtf8(s.tecleado))
+                                      .toStdString();
         test::DialogScope d;
         T datos;
         QString mostrado, motivo, foco;
