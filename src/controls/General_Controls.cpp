@@ -506,16 +506,23 @@ void ControlAbortSiNo_Double(QWidget* control, bool allowBlank, double min, doub
                          : Motivo_NoEsNumero(Control_Label(control), TextOf(control), false));
     Control_RefuseIf(control, Float_NotEqual(min, max) && (Float_Less(value, min) || Float_Greater(value, max)),
                      Motivo_FueraDeRango(Control_Label(control), min, max, decimales));
+    ControlMuestraLoQueGuarda(control);
+}
+
+void ControlMuestraLoQueGuarda(QWidget* control)
+{
     // More decimals than the box keeps (the range the form gave it): the box
     // shows the figure it keeps, before the user's eyes rather than at the
     // save (ControlAValor_Double reads it so).
+    const QString text = NoBlanks(TextOf(control), false);
     TBoxRange rango;
-    double tecleado = value;
-    if (!text.isEmpty() && Control_Range(control, rango) && !ControlValorMostrado(control, tecleado)) {
-        const double guardado = Float_Round(value, rango.Decimals);
-        if (Float_NotEqual(guardado, value))
-            ControlDeValor_Double(control, rango.Decimals, guardado, std::nan(""));
-    }
+    double value = 0, mostrado = 0;
+    if (text.isEmpty() || !ParseDouble(text, value) || !Control_Range(control, rango)
+        || ControlValorMostrado(control, mostrado))
+        return;
+    const double guardado = Float_Round(value, rango.Decimals);
+    if (Float_NotEqual(guardado, value))
+        ControlDeValor_Double(control, rango.Decimals, guardado, std::nan(""));
 }
 
 void ControlAbortSiNo_Date(QWidget* control, bool allowBlank)

@@ -37,6 +37,13 @@ void Control_SetParentPanelColor(QWidget* control, const QColor& color);
 void ControlAbortSiNo_String(QWidget* control);
 void ControlAbortSiNo_Integer(QWidget* control, bool allowBlank, long long min, long long max);
 void ControlAbortSiNo_Double(QWidget* control, bool allowBlank, double min, double max);
+// A figure typed into a box given a range (Control_SetRange) with more
+// decimals than the range keeps: the box shows the figure it keeps, as the
+// save reads it.  Nothing for a blank box, a text that is no number, a box
+// without a range or one still showing the value it was given.  The last
+// step of ControlAbortSiNo_Double; a form checking a box by its own rule
+// calls it once the rule has passed.
+void ControlMuestraLoQueGuarda(QWidget* control);
 void ControlAbortSiNo_Date(QWidget* control, bool allowBlank);
 void ControlAbortSiNo_ItemIndex(QWidget* control);
 void ControlesAbortSiNo_ItemIndex(const std::vector<QWidget*>& buttons);

@@ -1,10 +1,13 @@
 #include "masters_common/Maestro_Usos.h"
 
+#include "catalogue/costes/Datos_CondicionesProveedores.h"
 #include "catalogue/parametros/Datos_Frailero.h"
 #include "catalogue/parametros/Datos_Lamas.h"
 #include "catalogue/perfiles/Datos_Perfil.h"
+#include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_Conceptos.h"
 #include "documents/Documento_Materiales.h"
+#include "documents/Documento_Ofertas.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Saved.h"
 #include "foundation/general/General_Text.h"
@@ -95,32 +98,100 @@ int accesoriosDeFraileros(const QString& codigo)
 
 // What a record's blobs hold of a master's codes: slots of the structure
 // (ESTRUCTURA), extra materials of one kind (MATERIADDS), the hidden
-// concepts (CONCEPTOS) or the regrouping a locked one keeps.
+// concepts (CONCEPTOS) or the regrouping a locked one keeps; and in a
+// document header (or the configuration) the code's role in the supplier
+// conditions (PROVEEDCON), the accessory offers (OFERTAS) and the bar
+// optimisation (OPTIMIZCOR).
 enum class TEnConceptos { Nada, Concepto, Reagrupamiento };
+enum class TEnCabecera { Nada, Proveedor, Perfil, Accesorio, Vidrio, Panel, Cajon, Serie, Reagrupamiento };
 struct TEnBlobs {
     std::optional<TEstructuraMaestro> Estructura;
     Datos::TDatosMaterialExtra_Tipo Material = Datos::dmetUnknow;
     TEnConceptos Conceptos = TEnConceptos::Nada;
+    TEnCabecera Cabecera = TEnCabecera::Nada;
 };
 
 TEnBlobs enBlobsDe(TFicheroMaestro fichero)
 {
     using M = TEstructuraMaestro;
+    using C = TEnCabecera;
     switch (fichero) {
-    case fm_Perfiles: return {M::Perfil, Datos::dmetPerfil};
-    case fm_Vidrios: return {M::Vidrio, Datos::dmetVidrio};
-    case fm_Paneles: return {M::Panel, Datos::dmetPanel};
+    case fm_Perfiles: return {M::Perfil, Datos::dmetPerfil, TEnConceptos::Nada, C::Perfil};
+    case fm_Vidrios: return {M::Vidrio, Datos::dmetVidrio, TEnConceptos::Nada, C::Vidrio};
+    case fm_Paneles: return {M::Panel, Datos::dmetPanel, TEnConceptos::Nada, C::Panel};
     case fm_Barrotillos: return {M::Barrotillo};
     case fm_Lamas: return {M::Lama};
     case fm_Fraileros: return {M::Frailero};
-    case fm_Accesorios: return {M::Accesorio, Datos::dmetAccesorio};
-    case fm_Cajones: return {M::Cajon, Datos::dmetCajon};
-    case fm_Series: return {M::Serie};
+    case fm_Accesorios: return {M::Accesorio, Datos::dmetAccesorio, TEnConceptos::Nada, C::Accesorio};
+    case fm_Cajones: return {M::Cajon, Datos::dmetCajon, TEnConceptos::Nada, C::Cajon};
+    case fm_Series: return {M::Serie, Datos::dmetUnknow, TEnConceptos::Nada, C::Serie};
     case fm_MaterialesLibres: return {std::nullopt, Datos::dmetMaterialLibre};
     case fm_Conceptos: return {std::nullopt, Datos::dmetUnknow, TEnConceptos::Concepto};
-    case fm_Reagrupamientos: return {std::nullopt, Datos::dmetUnknow, TEnConceptos::Reagrupamiento};
+    case fm_Reagrupamientos:
+        return {std::nullopt, Datos::dmetUnknow, TEnConceptos::Reagrupamiento, C::Reagrupamiento};
+    case fm_Proveedores: return {std::nullopt, Datos::dmetUnknow, TEnConceptos::Nada, C::Proveedor};
     default: return {};
     }
+}
+
+bool esCodigo(const QString& campo, const QString& codigo)
+{
+    return General::Str_Trim(campo) == codigo;
+}
+
+// The conditions that name the code in its role: the supplier, the series
+// of a profile's condition, or the article of a condition of its kind.
+int enCondiciones(const TDatos_CondicionesProveedores& l, TEnCabecera rol, const QString& codigo)
+{
+    using C = TEnCabecera;
+    int n = 0;
+    for (int i = 0; i < l.Items_Count(); ++i) {
+        const TDatos_CondicionesProveedores_Item& k = *l.Items_Get(i);
+        C articulo = C::Nada;
+        switch (k.Tipo) {
+        case Datos::dcptPerfilDescuento:
+        case Datos::dcptPerfilImporte:
+        case Datos::dcptPerfilMedida: articulo = C::Perfil; break;
+        case Datos::dcptAccesorioDescuento:
+        case Datos::dcptAccesorioImporte: articulo = C::Accesorio; break;
+        case Datos::dcptVidrioDescuento:
+        case Datos::dcptVidrioImporte: articulo = C::Vidrio; break;
+        case Datos::dcptPanelDescuento:
+        case Datos::dcptPanelImporte: articulo = C::Panel; break;
+        case Datos::dcptCajonDescuento:
+        case Datos::dcptCajonImporte: articulo = C::Cajon; break;
+        default: break;
+        }
+        n += (rol == C::Proveedor && esCodigo(k.Proveedor, codigo)) ||
+             (rol == C::Serie && articulo == C::Perfil && esCodigo(k.Serie, codigo)) ||
+             (rol == articulo && esCodigo(k.Codigo, codigo));
+    }
+    return n;
+}
+
+// The offers that name the code: the accessory replaced or its substitute,
+// the substitute's supplier or regrouping.
+int enOfertas(const TDatos_Ofertas& o, TEnCabecera rol, const QString& codigo)
+{
+    using C = TEnCabecera;
+    int n = 0;
+    for (int i = 0; i < o.Items_Count(); ++i) {
+        const TDatos_Ofertas_Item& k = *o.Items_Get(i);
+        n += (rol == C::Accesorio && (esCodigo(k.PackCodigo, codigo) || esCodigo(k.ComponenteCodigo, codigo))) ||
+             (rol == C::Proveedor && esCodigo(k.PackProveedor, codigo)) ||
+             (rol == C::Reagrupamiento && esCodigo(k.PackReagrupamiento, codigo));
+    }
+    return n;
+}
+
+// The optimised bars that name the code: their profile or its supplier.
+int enOptimizacion(const TDatos_Optimizacion& o, TEnCabecera rol, const QString& codigo)
+{
+    using C = TEnCabecera;
+    int n = 0;
+    for (const TDatos_Optimizacion_Barra& b : o.Barras())
+        n += (rol == C::Perfil && esCodigo(b.Perfil, codigo)) || (rol == C::Proveedor && esCodigo(b.Proveedor, codigo));
+    return n;
 }
 
 // The longest run of the code's characters that every form of these blobs
@@ -160,7 +231,11 @@ int blobsQueNombran(db::TApolloTable* t, const TEnBlobs& en, const QString& codi
     db::TField* materiales = en.Material != Datos::dmetUnknow ? t->FindField(QStringLiteral("MATERIADDS")) : nullptr;
     db::TField* conceptos =
         en.Conceptos != TEnConceptos::Nada ? t->FindField(QStringLiteral("CONCEPTOS")) : nullptr;
-    if (!estructura && !materiales && !conceptos)
+    const bool cabecera = en.Cabecera != TEnCabecera::Nada;
+    db::TField* condiciones = cabecera ? t->FindField(QStringLiteral("PROVEEDCON")) : nullptr;
+    db::TField* ofertas = cabecera ? t->FindField(QStringLiteral("OFERTAS")) : nullptr;
+    db::TField* optimizacion = cabecera ? t->FindField(QStringLiteral("OPTIMIZCOR")) : nullptr;
+    if (!estructura && !materiales && !conceptos && !condiciones && !ofertas && !optimizacion)
         return 0;
     const QByteArray trozo = trozoLiteral(codigo);
     GeneralTable::TTableSaved guardada(t, GeneralTable::tso_RestoreIndexAndFilter | GeneralTable::tso_RestorePosition);
@@ -185,6 +260,22 @@ int blobsQueNombran(db::TApolloTable* t, const TEnBlobs& en, const QString& codi
                     (en.Conceptos == TEnConceptos::Concepto ? k.CuentaCodigo(codigo) : k.CuentaReagrupa(codigo)) > 0)
                     return true;
             }
+            if (puedeNombrar(condiciones, trozo)) {
+                TDatos_CondicionesProveedores k;
+                if (k.LoadFrom_BlobField(condiciones) && enCondiciones(k, en.Cabecera, codigo) > 0)
+                    return true;
+            }
+            if (puedeNombrar(ofertas, trozo)) {
+                TDatos_Ofertas o;
+                if (o.LoadFrom_BlobField(ofertas) && enOfertas(o, en.Cabecera, codigo) > 0)
+                    return true;
+            }
+            if (puedeNombrar(optimizacion, trozo)) {
+                TDatos_Optimizacion o;
+                o.LoadFrom_BlobField(optimizacion);
+                if (enOptimizacion(o, en.Cabecera, codigo) > 0)
+                    return true;
+            }
             return false;
         }();
         n += nombra;
@@ -198,8 +289,9 @@ int enBlobs(const QString& codigo)
     return Data ? blobsQueNombran(&(Data->*Tabla), enBlobsDe(F), codigo) : 0;
 }
 
-// The blobs of the catalogue's structures and of the journal lines that name
-// a code of the master: a blob keeps nothing of the record but its code.
+// The blobs of the catalogue's structures, of the journal lines and headers
+// and of the configuration that name a code of the master: a blob keeps
+// nothing of the record but its code.
 template <TFicheroMaestro F>
 std::vector<TMaestro_Uso> blobs()
 {
@@ -207,7 +299,12 @@ std::vector<TMaestro_Uso> blobs()
             {nullptr, "", kSinTag, true, "Líneas de presupuestos", &enBlobs<&TData::Presupu1AUX, F>},
             {nullptr, "", kSinTag, true, "Líneas de pedidos", &enBlobs<&TData::Pedidos1AUX, F>},
             {nullptr, "", kSinTag, true, "Líneas de albaranes", &enBlobs<&TData::Albaran1AUX, F>},
-            {nullptr, "", kSinTag, true, "Líneas de facturas", &enBlobs<&TData::Factura1AUX, F>}};
+            {nullptr, "", kSinTag, true, "Líneas de facturas", &enBlobs<&TData::Factura1AUX, F>},
+            {nullptr, "", kSinTag, true, "Presupuestos", &enBlobs<&TData::PresupueAUX, F>},
+            {nullptr, "", kSinTag, true, "Pedidos", &enBlobs<&TData::PedidosAUX, F>},
+            {nullptr, "", kSinTag, true, "Albaranes", &enBlobs<&TData::AlbaraneAUX, F>},
+            {nullptr, "", kSinTag, true, "Facturas", &enBlobs<&TData::FacturasAUX, F>},
+            {nullptr, "", kSinTag, true, "Configuración", &enBlobs<&TData::ConfigurAUX, F>}};
 }
 
 std::array<std::vector<TMaestro_Uso>, fm_Cuantos> construyeUsos()
@@ -236,7 +333,7 @@ std::array<std::vector<TMaestro_Uso>, fm_Cuantos> construyeUsos()
                 {&TData::BarrotilAUX, campo, kSinTag, false, "Barrotillos"},
                 {&TData::MateLibrAUX, campo, kSinTag, false, "Materiales libres"}};
     };
-    u[fm_Proveedores] = articulos("PROVEEDOR");
+    u[fm_Proveedores] = une({articulos("PROVEEDOR"), blobs<fm_Proveedores>()});
     std::vector<TMaestro_Uso> reagrupa = articulos("REAGRUPAMI");
     reagrupa.erase(reagrupa.begin());   // series have no regrouping
     reagrupa.push_back({&TData::ConceptoAUX, "REAGRUPAMI", kSinTag, false, "Conceptos"});

@@ -1,8 +1,10 @@
 #pragma once
 // Where a master's code is used: the code fields of other tables that hold
 // it, sought by a tag that starts with the field where there is one, the
-// lists kept in blobs, and the structures, extra materials and hidden
-// concepts stored in blobs (the catalogue's and the journal lines').  A use
+// lists kept in blobs, the structures, extra materials and hidden concepts
+// stored in blobs (the catalogue's and the journal lines'), and the supplier
+// conditions, accessory offers and optimised bars stored in blobs (the
+// journal headers' and, for the conditions, the configuration's).  A use
 // in a journal header or in a blob refuses a delete or a change of code
 // (they keep nothing of the record but its code, and a calculation would go
 // on without it); other uses are named in a question.

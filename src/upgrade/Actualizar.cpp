@@ -9,6 +9,7 @@
 #include "foundation/general/General_NumberText.h"
 #include "foundation/general/General_Numbers.h"
 #include "foundation/general/General_Paths.h"
+#include "foundation/general/General_Text.h"
 #include "foundation/general/MyLog.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Exceptions.h"
@@ -147,11 +148,52 @@ std::vector<TCampoCopia> planCopia(db::TApolloTable& viejo, db::TApolloTable& nu
     return r;
 }
 
+bool esTexto(const db::TField* f)
+{
+    return f->DataType() == db::ftString || f->DataType() == db::ftWideString || f->DataType() == db::ftMemo;
+}
+
+// The old record as the log names it: its number and, of its key fields,
+// those it has ("CLIENTES, registro 7 (CODIGO 000000001)").
+QString nombraRegistro(db::TApolloTable& viejo)
+{
+    QStringList claves;
+    for (const char* k : {"CODIGO", "NUMERO", "VERSION", "LINEA"})
+        if (const db::TField* f = viejo.FindField(QLatin1String(k)))
+            claves << QLatin1String(k) + QLatin1Char(' ') + General::Str_Trim(f->AsString());
+    QString r = viejo.TableName() + QStringLiteral(", registro ") + QString::number(viejo.RecNo());
+    if (!claves.isEmpty())
+        r += QStringLiteral(" (") + claves.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return r;
+}
+
+// A text longer than its new, narrower column goes in cut to the column's
+// width, a character never split; Recorte is told of each cut with what was
+// lost.  Trailing blanks are no loss.  False when the text fits.
+bool copiaRecortado(const TCampoCopia& c, db::TApolloTable& viejo, const std::function<void(const QString&)>& Recorte)
+{
+    const int ancho = c.Destino->Size();
+    if (c.Blob || ancho <= 0 || !esTexto(c.Origen) || !esTexto(c.Destino))
+        return false;
+    const QString texto = General::Str_TrimRight(c.Origen->AsString());
+    if (texto.size() <= ancho)
+        return false;
+    QString guardado = texto.left(ancho);
+    if (guardado.back().isHighSurrogate())
+        guardado.chop(1);
+    c.Destino->SetAsString(guardado);
+    Recorte(QStringLiteral("    ") + nombraRegistro(viejo) + QStringLiteral(": ") + c.Destino->FieldName() +
+            QStringLiteral(" recortado a ") + QString::number(ancho) + QStringLiteral(" caracteres; se pierde «") +
+            texto.mid(guardado.size()) + QStringLiteral("»"));
+    return true;
+}
+
 // A new record starts blank: blank values are not copied.
-void copiaCampos(const std::vector<TCampoCopia>& campos, db::TApolloTable& viejo)
+void copiaCampos(const std::vector<TCampoCopia>& campos, db::TApolloTable& viejo,
+                 const std::function<void(const QString&)>& Recorte)
 {
     for (const TCampoCopia& c : campos) {
-        if (c.Origen->IsNull())
+        if (c.Origen->IsNull() || copiaRecortado(c, viejo, Recorte))
             continue;
         const bool ok = c.Blob ? GeneralTable::TablaCampo_CopiaBlob(c.Origen, c.Destino)
                                : GeneralTable::TablaCampo_Copia(c.Origen, c.Destino, false);
@@ -204,6 +246,8 @@ struct TActualizar::Impl {
     // The replacements the running step registered: (file, temporary).
     std::vector<std::pair<QString, QString>> Sustituciones;
     int UltimoPorcentaje = -2;
+    // Old texts cut to a narrower column in this run, each logged.
+    int Recortes = 0;
     QElapsedTimer Mensajes;
     // The data folder, opened while the run holds its whole-file lock.
     int Cerrojo = -1;
@@ -411,7 +455,10 @@ void TActualizar::ConvierteTabla(const TConversion& c)
                 if (c.Incluir && !c.Incluir(*viejo))
                     continue;
                 nuevo->Append();
-                copiaCampos(campos, *viejo);
+                copiaCampos(campos, *viejo, [this](const QString& l) {
+                    ++d->Recortes;
+                    Log(l);
+                });
                 if (c.Registro)
                     c.Registro(*viejo, *nuevo);
                 nuevo->Post();
@@ -678,6 +725,11 @@ void TActualizar::Actualizar()
         t->Close();
     });
 
+    if (d->Recortes > 0) {
+        Log(QString());
+        Log(QStringLiteral("Textos recortados al ancho de su columna: ") + QString::number(d->Recortes) +
+            QStringLiteral(" (anotados arriba)"));
+    }
     Log(QString());
     Log(QStringLiteral("TODO CORRECTO"));
     FUi.Estado1(QStringLiteral("TODO CORRECTO"));

@@ -6,6 +6,7 @@
 #include "../support/TestPrint.h"
 #include "demo/Demo_Codigos.h"
 #include "demo/Demo_Maestros.h"
+#include "catalogue/costes/Datos_CondicionesProveedores.h"
 #include "catalogue/perfiles/Datos_Perfil.h"
 #include "masters_common/Dlg_CodigoNuevo.h"
 #include "masters_common/Maestro.h"
@@ -171,6 +172,28 @@ TEST_F(Operaciones, AJournalHeaderHoldingTheCodeRefusesTheDeleteOtherUsesAreName
     ASSERT_TRUE(Busca(data().Clientes, Demo::kClienteComunidad, 9));
     Responde(d, true);
     EXPECT_TRUE(Maestro_Borrar(clientes));
+
+    // A supplier the default supplier conditions name keeps its record: the
+    // conditions keep nothing of it but its code.
+    const TMaestro& proveedores = Maestro_Basico(Global::fm_Proveedores);
+    ASSERT_TRUE(Busca(data().Proveedo, Demo::kProveedorHerrajes, 9));
+    EXPECT_EQ(MensajeLanzado([&] { Maestro_Borrar(proveedores); }),
+              QStringLiteral("No se puede borrar el registro: su código figura en Configuración (1)."));
+    EXPECT_TRUE(Busca(data().Proveedo, Demo::kProveedorHerrajes, 9));
+    // Its conditions taken out of the defaults.
+    {
+        GeneralApollo::TApolloTable2& cfg = data().Configur;
+        cfg.First();
+        TDatos_CondicionesProveedores condiciones;
+        ASSERT_TRUE(condiciones.LoadFrom_BlobField(cfg.FieldByName(QStringLiteral("PROVEEDCON"))));
+        for (int i = condiciones.Items_Count() - 1; i >= 0; --i)
+            if (condiciones.Items_Get(i)->Proveedor == Demo::kProveedorHerrajes)
+                condiciones.Items_Delete(i);
+        cfg.Edit();
+        ASSERT_TRUE(condiciones.SaveTo_BlobField(cfg.FieldByName(QStringLiteral("PROVEEDCON"))));
+        cfg.Post();
+        cfg.TablaAux()->Refresh();
+    }
 
     // A supplier of boxes, panels and accessories: named, then asked.
     const TMaestro_Usos usos = Maestro_BuscaUsos(Maestro_Basico(Global::fm_Proveedores), Demo::kProveedorHerrajes);

@@ -3,8 +3,11 @@
 // of the journal lines): found slot by slot, and refusing the change of code
 // and the delete by naming where the code is used.
 #include "MastersTestSupport.h"
+#include "catalogue/costes/Datos_CondicionesProveedores.h"
+#include "documents/Datos_Optimizacion.h"
 #include "documents/Documento_Conceptos.h"
 #include "documents/Documento_Materiales.h"
+#include "documents/Documento_Ofertas.h"
 #include "masters_common/Dlg_CodigoNuevo.h"
 #include "masters_common/Maestro.h"
 #include "masters_common/Maestro_Operaciones.h"
@@ -163,6 +166,59 @@ constexpr Nombre enReagrupaDeConcepto()
             }};
 }
 
+// A supplier condition of a kind naming the code as its supplier (Campo 0),
+// its article (1) or its profile series (2), the other keys "OTRO".
+template <Datos::TDatosCondicionesProveedores_Tipo Tipo, int Campo>
+constexpr Nombre enCondicion()
+{
+    return {"PROVEEDCON", [](db::TField* f, const QString& c) {
+                const QString otro = QStringLiteral("OTRO");
+                TDatos_CondicionesProveedores k;
+                k.Items_Add(Datos::dcptAccesorioDescuento, otro, otro, {}, {}, 5, 0);
+                ASSERT_GE(k.Items_Add(Tipo, Campo == 0 ? c : otro, Campo == 1 ? c : otro, Campo == 2 ? c : otro, {},
+                                      10, 0),
+                          0);
+                ASSERT_TRUE(k.SaveTo_BlobField(f));
+            }};
+}
+
+// An accessory offer naming the code as its substitute (Campo 0), the
+// accessory replaced (1), the substitute's supplier (2) or regrouping (3).
+template <int Campo>
+constexpr Nombre enOferta()
+{
+    return {"OFERTAS", [](db::TField* f, const QString& c) {
+                const QString otro = QStringLiteral("OTRO");
+                TDatos_Ofertas o;
+                TDatos_Ofertas_Item k;
+                k.PackCodigo = Campo == 0 ? c : otro;
+                k.ComponenteCodigo = Campo == 1 ? c : otro;
+                k.PackProveedor = Campo == 2 ? c : otro;
+                k.PackReagrupamiento = Campo == 3 ? c : otro;
+                k.PackUnidades = 1;
+                k.ComponenteUnidades = 10;
+                o.Items_Add(k);
+                ASSERT_TRUE(o.SaveTo_BlobField(f));
+            }};
+}
+
+// An optimised bar naming the code as its profile (Campo 0) or supplier (1).
+template <int Campo>
+constexpr Nombre enBarra()
+{
+    return {"OPTIMIZCOR", [](db::TField* f, const QString& c) {
+                const QString otro = QStringLiteral("OTRO");
+                TDatos_Optimizacion o;
+                o.AddTmpCorte(1, 6000, nullptr, QStringLiteral("1"), {}, Campo == 0 ? c : otro,
+                              QStringLiteral("BL"), {}, Campo == 1 ? c : otro, 2500, 2, Datos::dpcUnknow,
+                              Datos::dpcUnknow, 10, 0, 0);
+                o.SetNivel(0);
+                o.Calc();
+                ASSERT_EQ(o.Barras_Count(), 1);
+                ASSERT_TRUE(o.SaveTo_BlobField(f));
+            }};
+}
+
 void ponVidrio(TEstructura& e, const QString& c) { e.SetVidrio(c); }
 void ponPanel(TEstructura& e, const QString& c) { e.Paneles().Add(1, deptPanel, c, {}, {}, false, false, 0, 0, false); }
 void ponBarrotillo(TEstructura& e, const QString& c)
@@ -184,16 +240,24 @@ struct MaestroEnBlobs {
 };
 
 const MaestroEnBlobs kMaestrosEnBlobs[] = {
-    {Global::fm_Vidrios, &TData::Vidrios, 13, {enEstructura<ponVidrio>(), enMateriales<Datos::dmetVidrio>()}},
-    {Global::fm_Paneles, &TData::Paneles, 13, {enEstructura<ponPanel>(), enMateriales<Datos::dmetPanel>()}},
+    {Global::fm_Vidrios, &TData::Vidrios, 13,
+     {enEstructura<ponVidrio>(), enMateriales<Datos::dmetVidrio>(), enCondicion<Datos::dcptVidrioImporte, 1>()}},
+    {Global::fm_Paneles, &TData::Paneles, 13,
+     {enEstructura<ponPanel>(), enMateriales<Datos::dmetPanel>(), enCondicion<Datos::dcptPanelDescuento, 1>()}},
     {Global::fm_Barrotillos, &TData::Barrotil, 13, {enEstructura<ponBarrotillo>()}},
-    {Global::fm_Accesorios, &TData::Accesori, 13, {enEstructura<ponAccesorio>(), enMateriales<Datos::dmetAccesorio>()}},
-    {Global::fm_Cajones, &TData::Cajones, 13, {enEstructura<ponCajon>(), enMateriales<Datos::dmetCajon>()}},
+    {Global::fm_Accesorios, &TData::Accesori, 13,
+     {enEstructura<ponAccesorio>(), enMateriales<Datos::dmetAccesorio>(),
+      enCondicion<Datos::dcptAccesorioImporte, 1>(), enOferta<0>(), enOferta<1>()}},
+    {Global::fm_Cajones, &TData::Cajones, 13,
+     {enEstructura<ponCajon>(), enMateriales<Datos::dmetCajon>(), enCondicion<Datos::dcptCajonImporte, 1>()}},
     {Global::fm_MaterialesLibres, &TData::MateLibr, 13, {enMateriales<Datos::dmetMaterialLibre>()}},
     {Global::fm_Conceptos, &TData::Concepto, 4, {kEnConceptos}},
-    {Global::fm_Reagrupamientos, &TData::Reagrupa, 4, {enReagrupaDeConcepto<true>()}},
-    {Global::fm_Series, &TData::Series, 10, {enEstructura<ponSerie>()}},
-    {Global::fm_Perfiles, nullptr, 13, {enMateriales<Datos::dmetPerfil>()}},
+    {Global::fm_Reagrupamientos, &TData::Reagrupa, 4, {enReagrupaDeConcepto<true>(), enOferta<3>()}},
+    {Global::fm_Series, &TData::Series, 10, {enEstructura<ponSerie>(), enCondicion<Datos::dcptPerfilMedida, 2>()}},
+    {Global::fm_Proveedores, &TData::Proveedo, 9,
+     {enCondicion<Datos::dcptVidrioDescuento, 0>(), enOferta<2>(), enBarra<1>()}},
+    {Global::fm_Perfiles, nullptr, 13,
+     {enMateriales<Datos::dmetPerfil>(), enCondicion<Datos::dcptPerfilDescuento, 1>(), enBarra<0>()}},
 };
 
 // Where blobs are stored, how the place is named, and a new record there.
@@ -208,6 +272,11 @@ void altaLinea(GeneralApollo::TApolloTable2& t)
     Demo::Alta(t, {{"NUMERO", QStringLiteral("2099/00001")}, {"LINEA", 1}});
 }
 
+void altaCabecera(GeneralApollo::TApolloTable2& t)
+{
+    Demo::Alta(t, {{"NUMERO", QStringLiteral("2099/00001")}});
+}
+
 const Lugar kLugares[] = {
     {&TData::Estructu, "Estructuras", [](GeneralApollo::TApolloTable2& t) { Demo::Alta(t, {{"CODIGO", QStringLiteral("EST-USO")}}); }},
     {&TData::Presupu1, "Líneas de presupuestos",
@@ -217,7 +286,25 @@ const Lugar kLugares[] = {
     {&TData::Pedidos1, "Líneas de pedidos", &altaLinea},
     {&TData::Albaran1, "Líneas de albaranes", &altaLinea},
     {&TData::Factura1, "Líneas de facturas", &altaLinea},
+    {&TData::Presupue, "Presupuestos",
+     [](GeneralApollo::TApolloTable2& t) {
+         Demo::Alta(t, {{"NUMERO", QStringLiteral("2099/00001")}, {"VERSION", 1}});
+     }},
+    {&TData::Pedidos, "Pedidos", &altaCabecera},
+    {&TData::Albarane, "Albaranes", &altaCabecera},
+    {&TData::Configur, "Configuración",
+     [](GeneralApollo::TApolloTable2& t) { Demo::Alta(t, {{"VERSION", QStringLiteral("9.99")}}); }},
 };
+
+// The ways of naming a code that the place's blob columns hold.
+std::vector<Nombre> enLugar(const std::vector<Nombre>& nombres, GeneralApollo::TApolloTable2& donde)
+{
+    std::vector<Nombre> r;
+    for (const Nombre& n : nombres)
+        if (donde.FindField(QLatin1String(n.columna)))
+            r.push_back(n);
+    return r;
+}
 
 QString Lanzado(const std::function<void()>& f)
 {
@@ -262,11 +349,12 @@ TEST(Maestro_Usos, ACodeNamedInAStoredBlobRefusesItsChangeOfCodeAndItsDelete)
         for (const Lugar& l : kLugares) {
             SCOPED_TRACE(l.texto);
             GeneralApollo::TApolloTable2& donde = data.*l.tabla;
+            const std::vector<Nombre> aqui = enLugar(m.nombres, donde);
             std::vector<std::vector<Nombre>> casos;
-            for (const Nombre& n : m.nombres)
+            for (const Nombre& n : aqui)
                 casos.push_back({n});
-            if (m.nombres.size() > 1)
-                casos.push_back(m.nombres);
+            if (aqui.size() > 1)
+                casos.push_back(aqui);
             for (const std::vector<Nombre>& nombres : casos) {
                 SCOPED_TRACE(nombres.size() > 1 ? "all of them" : nombres[0].columna);
                 Pon(donde, l, nombres, codigo);
@@ -302,10 +390,12 @@ TEST(Maestro_Usos, ABlobNamesACodeOnlyAsTheArticleItHolds)
     test::DialogScope d;
     TData& data = *c.data;
     const QString codigo = QStringLiteral("UEST");
-    const Lugar& l = kLugares[1];
+    const Lugar& linea = kLugares[1];
     for (const MaestroEnBlobs& m : kMaestrosEnBlobs)
         for (const Nombre& n : m.nombres) {
             SCOPED_TRACE(Maestro_Basico(m.fichero).Caption.toStdString() + " " + n.columna);
+            // A journal line's blobs, else a quote's header's.
+            const Lugar& l = enLugar({n}, data.*linea.tabla).empty() ? kLugares[5] : linea;
             Pon(data.*l.tabla, l, {n}, codigo);
             for (const MaestroEnBlobs& otro : kMaestrosEnBlobs) {
                 SCOPED_TRACE(Maestro_Basico(otro.fichero).Caption.toStdString());
@@ -316,7 +406,7 @@ TEST(Maestro_Usos, ABlobNamesACodeOnlyAsTheArticleItHolds)
             (data.*l.tabla).TablaAux()->Refresh();
         }
     // A concept not locked keeps no regrouping of its own.
-    Pon(data.*l.tabla, l, {enReagrupaDeConcepto<false>()}, codigo);
+    Pon(data.*linea.tabla, linea, {enReagrupaDeConcepto<false>()}, codigo);
     EXPECT_TRUE(Maestro_BuscaUsos(Maestro_Basico(Global::fm_Reagrupamientos), codigo).Documentos.isEmpty());
 }
 

@@ -75,13 +75,6 @@ const THallazgoConocido kConocidos[] = {
     // telephone) is taken for a number box, and its cut to its length judged.
     {"Opciones_Programa_Form", "Ed_EMPCODPOS", "cut in silence", "PROBER: a text box opened on a number"},
     {"Opciones_Programa_Form", "Ed_EMPTFNO", "cut in silence", "PROBER: a text box opened on a number"},
-    // The glass steps' dialogs check their boxes only at the save, and show
-    // after Tab a figure with more decimals than the step keeps (rounded to 3
-    // in the grid).  In the glass masters' own work, reported there.
-    {"Fichero_Vidrios_Edit_EditTramo_Form", "", "saved as «1,23456789»: no step", "the step keeps 3 decimals"},
-    {"Fichero_VidriosFam_Edit_EditTramo_Form", "", "saved as «1,23456789»: no step", "the step keeps 3 decimals"},
-    {"Fichero_Vidrios_Calc_EditTramo_Form", "", "saved as «1,23456789»: no step", "the step keeps 3 decimals"},
-    {"Fichero_VidriosFam_Calc_EditTramo_Form", "", "saved as «1,23456789»: no step", "the step keeps 3 decimals"},
 };
 
 const THallazgoConocido* Conocido(const test::ProbeFinding& f)

@@ -272,6 +272,52 @@ TEST(Actualizar, ConversionPatternAndBackup)
         EXPECT_TRUE(log.contains(QString::fromUtf8(linea))) << linea;
 }
 
+// An old text longer than today's narrower column: the upgrade goes on, the
+// text cut to the column's width (accents whole; trailing blanks are no
+// loss), and the log names each record and column cut with what was lost.
+TEST(Actualizar, OldTextLongerThanItsNarrowerColumnIsCutAndLogged)
+{
+    CarpetaVieja c;
+    const DataSchema::TTabla& d = Declaracion(QStringLiteral("CLIENTES"));
+    QStringList campos = DataSchema::DefsCampos(d);
+    for (QString& def : campos)
+        if (def.section(QLatin1Char(';'), 0, 0).trimmed() == QLatin1String("PERSONA"))
+            def = QStringLiteral("PERSONA   ; C;  60");
+    campos << QStringLiteral("PORDTO1   ; N;   5; 2");
+    GeneralApollo::Apollo_Convierte(c.Fichero(QStringLiteral("CLIENTES.DBF")), campos, DataSchema::DefsTags(d),
+                                    QByteArray(), nullptr, nullptr, nullptr, nullptr, QString());
+    const QString largo = QStringLiteral("Íñigo Martínez de la Peña y Ñúñez-Castañón, gerente");   // 51
+    const QString justo = QStringLiteral("Begoña Ibáñez Ruiz");
+    Anyade(c.Datos(), QStringLiteral("CLIENTES"),
+           {{{QStringLiteral("CODIGO"), QStringLiteral("000000001")},
+             {QStringLiteral("NOMBRE"), QStringLiteral("Alfa")},
+             {QStringLiteral("PERSONA"), largo}},
+            {{QStringLiteral("CODIGO"), QStringLiteral("000000002")},
+             {QStringLiteral("NOMBRE"), QStringLiteral("Beta")},
+             {QStringLiteral("PERSONA"), justo + QString(30, QLatin1Char(' '))}}});
+    Corrida r;
+    r.Pasos = {PasoClientes(QStringLiteral("9.99"))};
+    ASSERT_EQ(Ejecuta(c, r), QString());
+
+    EXPECT_EQ(Nombres(c, QStringLiteral("CLIENTES")), QStringLiteral("000000001=Alfa *,000000002=Beta *"));
+    auto t = GeneralTable::Tabla_Abre(c.Datos(), QStringLiteral("CLIENTES"), QString(), QStringLiteral("COD"), false,
+                                      true, false, QStringList());
+    ASSERT_EQ(t->FieldByName(QStringLiteral("PERSONA"))->Size(), 40);
+    QStringList personas;
+    for (t->First(); !t->Eof(); t->Next())
+        personas << t->FieldByName(QStringLiteral("PERSONA"))->AsString().trimmed();
+    t->Close();
+    EXPECT_EQ(personas, (QStringList{largo.left(40), justo}));
+    // One line for the one text cut, naming table, record, column and the
+    // part lost; the blanks of the other are no loss.
+    const QStringList recortes = r.Ui.Lineas.filter(QStringLiteral(" recortado a "));
+    ASSERT_EQ(recortes.size(), 1) << r.Ui.Lineas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(recortes[0], QStringLiteral("    CLIENTES, registro 1 (CODIGO 000000001): PERSONA recortado a 40 "
+                                          "caracteres; se pierde «") + largo.mid(40) + QStringLiteral("»"));
+    EXPECT_TRUE(c.Log().contains(recortes[0]));
+    EXPECT_TRUE(r.Ui.Lineas.contains(QStringLiteral("Textos recortados al ancho de su columna: 1 (anotados arriba)")));
+}
+
 // A failure at any point of a run (a step that raises, a swap that fails, a
 // process stopped between two files) leaves a folder that the next run
 // brings to exactly what one clean run gives, converting nothing twice.

@@ -92,9 +92,14 @@ TFichero_Vidrios_Edit_EditTramo_Form::TFichero_Vidrios_Edit_EditTramo_Form(const
     EdEsPorcentaje->setObjectName(QStringLiteral("EdEsPorcentaje"));
     EdEsPorcentaje->SetCaption(QStringLiteral("Incremento es %"));
     Hint(EdEsPorcentaje, QStringLiteral("Indique si el incremento es un porcentaje, en vez de una cantidad"));
+    // Each figure box takes what the step keeps: refused on leaving when the
+    // step cannot take it, else shown as the save keeps it.
+    const TVidrios_Rango& rango = Vidrios_RangoTramo();
     for (QLineEdit* e : {EdDesde, EdValor}) {
         e->setMaxLength(11);
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("999.999,999")) + 16);
+        General::Control_SetRange(e, rango.Min, rango.Max, rango.Decimales);
+        General::Control_SetExitCheck(e, [this, e] { Cifra_OnExit(e); });
     }
     auto* labDesde = MaestroFormas::Etiqueta(this, QStringLiteral("LabDesde"), QStringLiteral("Medida desde"));
     auto* labValor = MaestroFormas::Etiqueta(this, QStringLiteral("LabValor"), QStringLiteral("Incremento"));
@@ -173,6 +178,17 @@ bool TFichero_Vidrios_Edit_EditTramo_Form::Form_OnCloseQuery(int ModalResult)
         }
         General::AbortSilent();
     });
+}
+
+void TFichero_Vidrios_Edit_EditTramo_Form::Cifra_OnExit(QLineEdit* Edit)
+{
+    if (FEditMode == General::rem_Show || !General::Control_GetWritable(Edit))
+        return;
+    double v = 0;
+    if (!Vidrios_LeeNumero(Edit->text(), Vidrios_RangoTramo(), false, v))
+        General::Control_Refuse(Edit, Vidrios_MotivoTramo(Edit == EdDesde ? vtrDesde : vtrValor, EdDesde->text(),
+                                                          EdValor->text()));
+    General::ControlMuestraLoQueGuarda(Edit);
 }
 
 void TFichero_Vidrios_Edit_EditTramo_Form::Form_OnHide()

@@ -51,6 +51,8 @@ public:
     void Form_OnShow() override;
     void Form_OnHide() override;
     bool Form_OnCloseQuery(int ModalResult) override;
+    // The exit check of EdDesde and EdValor.
+    void Cifra_OnExit(QLineEdit* Edit);
 
     General::TRecordEditMode FEditMode = General::rem_Show;
     TDatos_Vidrio_TablasTramos* FDatos = nullptr;   // the owner's, not the dialog's

@@ -271,6 +271,11 @@ QString Vidrios_TextoTramo(const TDatos_Vidrio_CosteTramo_Eto& Tramo, int Column
     }
 }
 
+const TVidrios_Rango& Vidrios_RangoTramo()
+{
+    return kRangoTramo;
+}
+
 TVidrios_TramoRechazo Vidrios_CompruebaTramo(const TDatos_Vidrio_CosteTramo_Etos& Tabla, General::TRecordEditMode Modo,
                                              const QString& Desde, const QString& Valor, double OldDesde)
 {

@@ -156,6 +156,10 @@ QString Vidrios_CaptionTramo(General::TRecordEditMode Modo, TDatos_Vidrio_Tramo 
 // whole values without, 0 as nothing), 2 "%" or "€".
 QString Vidrios_TextoTramo(const TDatos_Vidrio_CosteTramo_Eto& Tramo, int Columna);
 
+// What a step's threshold and increment take: 0 to 999,999, kept with 3
+// decimals.
+const TVidrios_Rango& Vidrios_RangoTramo();
+
 // Why the step dialog does not close with OK.
 enum TVidrios_TramoRechazo {
     vtrAcepta,

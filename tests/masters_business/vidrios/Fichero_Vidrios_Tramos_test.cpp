@@ -194,3 +194,80 @@ TEST(EditarTramo, AStepSavedUntouchedKeepsItsFigures)
     EXPECT_EQ(vidrio.Coste_Tramos_M2_M2(0)->Desde, 2.5005);
     EXPECT_EQ(vidrio.Coste_Tramos_M2_M2(0)->Valor, 12);
 }
+
+namespace {
+
+// A figure typed into each box and the box left with Tab: what the box then
+// shows and says, and where the focus is.
+struct Salida {
+    const char* caja;
+    const char* tecleado;
+    const char* mostrado;   // the box's text after Tab
+    const char* motivo;     // said beside the box, "" when it is left
+    double guardado;        // the box's figure in the step saved
+};
+const Salida kSalidas[] = {
+    {"EdDesde", "1,23456789", "1,235", "", 1.235},
+    {"EdValor", "1,23456789", "1,235", "", 1.235},
+    {"EdValor", "2,0004", "2,000", "", 2},
+    {"EdDesde", "7", "7", "", 7},
+    {"EdDesde", "1.000", "1.000", "«Medida desde» tiene que estar entre 0 y 999,999.", 0},
+    {"EdValor", "diez", "diez", "«Incremento»: escriba un número («diez» no lo es).", 0},
+};
+
+template <class T>
+void saleDeCadaCaja(const char* dueno, bool (*abrir)(General::TRecordEditMode, T*, int, int&))
+{
+    for (const Salida& s : kSalidas) {
+        const std::string donde = QStringLiteral("%1: %2 %3")
+                                      .arg(QLatin1String(dueno), QLatin1String(s.caja), QString::fromUtf8(s.tecleado))
+                                      .toStdString();
+        test::DialogScope d;
+        T datos;
+        QString mostrado, motivo, foco;
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        d.Then([&](TForm& f) {
+            auto* caja = test::Find<QLineEdit>(f, s.caja);
+            caja->setFocus();
+            caja->selectAll();
+            QTest::keyClicks(caja, QString::fromUtf8(s.tecleado));
+            QTest::keyClick(caja, Qt::Key_Tab);
+            mostrado = caja->text();
+            motivo = dichoAlLado();
+            foco = f.focusWidget() ? f.focusWidget()->objectName() : QString();
+            if (*s.motivo)
+                f.SetModalResult(mrCancel);
+            else
+                QTest::mouseClick(test::Find<TMyButton>(f, "Button_Save"), Qt::LeftButton);
+        });
+        int item = -1;
+        const bool guardado = abrir(General::rem_Add, &datos, 3, item);
+        EXPECT_EQ(mostrado, QString::fromUtf8(s.mostrado)) << donde;
+        EXPECT_EQ(motivo, QString::fromUtf8(s.motivo)) << donde;
+        EXPECT_EQ(guardado, !*s.motivo) << donde;
+        if (*s.motivo) {
+            EXPECT_EQ(foco, QLatin1String(s.caja)) << donde;
+            EXPECT_EQ(datos.Coste_Tramos_M_Pulido_Count(), 0) << donde;
+            continue;
+        }
+        EXPECT_NE(foco, QLatin1String(s.caja)) << donde;
+        // The save keeps what the box showed.
+        ASSERT_EQ(datos.Coste_Tramos_M_Pulido_Count(), 1) << donde;
+        const TDatos_Vidrio_CosteTramo_Eto& t = *datos.Coste_Tramos_M_Pulido(0);
+        EXPECT_EQ(QLatin1String(s.caja) == QLatin1String("EdDesde") ? t.Desde : t.Valor, s.guardado) << donde;
+    }
+}
+
+} // namespace
+
+// Each figure box takes what the step keeps: leaving it with more decimals
+// shows the figure the save keeps; a figure out of range or no number is
+// refused there, before the save, the focus kept on the box.
+TEST(EditarTramo, AFigureTypedShowsOnLeavingWhatTheSaveKeeps)
+{
+    saleDeCadaCaja<TDatos_VidrioVid>("vidrio", &Fichero_Vidrios_Edit_EditTramo::Abrir);
+    saleDeCadaCaja<TDatos_VidrioFam>("familia", &Fichero_VidriosFam_Edit_EditTramo::Abrir);
+    saleDeCadaCaja<TDatos_VidrioVid_Changes>("cambio de vidrios", &Fichero_Vidrios_Calc_EditTramo::Abrir);
+    saleDeCadaCaja<TDatos_VidrioFam_Changes>("cambio de familias", &Fichero_VidriosFam_Calc_EditTramo::Abrir);
+}
