@@ -14,7 +14,9 @@
 #include "documents/Datos_DiarioSeleccion.h"
 #include "documents/FacturarProceso.h"
 #include "foundation/tablas/GeneralApollo.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "printouts/frame/DiarioPresupuestos_Impreso.h"
 #include "printouts/dialog/DiarioPresupuestos_Impreso_Dialogo_Reglas.h"
 #include "report_ui/GlobalFastReport.h"
 
@@ -154,6 +156,31 @@ inline int& Impresos_Contador()
     return n;
 }
 
+// The printout ImprimeTodos is running ("OfertaClienteNorm").
+inline QString& Impreso_EnCurso()
+{
+    static QString n;
+    return n;
+}
+
+// The figures the printouts cut to their row fields while one lives, each
+// as "printout: dataset.FIELD (size) «whole text»". A figure cut prints
+// another figure.
+struct TCifrasCortadas {
+    QStringList Lista;
+    TCifrasCortadas()
+    {
+        DiarioPresupuestos_Impreso::PonTexto_AvisoCifraCortada([this](const db::TField& c, const QString& t) {
+            Lista << Impreso_EnCurso() + QStringLiteral(": ") +
+                         (c.DataSet() ? c.DataSet()->Name() + u'.' : QString()) + c.FieldName() +
+                         QStringLiteral(" (%1) «").arg(c.Size()) + t + u'»';
+        });
+    }
+    ~TCifrasCortadas() { DiarioPresupuestos_Impreso::PonTexto_AvisoCifraCortada({}); }
+    TCifrasCortadas(const TCifrasCortadas&) = delete;
+    TCifrasCortadas& operator=(const TCifrasCortadas&) = delete;
+};
+
 // Every printout that serves the journal, on its document Numero, to PDF
 // with its options at their defaults (the supplier order for every
 // supplier, valued and not, when the document has materials): the files the
@@ -171,7 +198,9 @@ inline std::vector<TImpreso> ImprimeTodos(printoutstest::CarpetaPrograma& p, TDa
         for (const QString& f : listados.entryList(QDir::Files))
             listados.remove(f);
         p.Selecciona(Diario, Numero);
+        Impreso_EnCurso() = Nombre;
         d.Imprimir(P, fr, Diario);
+        Impreso_EnCurso().clear();
         QDir guardados(p.Carpeta.Dir.filePath(QStringLiteral("Impresos")));
         guardados.mkpath(QStringLiteral("."));
         for (const QString& f : listados.entryList(QDir::Files, QDir::Name)) {

@@ -13,6 +13,7 @@
 #include "ControlsTestSupport.h"
 #include "CuadreComprobaciones.h"
 #include "CuadreTestSupport.h"
+#include "OfertaTestSupport.h"
 
 #include "controls/grids/MyDbGrid.h"
 #include "demo/Demo_Diarios.h"
@@ -211,6 +212,8 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(h.Lista.isEmpty()) << h.Lista.size() << " hallazgos:\n" << h.Lista.join(u'\n').toStdString();
+        EXPECT_TRUE(cortes.Lista.isEmpty()) << cortes.Lista.size() << " cifras cortadas:\n"
+                                            << cortes.Lista.join(u'\n').toStdString();
         EXPECT_TRUE(dialogos.Reporter->messages.isEmpty())
             << dialogos.Reporter->messages.join(u'\n').toStdString();
     }
@@ -220,6 +223,7 @@ protected:
     printoutstest::CarpetaPrograma p;
     DialogScope dialogos;
     THallazgos h;
+    TCifrasCortadas cortes;
     std::map<QString, TReferencia> FPresupuestos, FPedidos;
 };
 
@@ -454,6 +458,50 @@ TEST_F(Cuadre, Sorteados)
 } // namespace
 
 namespace {
+
+// Quotes whose lines carry the largest figures their columns hold, stored
+// as they stand (not calculated): an amount of 9.999.999,999 over -0,01
+// units and -0,001 m² (1.000 x 100 mm), that is -999.999.999.900,000 a
+// unit and -9.999.999.999.000,000 a square metre, at a cost of 0,001; 99.999
+// x 99.999 mm x 999.999,99 units (9.999.799.901,002 m²) for 0,001; and
+// -999.999,999 over 0,01 units. The second prints its prices with VAT 21 %
+// and a surcharge of 5,2 %, its amounts kept within the column by two more
+// lines of -999.999,999. Every printout of each: not a figure cut to its row
+// field (the fixture's check), the prices per unit and square metre whole.
+TEST_F(Cuadre, CifrasMayores)
+{
+    using printoutstest::DocumentoPrueba;
+    using printoutstest::LineaPrueba;
+    LineaPrueba porUnidad{.Linea = 1, .Tipo = dtlNormal, .Descripcion = QStringLiteral("Ventana"),
+                          .Cantidad = -0.01, .Ancho = 1000, .Alto = 100, .Importe = 9999999.999, .Coste = 0.001};
+    LineaPrueba metros{.Linea = 2, .Tipo = dtlNormal, .Descripcion = QStringLiteral("Fachada"),
+                       .Cantidad = 999999.99, .Ancho = 99999, .Alto = 99999, .Importe = 0.001};
+    LineaPrueba abono{.Linea = 3, .Cantidad = 0.01, .Importe = -999999.999};
+    DocumentoPrueba sinIva{.Numero = QStringLiteral("2026/00301"), .Lineas = {porUnidad, metros, abono}};
+    DocumentoPrueba conIva = sinIva;
+    conIva.Numero = QStringLiteral("2026/00302");
+    conIva.PtjRec = 5.2;
+    conIva.SinIva = true;
+    for (int l : {4, 5}) {
+        LineaPrueba otro{.Linea = l, .Importe = -999999.999};
+        conIva.Lineas.push_back(otro);
+    }
+    for (const DocumentoPrueba* d : {&sinIva, &conIva}) {
+        SCOPED_TRACE(d->Numero.toStdString());
+        printoutstest::Guarda(p, *d);
+        const std::vector<TImpreso> impresos = ImprimeTodos(p, d->Diario, d->Numero);
+        EXPECT_GE(impresos.size(), 10u);
+        if (d != &sinIva)
+            continue;
+        for (const TImpreso& i : impresos) {
+            if (i.Nombre == QLatin1String("OfertaClienteNorm") || i.Nombre == QLatin1String("OfertaClienteColu") ||
+                i.Nombre == QLatin1String("OfertaClienteCons"))
+                EXPECT_TRUE(i.Texto.contains(QStringLiteral("-999.999.999.900,000"))) << i.Nombre.toStdString();
+            if (i.Nombre == QLatin1String("OfertaClienteCons"))
+                EXPECT_TRUE(i.Texto.contains(QStringLiteral("-9.999.999.999.000,000")));
+        }
+    }
+}
 
 // Every document of the demo folder's four journals, as the demo writes
 // them (passed on whole and in part, a counter sale, a fixed total, one not

@@ -31,6 +31,7 @@ struct LineaPrueba {
     int Ancho = 0, Alto = 0;
     double Importe = 100;     // the line's amount before discounts
     double Descuento = 0;     // its discount
+    double Coste = 0;         // its cost (concepts)
     QString VieneDeNum;
     int VieneDeVer = 0;
     TDatosPtjDescuento_QueLin ModoDto = dpdqlSinDescuento;
@@ -75,16 +76,19 @@ inline void Guarda(CarpetaPrograma& p, const DocumentoPrueba& d)
     c.FObservaImp = d.ObservaImp;
     c.FNotasImp = d.NotasImp;
     c.SetPtjDto(ptjUni, 1, d.PtjDto);
-    double importe = d.Despunte + d.Ofertas, descuento = 0;
+    double importe = d.Despunte + d.Ofertas, descuento = 0, coste = 0;
     for (const LineaPrueba& l : d.Lineas) {
         importe += l.Importe;
         descuento += l.Descuento;
+        coste += l.Coste;
     }
     descuento += (importe - descuento) * d.PtjDto / 100;
     c.FTotImpCat[catDpV] = d.Despunte;
     c.FTotImpCat[catOfV] = d.Ofertas;
     c.FTotImpCat[catCoV] = importe - d.Despunte - d.Ofertas;
     c.FTotImp = importe;
+    c.FTotCosCat[catCoV] = coste;
+    c.FTotCos = coste;
     c.FTotDtoVCat[catCoV] = descuento;
     c.FTotDtoV = descuento;
     c.FTotImpCDto = importe - descuento;
@@ -109,6 +113,8 @@ inline void Guarda(CarpetaPrograma& p, const DocumentoPrueba& d)
         l.SetPtjDto(ptjUni, 1, lp.PtjDto);
         l.FTotImpCat[catCoV] = lp.Importe;
         l.FTotImp = lp.Importe;
+        l.FTotCosCat[catCoV] = lp.Coste;
+        l.FTotCos = lp.Coste;
         l.FTotDtoCat[catCoV] = lp.Descuento;
         l.FTotDto = lp.Descuento;
         l.FTotImpCDto = lp.Importe - lp.Descuento;

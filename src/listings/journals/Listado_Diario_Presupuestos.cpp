@@ -86,10 +86,7 @@ const char* const kHintValor =
 QString fechaDiario(General::TDateTime d) { return d == 0 ? QString() : General::Date_ToStrDMY(d); }
 
 // A text field set as the original's string fields are: cut to its size.
-void ponTexto(db::TField* f, const QString& texto)
-{
-    f->SetAsString(f->Size() > 0 && texto.size() > f->Size() ? texto.left(f->Size()) : texto);
-}
+void ponTexto(db::TField* f, const QString& texto) { DiarioPresupuestos_Impreso::PonTexto(f, texto); }
 
 General::TDateTime fechaDe(const db::TField* f) { return f ? General::Date_FromQDate(f->AsDate()) : 0; }
 

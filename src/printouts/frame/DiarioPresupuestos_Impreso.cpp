@@ -27,6 +27,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPicture>
+#include <QRegularExpression>
 
 namespace talvex::DiarioPresupuestos_Impreso {
 
@@ -316,9 +317,36 @@ void PonTexto(db::TDataSet& Dataset, const QString& Campo, const QString& Texto)
     PonTexto(Dataset.FieldByName(Campo), Texto);
 }
 
+namespace {
+TAvisoCifraCortada& avisoCifraCortada()
+{
+    static TAvisoCifraCortada aviso;
+    return aviso;
+}
+} // namespace
+
+void PonTexto_AvisoCifraCortada(TAvisoCifraCortada Aviso) { avisoCifraCortada() = std::move(Aviso); }
+
+bool EsCifra(const QString& Texto)
+{
+    static const QRegularExpression etiquetas(QStringLiteral("<[^>]*>"));
+    const QString t = QString(Texto).remove(etiquetas);
+    bool digito = false;
+    for (QChar c : t) {
+        if (c.isDigit())
+            digito = true;
+        else if (!c.isSpace() && !QStringLiteral(".,-+%/()[]x\u20ac\u00b2").contains(c))
+            return false;
+    }
+    return digito;
+}
+
 void PonTexto(db::TField* Campo, const QString& Texto)
 {
-    Campo->SetAsString(Campo->Size() > 0 && Texto.size() > Campo->Size() ? Texto.left(Campo->Size()) : Texto);
+    const bool corta = Campo->Size() > 0 && Texto.size() > Campo->Size();
+    if (corta && avisoCifraCortada() && EsCifra(Texto))
+        avisoCifraCortada()(*Campo, Texto);
+    Campo->SetAsString(corta ? Texto.left(Campo->Size()) : Texto);
 }
 
 void PonCamposDocumento(db::TDataSet& Cabeceras, db::TDataSet* TablaCab)

@@ -183,6 +183,16 @@ void PonPaginaA4(report::TReport& Report);
 // cut to the field's size.
 void PonTexto(db::TDataSet& Dataset, const QString& Campo, const QString& Texto);
 void PonTexto(db::TField* Campo, const QString& Texto);
+// Whether a text is a figure: an amount, a quantity, a measure, a
+// percentage, a count, a date or number, or several of them with their
+// signs, brackets and units ("-10%+5%", "1.234,50 €", "2.000 x 1.500"),
+// HTML tags aside. A figure cut prints another figure.
+bool EsCifra(const QString& Texto);
+// Told whenever PonTexto is about to cut a figure (the field and the whole
+// text); no one by default. The row fields are sized for the longest figure
+// their values reach, so a call is a fault of the printout.
+using TAvisoCifraCortada = std::function<void(const db::TField& Campo, const QString& Texto)>;
+void PonTexto_AvisoCifraCortada(TAvisoCifraCortada Aviso);
 
 // The document's fields of a header record, from the record TablaCab stands
 // on: CABNUMERO (number and version), CABFECHA, CABFECHAPR (empty for no
