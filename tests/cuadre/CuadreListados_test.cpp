@@ -88,6 +88,8 @@ protected:
         for (const QString& c : alAncho)
             std::cout << "cortado a su columna: " << c.toStdString() << '\n';
         EXPECT_TRUE(h.Lista.isEmpty()) << h.Lista.size() << " hallazgos:\n" << h.Lista.join(u'\n').toStdString();
+        EXPECT_TRUE(cortes.Lista.isEmpty()) << cortes.Lista.size() << " cifras cortadas:\n"
+                                            << cortes.Lista.join(u'\n').toStdString();
         EXPECT_TRUE(dialogos.Reporter->messages.isEmpty()) << dialogos.Reporter->messages.join(u'\n').toStdString();
     }
 
@@ -244,6 +246,7 @@ protected:
     printoutstest::CarpetaPrograma p;
     DialogScope dialogos;
     THallazgos h;
+    TCifrasCortadas cortes;
     QStringList alAncho;
 };
 
