@@ -7,6 +7,8 @@
 #include "ControlsTestSupport.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
+#include "foundation/tablas/GeneralTable.h"
+#include "platform/db/Field.h"
 #include "store/Datos_Configuracion.h"
 #include "store/Global_Direcciones.h"
 
@@ -204,6 +206,46 @@ TEST(ImpresoMarco, FuncionTexto)
     EXPECT_EQ((*texto)({21, 54, 2}).toString(), "Referencia");
     EXPECT_EQ((*texto)({24, 3, 0}).toString(), "Fecha");
     EXPECT_THROW((*texto)({24, 3}), talvex::EMessageAbort);
+}
+
+// What a figure is: numbers with their signs, separators, brackets and
+// units, HTML tags aside; any letter makes a text.
+TEST(ImpresoMarco, EsCifra)
+{
+    const struct {
+        const char* Texto;
+        bool Cifra;
+    } casos[] = {
+        {"-999.999.999.900,000", true}, {"10.000.000,00 €", true}, {"21%+5,2%", true},
+        {"[-10%]", true},               {"2.000 x 1.500", true},    {"<b>1.234,5</b>", true},
+        {"2026/00050-3", true},         {"4.999.900.500,490 m²", false}, {"", false},
+        {" ", false},                   {"-", false},               {"Ventana 2", false},
+        {"Descuento: 10%", false},      {"ABONO", false},           {"(% en lineas)", false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(EsCifra(QString::fromUtf8(c.Texto)), c.Cifra) << c.Texto;
+}
+
+// PonTexto cuts a text to its field's size and tells the hook of the
+// figures it cuts, whole, and of nothing else.
+TEST(ImpresoMarco, PonTextoAvisaDeLaCifraCortada)
+{
+    db::TClientDataSet ds{QStringLiteral("Prueba")};
+    GeneralTable::ClientDataset_Initialize(&ds, {QStringLiteral("CIFRA     ; String ; 15"),
+                                                 QStringLiteral("NOMBRE    ; String ;  5")});
+    ds.Open();
+    QStringList avisos;
+    PonTexto_AvisoCifraCortada([&](const db::TField& c, const QString& t) { avisos << c.FieldName() + u' ' + t; });
+    ds.Append();
+    PonTexto(ds, QStringLiteral("CIFRA"), QStringLiteral("4.999.900.500,490"));
+    PonTexto(ds, QStringLiteral("NOMBRE"), QStringLiteral("Ventana corredera"));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("CIFRA"))->AsString(), "4.999.900.500,4");
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("NOMBRE"))->AsString(), "Venta");
+    PonTexto(ds, QStringLiteral("CIFRA"), QStringLiteral("9.999.999,99 €"));
+    PonTexto(ds, QStringLiteral("NOMBRE"), QStringLiteral("12345"));
+    ds.Post();
+    PonTexto_AvisoCifraCortada({});
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("CIFRA 4.999.900.500,490")});
 }
 
 // The logos by colour mode: EMPLOGO and EMPLOGO2 in colour, the BN pair in
