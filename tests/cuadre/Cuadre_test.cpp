@@ -464,9 +464,10 @@ namespace {
 // units and -0,001 m² (1.000 x 100 mm), that is -999.999.999.900,000 a
 // unit and -9.999.999.999.000,000 a square metre, at a cost of 0,001; 99.999
 // x 99.999 mm x 999.999,99 units (9.999.799.901,002 m²) for 0,001; and
-// -999.999,999 over 0,01 units. The second prints its prices with VAT 21 %
-// and a surcharge of 5,2 %, its amounts kept within the column by two more
-// lines of -999.999,999. Every printout of each: not a figure cut to its row
+// -999.999,999 over 0,01 units; a line of -999.999,999 keeps the total with
+// its VAT within the column. The second prints its prices with VAT 21 % and
+// a surcharge of 5,2 %, one more line of -999.999,999 keeping its total
+// within the column. Every printout of each: not a figure cut to its row
 // field (the fixture's check), the prices per unit and square metre whole.
 TEST_F(Cuadre, CifrasMayores)
 {
@@ -477,15 +478,14 @@ TEST_F(Cuadre, CifrasMayores)
     LineaPrueba metros{.Linea = 2, .Tipo = dtlNormal, .Descripcion = QStringLiteral("Fachada"),
                        .Cantidad = 999999.99, .Ancho = 99999, .Alto = 99999, .Importe = 0.001};
     LineaPrueba abono{.Linea = 3, .Cantidad = 0.01, .Importe = -999999.999};
-    DocumentoPrueba sinIva{.Numero = QStringLiteral("2026/00301"), .Lineas = {porUnidad, metros, abono}};
+    LineaPrueba otro{.Linea = 4, .Importe = -999999.999};
+    DocumentoPrueba sinIva{.Numero = QStringLiteral("2026/00301"), .Lineas = {porUnidad, metros, abono, otro}};
     DocumentoPrueba conIva = sinIva;
     conIva.Numero = QStringLiteral("2026/00302");
     conIva.PtjRec = 5.2;
     conIva.SinIva = true;
-    for (int l : {4, 5}) {
-        LineaPrueba otro{.Linea = l, .Importe = -999999.999};
-        conIva.Lineas.push_back(otro);
-    }
+    otro.Linea = 5;
+    conIva.Lineas.push_back(otro);
     for (const DocumentoPrueba* d : {&sinIva, &conIva}) {
         SCOPED_TRACE(d->Numero.toStdString());
         printoutstest::Guarda(p, *d);
