@@ -461,44 +461,60 @@ namespace {
 
 // Quotes whose lines carry the largest figures their columns hold, stored
 // as they stand (not calculated): an amount of 9.999.999,999 over -0,01
-// units and -0,001 m² (1.000 x 100 mm), that is -999.999.999.900,000 a
-// unit and -9.999.999.999.000,000 a square metre, at a cost of 0,001; 99.999
-// x 99.999 mm x 999.999,99 units (9.999.799.901,002 m²) for 0,001; and
-// -999.999,999 over 0,01 units; a line of -999.999,999 keeps the total with
-// its VAT within the column. The second prints its prices with VAT 21 % and
-// a surcharge of 5,2 %, one more line of -999.999,999 keeping its total
-// within the column. Every printout of each: not a figure cut to its row
-// field (the fixture's check), the prices per unit and square metre whole.
+// units and -0,001 m² (1.000 x 100 mm), that is -999.999.999,900 a unit and
+// -9.999.999.999,000 a square metre, at a cost of 0,001; 99.999 x 99.999 mm
+// x 500.000,05 units (4.999.900.500,490 m²) for 0,001; and -999.999,999 over
+// 0,01 units; a line of -999.999,999 keeps the total with its VAT within the
+// column. The second prints its prices with VAT 21 % and a surcharge of
+// 5,2 % (-1.261.999.999,300 a unit), one more line of -999.999,999 keeping
+// its total within the column. Every printout of each: not a figure cut to
+// its row field (the fixture's check), the prices per unit and square metre
+// whole; the supplier order finds no materials in lines without a
+// structure, and says so.
 TEST_F(Cuadre, CifrasMayores)
 {
     using printoutstest::DocumentoPrueba;
     using printoutstest::LineaPrueba;
-    LineaPrueba porUnidad{.Linea = 1, .Tipo = dtlNormal, .Descripcion = QStringLiteral("Ventana"),
-                          .Cantidad = -0.01, .Ancho = 1000, .Alto = 100, .Importe = 9999999.999, .Coste = 0.001};
-    LineaPrueba metros{.Linea = 2, .Tipo = dtlNormal, .Descripcion = QStringLiteral("Fachada"),
-                       .Cantidad = 999999.99, .Ancho = 99999, .Alto = 99999, .Importe = 0.001};
-    LineaPrueba abono{.Linea = 3, .Cantidad = 0.01, .Importe = -999999.999};
-    LineaPrueba otro{.Linea = 4, .Importe = -999999.999};
-    DocumentoPrueba sinIva{.Numero = QStringLiteral("2026/00301"), .Lineas = {porUnidad, metros, abono, otro}};
+    const auto linea = [](int Numero, TDatosTipoLinea Tipo, double Cantidad, int Ancho, int Alto, double Importe) {
+        LineaPrueba l;
+        l.Linea = Numero;
+        l.Tipo = Tipo;
+        l.Cantidad = Cantidad;
+        l.Ancho = Ancho;
+        l.Alto = Alto;
+        l.Importe = Importe;
+        return l;
+    };
+    LineaPrueba porUnidad = linea(1, dtlNormal, -0.01, 1000, 100, 9999999.999);
+    porUnidad.Coste = 0.001;
+    DocumentoPrueba sinIva;
+    sinIva.Numero = QStringLiteral("2026/00301");
+    sinIva.Lineas = {porUnidad, linea(2, dtlNormal, 500000.05, 99999, 99999, 0.001),
+                     linea(3, dtlConcepto, 0.01, 0, 0, -999999.999), linea(4, dtlConcepto, 1, 0, 0, -999999.999)};
     DocumentoPrueba conIva = sinIva;
     conIva.Numero = QStringLiteral("2026/00302");
     conIva.PtjRec = 5.2;
     conIva.SinIva = true;
-    otro.Linea = 5;
-    conIva.Lineas.push_back(otro);
+    conIva.Lineas.push_back(linea(5, dtlConcepto, 1, 0, 0, -999999.999));
+    const QString sinMateriales =
+        QStringLiteral("No se imprime el pedido a proveedor: el documento no tiene materiales en los elementos elegidos.");
     for (const DocumentoPrueba* d : {&sinIva, &conIva}) {
         SCOPED_TRACE(d->Numero.toStdString());
         printoutstest::Guarda(p, *d);
         const std::vector<TImpreso> impresos = ImprimeTodos(p, d->Diario, d->Numero);
-        EXPECT_GE(impresos.size(), 10u);
-        if (d != &sinIva)
-            continue;
+        EXPECT_EQ(impresos.size(), 11u);
+        EXPECT_EQ(dialogos.Reporter->messages, QStringList({sinMateriales, sinMateriales}));
+        dialogos.Reporter->messages.clear();
+        const QString precio = d == &sinIva ? QStringLiteral("-999.999.999,900") : QStringLiteral("-1.261.999.999,300");
         for (const TImpreso& i : impresos) {
             if (i.Nombre == QLatin1String("OfertaClienteNorm") || i.Nombre == QLatin1String("OfertaClienteColu") ||
-                i.Nombre == QLatin1String("OfertaClienteCons"))
-                EXPECT_TRUE(i.Texto.contains(QStringLiteral("-999.999.999.900,000"))) << i.Nombre.toStdString();
-            if (i.Nombre == QLatin1String("OfertaClienteCons"))
-                EXPECT_TRUE(i.Texto.contains(QStringLiteral("-9.999.999.999.000,000")));
+                i.Nombre == QLatin1String("OfertaClienteCons")) {
+                EXPECT_TRUE(i.Texto.contains(precio)) << i.Nombre.toStdString();
+            }
+            if (d == &sinIva && i.Nombre == QLatin1String("OfertaClienteCons")) {
+                EXPECT_TRUE(i.Texto.contains(QStringLiteral("-9.999.999.999,000")));
+                EXPECT_TRUE(i.Texto.contains(QStringLiteral("4.999.900.500,49")));
+            }
         }
     }
 }
