@@ -70,7 +70,10 @@ QStringList TDiarioPresupuestos_Impreso_OfertaClienteColu_Form::DefinicionLineas
         QStringLiteral("VIENEDENUM; String ; 13"), QStringLiteral("VIENEDESTR; String ; 80"),
         QStringLiteral("TIPO      ; Integer    "), QStringLiteral("CONTENIDOT; Memo       "),
         QStringLiteral("CONTENIDOD; Memo       "), QStringLiteral("UNIDADES  ; String ; 15"),
-        QStringLiteral("PRECIO    ; String ; 15"), QStringLiteral("IMPORTE   ; String ; 15"),
+        // The price per unit takes up to 19 characters: 9.999.999,999 over -0,01
+        // units is -999.999.999,900, -20.999.799.997,900 with the taxes in the
+        // prices; cut at 15 it printed another figure.
+        QStringLiteral("PRECIO    ; String ; 20"), QStringLiteral("IMPORTE   ; String ; 15"),
         QStringLiteral("IMPORTECDT; String ; 15"), QStringLiteral("ESTRUCTURA; Blob       "),
         QStringLiteral("IMAGEN    ; Blob       "),
     };

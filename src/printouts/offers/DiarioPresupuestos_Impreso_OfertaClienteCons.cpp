@@ -110,9 +110,12 @@ QStringList TDiarioPresupuestos_Impreso_OfertaClienteCons_Form::DefinicionLineas
         QStringLiteral("TOTIMPMOT ; String ; 15"), QStringLiteral("UNIDADES  ; String ; 15"),
         // The square metres and their price take up to 17 characters (a line
         // of 99.999 x 99.999 mm and 500.000,05 units has 4.999.900.500,490
-        // m²; 9.999.999,999 over 0,001 m² is 9.999.999.999,000 a m²): cut at
-        // 15 they printed other figures.
-        QStringLiteral("METROS2   ; String ; 20"), QStringLiteral("PRECIOUD  ; String ; 15"),
+        // m²; 9.999.999,999 over 0,001 m² is 9.999.999.999,000 a m²), 20 with
+        // a sign and the taxes in the prices (-209.997.999.979,000 over
+        // -0,001 m²); the price per unit up to 19 (9.999.999,999 over -0,01
+        // units is -999.999.999,900, -20.999.799.997,900 with the taxes): cut
+        // at 15 they printed other figures.
+        QStringLiteral("METROS2   ; String ; 20"), QStringLiteral("PRECIOUD  ; String ; 20"),
         QStringLiteral("PRECIOM2  ; String ; 20"), QStringLiteral("IMPORTE   ; String ; 15"),
         QStringLiteral("IMPORTECDT; String ; 15"), QStringLiteral("DESCUENTOS; Memo       "),
         QStringLiteral("ESTRUCTURA; Blob       "), QStringLiteral("IMAGEN    ; Blob       "),

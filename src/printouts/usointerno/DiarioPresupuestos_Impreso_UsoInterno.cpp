@@ -66,10 +66,15 @@ QString definicion(const QString& Nombre, const char* Tipo)
     return Nombre.leftJustified(10) + QStringLiteral("; ") + QLatin1String(Tipo);
 }
 
-// A cell's: its name right-aligned (" COSTE_PRP").
+// A cell's: its name right-aligned (" COSTE_PRP"). The amounts per unit
+// and the percentages are quotients of up to 19 characters: 10.999.999,998
+// after discount over -0,01 units is -1.099.999.999,800; a profit of
+// 9.999.999,998 on a cost of 0,001 is 999.999.999.800,00 % and a loss of
+// 999.999,999 on it -99.999.999.900,00 %. Cut at 15 they printed other
+// figures.
 QString definicionCelda(TValor Valor, const char* Clave)
 {
-    return QStringLiteral("%1; String ; 15").arg(Campo(Valor, Clave), 10);
+    return QStringLiteral("%1; String ; 20").arg(Campo(Valor, Clave), 10);
 }
 
 bool esPorcentaje(TValor V)

@@ -37,19 +37,19 @@ TEST(UsoInternoDatos, DefinicionesEnSuOrden)
     EXPECT_EQ(c[21], "PIEMENSAJE; Memo       ");
     // Nine cells a category from 22; glass (6th) and fabrication labour
     // (10th) have their amount before their profit.
-    EXPECT_EQ(c.mid(22, 10), QStringList({" COSTE_PRP; String ; 15", "BENEFI_PRP; String ; 15",
-                                          "IMPORT_PRP; String ; 15", "DESCUE_PRP; String ; 15",
-                                          "IMPORC_PRP; String ; 15", "BENEFC_PRP; String ; 15",
-                                          "PTJBEN_PRP; String ; 15", "PTJDTO_PRP; String ; 15",
-                                          "PTJBEC_PRP; String ; 15", " COSTE_PRA; String ; 15"}));
-    EXPECT_EQ(c.mid(22 + 5 * 9, 4), QStringList({" COSTE_VID; String ; 15", "IMPORT_VID; String ; 15",
-                                                 "BENEFI_VID; String ; 15", "DESCUE_VID; String ; 15"}));
+    EXPECT_EQ(c.mid(22, 10), QStringList({" COSTE_PRP; String ; 20", "BENEFI_PRP; String ; 20",
+                                          "IMPORT_PRP; String ; 20", "DESCUE_PRP; String ; 20",
+                                          "IMPORC_PRP; String ; 20", "BENEFC_PRP; String ; 20",
+                                          "PTJBEN_PRP; String ; 20", "PTJDTO_PRP; String ; 20",
+                                          "PTJBEC_PRP; String ; 20", " COSTE_PRA; String ; 20"}));
+    EXPECT_EQ(c.mid(22 + 5 * 9, 4), QStringList({" COSTE_VID; String ; 20", "IMPORT_VID; String ; 20",
+                                                 "BENEFI_VID; String ; 20", "DESCUE_VID; String ; 20"}));
     EXPECT_EQ(c.mid(22 + 9 * 9, 3),
-              QStringList({" COSTE_ELA; String ; 15", "IMPORT_ELA; String ; 15", "BENEFI_ELA; String ; 15"}));
+              QStringList({" COSTE_ELA; String ; 20", "IMPORT_ELA; String ; 20", "BENEFI_ELA; String ; 20"}));
     EXPECT_EQ(c.mid(22 + 10 * 9, 3),
-              QStringList({" COSTE_COL; String ; 15", "BENEFI_COL; String ; 15", "IMPORT_COL; String ; 15"}));
-    EXPECT_EQ(c[22 + 18 * 9], " COSTE_DPO; String ; 15");
-    EXPECT_EQ(c[228], "PTJBEC_TOT; String ; 15");
+              QStringList({" COSTE_COL; String ; 20", "BENEFI_COL; String ; 20", "IMPORT_COL; String ; 20"}));
+    EXPECT_EQ(c[22 + 18 * 9], " COSTE_DPO; String ; 20");
+    EXPECT_EQ(c[228], "PTJBEC_TOT; String ; 20");
     EXPECT_EQ(c.mid(229), QStringList({"MANOQUE   ; Integer    ", "MANOCELA  ; String ; 20", "MANOCCOL  ; String ; 20",
                                        "MANOCSEI  ; String ; 20", "MANOCSEE  ; String ; 20", "MANOCREC  ; String ; 20",
                                        "MANOCOTR  ; String ; 20", "IMPORTEMAN; Boolean    "}));
@@ -59,11 +59,11 @@ TEST(UsoInternoDatos, DefinicionesEnSuOrden)
     EXPECT_EQ(l.mid(0, 7), QStringList({"LINEA     ; Integer    ", "VIENEDE   ; String ; 13", "VIENEDESTR; String ; 80",
                                         "TIPO      ; Integer    ", "DESCRIPCIO; Memo       ", "ESTRUCTURA; Blob       ",
                                         "IMAGEN    ; Blob       "}));
-    EXPECT_EQ(l.mid(7, 11), QStringList({" COSTE_PRP; String ; 15", "BENEFI_PRP; String ; 15", "IMPORT_PRP; String ; 15",
-                                         "DESCUE_PRP; String ; 15", "IMPORC_PRP; String ; 15", "BENEFC_PRP; String ; 15",
-                                         "PTJBEN_PRP; String ; 15", "PTJDTO_PRP; String ; 15", "PTJBEC_PRP; String ; 15",
-                                         "IMPOCU_PRP; String ; 15", " COSTE_PRA; String ; 15"}));
-    EXPECT_EQ(l[7 + 18 * 10], " COSTE_DPT; String ; 15");
+    EXPECT_EQ(l.mid(7, 11), QStringList({" COSTE_PRP; String ; 20", "BENEFI_PRP; String ; 20", "IMPORT_PRP; String ; 20",
+                                         "DESCUE_PRP; String ; 20", "IMPORC_PRP; String ; 20", "BENEFC_PRP; String ; 20",
+                                         "PTJBEN_PRP; String ; 20", "PTJDTO_PRP; String ; 20", "PTJBEC_PRP; String ; 20",
+                                         "IMPOCU_PRP; String ; 20", " COSTE_PRA; String ; 20"}));
+    EXPECT_EQ(l[7 + 18 * 10], " COSTE_DPT; String ; 20");
     EXPECT_EQ(l[7 + 19 * 10], " COSTE_OFE; String ; 15");
     EXPECT_EQ(l[216], "IMPOCU_TOT; String ; 15");
     EXPECT_EQ(l.mid(217), QStringList({"DESCUENTO ; String ; 30", "MANOHELA  ; String ; 20", "MANOHCOL  ; String ; 20",
