@@ -64,8 +64,8 @@ TEST(UsoInternoDatos, DefinicionesEnSuOrden)
                                          "PTJBEN_PRP; String ; 20", "PTJDTO_PRP; String ; 20", "PTJBEC_PRP; String ; 20",
                                          "IMPOCU_PRP; String ; 20", " COSTE_PRA; String ; 20"}));
     EXPECT_EQ(l[7 + 18 * 10], " COSTE_DPT; String ; 20");
-    EXPECT_EQ(l[7 + 19 * 10], " COSTE_OFE; String ; 15");
-    EXPECT_EQ(l[216], "IMPOCU_TOT; String ; 15");
+    EXPECT_EQ(l[7 + 19 * 10], " COSTE_OFE; String ; 20");
+    EXPECT_EQ(l[216], "IMPOCU_TOT; String ; 20");
     EXPECT_EQ(l.mid(217), QStringList({"DESCUENTO ; String ; 30", "MANOHELA  ; String ; 20", "MANOHCOL  ; String ; 20",
                                        "MANOHSEI  ; String ; 20", "MANOHSEE  ; String ; 20", "MANOHREC  ; String ; 20",
                                        "MANOHOTR  ; String ; 20", "MANOCELA  ; String ; 20", "MANOCCOL  ; String ; 20",
