@@ -8,6 +8,7 @@
 #include "documents/Documento_Conceptos.h"
 #include "documents/Documento_Materiales.h"
 #include "documents/Documento_Ofertas.h"
+#include "foundation/enums/Enums_Routines.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable_Saved.h"
 #include "foundation/general/General_Text.h"
@@ -140,31 +141,19 @@ bool esCodigo(const QString& campo, const QString& codigo)
 }
 
 // The conditions that name the code in its role: the supplier, the series
-// of a profile's condition, or the article of a condition of its kind.
-int enCondiciones(const TDatos_CondicionesProveedores& l, TEnCabecera rol, const QString& codigo)
+// of a profile's condition, or the article of a condition of the master's
+// kind (the kind its extra materials have).
+int enCondiciones(const TDatos_CondicionesProveedores& l, const TEnBlobs& en, const QString& codigo)
 {
     using C = TEnCabecera;
+    const Datos::TDatosArticulo_TipoBasico articulo = Datos::DatosMaterialExtra_Tipo_ATipoBasico(en.Material);
     int n = 0;
     for (int i = 0; i < l.Items_Count(); ++i) {
         const TDatos_CondicionesProveedores_Item& k = *l.Items_Get(i);
-        C articulo = C::Nada;
-        switch (k.Tipo) {
-        case Datos::dcptPerfilDescuento:
-        case Datos::dcptPerfilImporte:
-        case Datos::dcptPerfilMedida: articulo = C::Perfil; break;
-        case Datos::dcptAccesorioDescuento:
-        case Datos::dcptAccesorioImporte: articulo = C::Accesorio; break;
-        case Datos::dcptVidrioDescuento:
-        case Datos::dcptVidrioImporte: articulo = C::Vidrio; break;
-        case Datos::dcptPanelDescuento:
-        case Datos::dcptPanelImporte: articulo = C::Panel; break;
-        case Datos::dcptCajonDescuento:
-        case Datos::dcptCajonImporte: articulo = C::Cajon; break;
-        default: break;
-        }
-        n += (rol == C::Proveedor && esCodigo(k.Proveedor, codigo)) ||
-             (rol == C::Serie && articulo == C::Perfil && esCodigo(k.Serie, codigo)) ||
-             (rol == articulo && esCodigo(k.Codigo, codigo));
+        const Datos::TDatosArticulo_TipoBasico tipo = Datos::DatosCondicionesProveedores_Tipo_ATipoBasico(k.Tipo);
+        n += (en.Cabecera == C::Proveedor && esCodigo(k.Proveedor, codigo)) ||
+             (en.Cabecera == C::Serie && tipo == Datos::datbPerfil && esCodigo(k.Serie, codigo)) ||
+             (articulo != Datos::datbUnknow && tipo == articulo && esCodigo(k.Codigo, codigo));
     }
     return n;
 }
@@ -262,7 +251,7 @@ int blobsQueNombran(db::TApolloTable* t, const TEnBlobs& en, const QString& codi
             }
             if (puedeNombrar(condiciones, trozo)) {
                 TDatos_CondicionesProveedores k;
-                if (k.LoadFrom_BlobField(condiciones) && enCondiciones(k, en.Cabecera, codigo) > 0)
+                if (k.LoadFrom_BlobField(condiciones) && enCondiciones(k, en, codigo) > 0)
                     return true;
             }
             if (puedeNombrar(ofertas, trozo)) {
