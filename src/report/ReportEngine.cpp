@@ -10,6 +10,7 @@
 #include "report/ReportText.h"
 
 #include <QPicture>
+#include <QScopedValueRollback>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -197,11 +198,7 @@ void TRun::startPage()
         if (FPageNo == 1 && FReport.ReportTitleBand())
             showBand(*FReport.ReportTitleBand());
         if (FReport.PageHeaderBand()) {
-            FInPageHeader = true;
-            struct LeaveHeader {
-                bool& flag;
-                ~LeaveHeader() { flag = false; }
-            } leaveHeader{FInPageHeader};
+            const QScopedValueRollback<bool> enCabecera(FInPageHeader, true);
             showBand(*FReport.PageHeaderBand());
         }
     }
@@ -217,16 +214,10 @@ void TRun::startPage()
         // Once: the pages it runs on to print their header's children clipped.
         std::vector<TBand*> deferred;
         deferred.swap(FDeferred);
-        FInDeferred = true;
-        struct Leave {
-            bool& flag;
-            ~Leave() { flag = false; }
-        } leaveDeferred{FInDeferred};
-        const bool full = FFullWidth;
-        FFullWidth = true;
+        const QScopedValueRollback<bool> aplazadas(FInDeferred, true);
+        const QScopedValueRollback<bool> anchoEntero(FFullWidth, true);
         for (TBand* b : deferred)
             printBand(*b);
-        FFullWidth = full;
     }
 }
 
