@@ -213,8 +213,8 @@ int TDatos_CondicionesProveedores::Items_Add(TDatosCondicionesProveedores_Tipo T
     const CondClaves k = condNormaliza(Tipo, Proveedor, Codigo, Serie, Acabados);
     if (!EsDescuento(Tipo))
         Dato2 = 0;
-    // Written so that a value that is not a number is refused too.
-    if (Tipo == dcptUnknow || !(Dato1 >= 0) || !(Dato2 >= 0))
+    // Not negative, and as the readers take it back: finite, within bounds.
+    if (Tipo == dcptUnknow || !CatalogoBlobs::RealValido(Dato1, 0) || !CatalogoBlobs::RealValido(Dato2, 0))
         return -1;
     const int existente = Items_Index(Tipo, k.Proveedor, k.Codigo, k.Serie, k.Acabados);
     if (existente >= 0) {
@@ -237,7 +237,7 @@ void TDatos_CondicionesProveedores::Items_Edit(int Item, double Dato1, double Da
         return;
     if (!EsDescuento(item->Tipo))
         Dato2 = 0;
-    if (!(Dato1 >= 0) || !(Dato2 >= 0))
+    if (!CatalogoBlobs::RealValido(Dato1, 0) || !CatalogoBlobs::RealValido(Dato2, 0))
         return;
     item->Dato1 = Dato1;
     item->Dato2 = Dato2;

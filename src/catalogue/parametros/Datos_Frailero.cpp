@@ -111,6 +111,10 @@ QString TDatos_Frailero::PuedeGuardarse() const
     for (const QString* c : {&Perfil_HojaHor_Cod, &Perfil_HojaVer_Cod, &Perfil_Fraile_Cod})
         if (const QString m = codigo(*c); !m.isEmpty())
             return m;
+    // The reals as the reader takes them: finite and within its bounds.
+    for (double v : {Perfil_HojaHor_Dif, Perfil_HojaVer_Dif, Perfil_Fraile_DifH, Perfil_Fraile_DifV, Perfil_Fraile_Anc})
+        if (!CatalogoBlobs::RealValido(v))
+            return prefijo + QStringLiteral("una medida está fuera de rango.");
     if (!fraCabeEn16(Accesorios_Count()))
         return prefijo + QStringLiteral("hay demasiados accesorios.");
     for (const TDatos_Frailero_Accesorio& a : FAccesorios) {
@@ -118,6 +122,8 @@ QString TDatos_Frailero::PuedeGuardarse() const
             return m;
         if (!fraCabeEn16(a.Cantidad))
             return prefijo + QStringLiteral("la cantidad del accesorio \"%1\" debe estar entre -32768 y 32767.").arg(a.Codigo);
+        if (!CatalogoBlobs::RealValido(a.Factor))
+            return prefijo + QStringLiteral("el factor del accesorio \"%1\" está fuera de rango.").arg(a.Codigo);
     }
     return {};
 }

@@ -133,7 +133,7 @@ QString TDatos_Lamas::PuedeGuardarse() const
         return prefijo + QStringLiteral("hay demasiados accesorios.");
     for (const TDatos_Lamas_Accesorio& a : FAccesorios)
         if (!lamCabe<qint8>(a.Posicion) || !lamCabe<qint16>(a.De) || !lamCabe<qint16>(a.A) ||
-            !lamCabe<qint16>(a.Cantidad))
+            !lamCabe<qint16>(a.Cantidad) || !CatalogoBlobs::RealValido(a.Factor))
             return prefijo + QStringLiteral("los valores del accesorio \"%1\" están fuera de rango.").arg(a.Codigo);
     // The codes in 8 bits: one that would come back as other characters is
     // not written.

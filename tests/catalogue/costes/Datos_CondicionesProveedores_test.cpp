@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <random>
 #include <tuple>
@@ -94,9 +95,18 @@ TEST(DatosCondicionesProveedores, AddNormalisesAndKeepsOneItemPerKey)
     EXPECT_EQ(c.Items_Add(dcptPerfilImporte, "PR1", "", "", "", -1, 0), -1);
     EXPECT_EQ(c.Items_Add(dcptPerfilDescuento, "PR1", "", "", "", 1, -1), -1);
     EXPECT_EQ(c.Items_Add(dcptPerfilImporte, "PR1", "", "", "", 1, -1), 1); // Dato2 dropped, so accepted
+    // Beyond what the readers take back (finite, up to 1e15): refused, or
+    // the whole list would be written and then read back empty.
+    EXPECT_EQ(c.Items_Add(dcptPerfilImporte, "PR2", "", "", "", HUGE_VAL, 0), -1);
+    EXPECT_EQ(c.Items_Add(dcptPerfilImporte, "PR2", "", "", "", 1e16, 0), -1);
+    EXPECT_EQ(c.Items_Add(dcptPerfilDescuento, "PR2", "", "", "", 1, HUGE_VAL), -1);
     EXPECT_EQ(c.Items_Count(), 3);
     c.Items_Edit(2, -5, 0); // ignored
     EXPECT_EQ(c.Items_Get(2)->Dato1, 12);
+    c.Items_Edit(2, HUGE_VAL, 0); // ignored
+    c.Items_Edit(0, 10, 1e16);    // ignored
+    EXPECT_EQ(c.Items_Get(2)->Dato1, 12);
+    EXPECT_EQ(c.Items_Get(0)->Dato2, 5);
     c.Items_Edit(2, 3, 9); // Dato2 dropped for an amount kind
     EXPECT_EQ(c.Items_Get(2)->Dato1, 3);
     EXPECT_EQ(c.Items_Get(2)->Dato2, 0);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 using namespace talvex;
 using namespace talvex::Datos;
 
@@ -190,6 +193,32 @@ TEST(DatosFrailero, WriterRefusesWhatDoesNotFitAndReportsFailure)
     a.Accesorios_Delete(a.Accesorios_Count() - 1);
     a.Perfil_Fraile_Cod = QString(4097, 'x');
     EXPECT_FALSE(a.PuedeGuardarse().isEmpty());
+}
+
+// A real the reader would refuse (not finite, or beyond what the blobs
+// hold) is refused by the writer with its reason: else the whole set would
+// be written and then come back cleared.
+TEST(DatosFrailero, WriterRefusesRealsItsReaderWouldRefuse)
+{
+    const std::function<void(TDatos_Frailero&)> casos[] = {
+        [](TDatos_Frailero& f) { f.Perfil_HojaHor_Dif = std::nan(""); },
+        [](TDatos_Frailero& f) { f.Perfil_HojaVer_Dif = 1e16; },
+        [](TDatos_Frailero& f) { f.Perfil_Fraile_DifH = -HUGE_VAL; },
+        [](TDatos_Frailero& f) { f.Perfil_Fraile_DifV = HUGE_VAL; },
+        [](TDatos_Frailero& f) { f.Perfil_Fraile_Anc = std::nan(""); },
+        [](TDatos_Frailero& f) { f.Accesorios_Edit(0, "A1", -32768, -1e16, true); },
+    };
+    int n = 0;
+    for (const auto& cambia : casos) {
+        TDatos_Frailero a;
+        fraileotest::Ejemplo(a);
+        cambia(a);
+        EXPECT_FALSE(a.PuedeGuardarse().isEmpty()) << n;
+        catalogotest::BlobRecord r;
+        EXPECT_FALSE(r.Guarda([&](db::TField* f) { return a.SaveTo_BlobField(f); })) << n;
+        EXPECT_TRUE(r.Bytes().isEmpty()) << n;
+        ++n;
+    }
 }
 
 TEST(DatosFrailero, FuzzedBlobsReadWholeOrCleared)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace talvex;
 using namespace talvex::Datos;
 
@@ -208,6 +210,10 @@ TEST(DatosLamas, WriterRefusesValuesThatDoNotFitTheirBits)
         {"trozos", [](TDatos_Lamas& l) { l.Perfil_SoporteLamas_TrozosMedidaCorte = 32768; }},
         {"posicion", [](TDatos_Lamas& l) { l.Accesorios_Add("P", 128, 0, 0, 0, 0); }},
         {"cantidad", [](TDatos_Lamas& l) { l.Accesorios_Add("P", 0, 0, 0, -40000, 0); }},
+        // A factor the reader would refuse: the whole set would come back cleared.
+        {"factor nan", [](TDatos_Lamas& l) { l.Accesorios_Add("P", 0, 0, 0, 1, std::nan("")); }},
+        {"factor infinito", [](TDatos_Lamas& l) { l.Accesorios_Add("P", 0, 0, 0, 1, HUGE_VAL); }},
+        {"factor enorme", [](TDatos_Lamas& l) { l.Accesorios_Edit(0, "CLIP", 0, 100, 2000, 0, -1e16); }},
     };
     for (const Caso& c : casos) {
         TDatos_Lamas l;
