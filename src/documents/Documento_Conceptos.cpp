@@ -235,23 +235,26 @@ void TDatos_Conceptos::leeBinario(TFileBinary& Blob)
 
 bool TDatos_Conceptos::SaveTo_BlobField(db::TField* Field) const
 {
+    // Each real as its reader takes it back, else the write fails (Real's
+    // silent abort, caught by GuardaXml): a blob its reader refuses would
+    // lose the whole list.
     return CatalogoBlobs::GuardaXml(Field, [this](TFileXml& xml) {
         TFileXml_Key* raiz = CatalogoBlobs::Documento_Nuevo(xml, kConNombreDocumento, kConVersion);
         TFileXml_Key* cab = xml.AddKey(raiz, QStringLiteral("Cabecera"));
         cab->AddAttribute_Integer(kConCount, Items_Count());
         cab->AddAttribute_Boolean(kConCalcOk, FCalcOk);
         if (FCalcOk)
-            cab->AddAttribute_Double(kConCalcCoste, FCalcCoste, -1);
+            cab->AddAttribute_Double(kConCalcCoste, CatalogoBlobs::Real(FCalcCoste), -1);
         for (int n = 0; n < Items_Count(); ++n) {
             const TDatos_Conceptos_Item& i = FItems[size_t(n)];
             TFileXml_Key* k = xml.AddKey(raiz, kConElemento + QString::number(n));
             k->AddAttribute_Integer(kConLinea, i.Linea);
             k->AddAttribute_String(kConCodigo, i.Codigo);
             k->AddAttribute_String(kConDescripcion, i.Descripcion);
-            k->AddAttribute_Double(kConUnidades, i.Unidades, -1);
+            k->AddAttribute_Double(kConUnidades, CatalogoBlobs::Real(i.Unidades), -1);
             k->AddAttribute_Boolean(kConFijado, i.Fijado);
             k->AddAttribute_String(kConCalcReagrupa, i.CalcReagrupa);
-            k->AddAttribute_Double(kConCalcCoste, i.CalcCoste, -1);
+            k->AddAttribute_Double(kConCalcCoste, CatalogoBlobs::Real(i.CalcCoste), -1);
         }
     });
 }

@@ -394,6 +394,9 @@ void TDatos_MaterialesExtra::leeBinario(TFileBinary& Blob)
 
 bool TDatos_MaterialesExtra::SaveTo_BlobField(db::TField* Field) const
 {
+    // Each real as its reader takes it back, else the write fails (Real's
+    // silent abort, caught by GuardaXml): a blob its reader refuses would
+    // lose the whole list.
     return CatalogoBlobs::GuardaXml(Field, [this](TFileXml& xml) {
         TFileXml_Key* raiz = CatalogoBlobs::Documento_Nuevo(xml, kMatNombreDocumento, kMatVersion);
         TFileXml_Key* cab = xml.AddKey(raiz, QStringLiteral("Cabecera"));
@@ -403,7 +406,7 @@ bool TDatos_MaterialesExtra::SaveTo_BlobField(db::TField* Field) const
             const double totales[8] = {FCalcCoste,    FCalcCostePer, FCalcCosteAcc, FCalcCosteMic,
                                        FCalcCosteVid, FCalcCostePan, FCalcCosteCaj, FCalcCosteLib};
             for (int t = 0; t < 8; ++t)
-                cab->AddAttribute_Double(kMatTotales[t], totales[t], -1);
+                cab->AddAttribute_Double(kMatTotales[t], CatalogoBlobs::Real(totales[t]), -1);
         }
         for (int n = 0; n < Items_Count(); ++n) {
             const TDatos_MaterialesExtra_Item& i = FItems[size_t(n)];
@@ -414,8 +417,8 @@ bool TDatos_MaterialesExtra::SaveTo_BlobField(db::TField* Field) const
             k->AddAttribute_String(QStringLiteral("Codigo"), i.Codigo);
             k->AddAttribute_Integer(QStringLiteral("TipoAcabado"), int(i.TipoAcabado));
             k->AddAttribute_Integer(QStringLiteral("Unidades"), i.Unidades);
-            k->AddAttribute_Double(QStringLiteral("Medida1"), i.Medida1, -1);
-            k->AddAttribute_Double(QStringLiteral("Medida2"), i.Medida2, -1);
+            k->AddAttribute_Double(QStringLiteral("Medida1"), CatalogoBlobs::Real(i.Medida1, 0), -1);
+            k->AddAttribute_Double(QStringLiteral("Medida2"), CatalogoBlobs::Real(i.Medida2, 0), -1);
             if (!FCalcOk)
                 continue;
             k->AddAttribute_String(QStringLiteral("CalcAcabado"), i.CalcAcabado);
@@ -423,10 +426,10 @@ bool TDatos_MaterialesExtra::SaveTo_BlobField(db::TField* Field) const
             k->AddAttribute_String(QStringLiteral("CalcReagrupa"), i.CalcReagrupa);
             k->AddAttribute_String(QStringLiteral("CalcProveedor"), i.CalcProveedor);
             k->AddAttribute_Integer(QStringLiteral("CalcUnidad"), int(i.CalcUnidad));
-            k->AddAttribute_Double(QStringLiteral("CalcMedida"), i.CalcMedida, -1);
-            k->AddAttribute_Double(QStringLiteral("CalcCoste"), i.CalcCoste, -1);
-            k->AddAttribute_Double(QStringLiteral("CalcDto1"), i.CalcDto1, -1);
-            k->AddAttribute_Double(QStringLiteral("CalcDto2"), i.CalcDto2, -1);
+            k->AddAttribute_Double(QStringLiteral("CalcMedida"), CatalogoBlobs::Real(i.CalcMedida, 0), -1);
+            k->AddAttribute_Double(QStringLiteral("CalcCoste"), CatalogoBlobs::Real(i.CalcCoste, 0), -1);
+            k->AddAttribute_Double(QStringLiteral("CalcDto1"), CatalogoBlobs::Real(i.CalcDto1, 0), -1);
+            k->AddAttribute_Double(QStringLiteral("CalcDto2"), CatalogoBlobs::Real(i.CalcDto2, 0), -1);
         }
     });
 }

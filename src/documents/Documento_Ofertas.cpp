@@ -390,26 +390,29 @@ void TDatos_Ofertas::leeBinario(TFileBinary& Blob)
 
 bool TDatos_Ofertas::SaveTo_BlobField(db::TField* Field) const
 {
+    // Each real as its reader takes it back, else the write fails (Real's
+    // silent abort, caught by GuardaXml): a blob its reader refuses would
+    // lose the whole list.
     return CatalogoBlobs::GuardaXml(Field, [this](TFileXml& xml) {
         TFileXml_Key* raiz = CatalogoBlobs::Documento_Nuevo(xml, kOfeNombreDocumento, kOfeVersion);
         TFileXml_Key* cab = xml.AddKey(raiz, QStringLiteral("Cabecera"));
         cab->AddAttribute_Integer(kOfeCount, Items_Count());
-        cab->AddAttribute_Double(kOfeTotal, FCosteAhorroTotal, -1);
+        cab->AddAttribute_Double(kOfeTotal, CatalogoBlobs::Real(FCosteAhorroTotal), -1);
         for (int n = 0; n < Items_Count(); ++n) {
             const TDatos_Ofertas_Item& o = FItems[size_t(n)];
             TFileXml_Key* k = xml.AddKey(raiz, kOfeElemento + QString::number(n));
             k->AddAttribute_String(QStringLiteral("PackCodigo"), o.PackCodigo);
             k->AddAttribute_String(QStringLiteral("PackAcabado"), o.PackAcabado);
             k->AddAttribute_Integer(QStringLiteral("PackUnidades"), o.PackUnidades);
-            k->AddAttribute_Double(QStringLiteral("PackCosteUd"), o.PackCosteUd, -1);
+            k->AddAttribute_Double(QStringLiteral("PackCosteUd"), CatalogoBlobs::Real(o.PackCosteUd), -1);
             k->AddAttribute_String(QStringLiteral("PackReagrupamiento"), o.PackReagrupamiento);
             k->AddAttribute_String(QStringLiteral("PackProveedor"), o.PackProveedor);
-            k->AddAttribute_Double(QStringLiteral("PackProveedorCosteUd"), o.PackProveedorCosteUd, -1);
-            k->AddAttribute_Double(QStringLiteral("PackProveedorDto1"), o.PackProveedorDto1, -1);
-            k->AddAttribute_Double(QStringLiteral("PackProveedorDto2"), o.PackProveedorDto2, -1);
+            k->AddAttribute_Double(QStringLiteral("PackProveedorCosteUd"), CatalogoBlobs::Real(o.PackProveedorCosteUd), -1);
+            k->AddAttribute_Double(QStringLiteral("PackProveedorDto1"), CatalogoBlobs::Real(o.PackProveedorDto1), -1);
+            k->AddAttribute_Double(QStringLiteral("PackProveedorDto2"), CatalogoBlobs::Real(o.PackProveedorDto2), -1);
             k->AddAttribute_String(QStringLiteral("ComponenteCodigo"), o.ComponenteCodigo);
             k->AddAttribute_Integer(QStringLiteral("ComponenteUnidades"), o.ComponenteUnidades);
-            k->AddAttribute_Double(QStringLiteral("ComponenteCosteUd"), o.ComponenteCosteUd, -1);
+            k->AddAttribute_Double(QStringLiteral("ComponenteCosteUd"), CatalogoBlobs::Real(o.ComponenteCosteUd), -1);
         }
     });
 }

@@ -39,8 +39,10 @@ const QStringList kTextos = {
     QString::fromUtf8("Ñandú €"), QStringLiteral("\U0001F642 fuera de 16 bits"), QString(QChar(1)) + QStringLiteral("control"),
     QString(300, QLatin1Char('x')),
 };
-// Numbers with more decimals than a form may keep, and at its edges.
-const double kNumeros[] = {0, 2.04, 0.1 + 0.2, 1234.56789, 1e-9, 999.95, 12.25};
+// Numbers with more decimals than a form may keep, at its edges, and none a
+// reader takes back (not finite, or past every stored bound).
+const double kNumeros[] = {0,    2.04, 0.1 + 0.2, 1234.56789, 1e-9, 999.95, 12.25,
+                           -1.5, 1e16, -1e16,     qInf(),     -qInf(), qQNaN()};
 
 template <class T>
 bool lee(T& y, db::TField* f)
@@ -132,17 +134,36 @@ TEST(BlobsIdaYVuelta, WhatIsWrittenIsReadBackWholeOrRefusedAtTheWrite)
            }}}},
         cubiertos);
     {
+        Formato<TDatos_TablaJunquillos> f{"TDatos_TablaJunquillos", {}};
+        for (double v : kNumeros)
+            f.Casos.push_back({"numeros", [v](TDatos_TablaJunquillos& t) {
+                                   t.Codigo = "TJ";
+                                   t.EspacioTotal = v;
+                                   t.EspacioSilicona = v;
+                                   t.EspacioJuntaExterna = v;
+                                   t.EspacioJuntaFija = v;
+                                   t.JuntasInternas_Add(v, "JA");
+                                   t.JunquillosCurvosDeGrapa_Add(v, "G");
+                                   t.JunquillosReductores_Add(v, "R1", "R2");
+                               }});
+        compruebaFormato(f, cubiertos);
+    }
+    {
         Formato<TDatos_Frailero> f{"TDatos_Frailero", {}};
         for (const QString& texto : kTextos)
             f.Casos.push_back({"codigos", [texto](TDatos_Frailero& x) {
                                    x.Perfil_Fraile_Cod = texto;
                                    x.Accesorios_Add(texto, 2, 1.5, true);
                                }});
-        for (double v : kNumeros)
+        for (double v : kNumeros) {
             f.Casos.push_back({"numeros", [v](TDatos_Frailero& x) {
                                    x.Perfil_Fraile_DifH = v;
+                                   x.Accesorios_Add(QStringLiteral("ACC"), 2, v, false);
+                               }});
+            f.Casos.push_back({"cantidad fuera de 16 bits", [v](TDatos_Frailero& x) {
                                    x.Accesorios_Add(QStringLiteral("ACC"), 40000, v, false);
                                }});
+        }
         f.Casos.push_back({"mismo codigo", [](TDatos_Frailero& x) {
                                x.Accesorios_Add(QStringLiteral("ACC"), 1, 1, false);
                                x.Accesorios_Add(QStringLiteral("ACC"), 2, 2, true);
@@ -156,11 +177,15 @@ TEST(BlobsIdaYVuelta, WhatIsWrittenIsReadBackWholeOrRefusedAtTheWrite)
                                    x.Perfil_Lama_Codigo = texto;
                                    x.Accesorios_Add(texto, 1, 0, 0, 3, 1.25);
                                }});
-        for (double v : kNumeros)
+        for (double v : kNumeros) {
             f.Casos.push_back({"numeros", [v](TDatos_Lamas& x) {
+                                   x.Accesorios_Add(QStringLiteral("ACC"), 3, 1, 2, 3, v);
+                               }});
+            f.Casos.push_back({"valores fuera de sus bits", [v](TDatos_Lamas& x) {
                                    x.LamasDistancia = 70000;
                                    x.Accesorios_Add(QStringLiteral("ACC"), 300, 1, 2, 3, v);
                                }});
+        }
         compruebaFormato(f, cubiertos);
     }
     {

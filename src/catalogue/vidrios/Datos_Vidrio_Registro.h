@@ -59,9 +59,12 @@ protected:
     void ClearComunes();
     // Almacenable of both records: the shared texts and Textos of at most
     // MaxLen characters, the thicknesses in a Word, the spacer count in a
-    // Smallint, the step tables within their counts.
+    // Smallint, the step tables within their counts and each of their
+    // figures one the reader takes back.
     bool Caben(std::initializer_list<const QString*> Textos, int MaxLen, int EspesorTotal, int EspesorVidrio,
                int IntercalarioUds) const;
+    // Every real one the reader takes back: finite and within its bounds.
+    static bool RealesCaben(std::initializer_list<double> Reales);
     // The four closing texts of every version.
     void LeeCierre(talvex::TFileBinary& f);
     void EscribeCierre(talvex::TFileBinary& f) const;

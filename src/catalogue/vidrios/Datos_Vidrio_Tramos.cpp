@@ -150,7 +150,13 @@ bool TextoCabe(const QString& texto, int maxLen) { return texto.size() <= maxLen
 
 bool TablaCabe(const TDatos_Vidrio_CosteTramo_Etos& tabla)
 {
-    return tabla.size() <= std::numeric_limits<quint16>::max();
+    if (tabla.size() > std::numeric_limits<quint16>::max())
+        return false;
+    // Each figure as the reader takes it back.
+    for (const TDatos_Vidrio_CosteTramo_Eto& t : tabla)
+        if (!talvex::CatalogoBlobs::RealValido(t.Desde) || !talvex::CatalogoBlobs::RealValido(t.Valor))
+            return false;
+    return true;
 }
 
 bool CabeEnWord(int v) { return v >= 0 && v <= std::numeric_limits<quint16>::max(); }

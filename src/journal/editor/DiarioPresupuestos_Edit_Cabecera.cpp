@@ -92,6 +92,9 @@ QStringList columnasCategoria(const char* Familia, bool Descuento)
     return r;
 }
 
+const QString kMsgOfertasNoGuardadas =
+    QStringLiteral("No se han podido guardar las ofertas de accesorios del documento: hay una cifra fuera de rango.");
+
 db::TField* campo(db::TDataSet* t, const QString& c)
 {
     return t->FindField(c);
@@ -1012,7 +1015,9 @@ void TDiarioPresupuestos_Edit_Cabecera::TablaCab_BeforePost()
     const QScopedValueRollback<bool> sinValidar(FValidar, false);
     if (FDiario != dd_Facturas) {
         FOptimizacion->SaveTo_BlobField(campo(t, S("OPTIMIZCOR")));
-        FOfertas->SaveTo_BlobField(campo(t, S("OFERTAS")));
+        // Offers their reader would refuse are not written, and the document is not saved.
+        if (db::TField* f = campo(t, S("OFERTAS")))
+            General::AbortMsgIf(!FOfertas->SaveTo_BlobField(f), kMsgOfertasNoGuardadas);
         FCondiciones->SaveTo_BlobField(campo(t, S("PROVEEDCON")));
     }
     if (FEditMode == General::rem_Add || Global::Configuracion_Programa.UsuActModi)

@@ -64,6 +64,10 @@ const QString kHintContLE = QStringLiteral("Es el dibujo de la ventana, en el cu
                                          "finales que contiene (perfiles, accesorios, etc)");
 const QString kMsgSalirLE = QStringLiteral("¿ Está seguro de salir sin guardar los cambios ?");
 const QString kTituloErroresLE = QStringLiteral("Se han encontrado los siguientes errores");
+const QString kMsgMaterialesNoGuardadosLE =
+    QStringLiteral("No se han podido guardar los materiales añadidos de la línea: hay una cifra fuera de rango.");
+const QString kMsgConceptosNoGuardadosLE =
+    QStringLiteral("No se han podido guardar los conceptos de la línea: hay una cifra fuera de rango.");
 const QString kMsgNoCalcularYFijadoLE = QStringLiteral(
     "No puede activar al mismo tiempo el botón de no calcular desglose, y el botón de meter importe a mano. Con que "
     "active el de no calcular desglose es suficiente (incluye meter el importe a mano).");
@@ -1105,10 +1109,11 @@ void TDiarioPresupuestos_Edit_LineaEstructura_Form::Tabla_BeforePost(db::TDataSe
                 Datos_Estructura_Control::EstructuraToField(FEstructura.get(), f, 0, 0);
         }
     }
+    // A list its reader would refuse is not written, and the line is not saved.
     if (db::TField* f = blobLE(t, "MATERIADDS"))
-        FMateriales->SaveTo_BlobField(f);
+        General::AbortMsgIf(!FMateriales->SaveTo_BlobField(f), kMsgMaterialesNoGuardadosLE);
     if (db::TField* f = blobLE(t, "CONCEPTOS"))
-        FConceptos->SaveTo_BlobField(f);
+        General::AbortMsgIf(!FConceptos->SaveTo_BlobField(f), kMsgConceptosNoGuardadosLE);
     if (FDiarioLOE == ddloe_Estructuras && (FEditMode == General::rem_Add || sellaAlModificarLE()))
         escribeLE(t, QStringLiteral("USUARIO"), Global::UsuarioActual);
 }
