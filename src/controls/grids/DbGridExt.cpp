@@ -5,8 +5,10 @@
 #include "foundation/tablas/GeneralApollo.h"
 #include "foundation/tablas/GeneralTable.h"
 #include "platform/db/ApolloTable.h"
+#include "platform/db/DataSource.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace talvex {
@@ -90,7 +92,29 @@ void TDbGridExt::SetOnBoton(TDbGridExtProcBot e)
         return;
     }
     SetOnButton([this, e = std::move(e)](TMyDbGrid*, TMyDbGrid_Button button, bool& defProc) {
-        e(this, ToBot(button), defProc);
+        // The table's calculated-fields handler and the source's data-change
+        // handler are the grid's to keep: whatever the form's handler does to
+        // them, and whether it ends or fails, they are put back.
+        db::TDataSet* tabla = DataSet();
+        db::TDataSource* origen = DataSource();
+        db::TDataSetNotifyEvent calculo = tabla ? tabla->OnCalcFields() : db::TDataSetNotifyEvent();
+        db::TDataChangeEvent cambio = origen ? origen->OnDataChange() : db::TDataChangeEvent();
+        const auto devuelve = qScopeGuard([&] {
+            if (tabla && tabla == DataSet())
+                tabla->SetOnCalcFields(std::move(calculo));
+            if (origen && origen == DataSource())
+                origen->SetOnDataChange(std::move(cambio));
+        });
+        try {
+            e(this, ToBot(button), defProc);
+        } catch (...) {
+            // The order, scope and query too, as after a handler that ends.
+            try {
+                PutBackOrderAndRange();
+            } catch (...) {
+            }
+            throw;
+        }
     });
 }
 

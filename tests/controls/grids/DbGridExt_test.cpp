@@ -289,3 +289,32 @@ TEST(DbGridExt, UpdatesOverflowNamesTheOlderGrid)
         EXPECT_EQ(e.message(), QStringLiteral("Error interno en \"TDbGridExt.BeginUpdate\""));
     }
 }
+
+// The table's calculated-fields handler and the source's data-change handler
+// are put back after the form's handler, also when it fails; a failing
+// handler does no default part and leaves the grid's order in place.
+TEST_F(DbGridExtTable, HandlersComeBackAfterTheFormsHandler)
+{
+    int calc = 0, change = 0;
+    t->SetOnCalcFields([&](db::TDataSet*) { ++calc; });
+    source->SetOnDataChange([&](db::TDataSource*, db::TField*) { ++change; });
+    for (const bool fails : {false, true}) {
+        grid->SetOnBoton([&](TDbGridExt*, TDbGridExtIndBot, bool& defProc) {
+            t->SetOnCalcFields(nullptr);
+            source->SetOnDataChange(nullptr);
+            t->SetIndexName("NOM");
+            if (fails)
+                throw EMessageAbort("fallo");
+            defProc = false;
+        });
+        grid->SetAutoEdit(true);
+        grid->Activa(true);
+        Show();
+        t->First();
+        QTest::keyClick(grid, Qt::Key_Delete);
+        EXPECT_EQ(t->RecordCount(), 5) << fails;
+        EXPECT_TRUE(bool(t->OnCalcFields())) << fails;
+        EXPECT_TRUE(bool(source->OnDataChange())) << fails;
+        EXPECT_EQ(t->IndexName(), "COD") << fails;
+    }
+}
