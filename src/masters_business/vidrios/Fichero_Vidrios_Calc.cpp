@@ -375,12 +375,21 @@ void TVidrios_Calc_Form::Edit_OnExit(QWidget* Sender)
     } else if (const int m = indice(Modos); m >= 0) {
         General::ControlAbortSiNo_ItemIndex(Modos[size_t(m)]);
         const auto v = TVidrios_Valor(m);
+        const TVidrios_ValorDef& def = Vidrios_Valor(v);
+        QLineEdit* caja = Valores[size_t(m)];
+        // A figure typed and not taken (refused as its box was left) is read
+        // as the new mode takes it, or refused again where it stands: the
+        // value held before never replaces it.
+        double mostrado = 0;
+        const bool tecleado = caja && !General::ControlValorMostrado(caja, mostrado);
         EscribeModo(v, Modos[size_t(m)]->currentIndex());
-        // The value is taken at the decimals the new mode shows it with.
-        const QVariant dato = LeeValor(v);
-        if (dato.typeId() == QMetaType::Double) {
-            const int decimales = Vidrios_Rango(Vidrios_Valor(v), LeeModo(v)).Decimales;
-            EscribeValor(v, General::Float_Round(dato.toDouble(), decimales));
+        if (tecleado) {
+            EscribeValor(v, VidriosCasillas::LeeNumero(caja, def, Vidrios_Rango(def, LeeModo(v)), def.EtiquetaCalc));
+        } else {
+            // The value is taken at the decimals the new mode shows it with.
+            const QVariant dato = LeeValor(v);
+            if (dato.typeId() == QMetaType::Double)
+                EscribeValor(v, General::Float_Round(dato.toDouble(), Vidrios_Rango(def, LeeModo(v)).Decimales));
         }
         MuestraValor(v);
     } else if (const int t = indice(CambiosTramos); t >= 0) {

@@ -562,3 +562,66 @@ TEST_F(VidriosII, AValueKeptAcrossAChangeOfModeIsTakenAsTheModeShowsIt)
     EXPECT_EQ(mostrado, QStringLiteral("12,35"));
     EXPECT_NEAR(CosteBase(Demo::kVidrioCamara), 32.5 * 1.1235, 0.0006);
 }
+
+// A base cost typed and refused as its box is left, then another mode
+// chosen: the figure typed is read as the new mode takes it (-5 refused to
+// set is an amount of -5), or refused again with the focus on it ("ABC"),
+// never replaced by the value held before.  Before, the change of mode put
+// the held 0 into the box, and OK set the glass's base cost to 0, or added
+// nothing, without a word.
+TEST_F(VidriosII, AFigureRefusedAndThenAnotherModeIsNotReplacedByTheHeldValue)
+{
+    struct Caso {
+        int modo;
+        const char* texto;
+        int otroModo;
+        const char* queda;   // the box after the change of mode
+        bool cierra;
+        double suma;         // to the base cost
+    } casos[] = {
+        {0, "-5", 1, "-5,000", true, -5},
+        {1, "abc", 0, "ABC", false, 0},
+        {2, "1.000", 0, "1.000", false, 0},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.texto);
+        const QStringList antes = Volcado(data().Vidrios);
+        const double coste = CosteBase(Demo::kVidrioCamara);
+        QString queda;
+        bool rechazado = false, enfocado = false, cierra = false;
+        d.Then([&](TForm& calc) {
+            EXPECT_TRUE(TecleaYSale(Edit(calc, "EdFiltroVidrios"), Demo::kVidrioCamara));
+            Marca(calc, "EdCoste_M2_Change");
+            auto* modo = test::Find<TMyComboBox>(calc, "EdCoste_M2_Como");
+            const auto elige = [&](int i) {
+                modo->setFocus();
+                modo->setCurrentIndex(i);
+                emit modo->activated(i);
+                QApplication::processEvents();
+            };
+            elige(k.modo);
+            rechazado = !TecleaYSale(Edit(calc, "EdCoste_M2"), QString::fromUtf8(k.texto));
+            elige(k.otroModo);
+            queda = Edit(calc, "EdCoste_M2")->text();
+            Responde(d, true);
+            QTest::mouseClick(test::Find<TMyButton>(calc, "Button_Ok"), Qt::LeftButton);
+            cierra = calc.ModalResult() == mrOk;
+            enfocado = calc.focusWidget() == Edit(calc, "EdCoste_M2");
+            if (!cierra) {
+                d.Runner->Scripts.clear();
+                calc.SetModalResult(mrCancel);
+            }
+        });
+        Fichero_Vidrios_Calc::Abrir();
+        d.Runner->Scripts.clear();
+        EXPECT_TRUE(rechazado);
+        EXPECT_EQ(queda, QString::fromUtf8(k.queda));
+        EXPECT_EQ(cierra, k.cierra);
+        EXPECT_EQ(enfocado, !k.cierra);
+        EXPECT_DOUBLE_EQ(CosteBase(Demo::kVidrioCamara), coste + k.suma);
+        if (!k.cierra) {
+            EXPECT_TRUE(Volcado(data().Vidrios) == antes);
+        }
+        Fichero_Vidrios_Calc::Olvida();
+    }
+}
