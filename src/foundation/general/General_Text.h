@@ -37,8 +37,6 @@ QString Str_LineBreaksToMarks(const QString& text);
 int Str_CountLeadingBlanks(const QString& text);
 
 // Case.
-// Each character its capital, one for one (ß stays); µ and ƒ stay, as in
-// the tables' UPPER() keys.
 QString Str_Upper(const QString& text);
 QString Str_Lower(const QString& text);
 QString Str_Capitalize(const QString& text);
