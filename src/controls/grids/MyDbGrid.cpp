@@ -92,7 +92,7 @@ public:
             if (mask.startsWith(QLatin1Char('>')) || mask.startsWith(QLatin1Char('<'))) {
                 const bool upper = mask.startsWith(QLatin1Char('>'));
                 QObject::connect(line, &QLineEdit::textEdited, line, [line, upper](const QString& typed) {
-                    const QString cased = upper ? typed.toUpper() : typed.toLower();
+                    const QString cased = upper ? General::Str_Upper(typed) : General::Str_Lower(typed);
                     if (cased == typed)
                         return;
                     const int pos = line->cursorPosition();
@@ -667,7 +667,7 @@ bool TMyDbGrid::SearchKey(const QString& text)
 
 void TMyDbGrid::SearchTyped(QChar character)
 {
-    const QString typed = FSearchUpper ? QString(character).toUpper() : QString(character);
+    const QString typed = FSearchUpper ? General::Str_Upper(QString(character)) : QString(character);
     if (typed == QLatin1String(" ") && FSearchPad > 0)
         Search(General::Str_PadRight(FSearchText, FSearchPad));
     else

@@ -2,6 +2,7 @@
 
 #include "controls/runtime/General_Focus.h"
 #include "controls/runtime/General_Labels.h"
+#include "foundation/general/General_Text.h"
 #include "foundation/general/General_Typed.h"
 #include "platform/base/Guard.h"
 #include "platform/base/TypedText.h"
@@ -79,7 +80,7 @@ TMyDbEdit::TMyDbEdit(QWidget* parent)
         Guard::run([&] {
             if (FSetting)
                 return;
-            const QString cased = Upper() ? typed.toUpper() : Lower() ? typed.toLower() : typed;
+            const QString cased = Upper() ? General::Str_Upper(typed) : Lower() ? General::Str_Lower(typed) : typed;
             if (cased != typed) {
                 const int pos = cursorPosition();
                 FSetting = true;

@@ -1,5 +1,7 @@
 #include "foundation/general/General_Text.h"
 
+#include "platform/base/Cp1252.h"
+
 #include <algorithm>
 
 namespace General {
@@ -244,8 +246,13 @@ int Str_CountLeadingBlanks(const QString& text)
 QString Str_Upper(const QString& text)
 {
     QString result = text;
-    for (QChar& c : result)
-        c = c.toUpper();
+    for (QChar& c : result) {
+        // A character the tables hold keeps itself when its capital is one
+        // they cannot (µ, ƒ), as their UPPER() keys do.
+        const QChar mayuscula = c.toUpper();
+        if (talvex::Cp1252::fromUnicode(mayuscula) >= 0 || talvex::Cp1252::fromUnicode(c) < 0)
+            c = mayuscula;
+    }
     return result;
 }
 

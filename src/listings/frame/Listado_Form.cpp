@@ -39,7 +39,7 @@ public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override
     {
-        input = input.toUpper();
+        input = General::Str_Upper(input);
         return Acceptable;
     }
 };

@@ -262,3 +262,27 @@ TEST(MyDbEdit, TabbingInSelectsTheTextSoThatTypingReplacesIt)
     QTest::keyClick(edit, Qt::Key_Tab);
     EXPECT_EQ(t.cds.FieldByName("MARCA")->AsString(), "4");
 }
+
+// A box in capitals turns each typed letter into one capital the table
+// holds: ß stays one character, µ is not turned into the Greek capital.
+TEST(MyDbEdit, CapitalsStayOneForOneInTheTablesCharacters)
+{
+    Table t;
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* edit = new TMyDbEdit(&window);
+    layout->addWidget(edit);
+    edit->SetUpperCase(true);
+    edit->SetDataSource(&t.source);
+    edit->SetDataField("MARCA");
+    showActive(window);
+    edit->setFocus();
+    t.cds.Edit();
+    for (const QString& k : {QStringLiteral("ß"), QStringLiteral("a"), QStringLiteral("µ"), QStringLiteral("ñ")}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, k);
+        QApplication::sendEvent(edit, &press);
+    }
+    EXPECT_EQ(edit->text(), QStringLiteral("ßAµÑ"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(t.cds.FieldByName("MARCA")->AsString(), QStringLiteral("ßAµÑ"));
+}

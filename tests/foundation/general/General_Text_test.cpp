@@ -1,6 +1,8 @@
 #include "foundation/general/General_Text.h"
 
 #include "TestPrint.h"
+#include "platform/base/Cp1252.h"
+#include "platform/xbase/Collation.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,13 @@ TEST(GeneralText, CaseRules)
 {
     EXPECT_EQ(Str_Upper(QStringLiteral("ñandú")), QStringLiteral("ÑANDÚ"));
     EXPECT_EQ(Str_Upper(QStringLiteral("ß")), QStringLiteral("ß")); // one character stays one
+    // Every character a table stores takes the capital the tables' UPPER()
+    // keys give it: µ and ƒ, whose capitals the tables cannot hold, stay.
+    for (int b = 0; b < 256; ++b) {
+        const QString c(talvex::Cp1252::toUnicode(static_cast<unsigned char>(b)));
+        EXPECT_EQ(Str_Upper(c), QString(talvex::Cp1252::toUnicode(xbase::Collation::upper(static_cast<unsigned char>(b)))))
+            << "byte " << b;
+    }
     EXPECT_EQ(s(Str_Capitalize("hOLA mUNDO")), "Hola mundo");
     EXPECT_EQ(s(Str_NameCase("JUAN DE LA CRUZ S.L.")), "Juan de La Cruz S.L.");
     EXPECT_EQ(s(Str_NameCase("ALUMINIOS DEL SUR SA")), "Aluminios del Sur SA");

@@ -200,6 +200,10 @@ TEST_F(ListadoSeries, ValoresGuardadosTrasAceptarYSalir)
     ASSERT_TRUE(Lista([&](TForm& f) {
         Listado(f).EdOrden->setCurrentIndex(1);
         Listado(f).EdColor->setCurrentIndex(2);
+        // One capital for each letter, as the tables' keys have it: ß and µ stay.
+        auto* filtro = Ctl<QLineEdit>(f, "EdFilSerie");
+        filtro->insert(QStringLiteral("µßa"));
+        EXPECT_EQ(filtro->text(), QStringLiteral("µßA"));
         Teclea(f, "EdFilSerie", "pr60");
         EXPECT_EQ(Ctl<QLineEdit>(f, "EdFilSerie")->text(), "PR60");
     }));

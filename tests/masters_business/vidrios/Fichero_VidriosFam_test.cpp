@@ -34,6 +34,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 using namespace talvex;
 using namespace masterstest;
 
@@ -328,6 +331,45 @@ TEST_F(VidriosII, CopyAndChangeOfCodeCheckTheirRightsWhereTheyRun)
     EXPECT_FALSE(Fichero_Vidrios_Rename::Abrir());
     EXPECT_TRUE(pregunta.startsWith(QStringLiteral("El código figura en "))) << pregunta.toStdString();
     EXPECT_TRUE(pregunta.contains(QStringLiteral("Configuración"))) << pregunta.toStdString();
+}
+
+// Without right 86 a user copies and renames the glasses and families he
+// stamped last or nobody stamped, not those another user stamped: the four
+// dialogs open or refuse alike.
+TEST_F(VidriosII, WithoutRight86OnlyOwnOrUnstampedRecordsAreCopiedOrRenamed)
+{
+    const struct {
+        const char* Nombre;
+        std::function<bool()> Abre;
+    } dialogos[] = {
+        {"copia de vidrio", [] { return Fichero_Vidrios_Copy::Abrir(); }},
+        {"cambio de código de vidrio", [] { return Fichero_Vidrios_Rename::Abrir(); }},
+        {"copia de familia", [] { return Fichero_VidriosFam_Copy::Abrir(); }},
+        {"cambio de código de familia", [] { return Fichero_VidriosFam_Rename::Abrir(); }},
+    };
+    const QString sinPermiso = QStringLiteral("No tiene permiso para la operación.");
+    for (const char* sello : {"ANA", "", "LUIS"}) {
+        const bool abre = QLatin1String(sello) != QLatin1String("LUIS");
+        c.Entra(QStringLiteral("SUPER"), QString());
+        for (auto [tabla, codigo] : {std::pair{&data().Vidrios, Demo::kVidrioMate},
+                                     std::pair{&data().VidriosFam, Demo::kFamiliaCamara}}) {
+            ASSERT_TRUE(Busca(*tabla, codigo, 13));
+            tabla->Edit();
+            tabla->FieldByName(QStringLiteral("ULTUSUARIO"))->SetAsString(QLatin1String(sello));
+            tabla->Post();
+        }
+        c.Entra(QStringLiteral("ANA"), Permisos({83, 84, 85}));
+        for (const auto& dialogo : dialogos) {
+            const std::string donde = std::string(dialogo.Nombre) + ", sello \"" + sello + "\"";
+            d.Reporter->messages.clear();
+            const int antes = d.Runner->Runs;
+            d.Then([](TForm& dlg) { dlg.SetModalResult(mrCancel); });
+            EXPECT_FALSE(dialogo.Abre()) << donde;
+            EXPECT_EQ(d.Runner->Runs - antes, abre ? 1 : 0) << donde;
+            EXPECT_EQ(d.Reporter->messages, abre ? QStringList() : QStringList{sinPermiso}) << donde;
+            d.Runner->Scripts.clear();
+        }
+    }
 }
 
 // Deleting a glass or a family asks right 87 alone, whoever stamped the
