@@ -95,8 +95,10 @@ bool TEstructura::EspesorRelleno(int E, int& Espesor) const
     if (!panel || General::Str_IsBlank(panel->Codigo) || !Data)
         return false;
     db::TApolloTable* tabla = relleno->Tipo == deetPanel ? &Data->PanelesAUX : &Data->VidriosAUX;
-    if (!tabla->Active() ||
-        !GeneralApollo::Apollo_Busca(tabla, QStringLiteral("COD"), General::Str_PadRight(panel->Codigo, 13)))
+    // A code longer than the key would be cut to it and land on the glass or
+    // panel it begins with.
+    const QString codigo = General::Str_Trim(panel->Codigo);
+    if (codigo.size() > 13 || !Global::BuscaCodigo(tabla, 13, codigo))
         return false;
     const db::TField* f = tabla->FindField(QStringLiteral("ESPESOR"));
     Espesor = f ? f->AsInteger() : 0;

@@ -33,12 +33,13 @@ namespace {
 const QString kMedidasVacio = QStringLiteral("Uno de los elementos de la estructura no contiene nada");
 
 // Seeks a code of a master table on its read-only twin; False when the table
-// is not open or the code is blank or absent.
+// is not open or the code is blank or absent. A code longer than the key
+// would be cut to it and land on the record it begins with.
 bool medidasBusca(db::TApolloTable TData::*Twin, const QString& Codigo, db::TApolloTable*& Tabla)
 {
     Tabla = Data ? &(Data->*Twin) : nullptr;
     const QString c = Recorta(Codigo);
-    if (!Tabla || !Tabla->Active() || c.isEmpty())
+    if (!Tabla || !Tabla->Active() || c.isEmpty() || c.size() > 13)
         return false;
     return GeneralApollo::Apollo_Busca(Tabla, QStringLiteral("COD"), Global::ClaveCodigo(c, 13));
 }

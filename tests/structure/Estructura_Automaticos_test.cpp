@@ -411,4 +411,26 @@ TEST_F(Automaticos, CortesDelLadoVecino)
     EXPECT_EQ(p1(marco, 3)->CorteI, dpc45);
 }
 
+// A fill code longer than the glass table's code is no glass of it, though
+// its first 13 characters are one: no beads, no reducers.
+TEST_F(Automaticos, CodigoMasLargoQueLaTablaNoEsDeNingunVidrio)
+{
+    D->Vidrios.Append();
+    D->Vidrios.FieldByName("CODIGO")->SetAsString(QStringLiteral("V24LAMINADO25"));
+    D->Vidrios.FieldByName("ESPESOR")->SetAsInteger(24);
+    D->Vidrios.Post();
+    D->VidriosAUX.Refresh();
+    perfilesMarco(dpc45);
+    for (const QString& cod : {QStringLiteral("V24LAMINADO25X"), QStringLiteral("V24LAMINADO25")}) {
+        SCOPED_TRACE(cod.toStdString());
+        const bool esVidrio = cod.size() == 13;
+        const int j = ponJunquillo(deef_Recuadro, cod);
+        est.ActualizaJunquillos();
+        EXPECT_EQ(p1(j, 1) != nullptr, esVidrio);
+        ponVidrio(marco, cod); // the frame holds it directly: reducers
+        est.ActualizaPerfiles2YAccesorios();
+        EXPECT_EQ(perfiles2(marco, 2).size(), esVidrio ? 3u : 1u);
+    }
+}
+
 } // namespace prueba_automaticos

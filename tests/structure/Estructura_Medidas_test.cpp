@@ -463,4 +463,30 @@ TEST_F(Medidas, InteriorSealingOfOlderStructures)
     EXPECT_EQ(est.MetrosRecercado(), 0);
 }
 
+// A code longer than the tables' code is none of their records, though its
+// first 13 characters are one: the seek would be cut to the key.
+TEST_F(MedidasLamas, CodigoMasLargoQueLaTablaNoEsDeNingunaFicha)
+{
+    cat.lamas("LAMA123456789", l);
+    cat.cajon("CAJ1234567890", 180, 15);
+    TDatos_Frailero f;
+    f.Perfil_Fraile_Anc = 100;
+    cat.frailero("FRA1234567890", f);
+
+    const int e = relleno(deetLamas, deptLamas, "LAMA123456789X", true);
+    EXPECT_EQ(mensajeError([&] { mide(e, 930, 1231); }),
+              QStringLiteral("No se ha encontrado ficha de lamas LAMA123456789X"));
+    const int x = relleno(deetVidrioFrailero, deptVidrioFrailero, "V4", true, "FRA1234567890Y");
+    EXPECT_EQ(mensajeError([&] { mide(x, 1060, 1010); }),
+              QStringLiteral("No se ha encontrado ficha de frailero FRA1234567890Y"));
+    double alto = -1, dist = -1;
+    EXPECT_FALSE(TEstructura::BuscarCajon("CAJ1234567890Z", alto, dist, false));
+    EXPECT_EQ(alto, 0);
+    // The codes as stored are found.
+    EXPECT_TRUE(TEstructura::BuscarCajon("CAJ1234567890", alto, dist, false));
+    EXPECT_EQ(alto, 180);
+    const int e2 = relleno(deetLamas, deptLamas, "LAMA123456789", true);
+    EXPECT_EQ(mensajeError([&] { mide(e2, 930, 1231); }), QStringLiteral("(sin error)"));
+}
+
 } // namespace prueba_medidas
