@@ -10,6 +10,7 @@
 #include "report/ReportText.h"
 
 #include <QPicture>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QTextDocument>
 
@@ -571,6 +572,16 @@ void TRun::measureMemo(ViewState& s, TMemo& memo)
     while (s.Text && ancho(*s.Text) > width + 0.01 && font.pointSizeF() - 0.5 >= memo.ShrinkToFit() - 1e-9) {
         font.setPointSizeF(font.pointSizeF() - 0.5);
         s.Text = FTexts.Get(&memo, text, memo.Markup(), font, memo.TextColor(), memo.HAlign(), false, width);
+    }
+    // A figure still too wide at the smallest size would lose digits to the
+    // memo's edge and read as another figure: marks that fit print instead.
+    static const QRegularExpression cifra(QStringLiteral("^[-+]?\\d[\\d.]*(,\\d+)?\\s*[%\u20AC]?$"));
+    if (s.Text && ancho(*s.Text) > width + 0.01 && cifra.match(text.trimmed()).hasMatch()) {
+        QString marcas(text.trimmed().size(), u'#');
+        do {
+            s.Text = FTexts.Get(&memo, marcas, false, font, memo.TextColor(), memo.HAlign(), false, width);
+            marcas.chop(1);
+        } while (!marcas.isEmpty() && ancho(*s.Text) > width + 0.01);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -712,8 +713,10 @@ TEST(ReportEngine, TheTitlePrintsOnceAndTheFooterAtTheFootOfEveryPage)
 }
 
 // A one-line text wider than its memo prints smaller, half a point at a
-// time, until it fits or the smallest size is reached; a text that fits, a
-// wrapping memo and a memo not asked to keep their size.
+// time, until it fits or the smallest size is reached; a figure still too
+// wide there prints as marks that fit (cut, it read as another figure), a
+// caption as it is; a text that fits, a wrapping memo and a memo not asked
+// to keep their size.
 TEST(ReportEngine, AOneLineTextTooWideForItsMemoShrinksToFit)
 {
     auto ds = Numbered(1);
@@ -725,6 +728,8 @@ TEST(ReportEngine, AOneLineTextTooWideForItsMemoShrinksToFit)
     b.Memo("Cabe", 0, 20, 60, 16, "12,5").SetFont("Arial", 10).SetWordWrap(false).SetShrinkToFit(4);
     b.Memo("Minimo", 0, 40, 20, 16, largo).SetFont("Arial", 10).SetWordWrap(false).SetShrinkToFit(8);
     b.Memo("Sin", 0, 60, 60, 16, largo).SetFont("Arial", 10).SetWordWrap(false);
+    b.Memo("Porcentaje", 0, 80, 20, 16, "-80.000.000.100 %").SetFont("Arial", 10).SetWordWrap(false).SetShrinkToFit(4);
+    b.Memo("Rotulo", 0, 100, 20, 16, "Beneficio c.dt.").SetFont("Arial", 10).SetWordWrap(false).SetShrinkToFit(8);
     ASSERT_TRUE(r.Prepare());
     const auto& items = r.PreparedPages().Page(0).Items;
     const auto bloque = [&](double top) -> const TPrimitive& {
@@ -744,7 +749,17 @@ TEST(ReportEngine, AOneLineTextTooWideForItsMemoShrinksToFit)
     EXPECT_LE(ancho(encoge), encoge.Content.width());
     EXPECT_EQ(encoge.Text->Text, largo);
     EXPECT_DOUBLE_EQ(bloque(20).Text->Font.pointSizeF(), 10);
-    EXPECT_DOUBLE_EQ(bloque(40).Text->Font.pointSizeF(), 8);   // no smaller than asked
+    // No smaller than asked, and no figure with digits cut off: marks.
+    for (double top : {40.0, 80.0}) {
+        const TPrimitive& marcas = bloque(top);
+        EXPECT_DOUBLE_EQ(marcas.Text->Font.pointSizeF(), top == 40 ? 8 : 4);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^#+$")).match(marcas.Text->Text).hasMatch())
+            << marcas.Text->Text.toStdString();
+        EXPECT_LE(ancho(marcas), marcas.Content.width());
+    }
+    const TPrimitive& rotulo = bloque(100);
+    EXPECT_DOUBLE_EQ(rotulo.Text->Font.pointSizeF(), 8);
+    EXPECT_EQ(rotulo.Text->Text, QStringLiteral("Beneficio c.dt."));
     const TPrimitive& sin = bloque(60);
     EXPECT_DOUBLE_EQ(sin.Text->Font.pointSizeF(), 10);
     EXPECT_GT(ancho(sin), sin.Content.width());

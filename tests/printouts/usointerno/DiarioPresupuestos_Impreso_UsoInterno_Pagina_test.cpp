@@ -6,6 +6,8 @@
 #include "UsoInternoTestSupport.h"
 
 #include "TextosCortados.h"
+
+#include <QRegularExpression>
 #include "report/PreparedPages.h"
 #include "store/Global_Ajustes.h"
 
@@ -454,6 +456,38 @@ TEST(UsoInternoPagina, NingunTextoCortado)
     GuardaDocumentoUso(p, d, {l});
     auto f = PreparaUso(dd_Presupuestos);
     EXPECT_EQ(TextosCortados(f->Report.PreparedPages()), QStringList());
+}
+
+// A profit percentage of a cost of a thousandth (-80.000.000.100 % on the
+// line, -80.000.000.100,00 % in the document's grid) fits no cell even at
+// the smallest size: it prints as marks, where it lost its first digits
+// and read as another figure.
+TEST(UsoInternoPagina, UnPorcentajeQueNoCabeNiAlMinimoSaleConMarcas)
+{
+    CarpetaPrograma p;
+    CabeceraInterna d;
+    d.Numero = QStringLiteral("2026/00113");
+    d.Costes = {{catPer, 0.001}};
+    d.Importes = {{catPer, -800000}};
+    LineaUso l;
+    l.Tipo = dtlMateriales;
+    l.Cantidad = 1;
+    l.Costes = {{catPer, 0.001}};
+    l.Importes = {{catPer, -800000}};
+    GuardaDocumentoUso(p, d, {l});
+    auto f = PreparaUso(dd_Presupuestos);
+    const report::TPreparedPages& paginas = f->Report.PreparedPages();
+    EXPECT_EQ(TextosCortados(paginas), QStringList());
+    int marcas = 0;
+    for (int i = 0; i < paginas.Count(); ++i)
+        for (const report::TPrimitive& t : paginas.Page(i).Items) {
+            if (t.Kind != report::pkText || !t.Text)
+                continue;
+            marcas += QRegularExpression(QStringLiteral("^#+$")).match(t.Text->Text).hasMatch();
+            EXPECT_FALSE(t.Text->Text.contains(QStringLiteral("000.000.1"))) << t.Text->Text.toStdString();
+        }
+    // The line's and the document's profit percentages, before and after discount.
+    EXPECT_GE(marcas, 4);
 }
 
 } // namespace
