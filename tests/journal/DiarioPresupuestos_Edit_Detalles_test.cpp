@@ -997,6 +997,41 @@ TEST_F(Detalles, TheBreakdownsByRightAndState)
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'|').toStdString();
 }
 
+// A profit percentage of a cost of a thousandth, -80.000.000.100 %, is
+// wider than its cell: it shows as marks, with the figure whole in the
+// cell's tip, where the cell's edge cut its first digits off; every figure
+// of the window fits its cell.
+TEST_F(Detalles, AFigureWiderThanItsBreakdownCellShowsMarksAndItsWholeFigureInTheTip)
+{
+    ASSERT_TRUE(c.Ve(dd_Presupuestos, Demo::kPresupuestoSinCalcular));
+    GeneralApollo::TApolloTable2* cab = c.Cab(dd_Presupuestos);
+    cab->Edit();
+    for (const char* n : {"TOTCOS", "TOTCOSPER"})
+        cab->FieldByName(QLatin1String(n))->SetAsFloat(0.001);
+    for (const char* n : {"TOTIMP", "TOTIMPPER"})
+        cab->FieldByName(QLatin1String(n))->SetAsFloat(-800000);
+    cab->Post();
+    QString texto, consejo;
+    QStringList cortadas;
+    dialogos.Then([&](TForm& d) {
+        auto* e = Ctl<QLabel>(d, "EdPbePer");
+        texto = e->text();
+        consejo = e->toolTip();
+        for (QLabel* l : d.findChildren<QLabel*>()) {
+            if (!l->objectName().startsWith(QLatin1String("Ed")) || !l->isVisibleTo(&d))
+                continue;
+            const int indent = l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(u'x') / 2 : 0;
+            if (l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width() - 2 * l->margin() - indent)
+                cortadas << l->objectName() + u'=' + l->text();
+        }
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    CeI::Abrir(dd_Presupuestos);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^#+$")).match(texto).hasMatch()) << texto.toStdString();
+    EXPECT_EQ(consejo, QStringLiteral("-80.000.000.100"));
+    EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(u' ').toStdString();
+}
+
 // Without right 7 the cost and profit cells of both breakdowns, and the
 // editor's cost and profit totals, are hidden and hold no figure: nothing a
 // hidden cell keeps can be read off the window.

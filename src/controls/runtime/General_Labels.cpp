@@ -4,14 +4,14 @@
 #include "platform/base/TypedText.h"
 
 #include <QAbstractButton>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVariant>
 #include <QWidget>
-
-#include <algorithm>
 
 namespace {
 
@@ -134,6 +134,57 @@ void Control_SetNumberBox(QWidget* control, bool number)
 {
     if (control)
         control->setProperty(kNumberBox, number);
+}
+
+namespace {
+
+const char* const kFigure = "talvexFigure";
+
+// The figure of a label given one, as it fits the label now.
+void showFigure(QLabel* label)
+{
+    const QString figure = label->property(kFigure).toString();
+    const QFontMetrics fm(label->font());
+    // The indent a framed label takes by itself on its aligned side: half an "x".
+    const int indent = label->indent() >= 0 ? label->indent()
+                                            : label->frameWidth() > 0 ? fm.horizontalAdvance(u'x') / 2 : 0;
+    const int room = label->contentsRect().width() - 2 * label->margin() - indent;
+    if (figure.isEmpty() || fm.horizontalAdvance(figure) <= room) {
+        label->setText(figure);
+        label->setToolTip(QString());
+        return;
+    }
+    QString marks(figure.size(), u'#');
+    while (marks.size() > 1 && fm.horizontalAdvance(marks) > room)
+        marks.chop(1);
+    label->setText(marks);
+    label->setToolTip(figure);
+}
+
+// Shows a label's figure again when its size or font changes (a form is
+// scaled after it is filled).
+class FigureFit : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
+            if (auto* label = qobject_cast<QLabel*>(watched))
+                showFigure(label);
+        return false;
+    }
+};
+
+} // namespace
+
+void Label_SetFigure(QLabel* label, const QString& figure)
+{
+    if (!label)
+        return;
+    if (!label->property(kFigure).isValid())
+        label->installEventFilter(new FigureFit(label));
+    label->setProperty(kFigure, figure);
+    showFigure(label);
 }
 
 } // namespace General

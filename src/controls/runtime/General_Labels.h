@@ -3,6 +3,7 @@
 // range of numbers it takes.
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 namespace General {
@@ -35,5 +36,11 @@ int NumberBoxLength(double min, double max, int decimals);
 // key types the decimal comma in it.
 bool Control_IsNumberBox(const QWidget* control);
 void Control_SetNumberBox(QWidget* control, bool number);
+
+// Shows a figure in a display cell of fixed width: as it is when it fits,
+// else as marks that fit ("###") with the figure whole in the cell's tip,
+// since the cell's edge would cut its first digits off and leave another
+// figure to read.
+void Label_SetFigure(QLabel* label, const QString& figure);
 
 } // namespace General

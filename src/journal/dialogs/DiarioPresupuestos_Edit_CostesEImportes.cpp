@@ -3,6 +3,7 @@
 #include "controls/dialogs/DlgBase.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "controls/runtime/General_FormScale.h"
+#include "controls/runtime/General_Labels.h"
 #include "controls/runtime/General_Style.h"
 #include "controls/inputs/MyButton.h"
 #include "controls/inputs/MyPanel.h"
@@ -447,8 +448,9 @@ void TDiarioPresupuestos_Edit_CostesEImportes_Form::Form_OnShow()
             const bool visible = costes || !c.SoloCostes;
             e->setVisible(visible);
             ceiColor(e, c.ColorEstado ? estado : normal);
-            e->setText(!visible ? QString()
-                                : FLinea ? CeI::Celda(*FCostesLinea, col, f) : CeI::Celda(*FCostes, col, f));
+            General::Label_SetFigure(e, !visible ? QString()
+                                                 : FLinea ? CeI::Celda(*FCostesLinea, col, f)
+                                                          : CeI::Celda(*FCostes, col, f));
         }
     }
     if (!FLinea)
@@ -457,7 +459,7 @@ void TDiarioPresupuestos_Edit_CostesEImportes_Form::Form_OnShow()
             const bool suma = QLatin1String(n) == QLatin1String("EdTotIvas") ||
                               QLatin1String(n) == QLatin1String("EdTotImpCIva");
             ceiColor(e, suma ? estado : normal);
-            e->setText(CeI::CeldaImpuestos(*FCostes, QLatin1String(n)));
+            General::Label_SetFigure(e, CeI::CeldaImpuestos(*FCostes, QLatin1String(n)));
         }
     // The buttons stay whole when the rows below have to scroll.
     PanelBotones->setMinimumHeight(PanelBotones->sizeHint().height());
