@@ -574,10 +574,11 @@ void TRun::measureMemo(ViewState& s, TMemo& memo)
         s.Text = FTexts.Get(&memo, text, memo.Markup(), font, memo.TextColor(), memo.HAlign(), false, width);
     }
     // A figure still too wide at the smallest size would lose digits to the
-    // memo's edge and read as another figure: marks that fit print instead.
+    // memo's edge and read as another figure: asterisks that fit print
+    // instead, as a number too long for its field is written.
     static const QRegularExpression cifra(QStringLiteral("^[-+]?\\d[\\d.]*(,\\d+)?\\s*[%\u20AC]?$"));
     if (s.Text && ancho(*s.Text) > width + 0.01 && cifra.match(text.trimmed()).hasMatch()) {
-        QString marcas(text.trimmed().size(), u'#');
+        QString marcas(text.trimmed().size(), u'*');
         do {
             s.Text = FTexts.Get(&memo, marcas, false, font, memo.TextColor(), memo.HAlign(), false, width);
             marcas.chop(1);

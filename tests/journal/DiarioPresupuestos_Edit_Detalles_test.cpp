@@ -1027,7 +1027,7 @@ TEST_F(Detalles, AFigureWiderThanItsBreakdownCellShowsMarksAndItsWholeFigureInTh
         QTest::keyClick(&d, Qt::Key_Escape);
     });
     CeI::Abrir(dd_Presupuestos);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^#+$")).match(texto).hasMatch()) << texto.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\*+$")).match(texto).hasMatch()) << texto.toStdString();
     EXPECT_EQ(consejo, QStringLiteral("-80.000.000.100"));
     EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(u' ').toStdString();
 }

@@ -753,7 +753,7 @@ TEST(ReportEngine, AOneLineTextTooWideForItsMemoShrinksToFit)
     for (double top : {40.0, 80.0}) {
         const TPrimitive& marcas = bloque(top);
         EXPECT_DOUBLE_EQ(marcas.Text->Font.pointSizeF(), top == 40 ? 8 : 4);
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^#+$")).match(marcas.Text->Text).hasMatch())
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\*+$")).match(marcas.Text->Text).hasMatch())
             << marcas.Text->Text.toStdString();
         EXPECT_LE(ancho(marcas), marcas.Content.width());
     }

@@ -154,7 +154,7 @@ void showFigure(QLabel* label)
         label->setToolTip(QString());
         return;
     }
-    QString marks(figure.size(), u'#');
+    QString marks(figure.size(), u'*');
     while (marks.size() > 1 && fm.horizontalAdvance(marks) > room)
         marks.chop(1);
     label->setText(marks);

@@ -38,9 +38,9 @@ bool Control_IsNumberBox(const QWidget* control);
 void Control_SetNumberBox(QWidget* control, bool number);
 
 // Shows a figure in a display cell of fixed width: as it is when it fits,
-// else as marks that fit ("###") with the figure whole in the cell's tip,
-// since the cell's edge would cut its first digits off and leave another
-// figure to read.
+// else as asterisks that fit (as a number too long for its field is
+// written), with the figure whole in the cell's tip: the cell's edge would
+// cut its first digits off and leave another figure to read.
 void Label_SetFigure(QLabel* label, const QString& figure);
 
 } // namespace General

@@ -483,7 +483,7 @@ TEST(UsoInternoPagina, UnPorcentajeQueNoCabeNiAlMinimoSaleConMarcas)
         for (const report::TPrimitive& t : paginas.Page(i).Items) {
             if (t.Kind != report::pkText || !t.Text)
                 continue;
-            marcas += QRegularExpression(QStringLiteral("^#+$")).match(t.Text->Text).hasMatch();
+            marcas += QRegularExpression(QStringLiteral("^\\*+$")).match(t.Text->Text).hasMatch();
             EXPECT_FALSE(t.Text->Text.contains(QStringLiteral("000.000.1"))) << t.Text->Text.toStdString();
         }
     // The line's and the document's profit percentages, before and after discount.
