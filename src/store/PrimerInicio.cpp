@@ -32,10 +32,14 @@ using namespace talvex::Datos;
 // the same time waits here, then finds the folder no longer new.  The lock
 // file goes when the filling ends; a waiter whose lock is then on the removed
 // file takes the one now there instead.
+QString rutaCerrojo(const QString& carpeta)
+{
+    return QDir(carpeta).filePath(QStringLiteral("PRIMER_INICIO.LCK"));
+}
+
 class TCerrojoCarpeta {
 public:
-    explicit TCerrojoCarpeta(const QString& carpeta)
-        : FRuta(QDir(carpeta).filePath(QStringLiteral("PRIMER_INICIO.LCK")))
+    explicit TCerrojoCarpeta(const QString& carpeta) : FRuta(rutaCerrojo(carpeta))
     {
         const QByteArray ruta = QFile::encodeName(FRuta);
         for (;;) {
@@ -77,6 +81,35 @@ private:
     QString FRuta;
     int FFd = -1;
 };
+
+// Waits while another workstation holds the folder's lock, filling it.
+void esperaRelleno(const QString& carpeta)
+{
+    const QString ruta = rutaCerrojo(carpeta);
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;   // nobody is filling it
+    struct flock fl {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 1;
+    try {
+        xbase::lockWaiting(fd, fl, ruta);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+}
+
+bool sinTablas(const TData& data)
+{
+    for (GeneralApollo::TApolloTable2* t : data.Tablas())
+        if (QFile::exists(GeneralApollo::Apollo_NombreFichero(t)))
+            return false;
+    return true;
+}
 
 struct TValorDefecto {
     const char* Campo;
@@ -194,10 +227,8 @@ QString NombreSuperusuario()
 
 bool CarpetaNueva(const TData& data)
 {
-    for (GeneralApollo::TApolloTable2* t : data.Tablas())
-        if (QFile::exists(GeneralApollo::Apollo_NombreFichero(t)))
-            return false;
-    return true;
+    esperaRelleno(data.CarpetaDatos());
+    return sinTablas(data);
 }
 
 void CompruebaCarpeta(const QString& carpeta)
@@ -225,7 +256,7 @@ bool Inicializa(TData& data, TPrimerInicio_Preguntas& preguntas, const TLlena& L
     // Another workstation may have filled the folder while the password was
     // asked: it is checked again under the folder's lock.
     const TCerrojoCarpeta cerrojo(carpeta);
-    if (!CarpetaNueva(data))
+    if (!sinTablas(data))
         throw talvex::EMessageAbort(
             QStringLiteral("Otro puesto acaba de preparar la carpeta de datos. Vuelva a entrar en el programa."));
 

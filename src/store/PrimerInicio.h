@@ -38,7 +38,8 @@ struct TFilaMaestro {
 const std::vector<TFilaMaestro>& PaisesIniciales();
 const std::vector<TFilaMaestro>& ReagrupamientosIniciales();
 
-// True when none of the tables' data files exists in the data folder.
+// True when none of the tables' data files exists in the data folder; while
+// another workstation fills the folder, its end is waited for first.
 bool CarpetaNueva(const TData& data);
 
 // Raises the message abort when the data folder's path names something that

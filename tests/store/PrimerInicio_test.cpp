@@ -215,3 +215,45 @@ TEST(PrimerInicio, TwoFirstStartsOnOneFolderFillItOnce)
     EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".LCK"), Qt::CaseInsensitive),
               QStringList());
 }
+
+// A workstation starting while another fills the new folder (here, while its
+// content is written) waits for the filling to end before it looks at the
+// tables.  Before, it went on at once on a half-filled folder.
+TEST(PrimerInicio, AStartWaitsWhileAnotherWorkstationFillsTheFolder)
+{
+    QTemporaryDir dir;
+    const QString carpeta = dir.path();
+    talvex_test::ChildProcess a([&](const talvex_test::ChildProcess::Channel& ch) {
+        TData d(carpeta);
+        Data = &d;
+        storetest::Respuesta r(QStringLiteral("clave-a"));
+        const bool hecho = PrimerInicio::Inicializa(d, r, [&](TData&) {
+            ch.send('l');
+            ch.receive();
+        });
+        ch.send(hecho ? 'k' : '!');
+        return 0;
+    });
+    ASSERT_EQ(a.receive(), 'l');
+    talvex_test::ChildProcess b([&](const talvex_test::ChildProcess::Channel& ch) {
+        TData d(carpeta);
+        Data = &d;
+        ch.send('s');
+        const bool nueva = PrimerInicio::CarpetaNueva(d);
+        ch.send(nueva ? 'y' : 'n');
+        d.ComprobarFicheros();
+        d.AbreTodas();
+        d.Usuarios.First();
+        ch.send(DatosClaves::Usuario_VerificaClave(&d.Usuarios, QStringLiteral("clave-a")) ? 'k' : '!');
+        d.CierraTodas();
+        return 0;
+    });
+    ASSERT_EQ(b.receive(), 's');
+    EXPECT_FALSE(b.readable(700)) << "went on while the folder was being filled";
+    a.send('c');
+    EXPECT_EQ(a.receive(), 'k');
+    EXPECT_EQ(b.receive(), 'n');
+    EXPECT_EQ(b.receive(), 'k');
+    EXPECT_EQ(a.wait(), 0);
+    EXPECT_EQ(b.wait(), 0);
+}
