@@ -387,6 +387,9 @@ TMainForm::TMainForm(TData& data, QWidget* parent) : QMainWindow(parent), FData(
         return l;
     };
     LabEmpresa = etiqueta("LabEmpresa", 44, 4, l3dRodeado, 0x9A9A9A, 0xF5F5F5, 0x757575);
+    // A long company name goes onto a second line instead of widening the
+    // window past the screen.
+    LabEmpresa->setWordWrap(true);
     LabTit = etiqueta("LabTit", 30, 4, l3dResaltadoProp, 0xE0E0E0, 0xFFFFFF, 0xBCBCBC);
     LabTit->setText(QStringLiteral("Presupuestos y gestión de carpintería"));
     LabUsuario = etiqueta("LabUsuario", 20, 2, l3dRodeado, 0xB4B4B4, 0xEFEFEF, 0x7F7F7F);

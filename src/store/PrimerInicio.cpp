@@ -5,7 +5,9 @@
 #include "foundation/general/General_Paths.h"
 #include "foundation/idioma/Idioma.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/SystemReason.h"
 #include "platform/db/Field.h"
+#include "platform/xbase/FileHandle.h"
 #include "store/Data.h"
 #include "store/Datos_Claves.h"
 #include "store/Global_VersionDatos.h"
@@ -15,11 +17,99 @@
 #include <QFileInfo>
 #include <QVariant>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace PrimerInicio {
 
 namespace {
 
 using namespace talvex::Datos;
+
+// Held while a new folder is filled: another workstation starting on it at
+// the same time waits here, then finds the folder no longer new.  The lock
+// file goes when the filling ends; a waiter whose lock is then on the removed
+// file takes the one now there instead.
+QString rutaCerrojo(const QString& carpeta)
+{
+    return QDir(carpeta).filePath(QStringLiteral("PRIMER_INICIO.LCK"));
+}
+
+class TCerrojoCarpeta {
+public:
+    explicit TCerrojoCarpeta(const QString& carpeta) : FRuta(rutaCerrojo(carpeta))
+    {
+        const QByteArray ruta = QFile::encodeName(FRuta);
+        for (;;) {
+            FFd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (FFd < 0)
+                throw talvex::ESystemAbort(FRuta, QStringLiteral("no se puede crear"), errno);
+            struct flock fl {};
+            fl.l_type = F_WRLCK;
+            fl.l_whence = SEEK_SET;
+            fl.l_start = 0;
+            fl.l_len = 1;
+            int error = 0;
+            try {
+                error = xbase::lockWaiting(FFd, fl, FRuta);
+            } catch (...) {
+                ::close(FFd);
+                throw;
+            }
+            if (error != 0) {
+                ::close(FFd);
+                throw talvex::ESystemAbort(FRuta, QStringLiteral("no se puede bloquear"), error);
+            }
+            struct stat abierto {}, actual {};
+            if (::fstat(FFd, &abierto) == 0 && ::stat(ruta.constData(), &actual) == 0 &&
+                abierto.st_dev == actual.st_dev && abierto.st_ino == actual.st_ino)
+                return;
+            ::close(FFd);
+        }
+    }
+    ~TCerrojoCarpeta()
+    {
+        ::unlink(QFile::encodeName(FRuta).constData());
+        ::close(FFd);
+    }
+    TCerrojoCarpeta(const TCerrojoCarpeta&) = delete;
+    TCerrojoCarpeta& operator=(const TCerrojoCarpeta&) = delete;
+
+private:
+    QString FRuta;
+    int FFd = -1;
+};
+
+// Waits while another workstation holds the folder's lock, filling it.
+void esperaRelleno(const QString& carpeta)
+{
+    const QString ruta = rutaCerrojo(carpeta);
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;   // nobody is filling it
+    struct flock fl {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 1;
+    try {
+        xbase::lockWaiting(fd, fl, ruta);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+}
+
+bool sinTablas(const TData& data)
+{
+    for (GeneralApollo::TApolloTable2* t : data.Tablas())
+        if (QFile::exists(GeneralApollo::Apollo_NombreFichero(t)))
+            return false;
+    return true;
+}
 
 struct TValorDefecto {
     const char* Campo;
@@ -137,10 +227,8 @@ QString NombreSuperusuario()
 
 bool CarpetaNueva(const TData& data)
 {
-    for (GeneralApollo::TApolloTable2* t : data.Tablas())
-        if (QFile::exists(GeneralApollo::Apollo_NombreFichero(t)))
-            return false;
-    return true;
+    esperaRelleno(data.CarpetaDatos());
+    return sinTablas(data);
 }
 
 void CompruebaCarpeta(const QString& carpeta)
@@ -165,6 +253,12 @@ bool Inicializa(TData& data, TPrimerInicio_Preguntas& preguntas, const TLlena& L
     const QString carpeta = data.CarpetaDatos();
     if (!General::Folder_Force(carpeta))
         throw talvex::EMessageAbort(QStringLiteral("No se ha podido crear la carpeta: ") + carpeta);
+    // Another workstation may have filled the folder while the password was
+    // asked: it is checked again under the folder's lock.
+    const TCerrojoCarpeta cerrojo(carpeta);
+    if (!sinTablas(data))
+        throw talvex::EMessageAbort(
+            QStringLiteral("Otro puesto acaba de preparar la carpeta de datos. Vuelva a entrar en el programa."));
 
     data.CierraTodas();
     QStringList creados;

@@ -38,7 +38,8 @@ struct TFilaMaestro {
 const std::vector<TFilaMaestro>& PaisesIniciales();
 const std::vector<TFilaMaestro>& ReagrupamientosIniciales();
 
-// True when none of the tables' data files exists in the data folder.
+// True when none of the tables' data files exists in the data folder; while
+// another workstation fills the folder, its end is waited for first.
 bool CarpetaNueva(const TData& data);
 
 // Raises the message abort when the data folder's path names something that
@@ -54,7 +55,9 @@ using TLlena = std::function<void(TData&)>;
 // Cancelling the password question is the silent abort; an empty password, a
 // refused folder or a failed creation or filling raise a message.  On any
 // failure the files made so far are removed again, so that the next start
-// finds an empty folder.
+// finds an empty folder.  The folder is filled under a lock: a workstation
+// that was asked the password while another filled the folder waits for it
+// and then raises that the folder was just prepared elsewhere.
 bool Inicializa(TData& data, TPrimerInicio_Preguntas& preguntas, const TLlena& Llena = {});
 
 // The start-up's data step: Inicializa when the folder is new, then the

@@ -186,6 +186,34 @@ TEST_F(Inicio, OneUserWithoutPasswordNeedsNoLogIn)
     EXPECT_EQ(Global::UsuarioActual, QStringLiteral("SUPER   "));
 }
 
+// A record with a blank code is not counted, even with a password: the one
+// real user logs in alone (asked for the password only when it has one), is
+// the current user, and the blank record's password never opens.
+TEST_F(Inicio, ABlankCodedRecordIsNotCountedNorItsPasswordAsked)
+{
+    c.AnyadeUsuario(QStringLiteral("  "), QStringLiteral("blanco"));
+    ui.Entradas = {{true, QString(), QStringLiteral("blanco")}, {true, QString(), shelltest::kClaveSuper}};
+    ASSERT_TRUE(Corre()) << Mensajes().join('\n').toStdString();
+    EXPECT_EQ(ui.SoloClave, (QList<bool>{true, true}));
+    EXPECT_FALSE(Global::Glo_VariosUsuarios);
+    EXPECT_EQ(Global::UsuarioActual, QStringLiteral("SUPER   "));
+}
+
+TEST_F(Inicio, ABlankCodedRecordIsNotTheUserWhoNeedsNoLogIn)
+{
+    c.data->Usuarios.Abre();
+    c.data->Usuarios.First();
+    c.data->Usuarios.Edit();
+    DatosClaves::Usuario_PonClave(&c.data->Usuarios, QString());
+    c.data->Usuarios.Post();
+    c.data->Usuarios.Cierra();
+    c.AnyadeUsuario(QStringLiteral("  "), QStringLiteral("blanco"));
+    ASSERT_TRUE(Corre()) << Mensajes().join('\n').toStdString();
+    EXPECT_TRUE(ui.SoloClave.isEmpty());
+    EXPECT_EQ(Global::UsuarioActual, QStringLiteral("SUPER   "));
+    EXPECT_TRUE(Global::EsSuperusuario());
+}
+
 TEST_F(Inicio, AnEmptyUsersTableGetsItsSuperuserOnlyWithANewPassword)
 {
     c.data->Usuarios.Abre();

@@ -2,11 +2,16 @@
 // children, the dispatcher, and the window built from the table.
 #include "ShellTestSupport.h"
 #include "shell/Main.h"
+#include "shell/Label3D.h"
+#include "documents/Global_Configuracion.h"
 #include "shell/Shell_Hooks.h"
 #include "structure_editor/line_editor/DiarioPresupuestos_Edit_LineaEstructura_Diario.h"
 #include "store/Global_Lookups.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QMenu>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -162,4 +167,33 @@ TEST(Menu, EveryChooserOpensABrowseOnceTheShellHasStarted)
         Global::SetAbrirFichero(Global::TFicheroMaestro(i), {});
     // The line editor reaches the journal's dialogs through the installed hook.
     EXPECT_TRUE(DiarioPresupuestos_Edit_LineaEstructura::SetDialogosDiario(nullptr) != nullptr);
+}
+
+// The company's name, as long as its field holds, never makes the main window
+// wider than the screen: it wraps onto a second line inside the window.
+TEST(Menu, ALongCompanyNameWrapsInsideTheScreen)
+{
+    shelltest::Carpeta c;
+    TMainForm w(*c.data);
+    const QRect pantalla = QApplication::primaryScreen()->availableGeometry();
+    const QString antes = Global::Configuracion_Programa.EmpNombre;
+    for (const QString& nombre : {QStringLiteral("CARPINTERÍA METÁLICA HERMANOS GARCÍA S.L"),
+                                  QStringLiteral("WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW WWWWWWW")}) {
+        SCOPED_TRACE(nombre.toStdString());
+        ASSERT_EQ(nombre.size(), 40);
+        Global::Configuracion_Programa.EmpNombre = nombre;
+        w.Empresa_Muestra();
+        w.resize(pantalla.width(), pantalla.height());
+        w.show();
+        QApplication::processEvents();
+        EXPECT_LE(w.minimumSizeHint().width(), pantalla.width());
+        EXPECT_LE(w.width(), pantalla.width());
+        EXPECT_EQ(w.LabEmpresa->text(), nombre);
+        // The whole name is drawn within the label.
+        const QRect dentro = w.LabEmpresa->contentsRect();
+        const QRect texto = QFontMetrics(w.LabEmpresa->font()).boundingRect(dentro, Qt::AlignCenter | Qt::TextWordWrap, nombre);
+        EXPECT_LE(texto.width(), dentro.width());
+        EXPECT_LE(texto.height(), dentro.height());
+    }
+    Global::Configuracion_Programa.EmpNombre = antes;
 }

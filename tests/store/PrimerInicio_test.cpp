@@ -2,6 +2,7 @@
 #include "store/PrimerInicio.h"
 
 #include "StoreTestSupport.h"
+#include "TestDosPuestos.h"
 #include "foundation/enums/Enums_Documents.h"
 #include "foundation/tablas/GeneralApollo.h"
 #include "platform/base/Exceptions.h"
@@ -137,4 +138,122 @@ TEST(PrimerInicio, FailedCreationRemovesWhatWasMade)
     EXPECT_ANY_THROW(PrimerInicio::Inicializa(d, r));
     QStringList restos = QDir(dir.path()).entryList(QDir::Files);
     EXPECT_TRUE(restos.isEmpty()) << restos.join(QLatin1Char(' ')).toStdString();
+}
+
+namespace {
+
+// The password of the first start typed at the test's word: the question
+// waits ('w') until the test lets it go on.
+class ClaveEnPaso : public TPrimerInicio_Preguntas {
+public:
+    ClaveEnPaso(const talvex_test::ChildProcess::Channel& ch, QString clave) : FCanal(ch), FClave(std::move(clave)) {}
+    bool PideClaveSuperusuario(QString& clave) override
+    {
+        FCanal.send('w');
+        FCanal.receive();
+        clave = FClave;
+        return true;
+    }
+
+private:
+    talvex_test::ChildProcess::Channel FCanal;
+    QString FClave;
+};
+
+// A workstation starting first on the folder; it ends with "k" or "!" and
+// what it was told.
+int PuestoPrimerInicio(const QString& carpeta, const QString& clave, const talvex_test::ChildProcess::Channel& ch)
+{
+    TData d(carpeta);
+    Data = &d;
+    ClaveEnPaso preguntas(ch, clave);
+    if (ch.receive() != 'g')
+        return 5;
+    QString fin = QStringLiteral("k");
+    try {
+        if (!PrimerInicio::Inicializa(d, preguntas))
+            fin = QStringLiteral("n");
+    } catch (const talvex::Exception& e) {
+        fin = QStringLiteral("! ") + e.message();
+    }
+    talvex_test::EnviaFin(ch, fin);
+    return 0;
+}
+
+} // namespace
+
+// Two workstations start at once on one new folder and both are given a
+// superuser's password: one fills the folder, the other waits for it and
+// then ends telling why.  Before, the second made every table again over the
+// first's, its superuser's password silently lost.
+TEST(PrimerInicio, TwoFirstStartsOnOneFolderFillItOnce)
+{
+    QTemporaryDir dir;
+    const QString carpeta = dir.path();
+    std::pair<QString, QString> r;
+    {
+        talvex_test::ChildProcess a([&](const auto& ch) { return PuestoPrimerInicio(carpeta, QStringLiteral("clave-a"), ch); });
+        talvex_test::ChildProcess b([&](const auto& ch) { return PuestoPrimerInicio(carpeta, QStringLiteral("clave-b"), ch); });
+        r = talvex_test::PasoALaVez(a, b);
+        EXPECT_EQ(a.wait(), 0);
+        EXPECT_EQ(b.wait(), 0);
+    }
+    const QString otro = QStringLiteral("! Otro puesto acaba de preparar la carpeta de datos. Vuelva a entrar en el programa.");
+    ASSERT_TRUE((r.first == QStringLiteral("k") && r.second == otro) || (r.first == otro && r.second == QStringLiteral("k")))
+        << r.first.toStdString() << " / " << r.second.toStdString();
+    const QString ganadora = r.first == QStringLiteral("k") ? QStringLiteral("clave-a") : QStringLiteral("clave-b");
+    TData d(carpeta);
+    for (GeneralApollo::TApolloTable2* t : d.Tablas())
+        EXPECT_EQ(t->DistintoFormato(), QString()) << t->Name().toStdString();
+    d.AbreTodas();
+    ASSERT_EQ(d.Usuarios.RecordCount(), 1);
+    d.Usuarios.First();
+    EXPECT_TRUE(DatosClaves::Usuario_VerificaClave(&d.Usuarios, ganadora));
+    EXPECT_EQ(d.Configur.RecordCount(), 1);
+    d.CierraTodas();
+    // Nothing of the turn is left in the folder.
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".LCK"), Qt::CaseInsensitive),
+              QStringList());
+}
+
+// A workstation starting while another fills the new folder (here, while its
+// content is written) waits for the filling to end before it looks at the
+// tables.  Before, it went on at once on a half-filled folder.
+TEST(PrimerInicio, AStartWaitsWhileAnotherWorkstationFillsTheFolder)
+{
+    QTemporaryDir dir;
+    const QString carpeta = dir.path();
+    talvex_test::ChildProcess a([&](const talvex_test::ChildProcess::Channel& ch) {
+        TData d(carpeta);
+        Data = &d;
+        storetest::Respuesta r(QStringLiteral("clave-a"));
+        const bool hecho = PrimerInicio::Inicializa(d, r, [&](TData&) {
+            ch.send('l');
+            ch.receive();
+        });
+        ch.send(hecho ? 'k' : '!');
+        return 0;
+    });
+    ASSERT_EQ(a.receive(), 'l');
+    talvex_test::ChildProcess b([&](const talvex_test::ChildProcess::Channel& ch) {
+        TData d(carpeta);
+        Data = &d;
+        ch.send('s');
+        const bool nueva = PrimerInicio::CarpetaNueva(d);
+        ch.send(nueva ? 'y' : 'n');
+        d.ComprobarFicheros();
+        d.AbreTodas();
+        d.Usuarios.First();
+        ch.send(DatosClaves::Usuario_VerificaClave(&d.Usuarios, QStringLiteral("clave-a")) ? 'k' : '!');
+        d.CierraTodas();
+        return 0;
+    });
+    ASSERT_EQ(b.receive(), 's');
+    EXPECT_FALSE(b.readable(700)) << "went on while the folder was being filled";
+    a.send('c');
+    EXPECT_EQ(a.receive(), 'k');
+    EXPECT_EQ(b.receive(), 'n');
+    EXPECT_EQ(b.receive(), 'k');
+    EXPECT_EQ(a.wait(), 0);
+    EXPECT_EQ(b.wait(), 0);
 }

@@ -129,3 +129,22 @@ TEST(Reformatear, FailureAtAnyWriteKeepsTheOldTable)
         EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("TMP_*")}, QDir::Files).isEmpty());
     }
 }
+
+// An empty KorvaData becomes an empty table in the declared layout.
+TEST(Reformatear, AnEmptyTableBecomesAnEmptyOneInTheDeclaredLayout)
+{
+    QTemporaryDir dir;
+    const DataSchema::TTabla& d = *DataSchema::Tabla(QStringLiteral("KorvaData"));
+    QStringList campos = DataSchema::DefsCampos(d);
+    campos << QStringLiteral("VIEJO     ; C;   5");
+    const QString ruta = QDir(dir.path()).filePath(d.Fichero);
+    GeneralApollo::Apollo_CreaFicheroAbort(ruta, campos, QStringList());
+    ASSERT_NE(GeneralApollo::Apollo_CompruebaFormato(ruta, DataSchema::DefsCampos(d)), QString());
+    Utilidad_Reformatear::Reformatear([](const QString&) { return true; }, dir.path());
+    EXPECT_EQ(GeneralApollo::Apollo_CompruebaFormato(ruta, DataSchema::DefsCampos(d)), QString());
+    auto t = GeneralTable::Tabla_Abre(dir.path(), d.Fichero, QString(), QString(), false, true, false, kBlobsKorva);
+    EXPECT_EQ(t->RecCount(), 0);
+    t->Close();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("KorvaData.dbf"), QStringLiteral("KorvaData.smt")}));
+}
