@@ -6,6 +6,7 @@
 #include "catalogue/vidrios/Datos_DistanciasVidrios.h"
 #include "controls/dialogs/DlgWorking.h"
 #include "controls/dialogs/General_Dialogs.h"
+#include "controls/runtime/General_FormScale.h"
 #include "shell/Utilidad_Chequeo.h"
 #include "shell/Utilidad_VaciarDiarios.h"
 #include "shell/Dlg_About.h"
@@ -18,6 +19,8 @@
 #include "shell/Opciones_Programa.h"
 #include "shell/Opciones_Programa_EditDistanciaVidrio.h"
 #include "shell/Opciones_Usuario.h"
+
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -88,4 +91,19 @@ TEST(FormFit, GlassDialogsSplashAndUpgrade)
     formas::ProgramaDemo programa;
     ASSERT_TRUE(programa.Iniciado);
     test::ExpectFormsFit(formas::FormasVidrios());
+}
+
+// At the largest scale the user's options offer, 150 %, every window still
+// fits each screen with its closing buttons in view.
+TEST(FormFit, EveryFormAtTheLargestScaleOffered)
+{
+    formas::ProgramaDemo programa;
+    ASSERT_TRUE(programa.Iniciado);
+    int numerador = 0, denominador = 0;
+    General::Form_GetScale(numerador, denominador);
+    General::Form_SetScale(150, 100);
+    const auto vuelve = qScopeGuard([&] { General::Form_SetScale(numerador, denominador); });
+    for (const auto& grupo : {formas::FormasDelPrograma(), formas::FormasDelDisenyo(), formas::FormasMaestros(),
+                              formas::FormasDiarios(), formas::FormasListados(), formas::FormasVidrios()})
+        test::ExpectFormsFit(grupo);
 }

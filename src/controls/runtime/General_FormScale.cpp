@@ -300,18 +300,30 @@ void Form_ScaleAndPlace(QWidget* form, int mode, int designWidth, int designHeig
     const bool isMain = form == talvex::FormRuntime::MainForm();
     const bool maximised = mode == 0 && isMain;
     // Text grows more than the factor: a form that came out a little wider
-    // than the screen shrinks to its width instead of scrolling sideways (by
-    // at most 20 % in all; a form far too wide scrolls).  Each pass lands
+    // or taller than the screen (the scale follows one side of the screen,
+    // and the user's own scale enlarges it) shrinks to it instead of
+    // scrolling or leaving its last rows and buttons off the screen (by at
+    // most 20 % in all, or down to the size it has at 100 % when the user's
+    // scale is larger; a form far too large scrolls).  Each pass lands
     // closer, as the text does not shrink in proportion either.
     if (form->layout() && !maximised) {
-        // The placement leaves a form one pixel narrower than its room.
-        const int room = wa.width() - 1;
+        // The placement leaves a form one pixel narrower and lower than its room.
+        const int roomWidth = wa.width() - 1, roomHeight = wa.height() - 1;
+        const double least = state().zoomNumerator > state().zoomDenominator && state().zoomNumerator > 0
+                                 ? std::min(0.8, double(state().zoomDenominator) / state().zoomNumerator)
+                                 : 0.8;
         double shrunk = 1.0;
         for (int pass = 0; pass < 4; ++pass) {
             form->layout()->invalidate();
             form->layout()->activate();
-            const int needed = form->minimumSizeHint().width() + frame.left() + frame.right();
-            if (needed <= room || shrunk * room / needed < 0.8)
+            const QSize hint = form->minimumSizeHint();
+            const int neededWidth = hint.width() + frame.left() + frame.right();
+            const int neededHeight = hint.height() + frame.top() + frame.bottom();
+            // The side that needs the more shrinking.
+            const bool byWidth = double(roomWidth) * neededHeight <= double(roomHeight) * neededWidth;
+            const int room = byWidth ? roomWidth : roomHeight;
+            const int needed = byWidth ? neededWidth : neededHeight;
+            if (needed <= room || shrunk * room / needed < least)
                 break;
             scale(room, needed);
             shrunk = shrunk * room / needed;
