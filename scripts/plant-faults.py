@@ -439,6 +439,39 @@ PLANTS = [
         target="test_journal",
         filter="Detalles.WithoutTheCostsRightNoPriceIsStoredFromAHiddenBox",
     ),
+    # --- figures: written as read back, and never cut to another ---
+    dict(
+        name="lista de conceptos escrita con una cifra que su lector rechaza",
+        file="src/documents/Documento_Conceptos.cpp",
+        old="k->AddAttribute_Double(kConUnidades, CatalogoBlobs::Real(i.Unidades), -1);",
+        new="k->AddAttribute_Double(kConUnidades, i.Unidades, -1);",
+        target="test_documents",
+        filter="BlobsIdaYVuelta.*",
+    ),
+    dict(
+        name="cifra del informe mas ancha que su celda cortada por el borde",
+        file="src/report/ReportEngine.cpp",
+        old="if (s.Text && ancho(*s.Text) > width + 0.01 && cifra.match(text.trimmed()).hasMatch()) {",
+        new="if (false) {",
+        target="test_printouts",
+        filter="UsoInternoPagina.UnPorcentajeQueNoCabeNiAlMinimoSaleConMarcas",
+    ),
+    dict(
+        name="cifra de una celda de la ventana cortada por su borde",
+        file="src/controls/runtime/General_Labels.cpp",
+        old="if (figure.isEmpty() || fm.horizontalAdvance(figure) <= room) {",
+        new="if (true) {",
+        target="test_journal",
+        filter="Detalles.AFigureWiderThanItsBreakdownCellShowsMarksAndItsWholeFigureInTheTip",
+    ),
+    dict(
+        name="ventana a la mayor escala con sus botones fuera de la pantalla",
+        file="src/controls/runtime/General_FormScale.cpp",
+        old="? std::min(0.8, double(state().zoomDenominator) / state().zoomNumerator)",
+        new="? 0.8",
+        target="test_shell",
+        filter="FormFit.EveryFormAtTheLargestScaleOffered",
+    ),
 ]
 
 
