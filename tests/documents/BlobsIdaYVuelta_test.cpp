@@ -252,37 +252,44 @@ TEST(BlobsIdaYVuelta, WhatIsWrittenIsReadBackWholeOrRefusedAtTheWrite)
         Formato<TDatos_Conceptos> f{"TDatos_Conceptos", {}};
         for (const QString& texto : kTextos)
             for (double v : kNumeros)
-                f.Casos.push_back({"conceptos", [texto, v](TDatos_Conceptos& x) {
-                                       x.Items_Add(1, texto, texto, v, texto, v, true);
-                                       x.Items_Add(3, QStringLiteral("C"), QString(), 1, QString(), 0, false);
-                                   }});
+                // Each figure alone too: one a writer lets through is not
+                // hidden by another it refuses.
+                for (int cual = 0; cual < 3; ++cual)
+                    f.Casos.push_back({"conceptos", [texto, v, cual](TDatos_Conceptos& x) {
+                                           x.Items_Add(1, texto, texto, cual != 2 ? v : 1, texto, cual != 1 ? v : 0, true);
+                                           x.Items_Add(3, QStringLiteral("C"), QString(), 1, QString(), 0, false);
+                                       }});
         compruebaFormato(f, cubiertos);
     }
     {
         Formato<TDatos_MaterialesExtra> f{"TDatos_MaterialesExtra", {}};
         for (const QString& texto : kTextos)
             for (double v : kNumeros)
-                f.Casos.push_back({"materiales", [texto, v](TDatos_MaterialesExtra& x) {
-                                       x.Items_Add(1, dmetAccesorio, false, texto, dptaNormal, 3, v, v);
-                                       x.Items_Add(2, dmetPerfil, true, QStringLiteral("P"), dptaInterno, 40000, v, 0);
-                                   }});
+                for (int cual = 0; cual < 3; ++cual)
+                    f.Casos.push_back({"materiales", [texto, v, cual](TDatos_MaterialesExtra& x) {
+                                           x.Items_Add(1, dmetAccesorio, false, texto, dptaNormal, 3, cual != 2 ? v : 1,
+                                                       cual != 1 ? v : 1);
+                                           x.Items_Add(2, dmetPerfil, true, QStringLiteral("P"), dptaInterno, 40000,
+                                                       cual == 0 ? v : 1, 0);
+                                       }});
         compruebaFormato(f, cubiertos);
     }
     {
         Formato<TDatos_Ofertas> f{"TDatos_Ofertas", {}};
         for (const QString& texto : kTextos)
             for (double v : kNumeros)
-                f.Casos.push_back({"ofertas", [texto, v](TDatos_Ofertas& x) {
-                                       TDatos_Ofertas_Item o;
-                                       o.PackCodigo = texto;
-                                       o.PackAcabado = QStringLiteral("BL");
-                                       o.PackUnidades = 3;
-                                       o.PackCosteUd = v;
-                                       o.ComponenteCodigo = texto;
-                                       o.ComponenteUnidades = 2;
-                                       o.ComponenteCosteUd = v;
-                                       x.Items_Add(o);
-                                   }});
+                for (int cual = 0; cual < 3; ++cual)
+                    f.Casos.push_back({"ofertas", [texto, v, cual](TDatos_Ofertas& x) {
+                                           TDatos_Ofertas_Item o;
+                                           o.PackCodigo = texto;
+                                           o.PackAcabado = QStringLiteral("BL");
+                                           o.PackUnidades = 3;
+                                           o.PackCosteUd = cual != 2 ? v : 1;
+                                           o.ComponenteCodigo = texto;
+                                           o.ComponenteUnidades = 2;
+                                           o.ComponenteCosteUd = cual != 1 ? v : 1;
+                                           x.Items_Add(o);
+                                       }});
         compruebaFormato(f, cubiertos);
     }
 
