@@ -6,6 +6,7 @@
 #include "controls/runtime/General_Focus.h"
 #include "controls/dialogs/General_Dialogs.h"
 #include "foundation/tablas/GeneralTable.h"
+#include "foundation/tablas/GeneralTable_Saved.h"
 #include "foundation/general/General_Text.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
@@ -26,6 +27,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <utility>
 
 namespace talvex {
@@ -457,14 +459,21 @@ void TMyDbGrid::RunButton(TMyDbGrid_Button button)
     Guard::run([&] {
         try {
             if (FOnButton && !IsMove(button)) {
-                FOnButtonDoing = true;
-                try {
-                    FOnButton(this, button, defProc);
-                } catch (...) {
+                {
+                    // Whatever the form's handler does to the handlers, and
+                    // whether it ends or fails, they come back.
+                    std::optional<TTableSaved> saved;
+                    if (DataSet() && SnapshotAroundOnButton())
+                        saved.emplace(DataSet(), TTableSaved_Options(0));
+                    FOnButtonDoing = true;
+                    try {
+                        FOnButton(this, button, defProc);
+                    } catch (...) {
+                        FOnButtonDoing = false;
+                        throw;
+                    }
                     FOnButtonDoing = false;
-                    throw;
                 }
-                FOnButtonDoing = false;
                 PutBackOrderAndRange();
             }
         } catch (...) {

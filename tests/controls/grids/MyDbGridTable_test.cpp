@@ -255,3 +255,73 @@ TEST_F(MyDbGridTable, ARowAnotherWorkstationDeletedIsNoPlaceToLand)
     EXPECT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join('|').toStdString();
     grid->ActiveOff();
 }
+
+// The dataset's, its fields' and its source's handlers come back after the
+// form's handler, whether it ends or fails; a closed table is open while the
+// handler runs and closed again after it.
+TEST_F(MyDbGridTable, HandlersComeBackAfterTheFormsHandler)
+{
+    createArticulo();
+    auto t = articulo();
+    t->Abre();
+    for (const char* c : {"A01", "A02"})
+        add(*t, c, QString::fromLatin1(c));
+    db::TDataSource source(t.get());
+
+    TForm form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* grid = new TMyDbGrid(&form);
+    layout->addWidget(grid);
+    grid->BeginUpdate();
+    grid->SetDataSource(&source);
+    grid->SetColumns({"CODIGO", "NOMBRE"});
+    grid->SetIndexList({"COD;código", "NOM;nombre"});
+    grid->EndUpdate();
+    grid->ActiveOn();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    grid->setFocus();
+
+    int calc = 0, scroll = 0, change = 0, state = 0, texto = 0;
+    t->SetOnCalcFields([&](db::TDataSet*) { ++calc; });
+    t->SetAfterScroll([&](db::TDataSet*) { ++scroll; });
+    t->FieldByName("NOMBRE")->SetOnGetText([&](db::TField*, QString& s, bool) { ++texto; s = QStringLiteral("x"); });
+    source.SetOnDataChange([&](db::TDataSource*, db::TField*) { ++change; });
+    source.SetOnStateChange([&](db::TDataSource*) { ++state; });
+    bool abiertaEnElManejador = false;
+    struct Caso {
+        Qt::Key tecla;
+        bool falla;
+        bool cerrada;
+    };
+    for (const Caso c : {Caso{Qt::Key_Delete, false, false}, Caso{Qt::Key_Delete, true, false},
+                         Caso{Qt::Key_F2, false, false}, Caso{Qt::Key_F2, true, true}}) {
+        if (c.cerrada)
+            t->Cierra();
+        else
+            t->First();
+        grid->SetOnButton([&](TMyDbGrid*, TMyDbGrid_Button, bool& defProc) {
+            abiertaEnElManejador = t->Active();
+            t->SetOnCalcFields(nullptr);
+            t->SetAfterScroll(nullptr);
+            t->FieldByName("NOMBRE")->SetOnGetText(nullptr);
+            source.SetOnDataChange(nullptr);
+            source.SetOnStateChange(nullptr);
+            defProc = false;
+            if (c.falla)
+                throw EMessageAbort("fallo");
+        });
+        QTest::keyClick(grid, c.tecla);
+        const std::string caso = std::to_string(int(c.tecla)) + (c.falla ? " falla" : "") + (c.cerrada ? " cerrada" : "");
+        EXPECT_TRUE(abiertaEnElManejador) << caso;
+        EXPECT_EQ(t->Active(), !c.cerrada) << caso;
+        EXPECT_TRUE(bool(t->OnCalcFields())) << caso;
+        EXPECT_TRUE(bool(t->AfterScroll())) << caso;
+        EXPECT_TRUE(bool(t->FieldByName("NOMBRE")->OnGetText())) << caso;
+        EXPECT_TRUE(bool(source.OnDataChange())) << caso;
+        EXPECT_TRUE(bool(source.OnStateChange())) << caso;
+    }
+    t->Abre();
+    EXPECT_EQ(t->RecordCount(), 2);
+    grid->ActiveOff();
+}
