@@ -95,6 +95,8 @@ protected:
     bool SelectsWithSpace() const override { return false; }
     bool HintsOnActive(bool setHints) const override { return setHints; }
     bool BusyWhileOnButton() const override { return false; }
+    // The older grid keeps only the two handlers its OnBoton wrapper puts back.
+    bool SnapshotAroundOnButton() const override { return false; }
     bool SearchKey(const QString& text) override;
     void PutBackOrderAndRange() override;
     void LiftRange() override;

@@ -6,6 +6,7 @@
 #include "controls/runtime/General_Focus.h"
 #include "controls/dialogs/General_Dialogs.h"
 #include "foundation/tablas/GeneralTable.h"
+#include "foundation/tablas/GeneralTable_Saved.h"
 #include "foundation/general/General_Text.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Guard.h"
@@ -24,7 +25,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <climits>
+#include <optional>
 #include <utility>
 
 namespace talvex {
@@ -185,6 +188,32 @@ void TMyDbGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
     if (current.isValid() && current.row() != FModel->CurrentRow())
         FModel->SetCurrentRow(current.row());
     UpdateButtons();
+}
+
+QModelIndex TMyDbGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex target = TSlotGrid::moveCursor(action, modifiers);
+    const int from = FModel->CurrentRow();
+    db::TDataSet* ds = DataSet();
+    if (!ds || ds->State() != db::dsBrowse || from < 0 || currentIndex().row() != from)
+        return target;
+    // The rows are what the table held when they were read: a step goes
+    // where the dataset's Next or Prior goes (a record another workstation
+    // added or deleted since included), and the rows follow it.
+    int distance = 0;
+    switch (action) {
+    case MoveUp: distance = -1; break;
+    case MoveDown: distance = 1; break;
+    case MovePageUp:
+    case MovePageDown:
+        distance = target.isValid() ? target.row() - from : 0;
+        if (distance == 0)
+            distance = action == MovePageUp ? -1 : 1;
+        break;
+    default: return target;
+    }
+    const int column = target.isValid() ? target.column() : std::max(0, currentIndex().column());
+    return FModel->index(FModel->MoveCurrent(distance), column);
 }
 
 void TMyDbGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
@@ -430,14 +459,21 @@ void TMyDbGrid::RunButton(TMyDbGrid_Button button)
     Guard::run([&] {
         try {
             if (FOnButton && !IsMove(button)) {
-                FOnButtonDoing = true;
-                try {
-                    FOnButton(this, button, defProc);
-                } catch (...) {
+                {
+                    // Whatever the form's handler does to the handlers, and
+                    // whether it ends or fails, they come back.
+                    std::optional<TTableSaved> saved;
+                    if (DataSet() && SnapshotAroundOnButton())
+                        saved.emplace(DataSet(), TTableSaved_Options(0));
+                    FOnButtonDoing = true;
+                    try {
+                        FOnButton(this, button, defProc);
+                    } catch (...) {
+                        FOnButtonDoing = false;
+                        throw;
+                    }
                     FOnButtonDoing = false;
-                    throw;
                 }
-                FOnButtonDoing = false;
                 PutBackOrderAndRange();
             }
         } catch (...) {

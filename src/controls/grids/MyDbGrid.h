@@ -177,6 +177,9 @@ protected:
     }
     // The form's handler marks the grid busy (not ready) while it runs.
     virtual bool BusyWhileOnButton() const { return true; }
+    // The dataset's, its fields' and its source's handlers are put back after
+    // the form's handler (a closed dataset open while it runs).
+    virtual bool SnapshotAroundOnButton() const { return true; }
     bool Updating() const { return FUpdates > 0; }
     // The error of a BeginUpdate past the largest count, naming the class.
     [[noreturn]] void RaiseUpdatesOverflow() const;
@@ -188,6 +191,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // Up, Down, Page Up and Page Down move the dataset by its own navigation.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:

@@ -116,6 +116,7 @@ void TDataSetTableModel::UpdateColumns()
 
 void TDataSetTableModel::Reload()
 {
+    ++FReloads;
     beginResetModel();
     FRows.clear();
     FRowOf.clear();
@@ -263,7 +264,36 @@ void TDataSetTableModel::SetCurrentRow(int row)
     TDataSet* ds = FLink->DataSet();
     if (!ds || row < 0 || row >= int(FRows.size()) || IsCurrentRow(row))
         return;
-    talvex::Guard::run([&] { ds->GotoBookmark(FRows[row]); });
+    talvex::Guard::run([&] {
+        if (ds->State() == dsBrowse && !ds->BookmarkValid(FRows[row]))
+            Reload();
+        else
+            ds->GotoBookmark(FRows[row]);
+    });
+}
+
+int TDataSetTableModel::MoveCurrent(int distance)
+{
+    TDataSet* ds = FLink->Active() ? FLink->DataSet() : nullptr;
+    if (!ds || distance == 0 || FCurrentRow < 0 || FInsertRow || ds->State() != dsBrowse)
+        return FCurrentRow;
+    const TBookmark start = FRows[size_t(FCurrentRow)];
+    const quint64 reloads = FReloads;
+    int moved = 0;
+    talvex::Guard::run([&] { moved = ds->MoveBy(distance); });
+    if (FReloads != reloads)
+        return FCurrentRow;
+    // The rows agree with the table when the record reached is the row as
+    // far from the start as the dataset moved (rows read before the window
+    // meanwhile shift the start), and a move cut short by the table's end
+    // ends the rows too.
+    const int at = FRowOf.value(start, -1) + moved;
+    bool agree = at >= 0 && at < int(FRows.size()) && FRows[size_t(at)] == ds->GetBookmark();
+    if (agree && moved != distance)
+        agree = distance > 0 ? at == int(FRows.size()) - 1 && FAtEnd : at == 0 && FAtStart;
+    if (!agree)
+        Reload();
+    return FCurrentRow;
 }
 
 int TDataSetTableModel::rowCount(const QModelIndex& parent) const

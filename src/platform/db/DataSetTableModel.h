@@ -42,8 +42,14 @@ public:
     // Row of the dataset's current record; -1 when none.
     int CurrentRow() const { return FCurrentRow; }
     // Moves the dataset to the record of row (through the guard: a refused
-    // move is reported, not thrown).
+    // move is reported, not thrown).  A row whose record is gone (another
+    // workstation deleted it) moves nothing: the rows are read again.
     void SetCurrentRow(int row);
+    // Moves the dataset Distance records by its own navigation, which sees
+    // what other workstations added or deleted since the rows were read;
+    // when it lands elsewhere than the rows say, they are read again around
+    // the record it reached.  Returns the current row.
+    int MoveCurrent(int distance);
 
     // Records read at a time, and the distance from the window's edges the
     // current record keeps.
@@ -96,6 +102,7 @@ private:
     bool FAtEnd = true;
     bool FExtending = false;
     int FCurrentRow = -1;
+    quint64 FReloads = 0;
     mutable QHash<int, QStringList> FDisplayCache;
 };
 
