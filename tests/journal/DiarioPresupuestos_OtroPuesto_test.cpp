@@ -293,3 +293,85 @@ TEST_F(OtroPuesto, TheRetryBoxNamesTheDocumentAnotherWorkstationHolds)
 }
 
 } // namespace
+
+// A's invoices browser on invoice 1; B deletes invoice 2, the row below it,
+// and stores invoice 9. Down in A goes to the next invoice the file holds (9),
+// the row shown and the record the commands act on being one, and Up back to
+// invoice 1. Before, Down put the row of the deleted invoice under the cursor
+// with «El registro marcado ya no está en la tabla», while F11 or Supr would
+// have acted on invoice 1, still the table's record; invoice 9 was reached
+// only by End.
+TEST_F(OtroPuesto, MovingOntoADocumentDeletedElsewhereGoesToTheNextOneStored)
+{
+    const QString nueva = QStringLiteral("2026/00009");
+    QStringList vistos;
+    dialogos.Then([&](TForm& f) {
+        TMyDbGrid* g = Grid(f);
+        const auto fila = [&] {
+            const QModelIndex i = g->currentIndex();
+            const QString vista = g->Model()->data(g->Model()->index(i.row(), 0)).toString();
+            return vista + QLatin1Char('/') + c.Campo(dd_Facturas, "NUMERO");
+        };
+        QTest::keyClick(g, Qt::Key_Home);
+        vistos << fila();
+        {
+            auto otro = Otro();
+            Edita(*otro, dd_Facturas, Demo::kFacturaSobrepagada);
+            otro->Facturas.Cancel();
+            otro->Facturas.Delete();
+            otro->Facturas.Append();
+            otro->Facturas.FieldByName(QStringLiteral("NUMERO"))->SetAsString(nueva);
+            otro->Facturas.FieldByName(QStringLiteral("CLIENTE"))->SetAsString(Demo::kClienteVarios);
+            otro->Facturas.Post();
+            otro->CierraTodas();
+        }
+        QTest::keyClick(g, Qt::Key_Down);
+        vistos << fila();
+        QTest::keyClick(g, Qt::Key_Up);
+        vistos << fila();
+        QTest::keyClick(g, Qt::Key_Escape);
+    });
+    DiarioPresupuestos::Abrir(dd_Facturas, QString());
+    const QString uno = Demo::kFacturaPagada + QLatin1Char('/') + Demo::kFacturaPagada;
+    EXPECT_EQ(vistos, (QStringList{uno, nueva + QLatin1Char('/') + nueva, uno}));
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+}
+
+// A's invoices browser by customer: invoice 2 (Clientes varios) above
+// invoice 1. B stores invoice 9 for Clientes varios, which falls between
+// them. Down in A goes to invoice 9, as the file holds the order now, and
+// Down again to invoice 1. Before, Down went from the rows A had read, over
+// invoice 9, which A never reached from the rows.
+TEST_F(OtroPuesto, DownReachesADocumentStoredElsewhereBelowTheCurrentOne)
+{
+    const QString nueva = QStringLiteral("2026/00009");
+    Global::Glo_DiarioFacturasOrden = 1;
+    QStringList vistos;
+    dialogos.Then([&](TForm& f) {
+        TMyDbGrid* g = Grid(f);
+        const auto fila = [&] {
+            const QModelIndex i = g->currentIndex();
+            const QString vista = g->Model()->data(g->Model()->index(i.row(), 0)).toString();
+            return vista + QLatin1Char('/') + c.Campo(dd_Facturas, "NUMERO");
+        };
+        QTest::keyClick(g, Qt::Key_Home);
+        vistos << fila();
+        {
+            auto otro = Otro();
+            otro->Facturas.Append();
+            otro->Facturas.FieldByName(QStringLiteral("NUMERO"))->SetAsString(nueva);
+            otro->Facturas.FieldByName(QStringLiteral("CLIENTE"))->SetAsString(Demo::kClienteVarios);
+            otro->Facturas.Post();
+            otro->CierraTodas();
+        }
+        QTest::keyClick(g, Qt::Key_Down);
+        vistos << fila();
+        QTest::keyClick(g, Qt::Key_Down);
+        vistos << fila();
+        QTest::keyClick(g, Qt::Key_Escape);
+    });
+    DiarioPresupuestos::Abrir(dd_Facturas, QString());
+    const auto par = [](const QString& n) { return n + QLatin1Char('/') + n; };
+    EXPECT_EQ(vistos, (QStringList{par(Demo::kFacturaSobrepagada), par(nueva), par(Demo::kFacturaPagada)}));
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+}
