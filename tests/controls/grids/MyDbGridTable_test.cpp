@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using namespace talvex;
 
 namespace {
@@ -23,6 +25,28 @@ void TypeText(QWidget* w, const QString& text)
         QKeyEvent press(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
         QApplication::sendEvent(w, &press);
     }
+}
+
+// A grid of the code and the name on source, in form, shown and focused;
+// set (when given) adjusts it before it is active.
+TMyDbGrid* gridEnForm(TForm& form, db::TDataSource& source, const QStringList& indices,
+                      const std::function<void(TMyDbGrid*)>& set = {})
+{
+    auto* layout = new QVBoxLayout(&form);
+    auto* grid = new TMyDbGrid(&form);
+    layout->addWidget(grid);
+    grid->BeginUpdate();
+    grid->SetDataSource(&source);
+    grid->SetColumns({"CODIGO", "NOMBRE"});
+    grid->SetIndexList(indices);
+    if (set)
+        set(grid);
+    grid->EndUpdate();
+    grid->ActiveOn();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    grid->setFocus();
+    return grid;
 }
 
 } // namespace
@@ -39,19 +63,9 @@ TEST_F(MyDbGridTable, SearchesDeletesAndFiltersARealTable)
     db::TDataSource source(t.get());
 
     TForm form;
-    auto* layout = new QVBoxLayout(&form);
-    auto* grid = new TMyDbGrid(&form);
-    layout->addWidget(grid);
-    grid->BeginUpdate();
-    grid->SetDataSource(&source);
-    grid->SetColumns({"CODIGO", "NOMBRE"});
-    grid->SetIndexList({"COD;código", "NOM;nombre"});
-    grid->SetIndexNo(1);
-    grid->EndUpdate();
-    grid->ActiveOn();
-    form.show();
-    QApplication::setActiveWindow(&form);
-    grid->setFocus();
+    auto* grid = gridEnForm(form, source, {"COD;código", "NOM;nombre"}, [](TMyDbGrid* g) {
+        g->SetIndexNo(1);
+    });
 
     TypeText(grid, QStringLiteral("peñ"));
     EXPECT_EQ(t->FieldByName("CODIGO")->AsString().trimmed(), "P02");
@@ -86,19 +100,9 @@ TEST_F(MyDbGridTable, ABlankPadsTheSearchToTheCodeWidth)
     db::TDataSource source(t.get());
 
     TForm form;
-    auto* layout = new QVBoxLayout(&form);
-    auto* grid = new TMyDbGrid(&form);
-    layout->addWidget(grid);
-    grid->BeginUpdate();
-    grid->SetDataSource(&source);
-    grid->SetColumns({"CODIGO", "NOMBRE"});
-    grid->SetIndexList({"COD;código"});
-    grid->SetSearchPad(10);
-    grid->EndUpdate();
-    grid->ActiveOn();
-    form.show();
-    QApplication::setActiveWindow(&form);
-    grid->setFocus();
+    auto* grid = gridEnForm(form, source, {"COD;código"}, [](TMyDbGrid* g) {
+        g->SetSearchPad(10);
+    });
 
     TypeText(grid, QStringLiteral("per"));
     EXPECT_EQ(t->FieldByName("CODIGO")->AsString().trimmed(), "PER");
@@ -134,18 +138,7 @@ TEST_F(MyDbGridTable, KeysFollowWhatAnotherWorkstationChanged)
     db::TDataSource source(t.get());
 
     TForm form;
-    auto* layout = new QVBoxLayout(&form);
-    auto* grid = new TMyDbGrid(&form);
-    layout->addWidget(grid);
-    grid->BeginUpdate();
-    grid->SetDataSource(&source);
-    grid->SetColumns({"CODIGO", "NOMBRE"});
-    grid->SetIndexList({"COD;código"});
-    grid->EndUpdate();
-    grid->ActiveOn();
-    form.show();
-    QApplication::setActiveWindow(&form);
-    grid->setFocus();
+    auto* grid = gridEnForm(form, source, {"COD;código"});
     t->First();
     auto codigo = [&] { return t->FieldByName("CODIGO")->AsString().trimmed().toStdString(); };
     auto filas = [&] {
@@ -209,18 +202,7 @@ TEST_F(MyDbGridTable, ARowAnotherWorkstationDeletedIsNoPlaceToLand)
     db::TDataSource source(t.get());
 
     TForm form;
-    auto* layout = new QVBoxLayout(&form);
-    auto* grid = new TMyDbGrid(&form);
-    layout->addWidget(grid);
-    grid->BeginUpdate();
-    grid->SetDataSource(&source);
-    grid->SetColumns({"CODIGO", "NOMBRE"});
-    grid->SetIndexList({"COD;código"});
-    grid->EndUpdate();
-    grid->ActiveOn();
-    form.show();
-    QApplication::setActiveWindow(&form);
-    grid->setFocus();
+    auto* grid = gridEnForm(form, source, {"COD;código"});
     t->First();
 
     const QString folder = dir.path();
@@ -269,18 +251,7 @@ TEST_F(MyDbGridTable, HandlersComeBackAfterTheFormsHandler)
     db::TDataSource source(t.get());
 
     TForm form;
-    auto* layout = new QVBoxLayout(&form);
-    auto* grid = new TMyDbGrid(&form);
-    layout->addWidget(grid);
-    grid->BeginUpdate();
-    grid->SetDataSource(&source);
-    grid->SetColumns({"CODIGO", "NOMBRE"});
-    grid->SetIndexList({"COD;código", "NOM;nombre"});
-    grid->EndUpdate();
-    grid->ActiveOn();
-    form.show();
-    QApplication::setActiveWindow(&form);
-    grid->setFocus();
+    auto* grid = gridEnForm(form, source, {"COD;código", "NOM;nombre"});
 
     int calc = 0, scroll = 0, change = 0, state = 0, texto = 0;
     t->SetOnCalcFields([&](db::TDataSet*) { ++calc; });
