@@ -9,6 +9,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -129,6 +130,11 @@ double Real(double Valor, double Min, double Max)
 bool RealValido(double Valor, double Min, double Max)
 {
     return std::isfinite(Valor) && Valor >= Min && Valor <= Max;
+}
+
+bool RealesValidos(std::initializer_list<double> Valores)
+{
+    return std::all_of(Valores.begin(), Valores.end(), [](double v) { return RealValido(v); });
 }
 
 double LeeReal(TFileBinary& File, double Min, double Max)

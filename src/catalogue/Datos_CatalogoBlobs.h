@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 namespace db {
 class TField;
@@ -75,6 +76,9 @@ constexpr double kRealMaximo = 1e15;
 double Real(double Valor, double Min = -kRealMaximo, double Max = kRealMaximo);
 // The Boolean form of the readers that return false instead.
 bool RealValido(double Valor, double Min = -kRealMaximo, double Max = kRealMaximo);
+// Every one of Valores RealValido within the default bounds: reals a writer
+// may store, since its reader takes them back.
+bool RealesValidos(std::initializer_list<double> Valores);
 // Read_Double and Real.
 double LeeReal(TFileBinary& File, double Min = -kRealMaximo, double Max = kRealMaximo);
 // Read_Double and RealValido, in the Boolean form.

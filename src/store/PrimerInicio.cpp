@@ -37,6 +37,23 @@ QString rutaCerrojo(const QString& carpeta)
     return QDir(carpeta).filePath(QStringLiteral("PRIMER_INICIO.LCK"));
 }
 
+// Waits for a lock of Tipo on the lock file's first byte (lockWaiting's
+// result); the file is closed when the wait is given up.
+int bloqueaPrimerByte(int fd, short tipo, const QString& ruta)
+{
+    struct flock fl {};
+    fl.l_type = tipo;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 1;
+    try {
+        return xbase::lockWaiting(fd, fl, ruta);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+}
+
 class TCerrojoCarpeta {
 public:
     explicit TCerrojoCarpeta(const QString& carpeta) : FRuta(rutaCerrojo(carpeta))
@@ -46,19 +63,7 @@ public:
             FFd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
             if (FFd < 0)
                 throw talvex::ESystemAbort(FRuta, QStringLiteral("no se puede crear"), errno);
-            struct flock fl {};
-            fl.l_type = F_WRLCK;
-            fl.l_whence = SEEK_SET;
-            fl.l_start = 0;
-            fl.l_len = 1;
-            int error = 0;
-            try {
-                error = xbase::lockWaiting(FFd, fl, FRuta);
-            } catch (...) {
-                ::close(FFd);
-                throw;
-            }
-            if (error != 0) {
+            if (const int error = bloqueaPrimerByte(FFd, F_WRLCK, FRuta)) {
                 ::close(FFd);
                 throw talvex::ESystemAbort(FRuta, QStringLiteral("no se puede bloquear"), error);
             }
@@ -89,17 +94,7 @@ void esperaRelleno(const QString& carpeta)
     const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return;   // nobody is filling it
-    struct flock fl {};
-    fl.l_type = F_RDLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 1;
-    try {
-        xbase::lockWaiting(fd, fl, ruta);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
+    bloqueaPrimerByte(fd, F_RDLCK, ruta);
     ::close(fd);
 }
 

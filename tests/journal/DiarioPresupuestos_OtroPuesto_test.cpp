@@ -67,6 +67,21 @@ protected:
         t->Edit();
     }
     static TMyDbGrid* Grid(TForm& f) { return f.findChild<TMyDbGrid*>(QStringLiteral("Grid")); }
+    // The invoice number of the grid's current row, "/", the number of the
+    // table's record.
+    QString FilaYRegistro(TMyDbGrid* g)
+    {
+        const QString vista = g->Model()->data(g->Model()->index(g->currentIndex().row(), 0)).toString();
+        return vista + QLatin1Char('/') + c.Campo(dd_Facturas, "NUMERO");
+    }
+    // The other workstation's new invoice Numero for the miscellaneous customer.
+    static void GuardaFacturaVarios(TData& d, const QString& numero)
+    {
+        d.Facturas.Append();
+        d.Facturas.FieldByName(QStringLiteral("NUMERO"))->SetAsString(numero);
+        d.Facturas.FieldByName(QStringLiteral("CLIENTE"))->SetAsString(Demo::kClienteVarios);
+        d.Facturas.Post();
+    }
     void Si(int veces = 1)
     {
         for (int i = 0; i < veces; ++i)
@@ -307,28 +322,20 @@ TEST_F(OtroPuesto, MovingOntoADocumentDeletedElsewhereGoesToTheNextOneStored)
     QStringList vistos;
     dialogos.Then([&](TForm& f) {
         TMyDbGrid* g = Grid(f);
-        const auto fila = [&] {
-            const QModelIndex i = g->currentIndex();
-            const QString vista = g->Model()->data(g->Model()->index(i.row(), 0)).toString();
-            return vista + QLatin1Char('/') + c.Campo(dd_Facturas, "NUMERO");
-        };
         QTest::keyClick(g, Qt::Key_Home);
-        vistos << fila();
+        vistos << FilaYRegistro(g);
         {
             auto otro = Otro();
             Edita(*otro, dd_Facturas, Demo::kFacturaSobrepagada);
             otro->Facturas.Cancel();
             otro->Facturas.Delete();
-            otro->Facturas.Append();
-            otro->Facturas.FieldByName(QStringLiteral("NUMERO"))->SetAsString(nueva);
-            otro->Facturas.FieldByName(QStringLiteral("CLIENTE"))->SetAsString(Demo::kClienteVarios);
-            otro->Facturas.Post();
+            GuardaFacturaVarios(*otro, nueva);
             otro->CierraTodas();
         }
         QTest::keyClick(g, Qt::Key_Down);
-        vistos << fila();
+        vistos << FilaYRegistro(g);
         QTest::keyClick(g, Qt::Key_Up);
-        vistos << fila();
+        vistos << FilaYRegistro(g);
         QTest::keyClick(g, Qt::Key_Escape);
     });
     DiarioPresupuestos::Abrir(dd_Facturas, QString());
@@ -349,25 +356,17 @@ TEST_F(OtroPuesto, DownReachesADocumentStoredElsewhereBelowTheCurrentOne)
     QStringList vistos;
     dialogos.Then([&](TForm& f) {
         TMyDbGrid* g = Grid(f);
-        const auto fila = [&] {
-            const QModelIndex i = g->currentIndex();
-            const QString vista = g->Model()->data(g->Model()->index(i.row(), 0)).toString();
-            return vista + QLatin1Char('/') + c.Campo(dd_Facturas, "NUMERO");
-        };
         QTest::keyClick(g, Qt::Key_Home);
-        vistos << fila();
+        vistos << FilaYRegistro(g);
         {
             auto otro = Otro();
-            otro->Facturas.Append();
-            otro->Facturas.FieldByName(QStringLiteral("NUMERO"))->SetAsString(nueva);
-            otro->Facturas.FieldByName(QStringLiteral("CLIENTE"))->SetAsString(Demo::kClienteVarios);
-            otro->Facturas.Post();
+            GuardaFacturaVarios(*otro, nueva);
             otro->CierraTodas();
         }
         QTest::keyClick(g, Qt::Key_Down);
-        vistos << fila();
+        vistos << FilaYRegistro(g);
         QTest::keyClick(g, Qt::Key_Down);
-        vistos << fila();
+        vistos << FilaYRegistro(g);
         QTest::keyClick(g, Qt::Key_Escape);
     });
     DiarioPresupuestos::Abrir(dd_Facturas, QString());

@@ -112,9 +112,9 @@ QString TDatos_Frailero::PuedeGuardarse() const
         if (const QString m = codigo(*c); !m.isEmpty())
             return m;
     // The reals as the reader takes them: finite and within its bounds.
-    for (double v : {Perfil_HojaHor_Dif, Perfil_HojaVer_Dif, Perfil_Fraile_DifH, Perfil_Fraile_DifV, Perfil_Fraile_Anc})
-        if (!CatalogoBlobs::RealValido(v))
-            return prefijo + QStringLiteral("una medida está fuera de rango.");
+    if (!CatalogoBlobs::RealesValidos(
+            {Perfil_HojaHor_Dif, Perfil_HojaVer_Dif, Perfil_Fraile_DifH, Perfil_Fraile_DifV, Perfil_Fraile_Anc}))
+        return prefijo + QStringLiteral("una medida está fuera de rango.");
     if (!fraCabeEn16(Accesorios_Count()))
         return prefijo + QStringLiteral("hay demasiados accesorios.");
     for (const TDatos_Frailero_Accesorio& a : FAccesorios) {

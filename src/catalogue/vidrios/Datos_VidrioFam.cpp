@@ -60,7 +60,7 @@ bool TDatos_VidrioFam::Almacenable() const
 {
     return Caben({&FProveedor, &FReagrupamiento}, kMaxLenStrFamilia, FEspesorTotal, FEspesorVidrio,
                  FCoste_M_IntercalarioUds)
-           && RealesCaben({FPeso, FTransmitancia, FCoste_M2, FCoste_M2_Minimo, FCoste_M2_MultiplosHor,
+           && talvex::CatalogoBlobs::RealesValidos({FPeso, FTransmitancia, FCoste_M2, FCoste_M2_Minimo, FCoste_M2_MultiplosHor,
                            FCoste_M2_MultiplosVer, FCoste_RecargoEnergetico, FCoste_M_Pulido, FCoste_M_Biselado,
                            FCoste_M_Intercalario});
 }

@@ -41,7 +41,7 @@ bool TDatos_VidrioVid::Almacenable() const
 {
     return Caben({&FFamilia, &FProveedor, &FReagrupamiento}, kMaxLenStr, FEspesorTotal, FEspesorVidrio,
                  FCoste_M_IntercalarioUds)
-           && RealesCaben({FPeso, FTransmitancia, FCoste_M2, FCoste_M2_Minimo, FCoste_M2_MultiplosHor,
+           && talvex::CatalogoBlobs::RealesValidos({FPeso, FTransmitancia, FCoste_M2, FCoste_M2_Minimo, FCoste_M2_MultiplosHor,
                            FCoste_M2_MultiplosVer, FCoste_RecargoEnergetico, FCoste_M_Pulido, FCoste_M_Biselado,
                            FCoste_M_Intercalario});
 }

@@ -100,14 +100,6 @@ bool TDatos_Vidrio_Registro::Caben(std::initializer_list<const QString*> Textos,
            Datos_Vidrio_Tramos::CabeEnSmallint(IntercalarioUds) && TramosCaben();
 }
 
-bool TDatos_Vidrio_Registro::RealesCaben(std::initializer_list<double> Reales)
-{
-    for (double v : Reales)
-        if (!talvex::CatalogoBlobs::RealValido(v))
-            return false;
-    return true;
-}
-
 void TDatos_Vidrio_Registro::LeeCierre(TFileBinary& f)
 {
     FObservaciones = f.Read_String();

@@ -63,8 +63,6 @@ protected:
     // figures one the reader takes back.
     bool Caben(std::initializer_list<const QString*> Textos, int MaxLen, int EspesorTotal, int EspesorVidrio,
                int IntercalarioUds) const;
-    // Every real one the reader takes back: finite and within its bounds.
-    static bool RealesCaben(std::initializer_list<double> Reales);
     // The four closing texts of every version.
     void LeeCierre(talvex::TFileBinary& f);
     void EscribeCierre(talvex::TFileBinary& f) const;

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -465,14 +466,8 @@ void TMyDbGrid::RunButton(TMyDbGrid_Button button)
                     std::optional<TTableSaved> saved;
                     if (DataSet() && SnapshotAroundOnButton())
                         saved.emplace(DataSet(), TTableSaved_Options(0));
-                    FOnButtonDoing = true;
-                    try {
-                        FOnButton(this, button, defProc);
-                    } catch (...) {
-                        FOnButtonDoing = false;
-                        throw;
-                    }
-                    FOnButtonDoing = false;
+                    const QScopedValueRollback<bool> haciendo(FOnButtonDoing, true);
+                    FOnButton(this, button, defProc);
                 }
                 PutBackOrderAndRange();
             }

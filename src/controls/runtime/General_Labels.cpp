@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 QString sinMarcas(QString t)
